@@ -1,0 +1,22 @@
+#pragma once
+// Runs one game call so that a failure in it is logged and the game goes on: a single broken
+// component must not take the whole game down.
+#include <exception>
+#include <string_view>
+
+#include "engine/core/log.h"
+
+namespace velmora::engine::core {
+
+template <typename Fn>
+inline void guarded(std::string_view what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    logError("{} failed: {}", what, e.what());
+  } catch (...) {
+    logError("{} failed with an unknown exception", what);
+  }
+}
+
+}  // namespace velmora::engine::core

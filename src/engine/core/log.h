@@ -1,0 +1,36 @@
+#pragma once
+// The game's log: one spdlog logger, written to stderr and to a capture that tests and the
+// automation's `expect log` read back.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+namespace velmora::engine::core {
+
+// The shared logger ("velmora"); created on first use with the console and capture sinks.
+spdlog::logger& logger();
+
+// Every line logged since start (or since the last clearLogCapture), in order, message text only.
+const std::vector<std::string>& capturedLogLines();
+void clearLogCapture();
+
+// Console output on or off (the capture always records); tests silence expected noise with it.
+void setConsoleLogging(bool enabled);
+
+// Shorthands for the three levels the game uses.
+template <typename... Args>
+void logInfo(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  logger().info(fmt, std::forward<Args>(args)...);
+}
+template <typename... Args>
+void logWarn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  logger().warn(fmt, std::forward<Args>(args)...);
+}
+template <typename... Args>
+void logError(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  logger().error(fmt, std::forward<Args>(args)...);
+}
+
+}  // namespace velmora::engine::core

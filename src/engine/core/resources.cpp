@@ -1,0 +1,49 @@
+#include "engine/core/resources.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace velmora::engine::core {
+namespace {
+constexpr std::array<std::string_view, 6> kExtensions = {"", ".png", ".txt", ".json", ".wav", ".ogg"};
+
+// Resource paths come from code and level data; one that climbs out of assets/ or is absolute
+// is refused rather than read.
+bool isSafe(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  if (path.find('\0') != std::string_view::npos) return false;
+  std::filesystem::path p(path);
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> Resources::resolve(std::string_view path) const {
+  if (!isSafe(path) || root_.empty()) return std::nullopt;
+  for (std::string_view ext : kExtensions) {
+    std::filesystem::path candidate = root_ / (std::string(path) + std::string(ext));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) const {
+  auto file = resolve(path);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Sprite Resources::loadSprite(std::string_view path) const {
+  if (!exists(path)) return {};
+  return Sprite{std::string(path)};
+}
+
+}  // namespace velmora::engine::core
