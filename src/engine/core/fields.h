@@ -12,7 +12,7 @@
 
 namespace velmora::engine::core {
 
-using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::string>>;
 
 class FieldSink {
  public:
@@ -42,6 +42,8 @@ class FieldSink {
       // A reference to an object or component shows the name of its object.
       if (auto* p = v.get()) return std::string(nameOf(*p));
       return std::monostate{};
+    } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+      return v;
     } else if constexpr (requires { v.size(); }) {
       return static_cast<std::int64_t>(v.size());
     } else {

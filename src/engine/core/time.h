@@ -9,7 +9,7 @@ enum class Clock { Game, Real };
 struct Time {
   static constexpr float kFixedDeltaSeconds = 0.02f;  // physics step, 50 per game second
   static constexpr float kMaxDeltaSeconds = 1.0f / 3.0f;  // a stalled frame never jumps more
-  static constexpr float kHeadlessFrameSeconds = 1.0f / 50.0f;
+  static constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
 
   float timeScale = 1.0f;
   float deltaTime = 0.0f;           // scaled, capped frame time, seconds

@@ -10,6 +10,7 @@
 namespace velmora::engine::core {
 namespace {
 constexpr double kStepEpsilon = 1e-9;
+World* gCurrentWorld = nullptr;
 
 void preOrder(GameObject& o, std::vector<GameObject*>& out) {
   out.push_back(&o);
@@ -18,7 +19,11 @@ void preOrder(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 World::World(std::filesystem::path assetsDir, std::uint64_t seed)
-    : random_(seed), resources_(std::move(assetsDir)), tweens_(time_), scheduler_(std::make_unique<Scheduler>(time_)) {}
+    : random_(seed), resources_(std::move(assetsDir)), tweens_(time_), scheduler_(std::make_unique<Scheduler>(time_)) {
+  gCurrentWorld = this;
+}
+
+World* World::current() { return gCurrentWorld; }
 
 World::~World() {
   // Quitting: every object gets its disable and destroy calls, survivors included.
@@ -28,6 +33,7 @@ World::~World() {
   }
   for (GameObject* r : roots) destroyNow(*r);
   graveyard_.clear();
+  if (gCurrentWorld == this) gCurrentWorld = nullptr;
 }
 
 World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
@@ -329,6 +335,25 @@ void World::runFrame(double realDeltaSeconds) {
 }
 
 void World::endOfFrame() {
+  processDestroyQueues();
+  if (pendingLoad_ && pendingLoad_->notBeforeFrame <= time_.frameCount) {
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    performSceneLoad(load.info);
+    if (load.async) {
+      load.async->progress = 1.0f;
+      load.async->isDone = true;
+    }
+    // The new scene's awake calls may have removed objects (a second copy of a service).
+    processDestroyQueues();
+  } else if (pendingLoad_ && pendingLoad_->async) {
+    pendingLoad_->async->progress = 0.9f;
+  }
+  compact();
+  graveyard_.clear();
+}
+
+void World::processDestroyQueues() {
   // Removal calls may queue more removals; take them until none are left.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto objs = std::move(destroyQueue_);
@@ -342,19 +367,6 @@ void World::endOfFrame() {
       if (Component* c = r.get()) destroyComponentNow(*c);
     }
   }
-  if (pendingLoad_ && pendingLoad_->notBeforeFrame <= time_.frameCount) {
-    PendingLoad load = std::move(*pendingLoad_);
-    pendingLoad_.reset();
-    performSceneLoad(load.info);
-    if (load.async) {
-      load.async->progress = 1.0f;
-      load.async->isDone = true;
-    }
-  } else if (pendingLoad_ && pendingLoad_->async) {
-    pendingLoad_->async->progress = 0.9f;
-  }
-  compact();
-  graveyard_.clear();
 }
 
 void World::compact() {

@@ -70,6 +70,10 @@ class World {
   World& operator=(const World&) = delete;
   ~World();
 
+  // The world of the running game (the last one made and not yet ended), for the design's few
+  // static look-ups such as a singleton's Instance; everything else is passed its world.
+  static World* current();
+
   // --- objects
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& tpl, glm::vec3 position = {}, glm::quat rotation = {1, 0, 0, 0},
@@ -173,6 +177,7 @@ class World {
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& c);
   void endOfFrame();
+  void processDestroyQueues();
   void performSceneLoad(const SceneInfo& info);
   void compact();
 

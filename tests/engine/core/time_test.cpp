@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{"parentDeactivated", [](GameObject& p, Component&) { p.setActive(false); }, false},
                       StopCase{"objectRemoved", [](GameObject& p, Component&) { p.world().destroy(p); }, false},
                       StopCase{"stopAllSequences", [](GameObject&, Component& c) { c.stopAllSequences(); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Sequences, SequenceThatDeactivatesItsOwnObjectEndsCleanly) {
   World w;

@@ -1,0 +1,43 @@
+#include "game/scenes/scenes.h"
+
+#include "engine/core/game_object.h"
+#include "game/state/game_manager.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+using state::GameManager;
+
+namespace {
+
+// The game state's object; the boot step makes one, and the start-up scene carries another that
+// gives way to it, as any later copy must.
+void addGameManager(core::World& world) {
+  world.createObject("GameManager").addComponent<GameManager>();
+}
+
+// Start-up scene. The splash screen itself arrives with the menu; until then it holds only the
+// game state's object.
+void buildSplash(core::World& world) { addGameManager(world); }
+
+// The main menu; its panels arrive with the menu. An empty scene keeps build index 1 loadable.
+void buildMainMenu(core::World& world) { world.createObject("MainMenu"); }
+
+}  // namespace
+
+void registerScenes(core::World& world) {
+  world.scenes().add("Splash", 0, buildSplash);
+  world.scenes().add("MainMenu", 1, buildMainMenu);
+}
+
+void createPersistentServices(core::World& world) {
+  core::World::BuildScope scope(world);
+  addGameManager(world);
+}
+
+void resetRunStatics() {
+  GameManager::instance = nullptr;
+  GameManager::missionCheck = nullptr;
+}
+
+}  // namespace velmora::game::scenes

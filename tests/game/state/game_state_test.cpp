@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/store/store.h"
+#include "game/state/game_manager.h"
+#include "game/state/prefs.h"
+#include "game/state/singleton.h"
+
+namespace velmora::game::state {
+namespace {
+
+namespace core = engine::core;
+namespace fs = std::filesystem;
+
+// A world with a store in a fresh folder and a platform on the world's real clock.
+class GameStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::setConsoleLogging(false);
+    dir = fs::temp_directory_path() / ("velmora_state_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets" / "Flags");
+    std::ofstream(dir / "assets" / "Flags" / "us_64.png") << "png";
+    std::ofstream(dir / "assets" / "Flags" / "fr_64.png") << "png";
+    std::ofstream(dir / "assets" / "NameCar.txt") << "Ana,Bo,";
+    store = engine::store::Store::open(dir / "data");
+    world = std::make_unique<core::World>(dir / "assets", 3);
+    platform = std::make_unique<engine::platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
+    platform->setClock(1767225600);  // 2026-01-01T00:00:00
+    world->provide<engine::store::Store>(store.get());
+    world->provide<engine::platform::Platform>(platform.get());
+    GameManager::instance = nullptr;
+  }
+  void TearDown() override {
+    world.reset();
+    store.reset();
+    fs::remove_all(dir);
+    core::setConsoleLogging(true);
+  }
+
+  GameManager& addManager(const char* name = "GameManager") {
+    core::World::BuildScope scope(*world);
+    return world->createObject(name).addComponent<GameManager>();
+  }
+
+  fs::path dir;
+  std::unique_ptr<engine::store::Store> store;
+  std::unique_ptr<core::World> world;
+  std::unique_ptr<engine::platform::Platform> platform;
+};
+
+TEST_F(GameStateTest, SecondManagerFromASceneRemovesItselfBeforeItsStart) {
+  GameManager& first = addManager();
+  world->runFrame();
+  world->scenes().add("WithCopy", 2, [](core::World& w) { w.createObject("CopyHolder").addComponent<GameManager>(); });
+  core::clearLogCapture();
+  world->loadScene("WithCopy");
+  world->runFrame();
+  world->runFrame();
+  EXPECT_EQ(GameManager::instance.get(), &first);
+  EXPECT_EQ(world->findObjectIncludingInactive("CopyHolder"), nullptr);
+  EXPECT_NE(world->findObject("GameManager"), nullptr) << "the first survives the load";
+  for (const auto& line : core::capturedLogLines()) EXPECT_EQ(line.find("YourCountry"), std::string::npos) << line;
+}
+
+TEST_F(GameStateTest, CountryCodes) {
+  GameManager& gm = addManager();
+  const std::pair<int, const char*> cases[] = {{0, "za"}, {2, "us"},  {4, "bj"},  {7, "hk"},  {12, "fu"}, {16, "us"},
+                                               {31, "sp"}, {41, "cn"}, {42, "us"}, {43, "us"}, {-1, "us"}, {999, "us"}};
+  for (auto [language, code] : cases) EXPECT_EQ(gm.ToCountryCode(language), code) << language;
+}
+
+TEST_F(GameStateTest, FlagPicturesFallBackToUs) {
+  GameManager& gm = addManager();
+  world->runFrame();
+  gm.YourCountry = "fr";
+  EXPECT_EQ(gm.GetYouSprite().path, "Flags/fr_64");
+  gm.YourCountry = "bj";
+  core::clearLogCapture();
+  EXPECT_EQ(gm.GetYouSprite().path, "Flags/us_64");
+  ASSERT_FALSE(core::capturedLogLines().empty());
+  EXPECT_EQ(core::capturedLogLines().back(), "null");
+  // Only us and fr exist here: every random flag is one of them, and us comes up most.
+  for (int i = 0; i < 200; ++i) {
+    const std::string p = gm.GetRandomSprite().path;
+    ASSERT_TRUE(p == "Flags/us_64" || p == "Flags/fr_64") << p;
+  }
+}
+
+TEST_F(GameStateTest, NamesKeepEmptyPieceOfTrailingComma) {
+  GameManager& gm = addManager();
+  world->runFrame();
+  EXPECT_EQ(gm.listNameAICar, (std::vector<std::string>{"Ana", "Bo", ""}));
+  bool sawEmpty = false;
+  for (int i = 0; i < 100; ++i) sawEmpty |= gm.GetRandomName().empty();
+  EXPECT_TRUE(sawEmpty);
+}
+
+TEST_F(GameStateTest, CountersWriteThroughAndResetBigBonusRestartsOnce) {
+  GameManager& gm = addManager();
+  world->runFrame();
+  int checks = 0;
+  GameManager::missionCheck = [&] { ++checks; };
+  gm.IncreaseCountWatchAds();
+  gm.IncreaseCountWinGame();
+  gm.IncreaseCountWinGame();
+  GameManager::missionCheck = nullptr;
+  EXPECT_EQ(store->getInt("CountWatchAds"), 1);
+  EXPECT_EQ(store->getInt("CountWinGame"), 2);
+  EXPECT_EQ(checks, 1);
+  for (int i = 0; i < 250; ++i) world->runFrame();
+  EXPECT_EQ(gm.currentTimeBigBonus, 5) << "started on the first frame, one per second since";
+  gm.ResetTimeBigBonus();
+  EXPECT_EQ(gm.currentTimeBigBonus, 0);
+  for (int i = 0; i < 100; ++i) world->runFrame();
+  EXPECT_EQ(gm.currentTimeBigBonus, 2) << "one countdown, not two";
+}
+
+// --- singleton bases
+
+class Music : public SingletonDontDestroyMono<Music> {
+  VELMORA_COMPONENT(Music)
+};
+class Hud : public SingletonMono<Hud> {
+  VELMORA_COMPONENT(Hud)
+};
+class Vibration : public SingletonDontDestroyMonoAuto<Vibration> {
+  VELMORA_COMPONENT(Vibration)
+};
+struct Settings {
+  int made = ++count;
+  static inline int count = 0;
+};
+class SettingsHolder : public Singleton<Settings> {};
+
+TEST_F(GameStateTest, SingletonBases) {
+  EXPECT_EQ(&SettingsHolder::Instance(), &SettingsHolder::Instance());
+  EXPECT_EQ(Settings::count, 1);
+
+  EXPECT_EQ(Hud::Instance(), nullptr) << "none in the scene";
+  Hud& hud = world->createObject("Hud").addComponent<Hud>();
+  EXPECT_EQ(Hud::Instance(), &hud) << "asks again on the next call";
+
+  Music& music = world->createObject("Music").addComponent<Music>();
+  EXPECT_EQ(Music::instance.get(), &music);
+  core::GameObject& copy = world->createObject("MusicCopy");
+  copy.addComponent<Music>();
+  EXPECT_TRUE(copy.isDestroyed()) << "a second copy is removed at once";
+  EXPECT_EQ(Music::instance.get(), &music);
+
+  Vibration::instance = nullptr;
+  Vibration* v = Vibration::Instance();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->gameObject().name(), "Vibration");
+  EXPECT_EQ(Vibration::Instance(), v);
+
+  world->scenes().add("Next", 5, [](core::World&) {});
+  world->loadScene("Next");
+  world->runFrame();
+  EXPECT_EQ(Music::instance.get(), &music) << "persistent kinds survive loads";
+  EXPECT_EQ(Vibration::Instance(), v);
+  EXPECT_EQ(Hud::Instance(), nullptr) << "a scene singleton ends with its scene";
+  Music::instance = nullptr;
+  Vibration::instance = nullptr;
+}
+
+TEST_F(GameStateTest, PrefsWithoutStoreGiveDefaults) {
+  world->provide<engine::store::Store>(nullptr);
+  Prefs::SetInt("TotalPoints", 5);
+  EXPECT_EQ(Prefs::GetInt("TotalPoints", 7), 7);
+  EXPECT_EQ(Prefs::GetString("last_day_play", "x"), "x");
+}
+
+}  // namespace
+}  // namespace velmora::game::state
