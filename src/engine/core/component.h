@@ -59,13 +59,14 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   friend class World;
 
-  // Lifecycle, in the order the engine calls them.
+  // Lifecycle, in the order the engine calls them. The three per-frame calls' defaults tell the
+  // engine that the component has none, so it stops calling them; an override never calls them.
   virtual void awake() {}       // once, when first active in the hierarchy
   virtual void onEnable() {}    // each time it becomes active and enabled
   virtual void start() {}       // once, before its first every-frame call
-  virtual void fixedUpdate() {}  // every physics step
-  virtual void update() {}      // every frame
-  virtual void lateUpdate() {}  // after every frame's updates
+  virtual void fixedUpdate() { hasFixedUpdate_ = false; }  // every physics step
+  virtual void update() { hasUpdate_ = false; }           // every frame
+  virtual void lateUpdate() { hasLateUpdate_ = false; }   // after every frame's updates
   virtual void onDisable() {}   // each time it stops being active and enabled
   virtual void onDestroy() {}   // at removal, if it was ever awake
 
@@ -85,6 +86,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool activeAndEnabled_ = false;
   bool destroyed_ = false;
   bool startQueued_ = false;
+  bool hasFixedUpdate_ = true;
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 }  // namespace velmora::engine::core

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/pool.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -48,7 +49,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Adds a component; it wakes now if the object is active (or when the current build ends).
   template <typename T, typename... Args>
   T& addComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c));
     return ref;

@@ -19,4 +19,16 @@ inline void guarded(std::string_view what, Fn&& fn) {
   }
 }
 
+// As guarded, for a component's call: the name is only looked up when something went wrong.
+template <typename C, typename Fn>
+inline void guardedCall(const C* component, const char* call, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    logError("{}.{} failed: {}", component->typeName(), call, e.what());
+  } catch (...) {
+    logError("{}.{} failed with an unknown exception", component->typeName(), call);
+  }
+}
+
 }  // namespace velmora::engine::core

@@ -73,7 +73,23 @@ GameObject& World::instantiate(const Template& tpl, glm::vec3 position, glm::qua
   return root;
 }
 
-void World::registerComponent(Component* c) { components_.push_back(c); }
+void World::registerComponent(Component* c) {
+  components_.push_back(c);
+  fixedList_.push_back(c);
+  updateList_.push_back(c);
+  lateList_.push_back(c);
+}
+
+void World::runPhase(std::vector<Component*>& list, bool Component::*has, const char* call,
+                     void (Component::*fn)()) {
+  // Creation order; components added during the pass join at the end and are not started yet.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->activeAndEnabled_ || !c->started_) continue;
+    guardedCall(c, call, [&] { (c->*fn)(); });
+    if (!(c->*has)) needsCompaction_ = true;  // it has no such call: drop it from this pass
+  }
+}
 
 void World::wake(Component* c) {
   if (c->awoken_ || c->destroyed_) return;
@@ -291,10 +307,7 @@ void World::runFrame(double realDeltaSeconds) {
     fixedAccumulator_ -= Time::kFixedDeltaSeconds;
     ++steps;
     time_.inFixedStep = true;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->activeAndEnabled_ && c->started_) guarded(c->typeName(), [&] { c->fixedUpdate(); });
-    }
+    runPhase(fixedList_, &Component::hasFixedUpdate_, "fixedUpdate", &Component::fixedUpdate);
     for (System* s : systems_) s->physicsStep(Time::kFixedDeltaSeconds);
     ++time_.fixedStepCount;
     time_.fixedTime += Time::kFixedDeltaSeconds;
@@ -315,19 +328,13 @@ void World::runFrame(double realDeltaSeconds) {
     guarded(std::string(c->typeName()) + ".start", [&] { c->start(); });
   }
   pendingStart_.clear();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->activeAndEnabled_ && c->started_) guarded(c->typeName(), [&] { c->update(); });
-  }
+  runPhase(updateList_, &Component::hasUpdate_, "update", &Component::update);
   scheduler_->resumeFrameWaits();
   scheduler_->runDueInvokes();
   tweens_.update();
 
   // 6. Late update, drawing.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->activeAndEnabled_ && c->started_) guarded(c->typeName(), [&] { c->lateUpdate(); });
-  }
+  runPhase(lateList_, &Component::hasLateUpdate_, "lateUpdate", &Component::lateUpdate);
   for (System* s : systems_) s->draw();
 
   // 7. End of frame.
@@ -374,6 +381,13 @@ void World::compact() {
   needsCompaction_ = false;
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                     components_.end());
+  auto prune = [](std::vector<Component*>& list, bool Component::*has) {
+    list.erase(std::remove_if(list.begin(), list.end(), [has](Component* c) { return c->destroyed_ || !(c->*has); }),
+               list.end());
+  };
+  prune(fixedList_, &Component::hasFixedUpdate_);
+  prune(updateList_, &Component::hasUpdate_);
+  prune(lateList_, &Component::hasLateUpdate_);
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
       pendingStart_.end());

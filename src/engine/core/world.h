@@ -180,6 +180,7 @@ class World {
   void processDestroyQueues();
   void performSceneLoad(const SceneInfo& info);
   void compact();
+  void runPhase(std::vector<Component*>& list, bool Component::*has, const char* call, void (Component::*fn)());
 
   Time time_;
   double fixedAccumulator_ = 0.0;
@@ -199,6 +200,8 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
+  // The per-frame passes: creation order, without the components that lack that call.
+  std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<Ref<GameObject>> destroyQueue_;
