@@ -1,0 +1,47 @@
+#include "app/game_app.h"
+
+#include "engine/core/log.h"
+#include "game/scenes/scenes.h"
+
+namespace velmora::app {
+
+namespace core = engine::core;
+
+std::filesystem::path resolveDataDir(const AppOptions& options) {
+  return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
+}
+
+GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
+  auto& platform = device_.platform();
+  const auto dataDir = resolveDataDir(options);
+  store_ = engine::store::Store::open(dataDir, [&platform](const std::string& text) { platform.showNotice(text); });
+  if (!store_) {
+    core::logError("no saved store could be opened in {}", dataDir.string());
+    platform.showNotice("Progress could not be saved.");
+  }
+
+  game::scenes::resetRunStatics();
+  world_ = std::make_unique<core::World>(options.assetsDir, options.seed);
+  world_->provide<engine::platform::Platform>(&platform);
+  if (store_) {
+    world_->provide<engine::store::Store>(store_.get());
+    // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway.
+    world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) { s->checkpoint(); });
+  }
+  game::scenes::registerScenes(*world_);
+  game::scenes::createPersistentServices(*world_);
+  world_->loadScene(0);
+}
+
+GameApp::~GameApp() {
+  world_.reset();
+  store_.reset();
+  game::scenes::resetRunStatics();
+}
+
+void GameApp::frame() {
+  device_.advance(core::Time::kHeadlessFrameSeconds);
+  world_->runFrame(core::Time::kHeadlessFrameSeconds);
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the game (a World with its saved store and scenes) on a device whose platform and
+// real-time clock outlive the run, so that `restart` behaves like quitting and starting again.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/store/store.h"
+
+namespace velmora::app {
+
+struct AppOptions {
+  std::filesystem::path dataDir;    // saved store folder; empty: the platform's per-user folder
+  std::filesystem::path assetsDir;  // levels, cars, pictures, texts
+  std::uint64_t seed = 1;
+};
+
+// The device: the platform facts and the virtual real clock, kept across runs of the game.
+class Device {
+ public:
+  Device() : platform_([this] { return realSeconds_; }) {}
+  engine::platform::Platform& platform() { return platform_; }
+  void advance(double seconds) { realSeconds_ += seconds; }
+  double realSeconds() const { return realSeconds_; }
+
+ private:
+  double realSeconds_ = 0.0;
+  engine::platform::Platform platform_;
+};
+
+class GameApp {
+ public:
+  GameApp(const AppOptions& options, Device& device);
+  ~GameApp();  // quitting: every object gets its removal calls, the store is closed
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  engine::core::World& world() { return *world_; }
+  engine::store::Store* store() { return store_.get(); }  // null only if no store could be opened
+  Device& device() { return device_; }
+
+  // One frame of 1/50 s of real time, as the headless game always runs.
+  void frame();
+
+ private:
+  Device& device_;
+  std::unique_ptr<engine::store::Store> store_;
+  std::unique_ptr<engine::core::World> world_;
+};
+
+// The data folder to use for the options (the per-user one when none was given).
+std::filesystem::path resolveDataDir(const AppOptions& options);
+
+}  // namespace velmora::app

@@ -1,0 +1,106 @@
+// Velmora: start the game, or run it headless with a script.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+
+#ifndef VELMORA_DEFAULT_ASSETS_DIR
+#define VELMORA_DEFAULT_ASSETS_DIR "assets"
+#endif
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "0.0.0"
+#endif
+
+namespace {
+
+using namespace velmora;
+
+std::filesystem::path findAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("VELMORA_ASSETS")) return env;
+  return VELMORA_DEFAULT_ASSETS_DIR;
+}
+
+bool applyOverrides(engine::platform::Platform& p, const std::vector<std::pair<std::string, std::string>>& overrides) {
+  for (const auto& [name, value] : overrides) {
+    if (value.empty()) continue;
+    if (!engine::platform::applyPlatformOverride(p, name, value)) {
+      std::cerr << "velmora: bad --" << name << " value: " << value << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Velmora: stunt tracks, races and demolition derbies."};
+  cli.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
+
+  bool headless = false;
+  std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
+  std::uint64_t seed = 1;
+  double seconds = 10.0;
+  cli.add_flag("--headless", headless, "Run without a window, on the virtual clock (1/50 s per frame)");
+  cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
+  cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
+  cli.add_option("--assets", assetsDir, "Folder of the game's assets");
+  cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(CLI::Range(0.0, 86400.0));
+  cli.add_option("--clock", clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
+  cli.add_option("--memory", memory, "Device memory the platform reports, in MB");
+  cli.add_option("--language", language, "System language number (0-42) or locale name");
+  cli.add_option("--network", network, "Internet reachability: on, off or auto");
+  cli.add_option("--platform", platformKind, "Platform the game believes it runs on: android or desktop")
+      ->check(CLI::IsMember({"android", "desktop"}));
+  CLI11_PARSE(cli, argc, argv);
+
+  app::AppOptions options;
+  options.dataDir = dataDir;
+  options.assetsDir = findAssets(assetsDir);
+  options.seed = seed;
+
+  if (!std::filesystem::is_directory(options.assetsDir)) {
+    std::cerr << "velmora: assets folder not found: " << options.assetsDir << " (use --assets DIR)\n";
+    return 2;
+  }
+
+  app::ScriptRunner runner;
+  if (!scriptFile.empty()) {
+    std::ifstream in(scriptFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!runner.load(ss.str(), std::cerr)) return 2;
+  } else if (!headless) {
+    std::cout << "velmora: the windowed game is not built yet; running the headless game for " << seconds
+              << " s instead.\n";
+  }
+
+  app::Session session(options);
+  if (!applyOverrides(session.device().platform(), {{"clock", clock},
+                                                     {"memory-mb", memory},
+                                                     {"language", language},
+                                                     {"network", network},
+                                                     {"android", platformKind.empty() ? "" : (platformKind == "android" ? "on" : "off")}}))
+    return 2;
+
+  if (!scriptFile.empty()) {
+    const bool ok = runner.run(session, std::cout, std::cerr);
+    std::cout << (ok ? "script passed: " : "script failed: ") << scriptFile << "\n";
+    return ok ? 0 : 1;
+  }
+
+  session.frames(static_cast<int>(seconds * 50.0 + 0.5));
+  const auto state = app::dumpState(session.app());
+  std::cout << "velmora: ran " << seconds << " s headless; scene " << state["scene"].get<std::string>() << ", "
+            << state["prefs"].size() << " saved values\n";
+  return 0;
+}

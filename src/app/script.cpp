@@ -1,0 +1,413 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/state_dump.h"
+#include "app/widgets.h"
+#include "engine/core/log.h"
+#include "engine/platform/clock.h"
+
+namespace velmora::app {
+
+namespace core = engine::core;
+
+std::string ScriptLine::rest(std::size_t n) const {
+  // Skip n words in the original text so that inner spacing of the rest is kept.
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    pos = text.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+    pos = text.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  std::size_t b = text.find_first_not_of(" \t", pos);
+  if (b == std::string::npos) return {};
+  std::size_t e = text.find_last_not_of(" \t\r");
+  return text.substr(b, e - b + 1);
+}
+
+Session::Session(AppOptions options) : options_(std::move(options)) {
+  app_ = std::make_unique<GameApp>(options_, device_);
+}
+
+void Session::restart() {
+  app_.reset();
+  app_ = std::make_unique<GameApp>(options_, device_);
+}
+
+void Session::frames(int count) {
+  for (int i = 0; i < count; ++i) app_->frame();
+}
+
+ScriptRunner::ScriptRunner() { addCoreCommands(*this); }
+
+void ScriptRunner::add(const std::string& name, ScriptCommand command) { commands_[name] = std::move(command); }
+
+const ScriptCommand* ScriptRunner::find(const ScriptLine& line) const {
+  std::string key = line.words[0];
+  if (key == "expect" && line.words.size() > 1) key += " " + line.words[1];
+  auto it = commands_.find(key);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+bool ScriptRunner::load(const std::string& source, std::ostream& err) {
+  lines_.clear();
+  std::istringstream in(source);
+  std::string raw;
+  int number = 0;
+  bool ok = true;
+  while (std::getline(in, raw)) {
+    ++number;
+    // `#` starts a comment only at the start of a word, so texts may still hold one.
+    std::size_t hash = std::string::npos;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+        hash = i;
+        break;
+      }
+    }
+    ScriptLine line;
+    line.number = number;
+    line.text = raw.substr(0, hash);
+    std::istringstream words(line.text);
+    for (std::string w; words >> w;) line.words.push_back(w);
+    if (line.words.empty()) continue;
+    const ScriptCommand* cmd = find(line);
+    if (!cmd) {
+      err << "line " << number << ": unknown command: " << line.text << "\n";
+      ok = false;
+      continue;
+    }
+    if (cmd->check) {
+      if (auto problem = cmd->check(line)) {
+        err << "line " << number << ": " << *problem << ": " << line.text << "\n";
+        ok = false;
+        continue;
+      }
+    }
+    lines_.push_back(std::move(line));
+  }
+  return ok;
+}
+
+bool ScriptRunner::run(Session& session, std::ostream& out, std::ostream& err) {
+  for (const ScriptLine& line : lines_) {
+    const ScriptCommand* cmd = find(line);
+    std::string failure;
+    try {
+      failure = cmd->run(session, line);
+    } catch (const std::exception& e) {
+      failure = std::string("error: ") + e.what();
+    }
+    if (!failure.empty()) {
+      err << "line " << line.number << ": " << line.text << "\n  " << failure << "\n";
+      return false;
+    }
+  }
+  out.flush();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Argument helpers
+
+namespace {
+
+std::optional<long long> parseInt(const std::string& s) {
+  long long v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+using Check = std::function<std::optional<std::string>(const ScriptLine&)>;
+
+// Exactly `count` words after the command's own words.
+Check argCount(std::size_t commandWords, std::size_t count, std::string usage) {
+  return [=](const ScriptLine& l) -> std::optional<std::string> {
+    if (l.words.size() != commandWords + count) return "usage: " + usage;
+    return std::nullopt;
+  };
+}
+
+// At least one word of text after the command's own words.
+Check hasRest(std::size_t commandWords, std::string usage) {
+  return [=](const ScriptLine& l) -> std::optional<std::string> {
+    if (l.words.size() <= commandWords) return "usage: " + usage;
+    return std::nullopt;
+  };
+}
+
+std::optional<std::string> intInRange(const std::string& word, long long lo, long long hi, const char* what) {
+  auto v = parseInt(word);
+  if (!v || *v < lo || *v > hi) return std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                                       std::to_string(hi);
+  return std::nullopt;
+}
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+// Runs frames until a requested scene load has happened and the new objects have started.
+void settleSceneLoad(Session& s) {
+  int guard = 0;
+  while (s.app().world().sceneLoadPending() && guard++ < 10) s.frames(1);
+  s.frames(1);
+}
+
+std::string fieldText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return "none";
+  return v.dump();
+}
+
+}  // namespace
+
+void addCoreCommands(ScriptRunner& r) {
+  r.add("scene", {argCount(1, 1, "scene NAME | INDEX"), [](Session& s, const ScriptLine& l) -> std::string {
+                    auto& w = s.app().world();
+                    auto index = parseInt(l.words[1]);
+                    bool ok = index ? w.loadScene(static_cast<int>(*index)) : w.loadScene(l.words[1]);
+                    if (!ok) return "expected a registered scene, found none named " + inQuotes(l.words[1]);
+                    settleSceneLoad(s);
+                    return {};
+                  }});
+
+  r.add("restart", {argCount(1, 0, "restart"), [](Session& s, const ScriptLine&) -> std::string {
+                      s.restart();
+                      return {};
+                    }});
+
+  r.add("prefs", {[](const ScriptLine& l) -> std::optional<std::string> {
+                    const std::string sub = l.words.size() > 1 ? l.words[1] : "";
+                    if (sub == "clear" && l.words.size() == 2) return std::nullopt;
+                    if (sub == "set" && l.words.size() == 4)
+                      return intInRange(l.words[3], INT32_MIN, INT32_MAX, "the value");
+                    if (sub == "text" && l.words.size() >= 3) return std::nullopt;
+                    return "usage: prefs clear | prefs set KEY INT | prefs text KEY TEXT...";
+                  },
+                  [](Session& s, const ScriptLine& l) -> std::string {
+                    auto* store = s.app().store();
+                    if (!store) return "expected a saved store, found none";
+                    bool ok = true;
+                    if (l.words[1] == "clear") ok = store->deleteAll();
+                    if (l.words[1] == "set") ok = store->setInt(l.words[2], static_cast<int>(*parseInt(l.words[3])));
+                    if (l.words[1] == "text") ok = store->setText(l.words[2], l.rest(3));
+                    return ok ? "" : "expected the write to be saved, found it failed";
+                  }});
+
+  r.add("seed", {[](const ScriptLine& l) -> std::optional<std::string> {
+                   if (l.words.size() != 2) return "usage: seed N";
+                   return intInRange(l.words[1], 0, INT64_MAX, "the seed");
+                 },
+                 [](Session& s, const ScriptLine& l) -> std::string {
+                   s.app().world().random().setSeed(static_cast<std::uint64_t>(*parseInt(l.words[1])));
+                   return {};
+                 }});
+
+  r.add("advance", {[](const ScriptLine& l) -> std::optional<std::string> {
+                      auto v = l.words.size() == 2 ? parseNumber(l.words[1]) : std::nullopt;
+                      if (!v || *v < 0 || *v > 86400) return "usage: advance SECONDS (0 to 86400)";
+                      return std::nullopt;
+                    },
+                    [](Session& s, const ScriptLine& l) -> std::string {
+                      s.frames(static_cast<int>(std::llround(*parseNumber(l.words[1]) * 50.0)));
+                      return {};
+                    }});
+
+  r.add("frames", {[](const ScriptLine& l) -> std::optional<std::string> {
+                     if (l.words.size() != 2) return "usage: frames N";
+                     return intInRange(l.words[1], 0, 50 * 86400, "the frame count");
+                   },
+                   [](Session& s, const ScriptLine& l) -> std::string {
+                     s.frames(static_cast<int>(*parseInt(l.words[1])));
+                     return {};
+                   }});
+
+  r.add("timescale", {[](const ScriptLine& l) -> std::optional<std::string> {
+                        auto v = l.words.size() == 2 ? parseNumber(l.words[1]) : std::nullopt;
+                        if (!v || *v < 0 || *v > 100) return "usage: timescale X (0 to 100)";
+                        return std::nullopt;
+                      },
+                      [](Session& s, const ScriptLine& l) -> std::string {
+                        s.app().world().setTimeScale(static_cast<float>(*parseNumber(l.words[1])));
+                        return {};
+                      }});
+
+  r.add("press", {argCount(1, 1, "press NAME"), [](Session& s, const ScriptLine& l) -> std::string {
+                    return pressButton(s.app().world(), l.words[1]);
+                  }});
+
+  r.add("clock", {[](const ScriptLine& l) -> std::optional<std::string> {
+                    if (l.words.size() != 2 || !engine::platform::parseUtcDateTime(l.words[1]))
+                      return "usage: clock YYYY-MM-DDTHH:MM:SS (a real date)";
+                    return std::nullopt;
+                  },
+                  [](Session& s, const ScriptLine& l) -> std::string {
+                    s.device().platform().setClock(*engine::platform::parseUtcDateTime(l.words[1]));
+                    return {};
+                  }});
+
+  r.add("memory", {[](const ScriptLine& l) -> std::optional<std::string> {
+                     if (l.words.size() != 2) return "usage: memory MB";
+                     return intInRange(l.words[1], 1, 1 << 24, "the memory");
+                   },
+                   [](Session& s, const ScriptLine& l) -> std::string {
+                     s.device().platform().setSystemMemoryMB(static_cast<int>(*parseInt(l.words[1])));
+                     return {};
+                   }});
+
+  r.add("language", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2) return "usage: language N";
+                       return intInRange(l.words[1], -1000, 1000, "the language number");
+                     },
+                     [](Session& s, const ScriptLine& l) -> std::string {
+                       s.device().platform().setSystemLanguage(static_cast<int>(*parseInt(l.words[1])));
+                       return {};
+                     }});
+
+  r.add("network", {[](const ScriptLine& l) -> std::optional<std::string> {
+                      if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off"))
+                        return "usage: network on|off";
+                      return std::nullopt;
+                    },
+                    [](Session& s, const ScriptLine& l) -> std::string {
+                      s.device().platform().setNetworkReachable(l.words[1] == "on");
+                      return {};
+                    }});
+
+  r.add("dump", {[](const ScriptLine& l) -> std::optional<std::string> {
+                   if (l.words.size() > 2) return "usage: dump [FILE]";
+                   return std::nullopt;
+                 },
+                 [](Session& s, const ScriptLine& l) -> std::string {
+                   const std::string json = dumpState(s.app()).dump(2);
+                   if (l.words.size() == 1) {
+                     std::cout << json << "\n";
+                     return {};
+                   }
+                   std::ofstream f(l.words[1]);
+                   f << json << "\n";
+                   if (!f) return "expected to write " + inQuotes(l.words[1]) + ", found the file could not be written";
+                   return {};
+                 }});
+
+  // --- expectations
+  r.add("expect scene", {argCount(2, 1, "expect scene NAME"), [](Session& s, const ScriptLine& l) -> std::string {
+                           const auto& name = s.app().world().activeScene().name;
+                           if (name == l.words[2]) return {};
+                           return "expected scene " + inQuotes(l.words[2]) + ", found " + inQuotes(name);
+                         }});
+
+  auto activity = [](bool wantActive) {
+    return [wantActive](Session& s, const ScriptLine& l) -> std::string {
+      auto& w = s.app().world();
+      const std::string& name = l.words[2];
+      const bool active = w.findObject(name) != nullptr;
+      if (active == wantActive) return {};
+      const char* found = active ? "active" : (w.findObjectIncludingInactive(name) ? "inactive" : "absent");
+      return std::string("expected ") + inQuotes(name) + (wantActive ? " active" : " inactive") + ", found " + found;
+    };
+  };
+  r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
+  r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
+
+  r.add("expect text", {hasRest(3, "expect text NAME TEXT..."), [](Session& s, const ScriptLine& l) -> std::string {
+                          auto& w = s.app().world();
+                          const std::string want = l.rest(3);
+                          auto found = textOfObject(w, l.words[2]);
+                          if (!found) return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
+                                             ", found no active text object of that name";
+                          if (*found == want) return {};
+                          return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) + ", found " +
+                                 inQuotes(*found);
+                        }});
+
+  r.add("expect pref", {[](const ScriptLine& l) -> std::optional<std::string> {
+                          if (l.words.size() != 4) return "usage: expect pref KEY INT";
+                          return intInRange(l.words[3], INT32_MIN, INT32_MAX, "the value");
+                        },
+                        [](Session& s, const ScriptLine& l) -> std::string {
+                          auto* store = s.app().store();
+                          const long long want = *parseInt(l.words[3]);
+                          if (store && store->hasKey(l.words[2]) && store->getInt(l.words[2], 0) == want) return {};
+                          std::string found = !store || !store->hasKey(l.words[2])
+                                                  ? "no value"
+                                                  : std::to_string(store->getInt(l.words[2], 0));
+                          if (store && store->hasKey(l.words[2]) && store->getText(l.words[2], "\x01") != "\x01")
+                            found = "text " + inQuotes(store->getText(l.words[2], ""));
+                          return "expected " + l.words[2] + " = " + l.words[3] + ", found " + found;
+                        }});
+
+  r.add("expect preftext", {hasRest(3, "expect preftext KEY TEXT..."),
+                            [](Session& s, const ScriptLine& l) -> std::string {
+                              auto* store = s.app().store();
+                              const std::string want = l.rest(3);
+                              const std::string marker = "\x01";
+                              std::string got = store ? store->getText(l.words[2], marker) : marker;
+                              if (got == want) return {};
+                              return "expected " + l.words[2] + " = " + inQuotes(want) + ", found " +
+                                     (got == marker ? std::string("no text") : inQuotes(got));
+                            }});
+
+  r.add("expect nopref", {argCount(2, 1, "expect nopref KEY"), [](Session& s, const ScriptLine& l) -> std::string {
+                            auto* store = s.app().store();
+                            if (!store || !store->hasKey(l.words[2])) return {};
+                            return "expected no value for " + l.words[2] + ", found one";
+                          }});
+
+  r.add("expect log", {hasRest(2, "expect log TEXT..."), [](Session& s, const ScriptLine& l) -> std::string {
+                         const std::string want = l.rest(2);
+                         const auto& lines = core::capturedLogLines();
+                         for (std::size_t i = s.logCursor; i < lines.size(); ++i) {
+                           if (lines[i].find(want) != std::string::npos) {
+                             s.logCursor = i + 1;
+                             return {};
+                           }
+                         }
+                         return "expected a log line containing " + inQuotes(want) + " after log line " +
+                                std::to_string(s.logCursor) + ", found none";
+                       }});
+
+  r.add("expect field",
+        {[](const ScriptLine& l) -> std::optional<std::string> {
+           if (l.words.size() < 4 || l.words[2].find('.') == std::string::npos)
+             return "usage: expect field TYPE.FIELD VALUE";
+           return std::nullopt;
+         },
+         [](Session& s, const ScriptLine& l) -> std::string {
+           const std::string& spec = l.words[2];
+           const std::string type = spec.substr(0, spec.find('.'));
+           const std::string field = spec.substr(spec.find('.') + 1);
+           const std::string want = l.rest(3);
+           for (core::Component* c : s.app().world().liveComponents()) {
+             if (c->typeName() != type) continue;
+             nlohmann::json fields = componentFields(*c);
+             if (!fields.contains(field)) return "expected field " + field + " on " + type + ", found no such field";
+             const nlohmann::json& v = fields[field];
+             if (v.is_boolean()) {
+               if ((want == "true") == v.get<bool>() && (want == "true" || want == "false")) return {};
+             } else if (v.is_number()) {
+               auto n = parseNumber(want);
+               if (n && std::abs(*n - v.get<double>()) <= 0.001) return {};
+             } else if (fieldText(v) == want) {
+               return {};
+             }
+             return "expected " + spec + " = " + want + ", found " + fieldText(v);
+           }
+           return "expected a live " + type + ", found none";
+         }});
+}
+
+}  // namespace velmora::app

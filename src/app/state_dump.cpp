@@ -1,0 +1,88 @@
+#include "app/state_dump.h"
+
+#include "engine/core/game_object.h"
+
+namespace velmora::app {
+
+namespace core = engine::core;
+using nlohmann::json;
+
+namespace {
+
+class JsonFields final : public core::FieldSink {
+ public:
+  json out = json::object();
+  void field(std::string_view name, core::FieldValue value) override {
+    std::visit(
+        [&](auto&& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::monostate>) {
+            out[std::string(name)] = nullptr;
+          } else {
+            out[std::string(name)] = v;
+          }
+        },
+        value);
+  }
+};
+
+std::string pathOf(const core::GameObject& o) {
+  std::string p = o.name();
+  for (const core::GameObject* a = o.parent(); a; a = a->parent()) p = a->name() + "/" + p;
+  return p;
+}
+
+}  // namespace
+
+json componentFields(const core::Component& component) {
+  JsonFields sink;
+  component.exposeFields(sink);
+  return sink.out;
+}
+
+json dumpState(GameApp& app) {
+  core::World& w = app.world();
+  const core::Time& t = w.time();
+  json j;
+  j["scene"] = w.activeScene().name;
+  j["buildIndex"] = w.activeScene().buildIndex;
+  j["frame"] = t.frameCount;
+  j["time"] = t.time;
+  j["realtime"] = t.realtimeSinceStartup;
+  j["timeScale"] = t.timeScale;
+  j["notice"] = app.device().platform().currentNotice();
+
+  json prefs = json::object();
+  if (auto* store = app.store()) {
+    for (const auto& e : store->entries()) {
+      std::visit([&](auto&& v) { prefs[e.key] = v; }, e.value);
+    }
+  }
+  j["prefs"] = prefs;
+
+  json objects = json::array();
+  for (core::GameObject* o : w.liveObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    json oj;
+    oj["name"] = o->name();
+    oj["path"] = pathOf(*o);
+    oj["tag"] = o->tag();
+    oj["layer"] = o->layer();
+    json comps = json::array();
+    for (const auto& c : o->components()) {
+      if (c->isDestroyed()) continue;
+      json cj;
+      cj["type"] = std::string(c->typeName());
+      cj["enabled"] = c->enabled();
+      json f = componentFields(*c);
+      if (!f.empty()) cj["fields"] = f;
+      comps.push_back(cj);
+    }
+    oj["components"] = comps;
+    objects.push_back(oj);
+  }
+  j["objects"] = objects;
+  return j;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,18 @@
+#pragma once
+// What scripts and dumps need to know of the UI: an object's text and its button.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace velmora::app {
+
+// The text shown by the active object of that name, if it has a text widget.
+std::optional<std::string> textOfObject(engine::core::World& world, const std::string& name);
+
+// Clicks a button as a person would: the active, interactable button named NAME, or else the one
+// whose recorded operation (with its argument) is NAME. Returns "" or what went wrong.
+std::string pressButton(engine::core::World& world, const std::string& name);
+
+}  // namespace velmora::app

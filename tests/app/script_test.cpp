@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/script.h"
+#include "engine/core/log.h"
+
+namespace velmora::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::core::setConsoleLogging(false);
+    dir = fs::temp_directory_path() / ("velmora_script_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    options.dataDir = dir / "data";
+    options.assetsDir = VELMORA_ASSETS_DIR;
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    engine::core::setConsoleLogging(true);
+  }
+
+  // Loads and runs a script on a fresh session; returns whether it passed, with its messages.
+  bool run(const std::string& source, std::string* errors = nullptr) {
+    fs::remove_all(options.dataDir);
+    ScriptRunner runner;
+    std::ostringstream out, err;
+    bool ok = runner.load(source, err);
+    if (ok) {
+      Session session(options);
+      ok = runner.run(session, out, err);
+    }
+    if (errors) *errors = err.str();
+    return ok;
+  }
+
+  fs::path dir;
+  AppOptions options;
+};
+
+TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumbersBeforeAnythingRuns) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command"},
+      {"advance", "usage: advance"},
+      {"advance -1", "usage: advance"},
+      {"advance soon", "usage: advance"},
+      {"frames 2.5", "frame count"},
+      {"prefs set TotalPoints lots", "the value"},
+      {"prefs set TotalPoints 99999999999", "the value"},
+      {"prefs wipe", "usage: prefs"},
+      {"clock 2026-02-30T10:00:00", "usage: clock"},
+      {"network maybe", "usage: network"},
+      {"expect pref TotalPoints", "usage: expect pref"},
+      {"expect field GameManager 3", "usage: expect field"},
+      {"expect weather sunny", "unknown command"},
+      {"scene", "usage: scene"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_FALSE(run(std::string("frames 1\n# comment\n") + c.line + "\n", &errors)) << c.line;
+    EXPECT_NE(errors.find("line 3:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.line << " -> " << errors;
+  }
+}
+
+TEST_F(ScriptTest, FailingExpectationSaysWhatItFound) {
+  struct Case {
+    const char* script;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"prefs set TotalPoints 5\nexpect pref TotalPoints 6\n", "found 5"},
+      {"expect pref TotalPoints 6\n", "found no value"},
+      {"prefs text last_day_play a b\nexpect preftext last_day_play a  b\n", "found \"a b\""},
+      {"expect scene MainMenu\n", "found \"\""},
+      {"frames 3\nexpect active Nowhere\n", "found absent"},
+      {"frames 3\nexpect field GameManager.maxTimeBigBonus 100\n", "found 120"},
+      {"frames 3\nexpect field GameManager.nothing 1\n", "no such field"},
+      {"expect field NoSuchType.x 1\n", "found none"},
+      {"frames 3\nexpect log no such line ever\n", "found none"},
+      {"scene Elsewhere\n", "found none named"},
+      {"press NoButton\n", "found none"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_FALSE(run(c.script, &errors)) << c.script;
+    EXPECT_NE(errors.find(c.found), std::string::npos) << c.script << " -> " << errors;
+  }
+}
+
+TEST_F(ScriptTest, PassingScriptAndRestartKeepsTheStore) {
+  EXPECT_TRUE(run("prefs set TotalPoints 750\n"
+                  "prefs text last_day_play 2026-12-23 10:00\n"
+                  "frames 3\n"
+                  "expect scene Splash\n"
+                  "restart\n"
+                  "expect pref TotalPoints 750\n"
+                  "expect preftext last_day_play 2026-12-23 10:00\n"
+                  "prefs clear\n"
+                  "expect nopref TotalPoints\n"
+                  "scene 1\n"
+                  "expect scene MainMenu\n"
+                  "expect active GameManager\n"
+                  "expect log YourCountry : \n"
+                  "expect log scene loaded: MainMenu\n"));
+}
+
+TEST_F(ScriptTest, SqlInKeysIsJustAKey) {
+  EXPECT_TRUE(run("prefs set x');DROP_TABLE_prefs;-- 3\n"
+                  "prefs set TotalPoints 1\n"
+                  "restart\n"
+                  "expect pref x');DROP_TABLE_prefs;-- 3\n"
+                  "expect pref TotalPoints 1\n"));
+}
+
+}  // namespace
+}  // namespace velmora::app
