@@ -23,6 +23,9 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   game::scenes::resetRunStatics();
   world_ = std::make_unique<core::World>(options.assetsDir, options.seed);
   world_->provide<engine::platform::Platform>(&platform);
+  sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
+  world_->provide<engine::audio::AudioMixer>(&mixer_);
+  world_->provide<engine::audio::AudioLibrary>(sounds_.get());
   if (store_) {
     world_->provide<engine::store::Store>(store_.get());
     // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
@@ -47,6 +49,8 @@ class GameApp {
  private:
   Device& device_;
   std::unique_ptr<engine::store::Store> store_;
+  engine::audio::AudioMixer mixer_;
+  std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   std::unique_ptr<engine::core::World> world_;
 };
 

@@ -1,7 +1,9 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/game_object.h"
+#include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::scenes {
 
@@ -33,11 +35,15 @@ void registerScenes(core::World& world) {
 void createPersistentServices(core::World& world) {
   core::World::BuildScope scope(world);
   addGameManager(world);
+  world.createObject("AudioControl").addComponent<state::AudioControl>();
 }
 
 void resetRunStatics() {
   GameManager::instance = nullptr;
   GameManager::missionCheck = nullptr;
+  state::SoundManager::instance = nullptr;
+  state::AudioControl::Instance = nullptr;
+  state::AudioControl::enbaleSound = true;  // sound is on at every start of the app
 }
 
 }  // namespace velmora::game::scenes

@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "game/state/audio_control.h"
+#include "game/state/buttong_sound_control.h"
 #include "game/state/game_manager.h"
+#include "game/state/sound_manager.h"
 #include "game/state/prefs.h"
 #include "game/state/singleton.h"
 
@@ -168,6 +174,55 @@ TEST_F(GameStateTest, SingletonBases) {
   EXPECT_EQ(Hud::Instance(), nullptr) << "a scene singleton ends with its scene";
   Music::instance = nullptr;
   Vibration::instance = nullptr;
+}
+
+TEST_F(GameStateTest, TwoCoinsInQuickSuccessionPlayTheSoundOnce) {
+  engine::audio::AudioMixer mixer;
+  world->provide<engine::audio::AudioMixer>(&mixer);
+  engine::audio::AudioLibrary clips;
+  core::GameObject& o = world->createObject("SoundManager");
+  auto& source = o.addComponent<engine::audio::AudioSource>(clips.define("Coin", 0.5f));
+  auto& sm = o.addComponent<SoundManager>();
+  sm.sourceCoin = &source;
+  EXPECT_EQ(SoundManager::instance.get(), &sm);
+  world->runFrame();
+  sm.CallSourceCoin();
+  for (int i = 0; i < 5; ++i) world->runFrame();
+  sm.CallSourceCoin();
+  EXPECT_EQ(mixer.playCount("Coin"), 1);
+  for (int i = 0; i < 30; ++i) world->runFrame();
+  sm.CallSourceCoin();
+  EXPECT_EQ(mixer.playCount("Coin"), 2) << "after the sound ended, the next coin plays it again";
+  SoundManager::instance = nullptr;
+  world->destroyImmediate(o);
+  world->provide<engine::audio::AudioMixer>(nullptr);
+}
+
+TEST_F(GameStateTest, SoundButtonFlipsTheSwitch) {
+  AudioControl::enbaleSound = true;
+  core::GameObject& control = world->createObject("AudioControl");
+  control.addComponent<AudioControl>();
+  core::GameObject& b = world->createObject("SoundButton");
+  auto& image = b.addComponent<engine::ui::Image>();
+  b.setActive(false);
+  auto& button = b.addComponent<buttongSoundControl>();
+  button.sprOn = core::Sprite{"Icons/sound_on"};
+  button.sprOff = core::Sprite{"Icons/sound_off"};
+  b.setActive(true);
+  EXPECT_EQ(image.sprite.path, "Icons/sound_on");
+  button.ClickSound();
+  EXPECT_FALSE(AudioControl::enbaleSound);
+  EXPECT_EQ(image.sprite.path, "Icons/sound_off");
+  core::clearLogCapture();
+  button.ClickSound();
+  EXPECT_TRUE(AudioControl::enbaleSound);
+  EXPECT_EQ(image.sprite.path, "Icons/sound_on");
+  ASSERT_FALSE(core::capturedLogLines().empty());
+  EXPECT_EQ(core::capturedLogLines().back(), "theem dong mo am thanh bg vao");
+  AudioControl::Instance = nullptr;
+  button.ClickSound();  // no persistent audio object: still flips, no crash
+  EXPECT_FALSE(AudioControl::enbaleSound);
+  AudioControl::enbaleSound = true;
 }
 
 TEST_F(GameStateTest, PrefsWithoutStoreGiveDefaults) {

@@ -1,0 +1,27 @@
+#pragma once
+// The app-wide sound switch and its persistent object. The switch is not saved: sound is on at
+// every start of the app.
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace velmora::game::state {
+
+class AudioControl : public engine::core::Component {
+  VELMORA_COMPONENT(AudioControl)
+
+ public:
+  static inline engine::core::Ref<AudioControl> Instance;  // the newest one
+  static inline bool enbaleSound = true;
+
+  // Kept for the callers that name sounds; the game's sounds are driven by their sources.
+  void OpenSound(std::string_view name);
+  void StopSound(std::string_view name);
+  void StopAllSound();
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace velmora::game::state

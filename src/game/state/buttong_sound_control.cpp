@@ -1,0 +1,27 @@
+#include "game/state/buttong_sound_control.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game/state/audio_control.h"
+
+namespace velmora::game::state {
+
+void buttongSoundControl::awake() { image_ = gameObject().getComponent<engine::ui::Image>(); }
+
+void buttongSoundControl::onEnable() {
+  if (auto* img = image_.get()) img->sprite = AudioControl::enbaleSound ? sprOn : sprOff;
+}
+
+void buttongSoundControl::ClickSound() {
+  AudioControl::enbaleSound = !AudioControl::enbaleSound;
+  if (AudioControl::enbaleSound) {
+    if (auto* img = image_.get()) img->sprite = sprOn;
+    engine::core::logInfo("theem dong mo am thanh bg vao");
+  } else {
+    if (auto* img = image_.get()) img->sprite = sprOff;
+    // A scene without the persistent audio object still flips the switch.
+    if (auto* control = AudioControl::Instance.get()) control->StopAllSound();
+  }
+}
+
+}  // namespace velmora::game::state
