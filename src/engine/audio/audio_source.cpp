@@ -1,0 +1,104 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace velmora::engine::audio {
+
+double AudioSource::now() const { return world().time().realtimeSinceStartup; }
+
+double AudioSource::position() const {
+  if (!playing_) return 0.0;
+  return offset_ + (paused_ ? 0.0 : now() - startedAt_);
+}
+
+bool AudioSource::finished() const {
+  return playing_ && !playingLoop_ && position() >= playingClip_->lengthSeconds;
+}
+
+bool AudioSource::isPlaying() const { return playing_ && !paused_ && !finished(); }
+
+float AudioSource::time() const {
+  if (!playing_ || finished()) return 0.0f;
+  const double p = position();
+  const double length = playingClip_->lengthSeconds;
+  return static_cast<float>(playingLoop_ && length > 0.0 ? std::fmod(p, length) : p);
+}
+
+void AudioSource::setVolume(float v) {
+  volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->setVolume(voice_, outputVolume());
+}
+
+void AudioSource::setMute(bool m) {
+  mute_ = m;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->setVolume(voice_, outputVolume());
+}
+
+void AudioSource::play() {
+  if (!clip) {
+    core::logWarn("audio source {} has no clip to play", name());
+    return;
+  }
+  if (!isActiveAndEnabled()) {
+    core::logWarn("audio source {} cannot play while inactive", name());
+    return;
+  }
+  playingClip_ = clip;
+  playingLoop_ = loop;
+  playing_ = true;
+  paused_ = false;
+  startedAt_ = now();
+  offset_ = 0.0;
+  if (auto* mixer = world().service<AudioMixer>()) {
+    if (!voice_) voice_ = mixer->openVoice();
+    mixer->play(voice_, *playingClip_, outputVolume(), playingLoop_);
+  }
+}
+
+void AudioSource::stop() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = false;
+  offset_ = 0.0;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->stop(voice_);
+}
+
+void AudioSource::pause() {
+  if (!isPlaying()) return;
+  offset_ = position();
+  paused_ = true;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->pause(voice_);
+}
+
+void AudioSource::unPause() {
+  if (!isPaused()) return;
+  startedAt_ = now();
+  paused_ = false;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->resume(voice_);
+}
+
+void AudioSource::exposeFields(core::FieldSink& sink) const {
+  sink.field("clip", clip ? clip->name : std::string());
+  sink.field("volume", static_cast<double>(volume_));
+  sink.field("loop", loop);
+  sink.field("mute", mute_);
+  sink.field("isPlaying", isPlaying());
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::onDestroy() {
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->closeVoice(voice_);
+  voice_ = 0;
+}
+
+}  // namespace velmora::engine::audio

@@ -1,0 +1,43 @@
+#pragma once
+// A small named-state machine for a panel or popup ("Open", "Close", "Idle"): entering a state
+// runs its callback, which usually starts the tweens that show the state.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace velmora::engine::ui {
+
+class AnimationStates : public core::Component {
+  VELMORA_COMPONENT(AnimationStates)
+ public:
+  // Entered each time the object becomes active (popups open by being switched on); when
+  // empty, the first state added.
+  std::string defaultState;
+
+  // Adds a state; onEnter runs each time the state is played. Adding a name again replaces it.
+  void addState(std::string name, std::function<void()> onEnter = {});
+  bool hasState(std::string_view name) const;
+
+  // Enters the state, restarting it if current; false (logged) for an unknown state or while
+  // the object is inactive, since nothing would show it.
+  bool play(std::string_view name);
+  const std::string& currentState() const { return current_; }  // "" before the first play
+
+  void exposeFields(core::FieldSink& sink) const override;
+
+ protected:
+  void onEnable() override;
+
+ private:
+  struct State {
+    std::string name;
+    std::function<void()> onEnter;
+  };
+  std::vector<State> states_;
+  std::string current_;
+};
+
+}  // namespace velmora::engine::ui

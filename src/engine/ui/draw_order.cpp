@@ -1,0 +1,39 @@
+#include "engine/ui/draw_order.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace velmora::engine::ui {
+namespace {
+
+void visit(core::GameObject& object, const Frame& frame, const Canvas& canvas, float scaleFactor,
+           float screenHeight, std::vector<UiNode>& out) {
+  out.push_back({&object, &canvas, frame, screenRect(frame, scaleFactor, screenHeight)});
+  for (core::Transform* child : object.transform().children()) {
+    core::GameObject& c = child->gameObject();
+    if (c.isDestroyed() || !c.activeInHierarchy() || c.getComponent<Canvas>()) continue;
+    const RectTransform* rt = c.getComponent<RectTransform>();
+    const glm::vec3 s = c.transform().localScale();
+    const Frame f = childFrame(frame, rt ? rt->layout() : RectLayout::stretch(), glm::vec2(s.x, s.y));
+    visit(c, f, canvas, scaleFactor, screenHeight, out);
+  }
+}
+
+}  // namespace
+
+std::vector<UiNode> drawOrder(const core::World& world) {
+  std::vector<Canvas*> canvases = world.findAll<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<UiNode> out;
+  for (const Canvas* c : canvases) {
+    visit(c->gameObject(), c->rootFrame(), *c, c->scaleFactor(), c->screenSize().y, out);
+  }
+  return out;
+}
+
+}  // namespace velmora::engine::ui
