@@ -51,6 +51,8 @@ struct ScaleCase {
   float tweenX;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "timeScale " << c.timeScale; }
+
 class TimeScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(TimeScale, GameClockFollowsScaleRealClockDoesNot) {
@@ -145,6 +147,8 @@ struct StopCase {
   std::function<void(GameObject&, Component&)> stop;
   bool invokesSurvive;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class Stopping : public ::testing::TestWithParam<StopCase> {};
 
