@@ -23,6 +23,10 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   game::scenes::resetRunStatics();
   world_ = std::make_unique<core::World>(options.assetsDir, options.seed);
   world_->provide<engine::platform::Platform>(&platform);
+  world_->addSystem(&physics_);
+  world_->provide<engine::physics::PhysicsWorld>(&physics_);
+  playerInput_.autopilot = options.autopilot;
+  world_->provide<engine::vehicle::PlayerInput>(&playerInput_);
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());

@@ -8,6 +8,8 @@
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 
@@ -17,6 +19,7 @@ struct AppOptions {
   std::filesystem::path dataDir;    // saved store folder; empty: the platform's per-user folder
   std::filesystem::path assetsDir;  // levels, cars, pictures, texts
   std::uint64_t seed = 1;
+  bool autopilot = false;  // the computer drives the player's car from the start of every run
 };
 
 // The device: the platform facts and the virtual real clock, kept across runs of the game.
@@ -50,6 +53,9 @@ class GameApp {
   Device& device_;
   std::unique_ptr<engine::store::Store> store_;
   engine::audio::AudioMixer mixer_;
+  // Declared before the world: the world's objects leave the physics world as the world ends.
+  engine::physics::PhysicsWorld physics_;
+  engine::vehicle::PlayerInput playerInput_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   std::unique_ptr<engine::core::World> world_;
 };

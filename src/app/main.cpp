@@ -46,11 +46,13 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
 
   bool headless = false;
+  bool autopilot = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
   double seconds = 10.0;
   cli.add_flag("--headless", headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
+  cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   options.assetsDir = findAssets(assetsDir);
   options.seed = seed;
+  options.autopilot = autopilot;
 
   if (!std::filesystem::is_directory(options.assetsDir)) {
     std::cerr << "velmora: assets folder not found: " << options.assetsDir << " (use --assets DIR)\n";

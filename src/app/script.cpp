@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/drive_commands.h"
 #include "app/state_dump.h"
 #include "app/widgets.h"
 #include "engine/core/log.h"
@@ -43,7 +44,10 @@ void Session::frames(int count) {
   for (int i = 0; i < count; ++i) app_->frame();
 }
 
-ScriptRunner::ScriptRunner() { addCoreCommands(*this); }
+ScriptRunner::ScriptRunner() {
+  addCoreCommands(*this);
+  addDriveCommands(*this);
+}
 
 void ScriptRunner::add(const std::string& name, ScriptCommand command) { commands_[name] = std::move(command); }
 

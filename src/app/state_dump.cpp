@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include "engine/core/game_object.h"
+#include "engine/vehicle/car_controller.h"
 
 namespace velmora::app {
 
@@ -82,6 +83,19 @@ json dumpState(GameApp& app) {
     objects.push_back(oj);
   }
   j["objects"] = objects;
+
+  json cars = json::array();
+  for (auto* car : w.findAll<engine::vehicle::CarController>()) {
+    const core::Transform& pose = car->transform();
+    const glm::vec3 p = pose.position();
+    const glm::vec3 e = pose.eulerAngles();
+    cars.push_back({{"name", car->gameObject().name()},
+                    {"tag", car->gameObject().tag()},
+                    {"position", {p.x, p.y, p.z}},
+                    {"rotation", {e.x, e.y, e.z}},
+                    {"speedKmh", car->speedKmh()}});
+  }
+  j["cars"] = cars;
   return j;
 }
 

@@ -4,6 +4,7 @@
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
+#include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
 
@@ -30,6 +31,7 @@ void buildMainMenu(core::World& world) { world.createObject("MainMenu"); }
 void registerScenes(core::World& world) {
   world.scenes().add("Splash", 0, buildSplash);
   world.scenes().add("MainMenu", 1, buildMainMenu);
+  registerTestArena(world);
 }
 
 void createPersistentServices(core::World& world) {

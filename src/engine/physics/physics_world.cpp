@@ -1,0 +1,471 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigid_body.h"
+
+namespace velmora::engine::physics {
+
+using detail::PhysicsObject;
+using detail::recordOf;
+using detail::toBt;
+using detail::toGlm;
+
+namespace {
+
+// Bullet keeps manifold points until they are 0.02 m apart; a solid pair counts as touching from
+// half of that, so a resting body never flickers between stay and exit.
+constexpr float kTouchMetres = 0.01f;
+// A trigger needs real overlap, so grazing a coin's box does not collect it.
+constexpr float kTriggerTouchMetres = 0.0f;
+// Enough points for a car lying on its side; the game reads the first.
+constexpr std::size_t kMaxPointsPerPair = 8;
+
+bool isTrigger(const btCollisionObject* o) { return (o->getUserIndex2() & detail::kTriggerFlag) != 0; }
+
+// Pairs pass when their layers collide, at least one side is a dynamic body (or a trigger meets
+// a kinematic body) and they are not two triggers.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const bool trigA = isTrigger(a);
+    const bool trigB = isTrigger(b);
+    if (trigA && trigB) return false;
+    const bool dynA = !a->isStaticOrKinematicObject();
+    const bool dynB = !b->isStaticOrKinematicObject();
+    if (!dynA && !dynB) {
+      const bool triggerMeetsKinematic = (trigA && b->isKinematicObject()) || (trigB && a->isKinematicObject());
+      if (!triggerMeetsKinematic) return false;
+    }
+    return layersCollide(a->getUserIndex(), b->getUserIndex());
+  }
+};
+
+struct PairKey {
+  const core::GameObject* a;
+  const core::GameObject* b;
+  bool trigger;
+  bool operator==(const PairKey&) const = default;
+};
+
+PairKey makeKey(const core::GameObject* x, const core::GameObject* y, bool trigger) {
+  if (std::less<const core::GameObject*>{}(y, x)) std::swap(x, y);
+  return {x, y, trigger};
+}
+
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const {
+    const auto h1 = std::hash<const void*>{}(k.a);
+    const auto h2 = std::hash<const void*>{}(k.b);
+    return h1 ^ (h2 * 0x9E3779B97F4A7C15ull) ^ (k.trigger ? 0x5bd1e995u : 0u);
+  }
+};
+
+// One touching pair of objects. "first" is the side Bullet listed first when the pair began,
+// which keeps the report order the same in every run.
+struct PairState {
+  core::Ref<core::GameObject> first, second;
+  bool trigger = false;
+  bool entered = false;
+  std::uint64_t lastSeen = 0;
+  glm::vec3 relativeVelocity{0.0f};          // second minus first, metres per second
+  std::vector<core::ContactPoint> contacts;  // normals from second towards first
+};
+
+enum class EventType { Enter, Stay, Exit };
+
+struct Event {
+  EventType type;
+  PairKey key;
+};
+
+glm::vec3 velocityOf(const PhysicsObject* r) {
+  return (r && r->body) ? r->body->velocityBeforeStep() : glm::vec3(0.0f);
+}
+
+void deliver(core::GameObject* receiver, EventType type, bool trigger, core::GameObject& other,
+             const core::Collision* collision) {
+  if (!receiver || receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
+  // Handlers may add components or switch objects off; walk a copy and re-check each one.
+  const auto comps = receiver->components();
+  for (const auto& c : comps) {
+    if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+    if (trigger) {
+      if (type == EventType::Exit) {
+        c->onTriggerExit(other);
+      } else {
+        c->onTriggerEnter(other);
+      }
+    } else if (type == EventType::Enter) {
+      c->onCollisionEnter(*collision);
+    } else if (type == EventType::Stay) {
+      c->onCollisionStay(*collision);
+    } else {
+      c->onCollisionExit(*collision);
+    }
+    if (receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
+  }
+}
+
+core::Collision collisionFor(const PairState& s, bool forFirst) {
+  core::Collision c;
+  c.other = forFirst ? s.second : s.first;
+  c.relativeVelocity = forFirst ? s.relativeVelocity : -s.relativeVelocity;
+  c.contacts = s.contacts;
+  if (!forFirst) {
+    for (auto& p : c.contacts) p.normal = -p.normal;
+  }
+  return c;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+
+  std::vector<RigidBody*> bodies;     // in the world, in joining order
+  std::vector<Collider*> statics;     // static colliders and triggers in the world
+  std::unordered_map<const core::GameObject*, int> objectsPerOwner;
+  std::uint64_t seenRevision = 0;
+  bool unloading = false;
+
+  std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+  std::vector<PairKey> order;  // live pairs, oldest first
+  std::uint64_t stepSerial = 0;
+
+  void joined(PhysicsObject& r) {
+    r.inWorld = true;
+    ++objectsPerOwner[r.owner];
+  }
+
+  // An owner with nothing left in the world has left every pair: report the exits now, while
+  // both objects are still alive, since the next step may come after they are gone.
+  void left(PhysicsObject& r) {
+    r.inWorld = false;
+    auto it = objectsPerOwner.find(r.owner);
+    if (it == objectsPerOwner.end() || --it->second > 0) return;
+    objectsPerOwner.erase(it);
+    const core::GameObject* owner = r.owner;
+    std::vector<PairState> exits;
+    for (std::size_t i = 0; i < order.size();) {
+      const PairKey k = order[i];
+      if (k.a != owner && k.b != owner) {
+        ++i;
+        continue;
+      }
+      auto found = pairs.find(k);
+      if (found != pairs.end()) {
+        if (found->second.entered && !unloading) exits.push_back(std::move(found->second));
+        pairs.erase(found);
+      }
+      order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (PairState& s : exits) {
+      s.contacts.clear();
+      core::GameObject* f = s.first.get();
+      core::GameObject* g = s.second.get();
+      if (!f || !g) continue;
+      const core::Collision forFirst = collisionFor(s, true);
+      const core::Collision forSecond = collisionFor(s, false);
+      deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
+      deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
+    }
+  }
+
+  void collectPairs() {
+    ++stepSerial;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+      btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
+      const int n = pm->getNumContacts();
+      if (n == 0) continue;
+      const PhysicsObject* r0 = recordOf(pm->getBody0());
+      const PhysicsObject* r1 = recordOf(pm->getBody1());
+      if (!r0 || !r1 || !r0->inWorld || !r1->inWorld || r0->owner == r1->owner) continue;
+      const bool trigger = isTrigger(pm->getBody0()) || isTrigger(pm->getBody1());
+      const float limit = trigger ? kTriggerTouchMetres : kTouchMetres;
+      bool touching = false;
+      for (int i = 0; i < n && !touching; ++i) touching = pm->getContactPoint(i).getDistance() <= limit;
+      if (!touching) continue;
+
+      const PairKey key = makeKey(r0->owner, r1->owner, trigger);
+      PairState& s = pairs[key];
+      if (!s.first) {
+        s.first = r0->owner;
+        s.second = r1->owner;
+        s.trigger = trigger;
+        order.push_back(key);
+      }
+      if (s.lastSeen != stepSerial) {
+        s.lastSeen = stepSerial;
+        s.contacts.clear();
+        s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0)
+                                                           : velocityOf(r0) - velocityOf(r1);
+      }
+      if (trigger) continue;
+      // Bullet's normal on B points from B towards A; ours points from the other side towards first.
+      const bool body0IsFirst = s.first.get() == r0->owner;
+      for (int i = 0; i < n && s.contacts.size() < kMaxPointsPerPair; ++i) {
+        const btManifoldPoint& p = pm->getContactPoint(i);
+        if (p.getDistance() > limit) continue;
+        const glm::vec3 normalTowardsA = toGlm(p.m_normalWorldOnB);
+        s.contacts.push_back({toGlm(body0IsFirst ? p.getPositionWorldOnA() : p.getPositionWorldOnB()),
+                              body0IsFirst ? normalTowardsA : -normalTowardsA});
+      }
+    }
+  }
+
+  void dispatchEvents() {
+    std::vector<Event> events;
+    std::vector<PairState> exits;
+    events.reserve(order.size());
+    for (std::size_t i = 0; i < order.size();) {
+      auto it = pairs.find(order[i]);
+      if (it == pairs.end()) {
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      PairState& s = it->second;
+      if (s.lastSeen != stepSerial) {
+        if (s.entered) exits.push_back(std::move(s));
+        pairs.erase(it);
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (!s.entered) {
+        events.push_back({EventType::Enter, order[i]});
+      } else if (!s.trigger) {
+        events.push_back({EventType::Stay, order[i]});
+      }
+      ++i;
+    }
+    // Exits first: a car that leaves one zone for the next hears it in that order.
+    for (PairState& s : exits) {
+      s.contacts.clear();
+      core::GameObject* f = s.first.get();
+      core::GameObject* g = s.second.get();
+      if (!f || !g) continue;
+      const core::Collision forFirst = collisionFor(s, true);
+      const core::Collision forSecond = collisionFor(s, false);
+      deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
+      deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
+    }
+    for (const Event& e : events) {
+      auto it = pairs.find(e.key);
+      if (it == pairs.end()) continue;  // a handler removed one side meanwhile
+      PairState& s = it->second;
+      if (e.type == EventType::Enter) s.entered = true;
+      core::GameObject* f = s.first.get();
+      core::GameObject* g = s.second.get();
+      if (!f || !g) continue;
+      if (s.trigger) {
+        deliver(f, e.type, true, *g, nullptr);
+        if (pairs.find(e.key) == pairs.end()) continue;
+        deliver(g, e.type, true, *f, nullptr);
+      } else {
+        const core::Collision forFirst = collisionFor(s, true);
+        const core::Collision forSecond = collisionFor(s, false);
+        deliver(f, e.type, false, *g, &forFirst);
+        if (pairs.find(e.key) == pairs.end()) continue;
+        deliver(g, e.type, false, *f, &forSecond);
+      }
+    }
+  }
+
+  // Layer switches: every proxy is made again, so pairs that may no longer meet lose their
+  // manifolds and pairs that may meet again are found at this step.
+  void applyLayerChanges() {
+    const std::uint64_t rev = layerMatrixRevision();
+    bool refreshAll = rev != seenRevision;
+    seenRevision = rev;
+    auto& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      PhysicsObject* r = recordOf(o);
+      bool refresh = refreshAll;
+      if (r) {
+        const core::GameObject& source = r->collider ? r->collider->gameObject() : *r->owner;
+        if (source.layer() != r->layer) {
+          r->layer = source.layer();
+          o->setUserIndex(r->layer);
+          if (o->getBroadphaseHandle()) o->getBroadphaseHandle()->m_collisionFilterGroup = int(1u << r->layer);
+          refresh = true;
+        }
+      }
+      if (refresh && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  // Scenery does not move by itself; the colliders update their boxes when their objects move.
+  impl_->world.setForceUpdateAllAabbs(false);
+  impl_->seenRevision = layerMatrixRevision();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world forget it rather than touch freed Bullet objects.
+  for (RigidBody* b : std::vector<RigidBody*>(impl_->bodies)) {
+    removeBody(*b);
+    b->world_ = nullptr;
+  }
+  for (Collider* c : std::vector<Collider*>(impl_->statics)) {
+    removeStatic(*c);
+    c->world_ = nullptr;
+  }
+}
+
+void PhysicsWorld::setGravity(glm::vec3 g) {
+  impl_->world.setGravity(toBt(g));
+  for (RigidBody* b : impl_->bodies) {
+    if (b->useGravity()) b->bulletBody()->setGravity(toBt(g));
+  }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()); }
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hitTriggers && isTrigger(o)) return false;
+    return ((layerMask >> o->getUserIndex()) & 1u) != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  std::uint32_t layerMask;
+  bool hitTriggers;
+  int childIndex = -1;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistanceMetres,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
+  const float len = glm::length(direction);
+  if (len <= 0.0f || maxDistanceMetres <= 0.0f) return std::nullopt;
+  const glm::vec3 to = origin + direction / len * maxDistanceMetres;
+  RayCallback cb(toBt(origin), toBt(to), layerMask, hitTriggers);
+  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.point = toGlm(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  hit.distanceMetres = cb.m_closestHitFraction * maxDistanceMetres;
+  const PhysicsObject* r = recordOf(cb.m_collisionObject);
+  if (r) {
+    hit.body = r->body;
+    hit.object = r->collider ? &r->collider->gameObject() : r->owner;
+    const btCollisionShape* shape = cb.m_collisionObject->getCollisionShape();
+    if (r->body && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && cb.childIndex >= 0) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (cb.childIndex < compound->getNumChildShapes()) {
+        if (auto* c = static_cast<Collider*>(compound->getChildShape(cb.childIndex)->getUserPointer()))
+          hit.object = &c->gameObject();
+      }
+    }
+  }
+  return hit;
+}
+
+void PhysicsWorld::physicsStep(float deltaSeconds) {
+  Impl& im = *impl_;
+  im.applyLayerChanges();
+  for (RigidBody* b : im.bodies) b->syncBeforeStep(deltaSeconds);
+  for (Collider* c : im.statics) {
+    if (c->isTrigger()) c->syncStaticPose();
+  }
+  im.world.stepSimulation(deltaSeconds, 0, deltaSeconds);
+  ++steps_;
+  for (RigidBody* b : im.bodies) b->syncAfterStep();
+  im.collectPairs();
+  im.dispatchEvents();
+}
+
+void PhysicsWorld::sceneUnloading() {
+  // The old scene goes as a whole; nobody in it is told that the others left.
+  impl_->unloading = true;
+  impl_->pairs.clear();
+  impl_->order.clear();
+}
+
+void PhysicsWorld::sceneLoaded() { impl_->unloading = false; }
+
+void PhysicsWorld::addBody(RigidBody& body) {
+  btRigidBody* b = body.bulletBody();
+  const int layer = body.record_->layer;
+  impl_->world.addRigidBody(b, int(1u << layer), -1);
+  impl_->bodies.push_back(&body);
+  impl_->joined(*body.record_);
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+  auto& v = impl_->bodies;
+  auto it = std::find(v.begin(), v.end(), &body);
+  if (it == v.end()) return;
+  v.erase(it);
+  impl_->world.removeRigidBody(body.bulletBody());
+  impl_->left(*body.record_);
+}
+
+void PhysicsWorld::refreshBody(RigidBody& body) {
+  btRigidBody* b = body.bulletBody();
+  const int layer = body.record_->layer;
+  // Removing and adding again rebuilds the proxy, so the broadphase sees the new shape and kind
+  // at once; the pair reports are not touched, so nothing flickers.
+  impl_->world.removeRigidBody(b);
+  impl_->world.addRigidBody(b, int(1u << layer), -1);
+  if (body.useGravity()) b->setGravity(impl_->world.getGravity());
+}
+
+void PhysicsWorld::addStatic(Collider& c) {
+  const int layer = c.record_->layer;
+  impl_->world.addCollisionObject(c.object_.get(), int(1u << layer), -1);
+  impl_->statics.push_back(&c);
+  impl_->joined(*c.record_);
+}
+
+void PhysicsWorld::removeStatic(Collider& c) {
+  auto& v = impl_->statics;
+  auto it = std::find(v.begin(), v.end(), &c);
+  if (it == v.end()) return;
+  v.erase(it);
+  impl_->world.removeCollisionObject(c.object_.get());
+  impl_->left(*c.record_);
+}
+
+void place(core::GameObject& object, glm::vec3 position, glm::quat rotation, bool keepVelocity) {
+  object.transform().setPosition(position);
+  object.transform().setRotation(rotation);
+  for (RigidBody* b : object.getComponentsInChildren<RigidBody>()) {
+    if (b->inWorld()) b->teleport(b->transform().position(), b->transform().rotation(), keepVelocity);
+  }
+  for (Collider* c : object.getComponentsInChildren<Collider>()) {
+    if (c->object_ && c->record_ && c->record_->inWorld) c->syncStaticPose();
+  }
+}
+
+}  // namespace velmora::engine::physics

@@ -1,0 +1,141 @@
+#pragma once
+// The drivable car: a Bullet raycast vehicle on the object's RigidBody, with a simple engine and
+// automatic gearbox, so that top speed and engine revolutions shape how it pulls. Its four wheels
+// are scene objects: the wheel-collider objects (switch one off and that wheel no longer holds
+// the car up, as the derby does to a wreck) and the visual wheel models that follow the wheels.
+#include <array>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/vehicle/player_input.h"
+
+class btRaycastVehicle;
+
+namespace velmora::engine::physics {
+class RigidBody;
+}
+
+namespace velmora::engine::vehicle {
+
+enum Wheel : int { kFrontLeft = 0, kFrontRight = 1, kRearLeft = 2, kRearRight = 3 };
+inline constexpr int kWheelCount = 4;
+
+enum class DriveWheels { Front, Rear, All };
+
+// The tuning of one car, from its template data. Lengths in the car object's frame, whose origin
+// is the middle of the chassis box and whose +Z is forward.
+struct CarDefinition {
+  float massKg = 1200.0f;
+  glm::vec3 centreOfMassMetres{0.0f, -0.25f, 0.05f};  // low, so landings do not roll it over
+  glm::vec3 chassisSizeMetres{1.8f, 0.6f, 4.2f};
+  float engineForceNewtons = 7000.0f;  // at the wheels, first gear, peak torque
+  float brakeForceNewtons = 12000.0f;  // all four wheels together
+  float handbrakeForceNewtons = 8000.0f;
+  float topSpeedKmh = 160.0f;
+  float reverseTopSpeedKmh = 35.0f;
+  float maxEngineRpm = 7000.0f;
+  float idleRpm = 900.0f;
+  int gearCount = 5;
+  DriveWheels driveWheels = DriveWheels::All;
+  float maxSteerAngleDegrees = 32.0f;
+  float steerDegreesPerSecond = 120.0f;   // how fast the wheels turn towards the asked angle
+  float highSpeedSteerFraction = 0.35f;   // share of the steering angle left at top speed
+  float grip = 1.5f;                      // tyre friction coefficient
+  float rearGripFactor = 1.1f;            // a bit more grip behind keeps the car from spinning
+  float suspensionStiffness = 30.0f;      // per kilogram of car, Bullet's convention
+  float suspensionCompression = 4.4f;
+  float suspensionDamping = 2.3f;
+  float suspensionRestLengthMetres = 0.3f;
+  float suspensionTravelMetres = 0.2f;
+  float rollInfluence = 0.1f;             // 0: side forces never roll the car; 1: fully
+  float wheelRadiusMetres = 0.34f;
+  float halfTrackMetres = 0.8f;
+  float frontAxleMetres = 1.3f;
+  float rearAxleMetres = -1.3f;
+  float wheelMountHeightMetres = -0.1f;   // where the suspension meets the chassis
+};
+
+class CarController : public core::Component {
+  VELMORA_COMPONENT(CarController)
+ public:
+  explicit CarController(CarDefinition definition = {});
+  ~CarController() override;
+
+  const CarDefinition& definition() const { return def_; }
+
+  // Off: the car rolls to a stop and every driver, player or computer, is ignored.
+  bool acceptsInput() const { return acceptsInput_; }
+  void setAcceptsInput(bool accepts) { acceptsInput_ = accepts; }
+
+  // The player's car reads PlayerInput from the world; other cars are driven by setDriverInput.
+  bool playerControlled() const { return playerControlled_; }
+  void setPlayerControlled(bool player) { playerControlled_ = player; }
+  // A computer driver's input for the coming steps; it wins over the player's keys.
+  void setDriverInput(const CarInput& input);
+  void clearDriverInput();
+  const CarInput& currentInput() const { return input_; }  // what the car used at the last step
+
+  float topSpeedKmh() const { return topSpeedKmh_; }
+  void setTopSpeedKmh(float kmh);
+  float maxEngineRpm() const { return maxEngineRpm_; }
+  void setMaxEngineRpm(float rpm);
+
+  float speedKmh() const { return speedKmh_; }                      // ground speed, any direction
+  float forwardSpeedMetresPerSecond() const { return forwardSpeed_; }  // along the car's nose
+  float engineRpm() const { return rpm_; }                          // for the engine sound
+  int gear() const { return gear_; }                                // 1.., -1 reverse, 0 neutral
+  bool wheelTouches(int wheel) const;                               // its ray reaches the ground
+  int wheelsOnGround() const;
+
+  // The wheel-collider object and the visual model of a wheel (kFrontLeft ...); made as children
+  // at awake unless the template set them before.
+  core::GameObject* wheelCollider(int wheel) const;
+  core::Transform* wheelModel(int wheel) const;
+  void setWheelObjects(int wheel, core::GameObject* collider, core::GameObject* model);
+
+  physics::RigidBody* body() const;
+
+ protected:
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void fixedUpdate() override;
+  void lateUpdate() override;
+
+ private:
+  struct Vehicle;
+  void ensureVehicle();
+  void removeVehicle();
+  void applyDrive(const CarInput& in, float dt);
+  void updateWheelSwitches();
+
+  CarDefinition def_;
+  bool acceptsInput_ = true;
+  bool playerControlled_ = false;
+  bool hasDriverInput_ = false;
+  CarInput driverInput_{};
+  CarInput input_{};
+  float topSpeedKmh_;
+  float maxEngineRpm_;
+  float dragPerSpeedSquared_ = 0.0f;
+  float steerAngleDegrees_ = 0.0f;
+  float speedKmh_ = 0.0f;
+  float forwardSpeed_ = 0.0f;
+  float rpm_ = 0.0f;
+  int gear_ = 1;
+  glm::vec3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
+  core::Ref<physics::RigidBody> body_;
+  std::unique_ptr<Vehicle> vehicle_;
+  std::array<core::Ref<core::GameObject>, kWheelCount> wheelColliders_;
+  std::array<core::Ref<core::GameObject>, kWheelCount> wheelModels_;
+  std::array<bool, kWheelCount> wheelEnabled_{true, true, true, true};
+};
+
+// Makes a car on an object: its body, a chassis box collider and the controller.
+CarController& addCar(core::GameObject& object, const CarDefinition& definition = {});
+
+}  // namespace velmora::engine::vehicle
