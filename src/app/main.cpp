@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 
@@ -63,6 +64,16 @@ int main(int argc, char** argv) {
   cli.add_option("--network", network, "Internet reachability: on, off or auto");
   cli.add_option("--platform", platformKind, "Platform the game believes it runs on: android or desktop")
       ->check(CLI::IsMember({"android", "desktop"}));
+  bool windowed = false, gles = false, mute = false;
+  std::string scene, screenshot;
+  int frames = 0, quality = -1;
+  cli.add_flag("--windowed", windowed, "Run in a window even with --script (the script's clock stays 1/50 s a frame)");
+  cli.add_option("--scene", scene, "Windowed: start in this scene (e.g. Demo)");
+  cli.add_option("--screenshot", screenshot, "Windowed: write a PNG after the script or after --frames, then quit");
+  cli.add_option("--frames", frames, "Windowed: quit after this many frames")->check(CLI::Range(0, 100000000));
+  cli.add_flag("--gles", gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
+  cli.add_option("--quality", quality, "Quality level 0-5")->check(CLI::Range(0, 5));
+  cli.add_flag("--mute", mute, "Windowed: no sound device");
   CLI11_PARSE(cli, argc, argv);
 
   app::AppOptions options;
@@ -76,15 +87,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const std::vector<std::pair<std::string, std::string>> overrides{
+      {"clock", clock}, {"memory-mb", memory}, {"language", language}, {"network", network},
+      {"android", platformKind.empty() ? "" : (platformKind == "android" ? "on" : "off")}};
+  if (!headless && (scriptFile.empty() || windowed)) {
+    app::WindowedOptions w;
+    w.startScene = scene;
+    w.screenshotFile = screenshot;
+    w.frames = frames;
+    w.gles = gles;
+    w.sound = !mute;
+    w.qualityLevel = quality;
+    if (!scriptFile.empty()) {
+      std::ifstream in(scriptFile);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      w.scriptSource = ss.str();
+    }
+    w.configurePlatform = [&overrides](engine::platform::Platform& p) { return applyOverrides(p, overrides); };
+    return app::runWindowed(options, w);
+  }
+
   app::ScriptRunner runner;
   if (!scriptFile.empty()) {
     std::ifstream in(scriptFile);
     std::stringstream ss;
     ss << in.rdbuf();
     if (!runner.load(ss.str(), std::cerr)) return 2;
-  } else if (!headless) {
-    std::cout << "velmora: the windowed game is not built yet; running the headless game for " << seconds
-              << " s instead.\n";
   }
 
   app::Session session(options);

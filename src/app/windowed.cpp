@@ -1,5 +1,6 @@
 #include "app/windowed.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/ui/drawing/ui_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/vehicle/player_input.h"
 #include "game/scenes/demo_scene.h"
 
 namespace velmora::app {
@@ -66,12 +68,38 @@ class Presenter : public core::System {
   bool lastSaved_ = false;
 };
 
+// Keys and the gamepad drive the player's car: written only when they change, so the game's
+// on-screen pedals and wheel keep control while no key is held.
+class KeyDriver : public core::System {
+ public:
+  KeyDriver(core::World& world, const platform::Input& input) : world_(world), input_(input) {}
+  void pollInput() override {
+    auto* player = world_.service<engine::vehicle::PlayerInput>();
+    if (!player) return;
+    const float v = input_.getAxis("Vertical"), h = input_.getAxis("Horizontal");
+    const float hand = input_.getKey("space") || input_.getGamepadButton("x") ? 1.0f : 0.0f;
+    const glm::vec3 now(v, h, hand);
+    if (now == last_) return;
+    last_ = now;
+    player->car.throttle = std::max(v, 0.0f);
+    player->car.brake = std::max(-v, 0.0f);
+    player->car.steer = h;
+    player->car.handbrake = hand;
+  }
+
+ private:
+  core::World& world_;
+  const platform::Input& input_;
+  glm::vec3 last_{0.0f};
+};
+
 // Everything that joins one world's frame; rebuilt when a script's `restart` makes a new world.
 struct WorldStack {
   core::World& world;
   ui::EventSystem events;
   CanvasSizer sizer;
   platform::EventPump pump;
+  KeyDriver keys;
   render::Renderer renderer;
   ui::UiRenderer uiRenderer;
   Presenter presenter;
@@ -81,6 +109,7 @@ struct WorldStack {
         events(w),
         sizer(w, window),
         pump(w, window, input),
+        keys(w, input),
         renderer(w),
         uiRenderer(w, &plat, &input, &events, ui::defaultFontFile()),
         presenter(window) {
@@ -96,6 +125,7 @@ struct WorldStack {
     uiRenderer.setViewport(window.drawableSize());
     world.addSystem(&sizer);
     world.addSystem(&pump);
+    world.addSystem(&keys);
     world.addSystem(&renderer);
     world.addSystem(&uiRenderer);
     world.addSystem(&presenter);
@@ -103,7 +133,7 @@ struct WorldStack {
     world.provide<ui::EventSystem>(&events);
   }
   ~WorldStack() {
-    for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &renderer, &uiRenderer, &presenter})
+    for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
   }
 };
@@ -111,8 +141,8 @@ struct WorldStack {
 class WindowedGame {
  public:
   WindowedGame(const AppOptions& options, const WindowedOptions& w) : opts_(w) {
-    // Sound first: the mixer must outlive every world whose sources play through it.
-    mixer_ = std::make_unique<engine::audio::AudioMixer>(w.sound ? engine::audio::SdlMixerOutput::open() : nullptr);
+    // Our own mixer serves only if the game has none; it must outlive every world it serves.
+    mixer_ = std::make_unique<engine::audio::AudioMixer>();
     if (w.qualityLevel >= 0) render::QualitySettings::setQualityLevel(w.qualityLevel);
     platform::WindowDefinition def;
     def.widthPixels = w.sizePixels.x;
@@ -148,7 +178,11 @@ class WindowedGame {
     if (stack_ && &stack_->world == &world) return;
     stack_.reset();
     game::scenes::registerDemoScene(world);
-    world.provide<engine::audio::AudioMixer>(mixer_.get());
+    // Each run of the game has its mixer; its speakers are opened before any sound plays.
+    if (!world.service<engine::audio::AudioMixer>()) world.provide<engine::audio::AudioMixer>(mixer_.get());
+    if (opts_.sound) {
+      if (auto out = engine::audio::SdlMixerOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
+    }
     stack_ = std::make_unique<WorldStack>(world, *window_, input_, session_->device().platform());
     stack_->pump.setScreenshotHandler([this] {
       stack_->presenter.request(resolveDataDir(session_->options()) / "screenshots" /

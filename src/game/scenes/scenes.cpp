@@ -4,6 +4,7 @@
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
+#include "game/scenes/demo_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -32,6 +33,7 @@ void registerScenes(core::World& world) {
   world.scenes().add("Splash", 0, buildSplash);
   world.scenes().add("MainMenu", 1, buildMainMenu);
   registerTestArena(world);
+  registerDemoScene(world);
 }
 
 void createPersistentServices(core::World& world) {

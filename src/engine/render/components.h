@@ -1,0 +1,79 @@
+#pragma once
+// What a scene puts on its objects to be seen: meshes with materials, the camera, the sun,
+// the scene's sky, ambient light and fog, and blob shadows under cars. Plain components: a
+// headless run builds them like any other and nothing is drawn.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace velmora::engine::render {
+
+class MeshRenderer : public core::Component {
+  VELMORA_COMPONENT(MeshRenderer)
+ public:
+  MeshRenderer(SharedMesh shape = nullptr, SharedMaterial look = nullptr)
+      : mesh(std::move(shape)), material(std::move(look)) {}
+
+  SharedMesh mesh;
+  SharedMaterial material;  // shared: a change shows on every renderer that uses it
+  // Track pieces that never move: merged with the others of their material into one draw at
+  // scene load. Moving one afterwards does not move its picture.
+  bool isStatic = false;
+};
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Camera : public core::Component {
+  VELMORA_COMPONENT(Camera)
+ public:
+  float fieldOfView = 60.0f;     // vertical, degrees
+  float nearClipPlane = 0.3f;    // metres
+  float farClipPlane = 1000.0f;  // metres; the game shortens it on cheap quality levels
+  int depth = 0;                 // the enabled camera with the highest depth is drawn
+  bool clearToSky = true;        // false: backgroundColor instead of the scene's sky
+  glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};
+
+  glm::mat4 viewMatrix() const;
+  glm::mat4 projectionMatrix(float aspect) const;
+  // The ray from the eye through a screen point (pixels, origin top-left, y down), for
+  // pressing on 3D objects.
+  Ray screenPointToRay(glm::vec2 pointPixels, glm::vec2 screenPixels) const;
+  // Where a world point lands on screen (pixels, origin top-left); z > 0 when in front.
+  glm::vec3 worldToScreenPoint(glm::vec3 world, glm::vec2 screenPixels) const;
+};
+
+// The sun: it shines along its object's forward axis.
+class Light : public core::Component {
+  VELMORA_COMPONENT(Light)
+ public:
+  glm::vec3 color{1.0f, 0.96f, 0.9f};
+  float intensity = 1.0f;
+};
+
+// The scene's sky, ambient light and fog; the first enabled one counts.
+class RenderSettings : public core::Component {
+  VELMORA_COMPONENT(RenderSettings)
+ public:
+  SharedMaterial skybox;  // a sky material from makeSkyMaterial; nullptr: the camera's colour
+  glm::vec3 ambientLight{0.42f, 0.45f, 0.5f};
+  bool fog = true;
+  glm::vec3 fogColor{0.68f, 0.78f, 0.9f};
+  float fogStartDistance = 80.0f;   // metres: clear up to about a straight's length
+  float fogEndDistance = 600.0f;    // metres: fully fogged well before the far clip
+};
+
+// A soft dark disc on the ground under a car, cheaper than real shadows and just as readable.
+class BlobShadow : public core::Component {
+  VELMORA_COMPONENT(BlobShadow)
+ public:
+  glm::vec2 sizeMetres{2.8f, 5.2f};  // across and along the car, a little beyond its body
+  float heightAboveGroundMetres = 0.5f;  // the object's origin above the ground it stands on
+  float opacity = 0.55f;
+};
+
+}  // namespace velmora::engine::render

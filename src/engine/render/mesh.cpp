@@ -1,0 +1,160 @@
+#include "engine/render/mesh.h"
+
+#include <atomic>
+
+#include <glm/gtc/constants.hpp>
+
+namespace velmora::engine::render {
+
+namespace {
+
+std::atomic<std::uint64_t> nextMeshId{1};
+
+// Curved primitives: 24 sides keeps a wheel round at chase-camera distance for 96 triangles.
+constexpr int kRoundSegments = 24;
+constexpr int kSphereRings = 12;
+
+void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, {0, 0}});
+  m.vertices.push_back({b, n, {1, 0}});
+  m.vertices.push_back({c, n, {1, 1}});
+  m.vertices.push_back({d, n, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void addTriangle(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+  const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, {0, 0}});
+  m.vertices.push_back({b, n, {1, 0}});
+  m.vertices.push_back({c, n, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+Mesh makeBox() {
+  Mesh m;
+  m.name = "Box";
+  const float h = 0.5f;
+  addQuad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+  addQuad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
+  addQuad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
+  addQuad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
+  addQuad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+  addQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+  return m;
+}
+
+Mesh makeWedge() {
+  Mesh m;
+  m.name = "Wedge";
+  const float h = 0.5f;
+  const glm::vec3 slopeN = glm::normalize(glm::vec3(0, 1, -1));
+  // Slope from the low front edge (z = -h) up to the high back edge (z = +h).
+  addQuad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, h}, {h, h, h}, slopeN);
+  addQuad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+  addQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+  addTriangle(m, {h, -h, -h}, {h, h, h}, {h, -h, h});
+  addTriangle(m, {-h, -h, h}, {-h, h, h}, {-h, -h, -h});
+  return m;
+}
+
+Mesh makeCylinder() {
+  Mesh m;
+  m.name = "Cylinder";
+  const float r = 0.5f, h = 0.5f;
+  for (int i = 0; i < kRoundSegments; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kRoundSegments;
+    const glm::vec3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
+    const float u0 = static_cast<float>(i) / kRoundSegments, u1 = static_cast<float>(i + 1) / kRoundSegments;
+    m.vertices.push_back({p0 + glm::vec3(0, -h, 0), n0, {u0, 0}});
+    m.vertices.push_back({p1 + glm::vec3(0, -h, 0), n1, {u1, 0}});
+    m.vertices.push_back({p1 + glm::vec3(0, h, 0), n1, {u1, 1}});
+    m.vertices.push_back({p0 + glm::vec3(0, h, 0), n0, {u0, 1}});
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    addTriangle(m, {0, h, 0}, p1 + glm::vec3(0, h, 0), p0 + glm::vec3(0, h, 0));
+    addTriangle(m, {0, -h, 0}, p0 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, -h, 0));
+  }
+  return m;
+}
+
+Mesh makeSphere() {
+  Mesh m;
+  m.name = "Sphere";
+  for (int ring = 0; ring <= kSphereRings; ++ring) {
+    const float v = static_cast<float>(ring) / kSphereRings;
+    const float phi = v * glm::pi<float>();
+    for (int s = 0; s <= kRoundSegments; ++s) {
+      const float u = static_cast<float>(s) / kRoundSegments;
+      const float theta = u * glm::two_pi<float>();
+      const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      m.vertices.push_back({n * 0.5f, n, {u, v}});
+    }
+  }
+  const std::uint32_t row = kRoundSegments + 1;
+  for (std::uint32_t ring = 0; ring < kSphereRings; ++ring) {
+    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+      const std::uint32_t a = ring * row + s, b = a + row;
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+    }
+  }
+  return m;
+}
+
+Mesh makePlane() {
+  Mesh m;
+  m.name = "Plane";
+  addQuad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
+  return m;
+}
+
+}  // namespace
+
+SharedMesh finishMesh(Mesh mesh) {
+  mesh.id = nextMeshId++;
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+SharedMesh boxMesh() {
+  static const SharedMesh m = finishMesh(makeBox());
+  return m;
+}
+SharedMesh wedgeMesh() {
+  static const SharedMesh m = finishMesh(makeWedge());
+  return m;
+}
+SharedMesh cylinderMesh() {
+  static const SharedMesh m = finishMesh(makeCylinder());
+  return m;
+}
+SharedMesh sphereMesh() {
+  static const SharedMesh m = finishMesh(makeSphere());
+  return m;
+}
+SharedMesh planeMesh() {
+  static const SharedMesh m = finishMesh(makePlane());
+  return m;
+}
+
+SharedMesh meshFromData(std::string name, const std::vector<glm::vec3>& positions,
+                        const std::vector<std::uint32_t>& indices) {
+  Mesh m;
+  m.name = std::move(name);
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size())
+      continue;  // a broken triangle in level data is dropped, not drawn from garbage
+    const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
+    const glm::vec3 cr = glm::cross(b - a, c - a);
+    const glm::vec3 n = glm::length(cr) > 0.0f ? glm::normalize(cr) : glm::vec3(0, 1, 0);
+    for (const glm::vec3& p : {a, b, c}) {
+      m.indices.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+      m.vertices.push_back({p, n, {p.x, p.z}});
+    }
+  }
+  return finishMesh(std::move(m));
+}
+
+}  // namespace velmora::engine::render

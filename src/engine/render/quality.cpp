@@ -1,0 +1,36 @@
+#include "engine/render/quality.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora::engine::render {
+
+namespace {
+// The game starts on the middle level until it has measured the device.
+int gLevel = 3;
+}  // namespace
+
+int QualitySettings::getQualityLevel() { return gLevel; }
+void QualitySettings::setQualityLevel(int level) { gLevel = std::clamp(level, 0, kLevelCount - 1); }
+
+std::string QualitySettings::levelName(int level) {
+  static const std::array<const char*, kLevelCount> names{"Fastest", "Fast", "Simple", "Good", "Beautiful", "Ultra"};
+  return names[static_cast<std::size_t>(std::clamp(level, 0, kLevelCount - 1))];
+}
+
+int QualitySettings::msaaSamples() { return gLevel >= 4 ? 4 : 0; }
+
+float QualitySettings::particleScale() {
+  // Software and low-end GPUs choke on overdraw first, so particles go before anything else.
+  static const std::array<float, kLevelCount> scale{0.25f, 0.35f, 0.5f, 1.0f, 1.0f, 1.5f};
+  return scale[static_cast<std::size_t>(gLevel)];
+}
+
+bool QualitySettings::blobShadows() { return gLevel >= 2; }
+
+float QualitySettings::farClipScale() {
+  static const std::array<float, kLevelCount> scale{0.5f, 0.6f, 0.75f, 1.0f, 1.0f, 1.0f};
+  return scale[static_cast<std::size_t>(gLevel)];
+}
+
+}  // namespace velmora::engine::render

@@ -1,0 +1,172 @@
+#pragma once
+// Private to the renderer: the shader sources, without their version lines (see gl_program.h).
+namespace velmora::engine::render::shaders {
+
+// Meshes: one model matrix per instance (static batches use the identity as a constant
+// attribute). uMode: 0 lit, 1 unlit, 2 blob shadow (a soft dark disc on a flat quad).
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform vec2 uTexOffset;
+uniform vec2 uTexScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLocalUv;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix is the inverse transpose up to scale: right normals on stretched boxes.
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vWorld = world.xyz;
+  vNormal = cof * aNormal;
+  vUv = aUv * uTexScale + uTexOffset;
+  vLocalUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLocalUv;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform int uMode;
+uniform bool uTextured;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  if (uMode == 2) {
+    float r = length(vLocalUv * 2.0 - 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+    return;
+  }
+  // Most of a track is plain colour; skipping the fetch there is a fifth of a software frame.
+  vec4 base = uTextured ? texture(uMainTex, vUv) * uColor : uColor;
+  vec3 rgb = base.rgb;
+  if (uMode == 0) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    // A little light from the sky on upward faces keeps shaded sides from going flat.
+    float sky = 0.5 + 0.5 * n.y;
+    rgb = base.rgb * (uAmbient * (0.7 + 0.3 * sky) + uLightColor * diffuse);
+  }
+  if (uFog.z > 0.5) {
+    float d = length(vWorld - uCameraPos);
+    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    rgb = mix(rgb, uFogColor, f);
+  }
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+// The sky on a triangle that covers the screen; directions come from the inverse of the
+// camera's rotation and projection, turned by _Rotation about the up axis.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform float uRotation;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
+uniform vec3 uSunDir;
+uniform float uSunSize;
+uniform float uClouds;
+uniform float uStars;
+layout(location = 0) out vec4 fragColor;
+// Arithmetic hash: no sine, which software rasterisers evaluate slowly.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+void main() {
+  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(w.xyz / w.w);
+  float a = radians(uRotation);
+  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
+  vec3 rgb;
+  if (d.y >= 0.0) {
+    rgb = mix(uHorizon, uZenith, pow(d.y, 0.5));
+    vec2 uv = d.xz / (d.y + 0.12) * 1.5;
+    // Two octaves: a third would cost a software frame more than it shows at the horizon.
+    float c = noise(uv) * 0.65 + noise(uv * 2.7) * 0.35;
+    float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.5, c) * smoothstep(0.0, 0.15, d.y);
+    rgb = mix(rgb, mix(vec3(1.0), uHorizon, 0.35), cover * 0.85);
+    if (uStars > 0.0) {  // a uniform branch: day skies never pay for the stars
+      vec2 cell = floor(d.xz / (d.y + 0.3) * 180.0);
+      float s = step(0.996, hash(cell));
+      rgb += vec3(s * uStars * (1.0 - cover));
+    }
+    float sd = dot(d, uSunDir);
+    if (uSunSize > 0.0) {
+      rgb += uSunColor * pow(max(sd, 0.0), 96.0) * 0.5;
+      rgb = mix(rgb, uSunColor * 1.2, smoothstep(1.0 - uSunSize, 1.0 - uSunSize * 0.6, sd));
+    }
+  } else {
+    rgb = mix(uHorizon, uGround, pow(-d.y, 0.35));
+  }
+  fragColor = vec4(rgb, 1.0);
+}
+)";
+
+// Particles: camera-facing quads, one position and size and one colour per particle.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec3 p = aPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aPosSize.w;
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vCorner) * 2.0;
+  float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, r));
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+}  // namespace velmora::engine::render::shaders

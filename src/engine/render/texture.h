@@ -1,0 +1,31 @@
+#pragma once
+// Pictures for materials: loaded from assets/ or drawn by code (no copied art). RGBA, 8 bits.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/resources.h"
+
+namespace velmora::engine::render {
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top to bottom
+  bool repeat = true;              // tiles when texture coordinates leave 0..1 (roads, grass)
+  std::uint64_t id = 0;
+};
+
+using SharedTexture = std::shared_ptr<const Texture>;
+
+// Gives the picture its id; every texture passes through here.
+SharedTexture finishTexture(Texture texture);
+// A PNG (or JPEG) by resource path, kept once loaded; nullptr (warned) when missing or unreadable.
+SharedTexture loadTexture(const core::Resources& resources, std::string_view path);
+// A two-colour checker, squares pixels wide; the road's lane marks and test patterns use it.
+SharedTexture checkerTexture(std::uint32_t rgbaA, std::uint32_t rgbaB, int size = 64, int squares = 8);
+
+}  // namespace velmora::engine::render

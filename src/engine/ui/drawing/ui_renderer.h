@@ -1,0 +1,49 @@
+#pragma once
+// Draws the UI model over the 3D picture: every canvas's images (tint, fill, pressed and
+// disabled looks of buttons) and texts, scaled from the reference resolution to the window,
+// then the platform's short notice over everything. A System drawn after the scene renderer;
+// it needs the window's OpenGL context.
+#include <filesystem>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/world.h"
+
+namespace velmora::engine::platform {
+class Platform;
+class Input;
+}  // namespace velmora::engine::platform
+
+namespace velmora::engine::ui {
+
+class EventSystem;
+
+struct UiDrawStats {
+  int drawCalls = 0;
+  int quads = 0;
+};
+
+class UiRenderer : public core::System {
+ public:
+  // platform (the notice), input and events (pressed looks) may be null; none is owned.
+  UiRenderer(core::World& world, const platform::Platform* platform, const platform::Input* input,
+             const EventSystem* events, std::filesystem::path fontFile);
+  ~UiRenderer() override;
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool ok() const;  // false when the shader or the font failed (logged)
+  void setViewport(glm::ivec2 drawablePixels);
+  void draw() override;
+  const UiDrawStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The font the game's texts are drawn in (DejaVu Sans from the system's fonts).
+std::filesystem::path defaultFontFile();
+
+}  // namespace velmora::engine::ui

@@ -1,0 +1,82 @@
+// Loads every stunt level, car template and the garage colours under an assets folder, prints one
+// line per file, "OK" or what is wrong with it, and exits non-zero if any file is bad. Levels that
+// load are also checked as designs (route, checkpoints, kill zones, jumps).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/level/data/car_data.h"
+#include "game/level/data/level_data.h"
+#include "game/level/data/level_review.h"
+
+namespace lvl = velmora::game::level;
+
+namespace {
+
+bool report(const std::string& file, const std::string& error) {
+  if (error.empty()) std::printf("OK    %s\n", file.c_str());
+  else std::printf("BAD   %s\n", error.c_str());
+  return error.empty();
+}
+
+// --facts: what a level designer tunes against, one line per level.
+void printFacts(const std::filesystem::path& assets) {
+  std::printf("level  route m  timer s  needs km/h  checkpoints  coins  jumps (gap m @ min km/h, landing room m)\n");
+  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+    const auto level = lvl::loadLevel(lvl::stuntLevelPath(assets, n));
+    if (!level) {
+      std::printf("%5d  %s\n", n, level.error.c_str());
+      continue;
+    }
+    const lvl::CourseFacts f = lvl::describeCourse(*level);
+    std::printf("%5d  %7.0f  %7.0f  %10.1f  %11zu  %5zu ", n, static_cast<double>(f.routeLengthMetres),
+                static_cast<double>(level->LevelTimer), static_cast<double>(f.routeLengthMetres / level->LevelTimer * 3.6f),
+                level->checkpoints.size(), level->coins.size());
+    for (const auto& j : f.jumps)
+      std::printf(" %.1f@%.0f,%.0f", static_cast<double>(j.gapMetres), static_cast<double>(j.minSpeedKmh),
+                  static_cast<double>(j.landingRoomMetres));
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool facts = !args.empty() && args.front() == "--facts";
+  if (facts) args.erase(args.begin());
+  if (args.size() > 1 || (!args.empty() && (args[0] == "-h" || args[0] == "--help"))) {
+    std::fprintf(stderr, "usage: velmora_level_checker [--facts] [ASSETS_DIR]   (default: assets)\n");
+    return 2;
+  }
+  const std::filesystem::path assets = args.empty() ? "assets" : args[0];
+  if (facts) {
+    printFacts(assets);
+    return 0;
+  }
+  int bad = 0;
+
+  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+    const std::filesystem::path file = lvl::stuntLevelPath(assets, n);
+    const auto level = lvl::loadLevel(file);
+    std::string error = level.error;
+    if (level) {
+      const auto problems = lvl::reviewLevel(*level);
+      // The first design problem is the one to fix first; the rest often follow from it.
+      if (!problems.empty())
+        error = file.string() + ": " + problems.front().path + ": " + problems.front().expected +
+                (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+    }
+    bad += report(file.string(), error) ? 0 : 1;
+  }
+  for (int n = 0; n < lvl::kCarCount; ++n) {
+    const std::filesystem::path file = lvl::carPath(assets, n);
+    bad += report(file.string(), lvl::loadCar(file).error) ? 0 : 1;
+  }
+  const std::filesystem::path colors = lvl::carColorsPath(assets);
+  bad += report(colors.string(), lvl::loadCarColors(colors).error) ? 0 : 1;
+
+  if (bad > 0) std::printf("%d bad file%s\n", bad, bad == 1 ? "" : "s");
+  return bad == 0 ? 0 : 1;
+}
