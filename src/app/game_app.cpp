@@ -27,6 +27,7 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   world_->provide<engine::physics::PhysicsWorld>(&physics_);
   playerInput_.autopilot = options.autopilot;
   world_->provide<engine::vehicle::PlayerInput>(&playerInput_);
+  world_->provide<engine::platform::Input>(&input_);
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());
@@ -49,6 +50,8 @@ GameApp::~GameApp() {
 void GameApp::frame() {
   device_.advance(core::Time::kHeadlessFrameSeconds);
   world_->runFrame(core::Time::kHeadlessFrameSeconds);
+  // A key tapped between frames is down for the frame that follows, then released.
+  input_.beginFrame();
 }
 
 }  // namespace velmora::app

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/window/input.h"
 #include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
@@ -45,6 +46,7 @@ class GameApp {
   engine::core::World& world() { return *world_; }
   engine::store::Store* store() { return store_.get(); }  // null only if no store could be opened
   Device& device() { return device_; }
+  engine::platform::Input& input() { return input_; }
 
   // One frame of 1/50 s of real time, as the headless game always runs.
   void frame();
@@ -56,6 +58,8 @@ class GameApp {
   // Declared before the world: the world's objects leave the physics world as the world ends.
   engine::physics::PhysicsWorld physics_;
   engine::vehicle::PlayerInput playerInput_;
+  // Keys and touches as the platform delivers them; scripts feed it headless.
+  engine::platform::Input input_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   std::unique_ptr<engine::core::World> world_;
 };

@@ -170,6 +170,14 @@ void settleSceneLoad(Session& s) {
   s.frames(1);
 }
 
+bool isKeyName(const std::string& k) {
+  static const char* named[] = {"back", "escape", "space", "return", "up", "down", "left", "right", "tab", "backspace"};
+  for (const char* n : named) {
+    if (k == n) return true;
+  }
+  return k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9'));
+}
+
 std::string fieldText(const nlohmann::json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return "none";
@@ -290,6 +298,26 @@ void addCoreCommands(ScriptRunner& r) {
                       s.device().platform().setNetworkReachable(l.words[1] == "on");
                       return {};
                     }});
+
+  r.add("key", {[](const ScriptLine& l) -> std::optional<std::string> {
+                  if (l.words.size() != 2 || !isKeyName(l.words[1]))
+                    return "usage: key NAME (back, escape, space, return, up, down, left, right, a-z, 0-9)";
+                  return std::nullopt;
+                },
+                [](Session& s, const ScriptLine& l) -> std::string {
+                  s.app().input().tapKey(l.words[1]);
+                  return {};
+                }});
+
+  r.add("platform", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2 || (l.words[1] != "android" && l.words[1] != "desktop"))
+                         return "usage: platform android|desktop";
+                       return std::nullopt;
+                     },
+                     [](Session& s, const ScriptLine& l) -> std::string {
+                       s.device().platform().setAndroid(l.words[1] == "android");
+                       return {};
+                     }});
 
   r.add("dump", {[](const ScriptLine& l) -> std::optional<std::string> {
                    if (l.words.size() > 2) return "usage: dump [FILE]";

@@ -64,6 +64,8 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumbersBeforeAnythingRuns) {
       {"expect field GameManager 3", "usage: expect field"},
       {"expect weather sunny", "unknown command"},
       {"scene", "usage: scene"},
+      {"key shift", "usage: key"},
+      {"platform ios", "usage: platform"},
   };
   for (const Case& c : cases) {
     std::string errors;
@@ -112,7 +114,11 @@ TEST_F(ScriptTest, PassingScriptAndRestartKeepsTheStore) {
                   "expect scene MainMenu\n"
                   "expect active GameManager\n"
                   "expect log YourCountry : \n"
-                  "expect log scene loaded: MainMenu\n"));
+                  "expect log scene loaded: MainMenu\n"
+                  "platform android\n"
+                  "key back\n"
+                  "key a\n"
+                  "frames 2\n"));
 }
 
 TEST_F(ScriptTest, SqlInKeysIsJustAKey) {
