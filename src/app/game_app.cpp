@@ -36,12 +36,15 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
     // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway.
     world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) { s->checkpoint(); });
   }
+  ads_ = std::make_unique<engine::ads::AdNetworks>(
+      *world_, engine::ads::loadAdSettings(options.assetsDir / "settings" / "ads.json"));
   game::scenes::registerScenes(*world_);
   game::scenes::createPersistentServices(*world_);
   world_->loadScene(0);
 }
 
 GameApp::~GameApp() {
+  ads_.reset();
   world_.reset();
   store_.reset();
   game::scenes::resetRunStatics();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
@@ -47,6 +48,7 @@ class GameApp {
   engine::store::Store* store() { return store_.get(); }  // null only if no store could be opened
   Device& device() { return device_; }
   engine::platform::Input& input() { return input_; }
+  engine::ads::AdNetworks* ads() { return ads_.get(); }
 
   // One frame of 1/50 s of real time, as the headless game always runs.
   void frame();
@@ -62,6 +64,7 @@ class GameApp {
   engine::platform::Input input_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   std::unique_ptr<engine::core::World> world_;
+  std::unique_ptr<engine::ads::AdNetworks> ads_;  // removes itself from the world as it ends
 };
 
 // The data folder to use for the options (the per-user one when none was given).

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/ads_commands.h"
 #include "app/drive_commands.h"
 #include "app/state_dump.h"
 #include "app/widgets.h"
@@ -47,6 +48,7 @@ void Session::frames(int count) {
 ScriptRunner::ScriptRunner() {
   addCoreCommands(*this);
   addDriveCommands(*this);
+  addAdsCommands(*this);
 }
 
 void ScriptRunner::add(const std::string& name, ScriptCommand command) { commands_[name] = std::move(command); }

@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/game_object.h"
+#include "game/ads/ad_services.h"
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
@@ -40,6 +41,7 @@ void createPersistentServices(core::World& world) {
   core::World::BuildScope scope(world);
   addGameManager(world);
   world.createObject("AudioControl").addComponent<state::AudioControl>();
+  game::ads::addAdServices(world);
 }
 
 void resetRunStatics() {
@@ -48,6 +50,7 @@ void resetRunStatics() {
   state::SoundManager::instance = nullptr;
   state::AudioControl::Instance = nullptr;
   state::AudioControl::enbaleSound = true;  // sound is on at every start of the app
+  game::ads::resetAdStatics();
 }
 
 }  // namespace velmora::game::scenes
