@@ -43,6 +43,8 @@ class IngameManager : public LevelRunManager {
   void ownadClick();
   void ShowEnviornment();  // the intro view
 
+  state::Mode lifeMode() const override { return state::Mode::Stunts; }
+
  protected:
   void awake() override;
   void onEnable() override;

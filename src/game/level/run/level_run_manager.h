@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/level/hud/ui_game_play.h"
 
 namespace velmora::game::level {
 
@@ -29,7 +30,8 @@ struct Pose {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-class LevelRunManager : public core::Component {
+// The HUD reaches the manager of the mode being played through LifeHandler.
+class LevelRunManager : public core::Component, public LifeHandler {
  public:
   int currentLevel = 0;
   Pose spawnPoint;
@@ -85,9 +87,9 @@ class LevelRunManager : public core::Component {
 
   // --- called by the car, the HUD, the timer and the video rewards
   void LevelFinished();
-  void LifeLost();
-  void ExtraLifeSuccess();
-  void LevelFailLives();
+  void LifeLost() override;
+  void ExtraLifeSuccess() override;
+  void LevelFailLives() override;
   void TimeFinished();
   void ExtraTimeSuccess();
   void WatchAdsX2RewardSuccess();

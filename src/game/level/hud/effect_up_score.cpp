@@ -1,0 +1,70 @@
+#include "game/level/hud/effect_up_score.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace velmora::game::level {
+
+namespace {
+// The whole number nearest to v, a half going to the even neighbour, as the counter shows it.
+int nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
+}  // namespace
+
+engine::ui::Text* EffectUpScore::text() const { return text_.get(); }
+
+void EffectUpScore::awake() { text_ = gameObject().getComponent<engine::ui::Text>(); }
+
+void EffectUpScore::start() {
+  timeHalfEffect = timeEffect / 2;
+  if (auto* t = text_.get()) {
+    oldColor = t->color;
+    oldSize = static_cast<float>(t->fontSize);
+  }
+}
+
+void EffectUpScore::StartEffect(float score) { StartEffect(score, 0.0f); }
+
+void EffectUpScore::StartEffect(float score, float currentScore) {
+  scoreNew = score;
+  // A scene that sets a length of 0 or 1 gets a jump to the value instead of a division by zero.
+  stepScore = timeEffect > 0 ? (score - currentScore) / static_cast<float>(timeEffect) : 0.0f;
+  if (timeHalfEffect > 0) {
+    stepColor = (colorEffect - oldColor) / static_cast<float>(timeHalfEffect);
+    stepSize = static_cast<float>(addSizeFont) / static_cast<float>(timeHalfEffect);
+  } else {
+    stepColor = glm::vec4(0.0f);
+    stepSize = 0.0f;
+  }
+  scoreRun = currentScore;
+  runTime = 0;
+  mesEffect = true;
+  runUp = true;
+}
+
+void EffectUpScore::fixedUpdate() {
+  if (!mesEffect) return;
+  engine::ui::Text* t = text_.get();
+  scoreRun += stepScore;
+  if (t) t->text = std::to_string(nearest(scoreRun));
+  if (runTime < timeHalfEffect) {
+    ++runTime;
+    if (t) {
+      t->color += runUp ? stepColor : -stepColor;
+      t->fontSize = nearest(static_cast<float>(t->fontSize) + (runUp ? stepSize : -stepSize));
+    }
+  } else if (runUp) {
+    runUp = false;
+    runTime = 0;
+  } else {
+    mesEffect = false;
+    if (t) {
+      t->text = std::to_string(nearest(scoreNew));
+      t->color = oldColor;
+      t->fontSize = nearest(oldSize);
+    }
+  }
+}
+
+}  // namespace velmora::game::level

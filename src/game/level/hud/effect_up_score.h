@@ -1,0 +1,52 @@
+#pragma once
+// A number text that counts up to a new value over a few physics steps, with a colour and
+// font-size pulse: rising for the first half, falling for the second. Counted in physics steps,
+// so it stands still while the game is paused.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+
+namespace velmora::game::level {
+
+class EffectUpScore : public engine::core::Component {
+  VELMORA_COMPONENT(EffectUpScore)
+
+ public:
+  int timeEffect = 10;                                            // length in physics steps
+  int timeHalfEffect = 5;                                         // timeEffect / 2, recomputed at start
+  glm::vec4 colorEffect{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};  // yellow at the peak
+  int addSizeFont = 5;                                            // font-size increase at the peak
+  glm::vec4 oldColor{1.0f};                                       // the text's own colour, read at start
+  float oldSize = 20.0f;                                          // the text's own font size, read at start
+  float scoreNew = 0.0f;                                          // the value counted to
+  float scoreRun = 0.0f;                                          // the value shown
+  float stepScore = 0.0f;                                         // per step
+  glm::vec4 stepColor{0.0f};                                      // per step, each channel
+  float stepSize = 0.0f;                                          // per step
+  int runTime = 0;                                                // steps done in this half
+  bool runUp = true;                                              // the rising half
+  bool mesEffect = false;                                         // running
+
+  VELMORA_FIELDS(timeEffect, timeHalfEffect, addSizeFont, oldSize, scoreNew, scoreRun, stepScore, stepSize,
+                 runTime, runUp, mesEffect)
+
+  // Counts from 0 to score.
+  void StartEffect(float score);
+  // Counts from currentScore to score; restarts an effect that is running.
+  void StartEffect(float score, float currentScore);
+
+  // The text this effect writes (the one on its own object).
+  engine::ui::Text* text() const;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void fixedUpdate() override;
+
+ private:
+  engine::core::Ref<engine::ui::Text> text_;
+};
+
+}  // namespace velmora::game::level

@@ -1,0 +1,265 @@
+#include "game/level/hud/ui_game_play.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "game/ads/full_ads_manager.h"
+#include "game/ads/rewarded_manager.h"
+#include "game/level/hud/animation_popup.h"
+#include "game/level/hud/canvas_position.h"
+#include "game/level/hud/effect_up_score.h"
+#include "game/level/panels/time_finished.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+
+namespace velmora::game::level {
+
+namespace core = engine::core;
+using state::GameManager;
+using state::Mode;
+using state::Prefs;
+
+namespace {
+
+// The mode picked in the menu; a scene run without the game state counts as not picked yet.
+Mode currentMode() {
+  GameManager* gm = GameManager::instance.get();
+  return gm ? gm->currentMode : Mode::Derby;
+}
+
+void setActive(const core::Ref<core::GameObject>& object, bool active) {
+  if (auto* o = object.get()) o->setActive(active);
+}
+
+// Counts a number text from `from` to `to` with its effect, or writes it when it has none.
+void countUp(const core::Ref<engine::ui::Text>& text, int to, int from) {
+  engine::ui::Text* t = text.get();
+  if (!t) return;
+  if (auto* effect = t->gameObject().getComponent<EffectUpScore>()) {
+    effect->StartEffect(static_cast<float>(to), static_cast<float>(from));
+  } else {
+    t->text = std::to_string(to);
+  }
+}
+
+}  // namespace
+
+void UIGamePlay::awake() {
+  if (!instance) instance = this;
+}
+
+void UIGamePlay::start() {
+  if (GameManager* gm = GameManager::instance.get()) gm->stateScene = state::StateScene::GamePlay;
+  if (auto* t = textPointsGamePlay.get()) t->text = "00";
+  setActive(effCrack, false);
+  currentLives = GameManager::MaxLives;
+  const Mode mode = currentMode();
+  if (mode == Mode::Stunts || mode == Mode::Racing) SetTextLives(currentLives);
+}
+
+LifeHandler* UIGamePlay::lifeHandler() const {
+  const Mode mode = currentMode();
+  if (mode != Mode::Stunts && mode != Mode::Racing) return nullptr;
+  for (LifeHandler* handler : world().findAll<LifeHandler>()) {
+    if (handler->lifeMode() == mode) return handler;
+  }
+  return nullptr;
+}
+
+void UIGamePlay::SetTextLives(int number) {
+  if (auto* t = text_Lives.get()) t->text = std::to_string(number);
+}
+
+bool UIGamePlay::CheckLife() const { return currentLives > 0; }
+
+void UIGamePlay::MinusLife() {
+  --currentLives;
+  SetTextLives(currentLives);
+}
+
+void UIGamePlay::LifeLost() {
+  if (auto* panel = popLives.get()) {
+    panel->setActive(true);
+    if (auto* countdown = panel->getComponentInChildren<TimeFinished>()) countdown->CallStart();
+  }
+  if (LifeHandler* handler = lifeHandler()) handler->LifeLost();
+}
+
+void UIGamePlay::ExtraLifeBTN() {
+  auto* rewarded = ads::RewardedManager::instance.get();
+  if (!rewarded) return;
+  // The HUD may be gone with its scene by the time a video ends.
+  core::Ref<UIGamePlay> self(this);
+  rewarded->ShowRewardedVideoAds([self] {
+    if (auto* hud = self.get()) hud->ExtraLifeSuccess();
+  });
+}
+
+void UIGamePlay::ExtraLifeSuccess() {
+  world().setTimeScale(1.0f);
+  currentLives += kExtraLives;
+  SetTextLives(currentLives);
+  setActive(popLives, false);
+  setActive(popLiveButton, false);
+  if (LifeHandler* handler = lifeHandler()) handler->ExtraLifeSuccess();
+}
+
+void UIGamePlay::LevelFail() {
+  setActive(popLives, false);
+  if (LifeHandler* handler = lifeHandler()) handler->LevelFailLives();
+}
+
+void UIGamePlay::ShowPopupLiveButton() {
+  world().setTimeScale(0.0f);
+  setActive(popLiveButton, true);
+}
+
+void UIGamePlay::HintPopupGetLive() {
+  world().setTimeScale(1.0f);
+  setActive(popLiveButton, false);
+}
+
+void UIGamePlay::EarnCoinGameplay() {
+  pointsGamePlay += pointPlus;
+  core::GameObject* coin = coinAnimUI.get();
+  core::Ref<UIGamePlay> self(this);
+  auto arrive = [self] {
+    UIGamePlay* hud = self.get();
+    if (!hud) return;
+    setActive(hud->coinAnimUI, false);
+    // Read at arrival: with two coins in flight each count-up ends on the run's whole total.
+    countUp(hud->textPointsGamePlay, hud->pointsGamePlay, hud->pointsGamePlay - hud->pointPlus);
+  };
+  auto at = [](const ObjectRef& marker) {
+    core::GameObject* m = marker.get();
+    return m ? hud_detail::canvasPosition(*m) : std::nullopt;
+  };
+  const auto start = at(posStartAnimCoin), mid = at(posMidAnimCoin), end = at(posEndAnimCoin);
+  if (!coin || !start || !mid || !end) {
+    // A scene without the flight still shows the new total.
+    arrive();
+    return;
+  }
+  hud_detail::setCanvasPosition(*coin, *start);
+  coin->setActive(true);
+  const glm::vec2 endAt = *end;
+  hud_detail::flyTo(*coin, *mid, kCoinHalfFlightSeconds, [self, endAt, arrive] {
+    UIGamePlay* hud = self.get();
+    core::GameObject* c = hud ? hud->coinAnimUI.get() : nullptr;
+    if (!c) return;
+    hud_detail::flyTo(*c, endAt, kCoinHalfFlightSeconds, arrive);
+  });
+}
+
+void UIGamePlay::EffectCoinReward(int number, int point) {
+  const int total = Prefs::GetInt(state::keys::TOTAL_POINTS, 0);
+  countUp(TotalCoins, total, total - point);
+  StartEffCoinReward(number);
+}
+
+void UIGamePlay::StartEffCoinReward(int number) {
+  if (effcoin.empty()) return;
+  if (number < 0 || number >= static_cast<int>(posStartEffCoin.size()) || !posStartEffCoin[number]) {
+    core::logWarn("UIGamePlay: no payout start point {}", number);
+    return;
+  }
+  startSequence(payout(number));
+}
+
+core::Sequence UIGamePlay::payout(int number) {
+  for (std::size_t i = 0; i < effcoin.size(); ++i) {
+    EffectCoin* coin = effcoin[i].get();
+    core::GameObject* startMarker = number < static_cast<int>(posStartEffCoin.size()) ? posStartEffCoin[number].get()
+                                                                                      : nullptr;
+    engine::ui::Text* total = TotalCoins.get();
+    if (coin && startMarker) {
+      const glm::vec2 start = hud_detail::canvasPosition(*startMarker).value_or(glm::vec2(0.0f));
+      hud_detail::setCanvasPosition(coin->gameObject(), start);
+      const int a = world().random().range(-150, 150);
+      const int b = world().random().range(-100, 100);
+      const glm::vec2 mid = start + glm::vec2(static_cast<float>(a), static_cast<float>(b));
+      const glm::vec2 end =
+          total ? hud_detail::canvasPosition(total->gameObject()).value_or(start) : start;
+      coin->SetUp(mid, end);
+    }
+    co_await core::wait(kPayoutCoinGapSeconds);
+  }
+}
+
+void UIGamePlay::CallEffCrack() {
+  core::GameObject* crack = effCrack.get();
+  if (!crack) return;
+  crack->setActive(true);
+  core::Ref<UIGamePlay> self(this);
+  invoke("HideEffCrack", kCrackSeconds, [self] {
+    if (auto* hud = self.get()) setActive(hud->effCrack, false);
+  });
+}
+
+void UIGamePlay::showStars(int lit) {
+  for (std::size_t i = 0; i < _Star.size(); ++i) {
+    if (auto* star = _Star[i].get()) star->sprite = static_cast<int>(i) < lit ? starOn : starOff;
+  }
+}
+
+void UIGamePlay::ShowPopRateUs(bool epRate) {
+  setActive(textRate, !epRate);
+  setActive(textEpRate, epRate);
+  // A thank-you still pending from an earlier rating must not replace the fresh question.
+  cancelInvoke("RateSuccess");
+  if (auto* pop = popRate.get()) {
+    pop->setActive(true);
+    if (auto* anim = pop->getComponent<AnimationPopup>()) anim->Reset();
+  }
+  showStars(0);
+  setActive(Rate, true);
+  setActive(Rate_success, false);
+}
+
+void UIGamePlay::HintPopRate() {
+  core::GameObject* pop = popRate.get();
+  if (!pop) return;
+  if (auto* anim = pop->getComponent<AnimationPopup>()) {
+    anim->HintAnimated();
+  } else {
+    pop->setActive(false);
+  }
+}
+
+void UIGamePlay::Rate_Star(int index) {
+  Prefs::SetInt(state::keys::KEY_STAR, index);
+  showStars(index);
+  if (index > 4) {
+    if (auto* platform = world().service<engine::platform::Platform>()) platform->openUrl(std::string(kStorePage));
+    Prefs::SetInt(state::keys::KEY_EP_RATE_STAR, 1);
+  }
+  core::Ref<UIGamePlay> self(this);
+  invoke("RateSuccess", kRateThanksSeconds, [self] {
+    UIGamePlay* hud = self.get();
+    if (!hud) return;
+    setActive(hud->Rate, false);
+    setActive(hud->Rate_success, true);
+  });
+}
+
+void UIGamePlay::ShowPopNotiUnlockCar(int levelCar) {
+  setActive(popNotiUnlockCar, true);
+  levelCarNoticeUnlock = levelCar;
+}
+
+void UIGamePlay::HintPopNotiUnlockCar() {
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->checkUnlockCar = true;
+    gm->levelCarNoticeUnlock = levelCarNoticeUnlock;
+  }
+  world().loadScene(1);
+}
+
+void UIGamePlay::ShowAdsGamePlay() {
+  if (auto* full = ads::FullAdsManager::instance.get()) full->ShowFullAds();
+}
+
+}  // namespace velmora::game::level

@@ -1,0 +1,17 @@
+#include "game/level/player/camera_angle_change.h"
+
+#include "engine/core/world.h"
+#include "engine/vehicle/chase_camera.h"
+
+namespace velmora::game::level {
+
+void CameraAngleChange::onTriggerEnter(engine::core::GameObject& other) {
+  if (!other.compareTag("Player")) return;
+  // The scene's one chase camera, whichever mode manager drives it.
+  auto* cam = world().findFirst<engine::vehicle::ChaseCamera>();
+  if (!cam) return;
+  if (changeHeight) cam->height = camAngle;
+  if (changeDistance) cam->distance = camDistance;
+}
+
+}  // namespace velmora::game::level

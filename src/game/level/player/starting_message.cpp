@@ -1,0 +1,20 @@
+#include "game/level/player/starting_message.h"
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace velmora::game::level {
+
+void StartingMessage::awake() {
+  if (!instance) instance = this;
+}
+
+void StartingMessage::HintBtnAds() {
+  if (auto* ads = btnAds.get()) ads->setActive(false);
+  auto* gotit = btnGotit.get();
+  auto* rect = gotit ? gotit->getComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  engine::ui::tweenAnchoredPosition(*rect, {0.0f, rect->anchoredPosition.y}, kSlideSeconds);
+}
+
+}  // namespace velmora::game::level

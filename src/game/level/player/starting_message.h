@@ -1,0 +1,30 @@
+#pragma once
+// The small hint panel shown at a level's start.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace velmora::game::level {
+
+class StartingMessage : public engine::core::Component {
+  VELMORA_COMPONENT(StartingMessage)
+
+ public:
+  engine::core::Ref<engine::core::GameObject> btnGotit;  // the panel's "got it" button
+  engine::core::Ref<engine::core::GameObject> btnAds;    // the panel's video button
+
+  VELMORA_FIELDS(btnGotit, btnAds)
+
+  // The scene's hint panel; the first one created wins.
+  static inline engine::core::Ref<StartingMessage> instance;
+
+  // Hides btnAds and slides btnGotit to the horizontal centre of its parent in 0.5 s.
+  void HintBtnAds();
+
+  static constexpr float kSlideSeconds = 0.5f;
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace velmora::game::level
