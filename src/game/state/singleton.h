@@ -57,15 +57,11 @@ class SingletonMono : public core::Component {
   static inline core::Ref<T> _instance;
 };
 
-// A component registered at creation that survives scene loads; a later copy removes itself.
+// What the two persistent kinds share: the instance set at creation, kept across scene loads;
+// a later copy removes itself.
 template <typename T>
-class SingletonDontDestroyMono : public core::Component {
+class PersistentSingleton : public core::Component {
  public:
-  static T* Instance() {
-    if (!instance) instance = detail::findInLoadedScenes<T>();
-    return instance.get();
-  }
-
   static inline core::Ref<T> instance;
 
  protected:
@@ -76,11 +72,23 @@ class SingletonDontDestroyMono : public core::Component {
   void InitSingleTon() { detail::initPersistent(instance, static_cast<T*>(this)); }
 };
 
-// As SingletonDontDestroyMono, but Instance makes the object when there is none yet.
+// A component registered at creation that survives scene loads.
 template <typename T>
-class SingletonDontDestroyMonoAuto : public core::Component {
+class SingletonDontDestroyMono : public PersistentSingleton<T> {
  public:
   static T* Instance() {
+    auto& instance = PersistentSingleton<T>::instance;
+    if (!instance) instance = detail::findInLoadedScenes<T>();
+    return instance.get();
+  }
+};
+
+// As SingletonDontDestroyMono, but Instance makes the object when there is none yet.
+template <typename T>
+class SingletonDontDestroyMonoAuto : public PersistentSingleton<T> {
+ public:
+  static T* Instance() {
+    auto& instance = PersistentSingleton<T>::instance;
     if (!instance) {
       if (core::World* w = core::World::current()) {
         core::GameObject& o = w->createObject(std::string(T::kTypeName));
@@ -90,14 +98,6 @@ class SingletonDontDestroyMonoAuto : public core::Component {
     }
     return instance.get();
   }
-
-  static inline core::Ref<T> instance;
-
- protected:
-  virtual void OnCreate() { InitSingleTon(); }
-  void awake() override { OnCreate(); }
-
-  void InitSingleTon() { detail::initPersistent(instance, static_cast<T*>(this)); }
 };
 
 }  // namespace velmora::game::state
