@@ -125,6 +125,20 @@ core::Collision collisionFor(const PairState& s, bool forFirst) {
   return c;
 }
 
+// Both sides of every ended pair hear that it ended; a side already removed hears nothing.
+void deliverExits(std::vector<PairState>& exits) {
+  for (PairState& s : exits) {
+    s.contacts.clear();
+    core::GameObject* f = s.first.get();
+    core::GameObject* g = s.second.get();
+    if (!f || !g) continue;
+    const core::Collision forFirst = collisionFor(s, true);
+    const core::Collision forSecond = collisionFor(s, false);
+    deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
+    deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
+  }
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -172,16 +186,7 @@ struct PhysicsWorld::Impl {
       }
       order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (PairState& s : exits) {
-      s.contacts.clear();
-      core::GameObject* f = s.first.get();
-      core::GameObject* g = s.second.get();
-      if (!f || !g) continue;
-      const core::Collision forFirst = collisionFor(s, true);
-      const core::Collision forSecond = collisionFor(s, false);
-      deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
-      deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
-    }
+    deliverExits(exits);
   }
 
   void collectPairs() {
@@ -252,16 +257,7 @@ struct PhysicsWorld::Impl {
       ++i;
     }
     // Exits first: a car that leaves one zone for the next hears it in that order.
-    for (PairState& s : exits) {
-      s.contacts.clear();
-      core::GameObject* f = s.first.get();
-      core::GameObject* g = s.second.get();
-      if (!f || !g) continue;
-      const core::Collision forFirst = collisionFor(s, true);
-      const core::Collision forSecond = collisionFor(s, false);
-      deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
-      deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
-    }
+    deliverExits(exits);
     for (const Event& e : events) {
       auto it = pairs.find(e.key);
       if (it == pairs.end()) continue;  // a handler removed one side meanwhile
