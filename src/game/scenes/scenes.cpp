@@ -6,6 +6,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -35,6 +36,7 @@ void registerScenes(core::World& world) {
   world.scenes().add("MainMenu", 1, buildMainMenu);
   registerTestArena(world);
   registerDemoScene(world);
+  registerGameScene(world);
 }
 
 void createPersistentServices(core::World& world) {

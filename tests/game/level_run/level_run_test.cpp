@@ -196,7 +196,9 @@ TEST_F(LevelRunTest, CompletionUnlocksModesRewardsAndNeverLowersTheLevelKey) {
     ASSERT_TRUE(m.MissionCompletePanel->activeSelf()) << c.level;
     EXPECT_EQ(Prefs::GetInt("modelocks"), c.locksAfter) << c.level;
     EXPECT_EQ(m.modeDialogue->activeSelf(), std::string(c.message).size() > 0) << c.level;
-    if (*c.message) EXPECT_EQ(m.textUnlockMode->text, c.message);
+    if (*c.message) {
+      EXPECT_EQ(m.textUnlockMode->text, c.message);
+    }
     EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), c.unlockedAfter) << c.level;
     EXPECT_EQ(m.points, c.reward) << c.level;
     EXPECT_EQ(m.NextBTN->activeSelf(), c.nextShown) << c.level;
@@ -253,7 +255,9 @@ TEST_F(LevelRunTest, OldCarWarningAtRespawn) {
     m.SkipBtn();
     m.ResetCar();
     EXPECT_EQ(m.oldCarShowDialogue->activeSelf(), c.text != nullptr) << c.level << " " << c.car;
-    if (c.text) EXPECT_EQ(m.oldcarText->text, c.text);
+    if (c.text) {
+      EXPECT_EQ(m.oldcarText->text, c.text);
+    }
   }
 }
 

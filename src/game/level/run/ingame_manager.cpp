@@ -1,6 +1,7 @@
 #include "game/level/run/ingame_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
@@ -74,6 +75,10 @@ void IngameManager::activateLevelData() {
 
 void IngameManager::afterSpawn() {
   auto* p = Player.get();
+  if (auto* pilot = p ? p->getComponent<engine::vehicle::Autopilot>() : nullptr) {
+    if (LevelDataScript* data = playedLevel())
+      pilot->setPath(data->autopilotPath ? data->autopilotPath.get() : data->checkpoints.get());
+  }
   auto* car = p ? p->getComponent<engine::vehicle::CarController>() : nullptr;
   if (!car) return;
   const int index = selectedCar();

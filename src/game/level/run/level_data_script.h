@@ -19,6 +19,8 @@ class LevelDataScript : public engine::core::Component {
   std::vector<engine::core::Ref<engine::core::GameObject>> CheckPointsArea;
   engine::core::Ref<engine::core::GameObject> CameraPosition;  // intro view; hidden when it ends
   float LevelTimer = 120.0f;                                   // seconds
+  // Not part of the level record proper: the line the autopilot drives (the checkpoints when unset).
+  engine::core::Ref<engine::core::GameObject> autopilotPath;
 
   VELMORA_FIELDS(finishCameraTargetPosition, checkpoints, spawnPoint, CheckPointsArea, CameraPosition, LevelTimer)
 };

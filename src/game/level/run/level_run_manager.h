@@ -25,7 +25,7 @@ namespace velmora::game::level {
 
 namespace core = engine::core;
 
-struct Pose {
+struct SpawnPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -34,7 +34,7 @@ struct Pose {
 class LevelRunManager : public core::Component, public LifeHandler {
  public:
   int currentLevel = 0;
-  Pose spawnPoint;
+  SpawnPose spawnPoint;
   std::vector<core::Template> PlayerVehicles;  // by car index ("SelectedVehicle")
   core::Ref<core::GameObject> Player;
   core::Ref<engine::vehicle::ChaseCamera> chaseCamera;

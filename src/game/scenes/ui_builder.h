@@ -1,0 +1,50 @@
+#pragma once
+// Small factories for the scenes' screens: panels, texts, pictures and buttons laid out in the
+// reference resolution (1280 x 720, y up). Each sets only what differs from the defaults.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace velmora::game::scenes::ui_build {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+
+// Where a widget sits in its parent: anchor and pivot (0..1), offset and size in reference units.
+struct Place {
+  glm::vec2 anchor{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 offset{0.0f};
+  glm::vec2 size{200.0f, 60.0f};
+};
+
+inline constexpr glm::vec4 kPanelColour{0.08f, 0.10f, 0.16f, 0.92f};
+inline constexpr glm::vec4 kButtonColour{0.16f, 0.47f, 0.86f, 1.0f};
+inline constexpr glm::vec4 kVideoButtonColour{0.90f, 0.55f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f};
+
+// A root canvas scaled from 1280 x 720, matching width and height halfway.
+core::GameObject& canvas(core::World& world, const std::string& name, int sortOrder = 0);
+// An empty rectangle (a group) filling its parent.
+core::GameObject& group(core::World& world, const std::string& name, core::GameObject& parent);
+// A full-screen dimmed panel with a card in the middle; returns the panel, the card is child "Card".
+core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent,
+                        glm::vec2 cardSize = {760.0f, 480.0f});
+ui::Text& text(core::World& world, const std::string& name, core::GameObject& parent, const std::string& value,
+               int fontSize, const Place& place, ui::TextAlignment align = ui::TextAlignment::Center);
+ui::Image& image(core::World& world, const std::string& name, core::GameObject& parent, const Place& place,
+                 glm::vec4 colour = kWhite, const std::string& sprite = {});
+// A button with a caption; `operation` (and `argument`) is recorded for dumps and scripts.
+ui::Button& button(core::World& world, const std::string& name, core::GameObject& parent, const std::string& caption,
+                   const Place& place, const std::string& operation, std::function<void()> onClick,
+                   glm::vec4 colour = kButtonColour, const std::string& argument = {});
+
+}  // namespace velmora::game::scenes::ui_build
