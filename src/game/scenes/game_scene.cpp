@@ -121,6 +121,7 @@ void buildWorld(core::World& world, IngameManager& m) {
     record.finishCameraTargetPosition = track.finishCamera;
     record.LevelTimer = data->LevelTimer;
     record.autopilotPath = track.autopilotPath;
+    record.autopilotSpeedKmh = level::autopilotSpeedKmh(*data);
     if (data->introPath && track.cameraPosition) {
       auto& fly = track.cameraPosition->addComponent<level::pathFollow>();
       fly.PathGroup = track.introPath;

@@ -1,5 +1,7 @@
 #include "game/level/player/player_script.h"
 
+#include "engine/vehicle/ai_car_controller.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -127,6 +129,13 @@ bool PlayerScript::moveToReset() {
   engine::vehicle::ChaseCamera* cam = m ? m->chaseCamera.get() : nullptr;
   if (!cam) cam = world().findFirst<engine::vehicle::ChaseCamera>();
   if (cam) cam->placeAt(position);
+  // A computer driver at the wheel (the autopilot) picks its line up again after the respawn
+  // point, whose path runs through the same checkpoints.
+  if (auto* ai = gameObject().getComponent<engine::vehicle::AiCarController>()) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (path[i].get() == reset) ai->setCurrentWaypoint(static_cast<int>(i) + 1);
+    }
+  }
   return true;
 }
 

@@ -76,8 +76,10 @@ void IngameManager::activateLevelData() {
 void IngameManager::afterSpawn() {
   auto* p = Player.get();
   if (auto* pilot = p ? p->getComponent<engine::vehicle::Autopilot>() : nullptr) {
-    if (LevelDataScript* data = playedLevel())
+    if (LevelDataScript* data = playedLevel()) {
       pilot->setPath(data->autopilotPath ? data->autopilotPath.get() : data->checkpoints.get());
+      pilot->maxSpeedKmh = data->autopilotSpeedKmh;
+    }
   }
   auto* car = p ? p->getComponent<engine::vehicle::CarController>() : nullptr;
   if (!car) return;

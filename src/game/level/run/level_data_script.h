@@ -21,6 +21,7 @@ class LevelDataScript : public engine::core::Component {
   float LevelTimer = 120.0f;                                   // seconds
   // Not part of the level record proper: the line the autopilot drives (the checkpoints when unset).
   engine::core::Ref<engine::core::GameObject> autopilotPath;
+  float autopilotSpeedKmh = 120.0f;
 
   VELMORA_FIELDS(finishCameraTargetPosition, checkpoints, spawnPoint, CheckPointsArea, CameraPosition, LevelTimer)
 };

@@ -1,0 +1,115 @@
+// Every shipped level built into a physics world: the zones the player car reacts to, and a car
+// standing on the track wherever the game puts one.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/physics/collider.h"
+#include "engine/render/components.h"
+#include "game/level/player/camera_angle_change.h"
+#include "game/level/player/number_coin.h"
+#include "level_build_fixture.h"
+
+namespace velmora::game::level::testing {
+namespace {
+
+class TrackBuild : public LevelWorldTest, public ::testing::WithParamInterface<int> {};
+
+const physics::Collider* colliderOf(const core::GameObject& o) { return o.getComponent<physics::Collider>(); }
+
+TEST_P(TrackBuild, ZonesCarryTheirTagsAndValues) {
+  const LevelData data = levelData(GetParam());
+  const StuntTrack t = build(data);
+
+  ASSERT_EQ(t.pieces.size(), data.pieces.size());
+  for (const core::GameObject* p : t.pieces) {
+    const auto* r = p->getComponent<engine::render::MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh && r->isStatic) << p->name();
+    EXPECT_GT(r->mesh->triangleCount(), 0u) << p->name();
+    ASSERT_TRUE(colliderOf(*p)) << p->name();
+    EXPECT_FALSE(colliderOf(*p)->isTrigger()) << p->name();
+  }
+
+  struct Zones {
+    const char* tag;
+    const std::vector<core::GameObject*>& objects;
+    std::size_t expected;
+  };
+  const std::vector<core::GameObject*> finish{t.finish};
+  for (const Zones& z : {Zones{"Coin", t.coins, data.coins.size()}, Zones{"collider", t.killZones, data.killZones.size()},
+                         Zones{"finish", finish, 1}, Zones{"Untagged", t.cameraZones, data.cameraZones.size()}}) {
+    ASSERT_EQ(z.objects.size(), z.expected) << z.tag;
+    for (const core::GameObject* o : z.objects) {
+      EXPECT_EQ(o->tag(), z.tag) << o->name();
+      ASSERT_TRUE(colliderOf(*o)) << o->name();
+      EXPECT_TRUE(colliderOf(*o)->isTrigger()) << o->name();
+    }
+  }
+  for (std::size_t i = 0; i < data.coins.size(); ++i) {
+    const auto* n = t.coins[i]->getComponent<NumberCoin>();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->number, data.coins[i].number);
+  }
+  for (std::size_t i = 0; i < data.cameraZones.size(); ++i) {
+    const auto* c = t.cameraZones[i]->getComponent<CameraAngleChange>();
+    ASSERT_TRUE(c);
+    EXPECT_FLOAT_EQ(c->camAngle, data.cameraZones[i].camAngle);
+    EXPECT_FLOAT_EQ(c->camDistance, data.cameraZones[i].camDistance);
+    EXPECT_EQ(c->changeHeight, data.cameraZones[i].changeHeight);
+  }
+
+  ASSERT_EQ(t.checkpoints->transform().childCount(), static_cast<int>(data.checkpoints.size()));
+  for (std::size_t i = 0; i < data.checkpoints.size(); ++i) {
+    const glm::vec3 p = t.checkpoints->transform().child(static_cast<int>(i))->position();
+    EXPECT_LT(glm::distance(p, data.checkpoints[i].position), 1e-3f) << "checkpoint " << i;
+  }
+  EXPECT_EQ(t.autopilotPath->transform().childCount(), static_cast<int>(data.checkpoints.size()) + 1);
+  EXPECT_EQ(t.introPath != nullptr, data.introPath.has_value());
+  for (const core::GameObject* o : {t.spawnPoint, t.cameraPosition, t.finishCamera}) EXPECT_TRUE(o);
+}
+
+// The car placed at the spawn settles on all four wheels, and one placed at each checkpoint (the
+// respawn points) stays there without dropping into a kill zone.
+TEST_P(TrackBuild, CarsRestOnTheTrackAtSpawnAndEveryCheckpoint) {
+  const LevelData data = levelData(GetParam());
+  const StuntTrack t = build(data);
+  vehicle::CarController& car = carAt(6, *t.spawnPoint);
+  core::GameObject& o = car.gameObject();
+  seconds(1.0f);
+  for (int w = 0; w < vehicle::kWheelCount; ++w) EXPECT_TRUE(car.wheelTouches(w)) << "wheel " << w << " at the spawn";
+
+  const auto& probe = *o.getComponent<ZoneProbe>();
+  for (int i = 0; i < t.checkpoints->transform().childCount(); ++i) {
+    const core::Transform& cp = *t.checkpoints->transform().child(i);
+    physics::place(o, cp.position(), cp.rotation());
+    const int killsBefore = probe.count("collider");
+    seconds(2.0f);
+    EXPECT_EQ(probe.count("collider"), killsBefore) << "checkpoint " << i << " drops the car into a kill zone";
+    EXPECT_EQ(car.wheelsOnGround(), vehicle::kWheelCount) << "checkpoint " << i;
+    EXPECT_LT(glm::distance(o.transform().position(), cp.position()), 2.0f) << "checkpoint " << i << " lets the car slide away";
+  }
+}
+
+std::string levelName(const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); }
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, kStuntLevelCount + 1), levelName);
+
+// A level file that does not load builds nothing and hands back the loader's message.
+TEST_F(LevelWorldTest, ABadLevelFileIsRefusedWithTheLoadersMessage) {
+  const auto dir = std::filesystem::temp_directory_path() / ("velmora_bad_level_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels");
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  for (const Case& c : {Case{"broken JSON", "{ \"name\": "}, Case{"no pieces", "{ \"name\": \"x\" }"}}) {
+    std::ofstream(dir / "levels" / "stunt_01.json") << c.text;
+    core::GameObject& root = world.createObject("Level");
+    const LoadResult<StuntTrack> r = loadStuntLevel(world, dir, 1, root);
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_NE(r.error.find("stunt_01.json"), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_EQ(root.transform().childCount(), 0) << c.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velmora::game::level::testing
