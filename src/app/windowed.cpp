@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include "app/ad_overlay.h"
 #include "app/script.h"
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/output/sdl_mixer_output.h"
 #include "engine/core/game_object.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/window/event_pump.h"
 #include "engine/platform/window/input.h"
 #include "engine/platform/window/window.h"
+#include "engine/physics/pointer_target.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
@@ -97,26 +100,41 @@ class KeyDriver : public core::System {
 struct WorldStack {
   core::World& world;
   ui::EventSystem events;
+  AdOverlayView adCard;
   CanvasSizer sizer;
   platform::EventPump pump;
   KeyDriver keys;
   render::Renderer renderer;
   ui::UiRenderer uiRenderer;
   Presenter presenter;
+  std::unique_ptr<engine::physics::ScenePointer> scenePointer;  // joins after the pump, so presses cast that frame
 
   WorldStack(core::World& w, platform::Window& window, platform::Input& input, platform::Platform& plat)
       : world(w),
         events(w),
+        adCard(w),
         sizer(w, window),
         pump(w, window, input),
         keys(w, input),
         renderer(w),
         uiRenderer(w, &plat, &input, &events, ui::defaultFontFile()),
         presenter(window) {
-    pump.setPointerSink({[this](int id, glm::vec2 p) { events.pointerDown(id, p); },
+    // A shown ad covers the whole screen: its card takes presses and the back key first.
+    pump.setPointerSink({[this, &window](int id, glm::vec2 p) {
+                           const glm::vec2 screen(window.drawableSize());
+                           if (adCard.pointerDown(p, screen)) return;
+                           // The UI is in front of the 3D world: only a press no widget took reaches it.
+                           const bool onWidget = events.hitTest(p) != nullptr;
+                           events.pointerDown(id, p);
+                           if (!onWidget) scenePointer->pointerDown(id, p, screen);
+                         },
                          [this](int id, glm::vec2 p) { events.pointerMove(id, p); },
                          [this](int id, glm::vec2 p) { events.pointerUp(id, p); },
                          [this] { events.releaseAll(); }});
+    pump.setKeyFilter([this](const std::string& name, bool down) { return adCard.key(name, down); });
+    uiRenderer.setOverlayCardSource([this] { return adCard.card(); });
+    // Here a person closes the interstitial; headless runs leave that to the networks.
+    if (auto* ads = world.service<engine::ads::AdNetworks>()) ads->setAutoCloseInterstitials(false);
     pump.setResizeHandler([this](glm::ivec2 px) {
       renderer.setViewport(px);
       uiRenderer.setViewport(px);
@@ -126,6 +144,7 @@ struct WorldStack {
     world.addSystem(&sizer);
     world.addSystem(&pump);
     world.addSystem(&keys);
+    scenePointer = std::make_unique<engine::physics::ScenePointer>(world);
     world.addSystem(&renderer);
     world.addSystem(&uiRenderer);
     world.addSystem(&presenter);
@@ -135,6 +154,7 @@ struct WorldStack {
   ~WorldStack() {
     for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
+    scenePointer.reset();
   }
 };
 
@@ -224,10 +244,18 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
   runner.add("click", {oneWord, [&game](Session& s, const ScriptLine& l) -> std::string {
                          game.attach();
                          game.stack().sizer.apply();
-                         core::GameObject* o = s.app().world().findObject(l.words[1]);
-                         const auto* rt = o ? o->getComponent<ui::RectTransform>() : nullptr;
-                         if (!rt) return "expected an active UI object " + l.words[1] + ", found none";
-                         const glm::vec2 centre = rt->screenRect().center() / game.window().pixelsPerWindowUnit();
+                         std::optional<ui::Rect> target;
+                         // The ad's card is no UI object; its close button answers to this name.
+                         if (l.words[1] == "AdCloseButton") {
+                           target = game.stack().adCard.closeButton(glm::vec2(game.window().drawableSize()));
+                           if (!target) return "expected an ad's close button on screen, found none";
+                         } else {
+                           core::GameObject* o = s.app().world().findObject(l.words[1]);
+                           const auto* rt = o ? o->getComponent<ui::RectTransform>() : nullptr;
+                           if (!rt) return "expected an active UI object " + l.words[1] + ", found none";
+                           target = rt->screenRect();
+                         }
+                         const glm::vec2 centre = target->center() / game.window().pixelsPerWindowUnit();
                          for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
                            SDL_Event e{};
                            e.type = type;

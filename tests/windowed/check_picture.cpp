@@ -4,6 +4,7 @@
 //   velmora_check_picture demo FILE SKY        the demo frame: sky (day|sunset), track, text, button
 //   velmora_check_picture same FILE_A FILE_B   two renderings of one frame agree (core against ES)
 //   velmora_check_picture differ FILE_A FILE_B REGION   the region changed (a click's effect)
+//   velmora_check_picture ad FILE interstitial|rewarded  a shown ad's card covers the game
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,14 @@ const Region kSky{"sky", 0.30, 0.03, 0.70, 0.18};
 const Region kTrack{"track", 0.30, 0.88, 0.42, 0.99};
 const Region kPanel{"panel", 0.03, 0.05, 0.34, 0.22};
 const Region kButton{"button", 0.76, 0.84, 0.96, 0.94};
+
+// Where a shown ad's card has its parts: the dark backdrop over the sky, the light card, the
+// rewarded video's progress bar (its left end filled after the first second) and the red close
+// button in the screen's top-right corner.
+const Region kAdBackdrop{"backdrop", 0.30, 0.03, 0.70, 0.10};
+const Region kAdCard{"card", 0.25, 0.72, 0.75, 0.82};
+const Region kAdProgress{"progress", 0.23, 0.63, 0.26, 0.67};
+const Region kAdClose{"close", 0.94, 0.05, 0.97, 0.11};
 
 template <typename F>
 void forEach(const Picture& p, const Region& r, F f) {
@@ -147,12 +156,29 @@ int checkDiffer(const char* a, const char* b, const std::string& region) {
   return ok ? 0 : 1;
 }
 
+int checkAd(const char* file, const std::string& kind) {
+  Picture p(file);
+  if (!p.pixels) return 2;
+  const Colour back = average(p, kAdBackdrop);
+  expect(back.luma() < 0.12, "the dark backdrop hides the game", kAdBackdrop, back);
+  const Colour card = average(p, kAdCard);
+  expect(card.luma() > 0.75, "the light card", kAdCard, card);
+  const Colour close = average(p, kAdClose);
+  expect(close.r > 0.6 && close.r > close.g + 0.3, "the red close button", kAdClose, close);
+  if (kind == "rewarded") {
+    const Colour bar = average(p, kAdProgress);
+    expect(bar.g > 0.55 && bar.g > bar.r + 0.25, "the green progress of the video", kAdProgress, bar);
+  }
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && !std::strcmp(argv[1], "demo")) return checkDemo(argv[2], argv[3]);
   if (argc == 4 && !std::strcmp(argv[1], "same")) return checkSame(argv[2], argv[3]);
+  if (argc == 4 && !std::strcmp(argv[1], "ad")) return checkAd(argv[2], argv[3]);
   if (argc == 5 && !std::strcmp(argv[1], "differ")) return checkDiffer(argv[2], argv[3], argv[4]);
-  std::fprintf(stderr, "usage: %s demo FILE day|sunset | same A B | differ A B REGION\n", argv[0]);
+  std::fprintf(stderr, "usage: %s demo FILE day|sunset | same A B | differ A B REGION | ad FILE interstitial|rewarded\n", argv[0]);
   return 2;
 }

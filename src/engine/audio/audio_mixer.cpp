@@ -55,4 +55,6 @@ void AudioMixer::setVolume(VoiceId voice, float volume) {
   output_->setVolume(voice, voiceVolumes_[voice] * masterVolume_);
 }
 
+void AudioMixer::setPitch(VoiceId voice, float pitch) { output_->setPitch(voice, pitch); }
+
 }  // namespace velmora::engine::audio

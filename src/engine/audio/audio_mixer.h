@@ -33,6 +33,7 @@ class AudioMixer {
   void pause(VoiceId voice);
   void resume(VoiceId voice);
   void setVolume(VoiceId voice, float volume);  // volume before master
+  void setPitch(VoiceId voice, float pitch);
 
  private:
   std::unique_ptr<AudioOutput> output_;

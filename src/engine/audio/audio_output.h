@@ -17,6 +17,8 @@ class AudioOutput {
   virtual void pause(VoiceId voice) = 0;
   virtual void resume(VoiceId voice) = 0;
   virtual void setVolume(VoiceId voice, float volume) = 0;  // 0..1
+  // Playback speed and pitch together, as a tape runs faster: 1 as recorded, 2 an octave up.
+  virtual void setPitch(VoiceId voice, float pitch) = 0;
 };
 
 // Plays nothing; headless timing is kept by the sources themselves.
@@ -27,6 +29,7 @@ class NullAudioOutput final : public AudioOutput {
   void pause(VoiceId) override {}
   void resume(VoiceId) override {}
   void setVolume(VoiceId, float) override {}
+  void setPitch(VoiceId, float) override {}
 };
 
 }  // namespace velmora::engine::audio

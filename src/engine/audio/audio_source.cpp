@@ -13,7 +13,7 @@ double AudioSource::now() const { return world().time().realtimeSinceStartup; }
 
 double AudioSource::position() const {
   if (!playing_) return 0.0;
-  return offset_ + (paused_ ? 0.0 : now() - startedAt_);
+  return offset_ + (paused_ ? 0.0 : (now() - startedAt_) * pitch_);
 }
 
 bool AudioSource::finished() const {
@@ -57,7 +57,22 @@ void AudioSource::play() {
   if (auto* mixer = world().service<AudioMixer>()) {
     if (!voice_) voice_ = mixer->openVoice();
     mixer->play(voice_, *playingClip_, outputVolume(), playingLoop_);
+    if (pitch_ != 1.0f) mixer->setPitch(voice_, pitch_);
   }
+}
+
+void AudioSource::setPitch(float pitch) {
+  // The engine hum moves its pitch a little every frame; rasping through near-silence below
+  // 0.1 or squealing past 3 is never what a car sounds like.
+  pitch = std::clamp(pitch, 0.1f, 3.0f);
+  if (pitch == pitch_) return;
+  // What has played so far stays played at the old speed; only what follows runs at the new one.
+  if (playing_ && !paused_) {
+    offset_ = position();
+    startedAt_ = now();
+  }
+  pitch_ = pitch;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_ && playing_) mixer->setPitch(voice_, pitch_);
 }
 
 void AudioSource::stop() {

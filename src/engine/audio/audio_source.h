@@ -21,6 +21,10 @@ class AudioSource : public core::Component {
   void setVolume(float volume);  // clamped to 0..1
   bool mute() const { return mute_; }
   void setMute(bool mute);  // silent, yet playing and keeping time
+  float pitch() const { return pitch_; }
+  // Speed and pitch, 1 as recorded, clamped to 0.1..3; kept across plays. A clip at pitch 2
+  // ends in half its length, and time() runs at that speed too.
+  void setPitch(float pitch);
 
   // From the start, also when already playing; logged and ignored without a clip or while inactive.
   void play();
@@ -45,6 +49,7 @@ class AudioSource : public core::Component {
   float outputVolume() const { return mute_ ? 0.0f : volume_; }
 
   float volume_ = 1.0f;
+  float pitch_ = 1.0f;
   bool mute_ = false;
   SharedClip playingClip_;  // clip and loop of the current play
   bool playingLoop_ = false;

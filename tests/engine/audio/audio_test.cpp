@@ -33,6 +33,8 @@ class RecordingOutput final : public AudioOutput {
   void pause(VoiceId v) override { calls.push_back("pause " + std::to_string(v)); }
   void resume(VoiceId v) override { calls.push_back("resume " + std::to_string(v)); }
   void setVolume(VoiceId v, float volume) override { volumes[v] = volume; }
+  void setPitch(VoiceId v, float pitch) override { pitches[v] = pitch; }
+  std::map<VoiceId, float> pitches;
 };
 
 void runSeconds(core::World& w, double seconds) {
@@ -127,6 +129,39 @@ TEST(AudioSource, PauseKeepsThePositionAndStopGoesBackToTheStart) {
   EXPECT_FALSE(s.engine.isPlaying());
   EXPECT_EQ(s.out->calls, (std::vector<std::string>{"play 1 Engine", "pause 1", "resume 1", "play 1 Engine",
                                                     "stop 1"}));
+}
+
+// Pitch is speed: the 1 s clip's time runs at it from the moment it changes, and the output
+// hears each change (and the kept pitch at the next play).
+TEST(AudioSource, PitchRunsTheClipFasterOrSlowerFromWhenItChanges) {
+  Sound s;
+  s.engine.play();
+  runSeconds(s.w, 0.2);
+  s.engine.setPitch(2.0f);
+  runSeconds(s.w, 0.2);
+  EXPECT_NEAR(s.engine.time(), 0.6f, 1e-4f);
+  s.engine.setPitch(0.5f);
+  runSeconds(s.w, 0.4);
+  EXPECT_NEAR(s.engine.time(), 0.8f, 1e-4f);
+  s.engine.setPitch(2.0f);
+  runSeconds(s.w, 0.12);
+  EXPECT_FALSE(s.engine.isPlaying()) << "ended early at double speed";
+  EXPECT_FLOAT_EQ(s.out->pitches[1], 2.0f);
+
+  struct Case {
+    float asked, kept;
+  };
+  for (Case c : {Case{0.0f, 0.1f}, Case{-1.0f, 0.1f}, Case{5.0f, 3.0f}, Case{1.5f, 1.5f}}) {
+    s.engine.setPitch(c.asked);
+    EXPECT_FLOAT_EQ(s.engine.pitch(), c.kept) << c.asked;
+  }
+  s.out->pitches.clear();
+  s.engine.play();
+  EXPECT_FLOAT_EQ(s.out->pitches[1], 1.5f) << "a new play starts at the kept pitch";
+  s.engine.pause();
+  runSeconds(s.w, 0.2);
+  s.engine.setPitch(1.0f);
+  EXPECT_NEAR(s.engine.time(), 0.0f, 1e-4f) << "paused, no time passes whatever the pitch";
 }
 
 TEST(AudioSource, SwitchingTheObjectOffStopsItAndPlayOnAwakeStartsItAgain) {

@@ -1,7 +1,9 @@
 #include "engine/audio/output/sdl_mixer_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,6 +17,54 @@ namespace {
 constexpr int kChannels = 32;
 // 1024 frames at 44.1 kHz is 23 ms: short enough that a click sounds with the press.
 constexpr int kBufferFrames = 1024;
+
+void resample(int channel, void* stream, int len, void* state);
+}  // namespace
+
+// Reads the playing clip's samples at the voice's pitch in place of what the channel would
+// mix. The mixer's own read position is not exposed, so this keeps its own from the start.
+struct SdlMixerOutput::Resampler {
+  const Sint16* samples = nullptr;
+  std::size_t frames = 0;
+  int channels = 2;
+  bool loop = false;
+  double position = 0.0;  // frames into the clip; touched only by the audio thread once playing
+  std::atomic<float> pitch{1.0f};
+
+  void run(Sint16* out, std::size_t outFrames) {
+    const float p = pitch.load(std::memory_order_relaxed);
+    if (p == 1.0f || frames == 0) {
+      // As recorded, the channel's own samples are right; only the position follows them.
+      position += static_cast<double>(outFrames);
+      if (loop) position = std::fmod(position, static_cast<double>(frames));
+      return;
+    }
+    for (std::size_t i = 0; i < outFrames; ++i) {
+      if (position >= static_cast<double>(frames)) {
+        if (!loop) {
+          std::memset(out + i * channels, 0, (outFrames - i) * channels * sizeof(Sint16));
+          return;
+        }
+        position = std::fmod(position, static_cast<double>(frames));
+      }
+      const auto i0 = static_cast<std::size_t>(position);
+      const std::size_t i1 = i0 + 1 < frames ? i0 + 1 : (loop ? 0 : i0);
+      const float t = static_cast<float>(position - static_cast<double>(i0));
+      for (int c = 0; c < channels; ++c) {
+        const float a = samples[i0 * channels + c], b = samples[i1 * channels + c];
+        out[i * channels + c] = static_cast<Sint16>(a + (b - a) * t);
+      }
+      position += p;
+    }
+  }
+};
+
+namespace {
+void resample(int, void* stream, int len, void* state) {
+  auto* r = static_cast<SdlMixerOutput::Resampler*>(state);
+  const std::size_t frameBytes = sizeof(Sint16) * static_cast<std::size_t>(r->channels);
+  r->run(static_cast<Sint16*>(stream), static_cast<std::size_t>(len) / frameBytes);
+}
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -32,6 +82,15 @@ std::unique_ptr<SdlMixerOutput> SdlMixerOutput::open() {
   Mix_AllocateChannels(kChannels);
   std::unique_ptr<SdlMixerOutput> out(new SdlMixerOutput());
   out->owners_.assign(kChannels, 0);
+  for (int i = 0; i < kChannels; ++i) out->resamplers_.push_back(std::make_unique<Resampler>());
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS && channels > 0) {
+    out->resampling_ = true;
+    for (auto& r : out->resamplers_) r->channels = channels;
+  } else {
+    core::logWarn("sound device format {:#x}: the engine hum keeps one pitch", format);
+  }
   return out;
 }
 
@@ -63,7 +122,20 @@ void SdlMixerOutput::play(VoiceId voice, const AudioClip& clip, float volume, bo
   stop(voice);
   Mix_Chunk* c = chunk(clip);
   if (!c) return;
-  const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  // A free channel is chosen first, so the resampler is in place before its first sample mixes.
+  int channel = -1;
+  for (int i = 0; i < kChannels && channel < 0; ++i)
+    if (!Mix_Playing(i)) channel = i;
+  if (channel >= 0 && resampling_) {
+    Resampler& r = *resamplers_[static_cast<std::size_t>(channel)];
+    r.samples = reinterpret_cast<const Sint16*>(c->abuf);
+    r.frames = c->alen / (sizeof(Sint16) * static_cast<std::size_t>(r.channels));
+    r.loop = loop;
+    r.position = 0.0;
+    r.pitch.store(1.0f);
+    Mix_RegisterEffect(channel, resample, nullptr, &r);
+  }
+  if (channel >= 0) channel = Mix_PlayChannel(channel, c, loop ? -1 : 0);
   if (channel < 0) {
     core::logWarn("sound {} dropped: every channel busy", clip.name);
     return;
@@ -88,6 +160,11 @@ void SdlMixerOutput::resume(VoiceId voice) {
 
 void SdlMixerOutput::setVolume(VoiceId voice, float volume) {
   if (const int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+}
+
+void SdlMixerOutput::setPitch(VoiceId voice, float pitch) {
+  if (const int ch = channelOf(voice); ch >= 0 && resampling_)
+    resamplers_[static_cast<std::size_t>(ch)]->pitch.store(pitch, std::memory_order_relaxed);
 }
 
 }  // namespace velmora::engine::audio

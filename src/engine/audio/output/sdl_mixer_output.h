@@ -1,6 +1,7 @@
 #pragma once
 // Sound out of the speakers through SDL2_mixer, behind the audio model's output interface:
 // each voice of the mixer plays on one mixer channel; clips load once from their WAV files.
+// Pitch is a resampling effect on the channel that reads the clip itself at the voice's speed.
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,11 @@ class SdlMixerOutput final : public AudioOutput {
   void pause(VoiceId voice) override;
   void resume(VoiceId voice) override;
   void setVolume(VoiceId voice, float volume) override;
+  void setPitch(VoiceId voice, float pitch) override;
 
   int loadedClipCount() const { return static_cast<int>(chunks_.size()); }
+
+  struct Resampler;  // private to the .cpp; named here so the channels can own one each
 
  private:
   SdlMixerOutput() = default;
@@ -36,6 +40,8 @@ class SdlMixerOutput final : public AudioOutput {
   std::map<std::string, Mix_Chunk*> chunks_;  // by file path, null for files that failed
   std::map<VoiceId, int> channels_;
   std::vector<VoiceId> owners_;  // which voice last started on each channel
+  std::vector<std::unique_ptr<Resampler>> resamplers_;  // one per channel, read by the audio thread
+  bool resampling_ = false;  // the device takes 16-bit samples, the format the resampler writes
 };
 
 }  // namespace velmora::engine::audio

@@ -77,6 +77,11 @@ void EventPump::openGamepad(int deviceIndex) {
   }
 }
 
+void EventPump::deliverKey(const std::string& name, bool down) {
+  if (keyFilter_ && keyFilter_(name, down)) return;
+  input_.setKey(name, down);
+}
+
 void EventPump::pollInput() {
   input_.beginFrame();
   SDL_Event e;
@@ -94,7 +99,7 @@ void EventPump::pollInput() {
           if (name == "f11") window_.toggleFullscreen();
           if (name == "f12" && screenshot_) screenshot_();
         }
-        if (!e.key.repeat) input_.setKey(name, down);
+        if (!e.key.repeat) deliverKey(name, down);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -151,7 +156,7 @@ void EventPump::pollInput() {
         const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (n) input_.setGamepadButton(n, e.type == SDL_CONTROLLERBUTTONDOWN);
         // The pad's B button is the phone's back key, as on Android TV.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input_.setKey("back", e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) deliverKey("back", e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
       case SDL_WINDOWEVENT:

@@ -5,6 +5,7 @@
 // and to a sink, which the app points at the UI's event system.
 #include <functional>
 #include <map>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +32,9 @@ class EventPump : public core::System {
   EventPump& operator=(const EventPump&) = delete;
 
   void setPointerSink(PointerSink sink) { sink_ = std::move(sink); }
+  // Offered every key press and release first (names as Input uses them); true keeps it from
+  // the game, as a full-screen ad in front takes the back key.
+  void setKeyFilter(std::function<bool(const std::string& name, bool down)> filter) { keyFilter_ = std::move(filter); }
   // Called for F12, the in-game screenshot key.
   void setScreenshotHandler(std::function<void()> handler) { screenshot_ = std::move(handler); }
   // Called after the drawable size changed (and once at start), in pixels.
@@ -45,7 +49,10 @@ class EventPump : public core::System {
   core::World& world_;
   Window& window_;
   Input& input_;
+  void deliverKey(const std::string& name, bool down);
+
   PointerSink sink_;
+  std::function<bool(const std::string&, bool)> keyFilter_;
   std::function<void()> screenshot_;
   std::function<void(glm::ivec2)> resized_;
   std::map<int, _SDL_GameController*> pads_;  // by joystick instance id

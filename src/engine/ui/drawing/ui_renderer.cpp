@@ -121,6 +121,7 @@ struct UiRenderer::Impl {
   std::map<int, FontAtlas> atlases;
   std::map<std::uint64_t, std::pair<std::weak_ptr<const render::Texture>, GLuint>> sprites;
   std::vector<UiVertex> batch;
+  std::function<std::optional<OverlayCard>()> cardSource;
   GLuint batchTexture = 0;
   int batchMode = 0;
 
@@ -407,11 +408,40 @@ struct UiRenderer::Impl {
         }
       }
     }
+    if (cardSource) {
+      if (const std::optional<OverlayCard> card = cardSource()) drawCard(*card);
+    }
     drawNotice();
     flush();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+  }
+
+  void fill(const Rect& r, glm::vec4 color) {
+    use(white, 0);
+    quad(r.min(), r.max(), {0, 0}, {1, 1}, color);
+  }
+
+  // An ad's card hides the game completely, as the network's own full-screen view would.
+  void drawCard(const OverlayCard& card) {
+    const OverlayCardLayout l = layoutOverlayCard(glm::vec2(viewport));
+    const float h = static_cast<float>(viewport.y);
+    fill(l.backdrop, {0.04f, 0.04f, 0.07f, 1.0f});
+    fill(l.card, {0.94f, 0.94f, 0.96f, 1.0f});
+    fill(l.titleStrip, card.accentColor);
+    drawText(card.title, l.titleStrip, h * 0.05f, TextAlignment::Center, {1, 1, 1, 1});
+    drawText(card.message, l.message, h * 0.045f, TextAlignment::Center, {0.12f, 0.12f, 0.15f, 1});
+    if (card.progress) {
+      fill(l.progressBar, {0.7f, 0.7f, 0.74f, 1.0f});
+      Rect done = l.progressBar;
+      done.size.x *= std::clamp(*card.progress, 0.0f, 1.0f);
+      fill(done, {0.18f, 0.75f, 0.3f, 1.0f});
+    }
+    if (card.closeButtonShown) {
+      fill(l.closeButton, {0.85f, 0.18f, 0.18f, 1.0f});
+      drawText("X", l.closeButton, l.closeButton.size.y * 0.6f, TextAlignment::Center, {1, 1, 1, 1});
+    }
   }
 
   // The phone's toast: a dark rounded-looking strip near the bottom, over every canvas.
@@ -439,6 +469,9 @@ UiRenderer::UiRenderer(core::World& world, const platform::Platform* platform, c
 UiRenderer::~UiRenderer() = default;
 bool UiRenderer::ok() const { return impl_->program.ok() && impl_->fontOk; }
 void UiRenderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
+void UiRenderer::setOverlayCardSource(std::function<std::optional<OverlayCard>()> source) {
+  impl_->cardSource = std::move(source);
+}
 void UiRenderer::draw() { impl_->draw(); }
 const UiDrawStats& UiRenderer::stats() const { return impl_->stats; }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Draws the UI model over the 3D picture: every canvas's images (tint, fill, pressed and
 // disabled looks of buttons) and texts, scaled from the reference resolution to the window,
-// then the platform's short notice over everything. A System drawn after the scene renderer;
+// then a full-screen overlay card (a shown ad) over them, then the platform's short notice
+// over everything. A System drawn after the scene renderer;
 // it needs the window's OpenGL context.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/world.h"
+#include "engine/ui/overlay_card.h"
 
 namespace velmora::engine::platform {
 class Platform;
@@ -35,6 +38,8 @@ class UiRenderer : public core::System {
 
   bool ok() const;  // false when the shader or the font failed (logged)
   void setViewport(glm::ivec2 drawablePixels);
+  // Asked every frame for the card to draw over the UI; nothing while it answers none.
+  void setOverlayCardSource(std::function<std::optional<OverlayCard>()> source);
   void draw() override;
   const UiDrawStats& stats() const;
 
