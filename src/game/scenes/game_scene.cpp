@@ -11,6 +11,9 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/control_settings.h"
+#include "engine/vehicle/engine_sound.h"
+#include "engine/vehicle/steering_wheel.h"
 #include "engine/vehicle/player_input.h"
 #include "game/level/build/car_template.h"
 #include "game/level/build/track_builder.h"
@@ -68,6 +71,20 @@ class DriveControl : public ui::PointerHandler {
     }
   }
   Axis axis_;
+};
+
+// Shows the steering wheel or the steer buttons, whichever the control scheme asks for.
+class SteerSchemeView : public core::Component {
+  VELMORA_COMPONENT(SteerSchemeView)
+ public:
+  core::Ref<core::GameObject> wheel, buttons;
+
+ protected:
+  void update() override {
+    const bool useWheel = vehicle::controlSettings().steeringWheelControl;
+    if (auto* w = wheel.get(); w && w->activeSelf() != useWheel) w->setActive(useWheel);
+    if (auto* b = buttons.get(); b && b->activeSelf() == useWheel) b->setActive(!useWheel);
+  }
 };
 
 core::GameObject& marker(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 anchor) {
@@ -136,8 +153,14 @@ void buildWorld(core::World& world, IngameManager& m) {
     // The player's car: tagged for the zones, driven by the keys and, when asked, the autopilot.
     auto build = tpl.build;
     tpl.name = "Player";
-    tpl.build = [build](core::GameObject& root) {
+    auto hum = clip(world, "engine_hum");
+    tpl.build = [build, hum](core::GameObject& root) {
       if (build) build(root);
+      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
+      engine.loop = true;
+      engine.playOnAwake = true;
+      engine.setVolume(0.6f);
+      root.addComponent<vehicle::EngineSound>();
       root.setTag("Player");
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       root.addComponent<level::PlayerScript>();
@@ -377,15 +400,23 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
 
   // Driving controls: hidden while a panel is up.
   core::GameObject& controls = group(world, "Controls", canvasObj);
-  auto pad = [&](const std::string& name, const char* caption, Place place, DriveControl::Axis axis) {
-    ui::Image& img = image(world, name, controls, place, {1, 1, 1, 0.35f});
+  auto pad = [&](core::GameObject& parent, const std::string& name, const char* caption, Place place,
+                 DriveControl::Axis axis) {
+    ui::Image& img = image(world, name, parent, place, {1, 1, 1, 0.35f});
     text(world, "Caption", img.gameObject(), caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
     img.gameObject().addComponent<DriveControl>(axis);
   };
-  pad("SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
-  pad("SteerRight", ">", {{0, 0}, {0, 0}, {200, 30}, {150, 150}}, DriveControl::Axis::SteerRight);
-  pad("Brake", "BRAKE", {{1, 0}, {1, 0}, {-200, 30}, {150, 150}}, DriveControl::Axis::Brake);
-  pad("Throttle", "GO", {{1, 0}, {1, 0}, {-30, 30}, {150, 180}}, DriveControl::Axis::Throttle);
+  core::GameObject& steerButtons = group(world, "SteerButtons", controls);
+  pad(steerButtons, "SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
+  pad(steerButtons, "SteerRight", ">", {{0, 0}, {0, 0}, {200, 30}, {150, 150}}, DriveControl::Axis::SteerRight);
+  ui::Image& wheel = image(world, "SteeringWheel", controls, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.45f},
+                           "Icons/steering_wheel");
+  wheel.gameObject().addComponent<vehicle::SteeringWheel>();
+  auto& view = controls.addComponent<SteerSchemeView>();
+  view.wheel = &wheel.gameObject();
+  view.buttons = &steerButtons;
+  pad(controls, "Brake", "BRAKE", {{1, 0}, {1, 0}, {-200, 30}, {150, 150}}, DriveControl::Axis::Brake);
+  pad(controls, "Throttle", "GO", {{1, 0}, {1, 0}, {-30, 30}, {150, 180}}, DriveControl::Axis::Throttle);
   m.OptionalItems.emplace_back(&controls);
   core::GameObject& tools = group(world, "DriveTools", canvasObj);
   button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar", [&m] { m.ResetCar(); });
