@@ -45,4 +45,23 @@ void AnimationStates::onEnable() {
   if (!first.empty()) play(first);
 }
 
+void AnimationStates::addTransition(std::string parameter, bool value, std::string toState) {
+  transitions_.push_back({std::move(parameter), value, std::move(toState)});
+}
+
+void AnimationStates::setBool(std::string_view parameter, bool value) {
+  auto it = parameters_.find(parameter);
+  const bool changed = it == parameters_.end() || it->second != value;
+  parameters_[std::string(parameter)] = value;
+  if (!changed) return;
+  for (const Transition& t : std::vector<Transition>(transitions_)) {
+    if (t.parameter == parameter && t.value == value) play(t.toState);
+  }
+}
+
+bool AnimationStates::getBool(std::string_view parameter) const {
+  auto it = parameters_.find(parameter);
+  return it != parameters_.end() && it->second;
+}
+
 }  // namespace velmora::engine::ui

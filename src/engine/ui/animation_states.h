@@ -2,6 +2,7 @@
 // A small named-state machine for a panel or popup ("Open", "Close", "Idle"): entering a state
 // runs its callback, which usually starts the tweens that show the state.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ class AnimationStates : public core::Component {
   bool play(std::string_view name);
   const std::string& currentState() const { return current_; }  // "" before the first play
 
+  // Boolean parameters ("SlideDown", "BigBonusAnimation"): setting one to a value that a
+  // transition waits for plays that transition's state.
+  void addTransition(std::string parameter, bool value, std::string toState);
+  void setBool(std::string_view parameter, bool value);
+  bool getBool(std::string_view parameter) const;  // false when never set
+
   void exposeFields(core::FieldSink& sink) const override;
 
  protected:
@@ -36,7 +43,14 @@ class AnimationStates : public core::Component {
     std::string name;
     std::function<void()> onEnter;
   };
+  struct Transition {
+    std::string parameter;
+    bool value;
+    std::string toState;
+  };
   std::vector<State> states_;
+  std::vector<Transition> transitions_;
+  std::map<std::string, bool, std::less<>> parameters_;
   std::string current_;
 };
 

@@ -67,6 +67,8 @@ void SteeringWheel::onDisable() {
 }
 
 void SteeringWheel::writeSteer() {
+  // The picture turns with the wheel: clockwise on screen is a negative turn about the screen axis.
+  transform().setLocalEulerAngles({0.0f, 0.0f, -angleDegrees_});
   if (!controlSettings().steeringWheelControl) return;
   auto* player = world().service<PlayerInput>();
   if (!player || maxAngleDegrees <= 0.0f) return;

@@ -274,3 +274,28 @@ TEST(UiTweens, StartFromTheValueWhenTheyBeginAndOutliveNoComponent) {
 
 }  // namespace
 }  // namespace velmora::engine::ui
+
+namespace velmora::engine::ui {
+namespace {
+
+TEST(AnimationParameters, SettingABoolPlaysItsTransitionOnce) {
+  core::World world;
+  core::GameObject& panel = world.createObject("BigBonus");
+  auto& states = panel.addComponent<AnimationStates>();
+  std::vector<std::string> entered;
+  states.addState("Idle", [&] { entered.push_back("Idle"); });
+  states.addState("Bounce", [&] { entered.push_back("Bounce"); });
+  states.addTransition("BigBonusAnimation", true, "Bounce");
+  states.addTransition("BigBonusAnimation", false, "Idle");
+  entered.clear();
+  states.setBool("BigBonusAnimation", true);
+  states.setBool("BigBonusAnimation", true);  // no change: no replay
+  EXPECT_TRUE(states.getBool("BigBonusAnimation"));
+  EXPECT_FALSE(states.getBool("SlideDown"));
+  states.setBool("BigBonusAnimation", false);
+  EXPECT_EQ(entered, (std::vector<std::string>{"Bounce", "Idle"}));
+  EXPECT_EQ(states.currentState(), "Idle");
+}
+
+}  // namespace
+}  // namespace velmora::engine::ui

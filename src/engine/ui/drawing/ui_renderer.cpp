@@ -226,9 +226,21 @@ struct UiRenderer::Impl {
     }
   }
 
+  // The turn of the widget being drawn (the steering wheel): clockwise on screen, radians.
+  float spinRadians = 0.0f;
+  glm::vec2 spinCentre{0.0f};
+
+  glm::vec2 spun(glm::vec2 p) const {
+    if (spinRadians == 0.0f) return p;
+    const glm::vec2 d = p - spinCentre;
+    const float c = std::cos(spinRadians), s = std::sin(spinRadians);
+    // Screen y points down, so this turns clockwise as seen for a positive angle.
+    return spinCentre + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+  }
+
   void quad(glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color) {
-    const UiVertex v0{a, uvA, color}, v1{{b.x, a.y}, {uvB.x, uvA.y}, color}, v2{b, uvB, color},
-        v3{{a.x, b.y}, {uvA.x, uvB.y}, color};
+    const UiVertex v0{spun(a), uvA, color}, v1{spun({b.x, a.y}), {uvB.x, uvA.y}, color}, v2{spun(b), uvB, color},
+        v3{spun({a.x, b.y}), {uvA.x, uvB.y}, color};
     batch.insert(batch.end(), {v0, v1, v2, v0, v2, v3});
     ++stats.quads;
   }
@@ -398,6 +410,11 @@ struct UiRenderer::Impl {
         else if (pressed(*n.object)) buttonTint = kPressedTint;
       }
       const float scaleFactor = n.canvas->scaleFactor();
+      // UI turns are about the screen's axis; counter-clockwise positive, as layouts give them.
+      float zDegrees = core::Transform::toEuler(n.object->transform().rotation()).z;
+      if (zDegrees > 180.0f) zDegrees -= 360.0f;
+      spinRadians = -glm::radians(zDegrees);
+      spinCentre = n.screenRect.center();
       for (const auto& c : n.object->components()) {
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         if (const auto* img = dynamic_cast<const Image*>(c.get())) {
@@ -408,6 +425,7 @@ struct UiRenderer::Impl {
         }
       }
     }
+    spinRadians = 0.0f;
     if (cardSource) {
       if (const std::optional<OverlayCard> card = cardSource()) drawCard(*card);
     }
