@@ -1,0 +1,38 @@
+#pragma once
+// Collects triangles for the procedural track pieces and car bodies, so that one piece is one
+// mesh (and one collider) however many faces it has. Private to the level builders.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh.h"
+
+namespace velmora::game::level::detail {
+
+class MeshBuilder {
+ public:
+  // A flat face of 3 or 4 corners, wound so that it faces away from `inside` (a point in the
+  // solid the face belongs to); callers then never have to get the winding right by hand.
+  void face(std::initializer_list<glm::vec3> corners, glm::vec3 inside);
+  // An axis-aligned box in the builder's frame.
+  void box(glm::vec3 centre, glm::vec3 size);
+  // A box turned by `rotation` about its centre.
+  void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation);
+  // A solid between two matching convex rings (same corner count), e.g. a slab's cross-sections;
+  // capEnds closes the first and the last ring.
+  void loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB);
+
+  bool empty() const { return indices_.empty(); }
+  const std::vector<glm::vec3>& positions() const { return positions_; }
+  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  engine::render::SharedMesh mesh(std::string name) const;
+
+ private:
+  void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
+  std::vector<glm::vec3> positions_;
+  std::vector<std::uint32_t> indices_;
+};
+
+}  // namespace velmora::game::level::detail

@@ -1,0 +1,459 @@
+#include "game/level/build/track_builder.h"
+
+#include <algorithm>
+
+#include "game/level/data/level_review.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "game/level/build/mesh_builder.h"
+#include "game/level/player/camera_angle_change.h"
+#include "game/level/player/number_coin.h"
+
+namespace velmora::game::level {
+
+namespace core = engine::core;
+namespace physics = engine::physics;
+namespace render = engine::render;
+using detail::MeshBuilder;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Bullet's wheel rays lose precision on boxes or triangles much larger than this.
+constexpr float kGroundTileMetres = 200.0f;
+// Ground reaches this far past the track on every side, so the horizon is land, not void.
+constexpr float kGroundMarginMetres = 400.0f;
+// The ground sits this far under the lowest kill zone: a falling car is caught by the zone first.
+constexpr float kGroundBelowKillZoneMetres = 2.0f;
+// Wedges (ramps, jumps, steps) stand on a slab this thick, so their thin end does not look like paper.
+constexpr float kWedgeFootMetres = 0.6f;
+// A banked turn is cut into pieces about this long: short enough that the chords do not jolt the wheels.
+constexpr float kBankedSegmentMetres = 1.5f;
+// The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
+// meets the flat pieces before and after it edge to edge.
+constexpr float kBankRampShare = 0.25f;
+constexpr float kBankRampMetres = 12.0f;
+// Coin pick-up box: wider than the coin so a car passing beside it still gets it, as players expect.
+constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
+constexpr float kCoinRadiusMetres = 0.6f;
+constexpr float kCoinSpinDegreesPerSecond = 120.0f;
+// Road markings: thin white lines just above the surface, no colliders.
+constexpr float kMarkingWidthMetres = 0.15f;
+constexpr float kMarkingLiftMetres = 0.01f;
+constexpr float kDashMetres = 3.0f;
+constexpr float kDashGapMetres = 3.0f;
+
+glm::quat rotationOf(glm::vec3 degrees) { return core::Transform::fromEuler(degrees); }
+
+// Shared per colour, so the renderer merges every static piece of one colour into one draw.
+class Palette {
+ public:
+  render::SharedMaterial lit(glm::vec3 rgb) { return get(rgb, render::ShaderKind::Lit); }
+  render::SharedMaterial unlit(glm::vec3 rgb) { return get(rgb, render::ShaderKind::Unlit); }
+
+ private:
+  render::SharedMaterial get(glm::vec3 rgb, render::ShaderKind kind) {
+    const auto q = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const int key = (q(rgb.r) << 16 | q(rgb.g) << 8 | q(rgb.b)) * 2 + (kind == render::ShaderKind::Unlit ? 1 : 0);
+    auto& m = cache_[key];
+    if (!m) m = render::makeMaterial("Track" + std::to_string(key), glm::vec4(rgb, 1.0f), kind);
+    return m;
+  }
+  std::map<int, render::SharedMaterial> cache_;
+};
+
+struct Context {
+  core::World& world;
+  Palette palette;
+  // For a banked turn: the bank it shares with the banked turn before and after it on the route
+  // (degrees, 0 when the neighbour is flat), so a long turn made of several pieces stays banked
+  // across the joints instead of levelling out at each.
+  float entryBankDegrees = 0.0f;
+  float exitBankDegrees = 0.0f;
+};
+
+core::GameObject& child(core::World& world, std::string name, core::GameObject& parent, glm::vec3 position,
+                        glm::quat rotation = {1, 0, 0, 0}) {
+  core::GameObject& o = world.createObject(std::move(name), &parent);
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalRotation(rotation);
+  return o;
+}
+
+void draw(core::GameObject& o, render::SharedMesh mesh, render::SharedMaterial material) {
+  auto& r = o.addComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
+  r.isStatic = true;
+}
+
+// The solid of a piece as its picture and its static triangle collider.
+void drawAndCollide(Context& cx, core::GameObject& o, const MeshBuilder& mb, const Piece& p) {
+  draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
+  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
+}
+
+// Edge lines and a dashed centre line along a straight surface from z0 to z1 at height y.
+void markings(Context& cx, core::GameObject& o, float width, float z0, float z1, float y, bool centreLine) {
+  MeshBuilder mb;
+  const float length = z1 - z0;
+  const float edge = width / 2 - 0.4f;  // a little in from the edge, as painted roads are
+  for (float side : {-1.0f, 1.0f})
+    mb.box({side * edge, y + kMarkingLiftMetres, (z0 + z1) / 2}, {kMarkingWidthMetres, 0.01f, length});
+  if (centreLine)
+    for (float z = z0 + kDashGapMetres / 2; z + kDashMetres <= z1; z += kDashMetres + kDashGapMetres)
+      mb.box({0.0f, y + kMarkingLiftMetres, z + kDashMetres / 2}, {kMarkingWidthMetres, 0.01f, kDashMetres});
+  core::GameObject& m = child(cx.world, o.name() + " Markings", o, {});
+  draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f}));
+}
+
+// --- the piece factories. Each gets the piece's object, already at the piece's pose.
+
+// Road and bridge: a box whose top is the driving surface at the piece's position.
+void buildRoad(Context& cx, const Piece& p, core::GameObject& o) {
+  const glm::vec3 centre{0.0f, -p.size.y / 2, 0.0f};
+  MeshBuilder mb;
+  mb.box(centre, p.size);
+  draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
+  o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
+  // Narrow bridges keep only their edge lines: a centre line would crowd them.
+  markings(cx, o, p.size.x, -p.size.z / 2, p.size.z / 2, 0.0f, p.type == PieceType::Road && p.size.x >= 8.0f);
+}
+
+// A wedge rising from 0 at -z/2 to its rise at +z/2, standing on a thin foot.
+void wedge(MeshBuilder& mb, const Piece& p) {
+  const float hw = p.size.x / 2, hl = p.size.z / 2, foot = -kWedgeFootMetres;
+  const std::vector<glm::vec3> left{{-hw, foot, -hl}, {-hw, foot, hl}, {-hw, p.size.y, hl}, {-hw, 0.0f, -hl}};
+  std::vector<glm::vec3> right = left;
+  for (glm::vec3& v : right) v.x = hw;
+  mb.loft(left, right, true, true);
+}
+
+void buildRamp(Context& cx, const Piece& p, core::GameObject& o) {
+  MeshBuilder mb;
+  wedge(mb, p);
+  drawAndCollide(cx, o, mb, p);
+}
+
+// A jump is a ramp whose lip ends in the air; the gap after it is simply left empty. Its lip
+// gets a bright stripe so the player sees where the take-off is.
+void buildJump(Context& cx, const Piece& p, core::GameObject& o) {
+  buildRamp(cx, p, o);
+  MeshBuilder lip;
+  const float slope = std::atan2(p.size.y, p.size.z);
+  const glm::mat3 tilt = glm::mat3_cast(glm::angleAxis(-slope, glm::vec3(1, 0, 0)));
+  lip.box({0.0f, p.size.y - 0.6f * std::sin(slope) + kMarkingLiftMetres, p.size.z / 2 - 0.6f * std::cos(slope)},
+          {p.size.x, 0.02f, 1.2f}, tilt);
+  core::GameObject& m = child(cx.world, o.name() + " Lip", o, {});
+  draw(m, lip.mesh(m.name()), cx.palette.unlit({1.0f, 0.85f, 0.1f}));
+}
+
+// Steps: stepCount treads between 0 and the rise; the last tread is at the full rise so the
+// piece after it joins flush, whichever way the stairs are driven. Each riser leans over half a
+// tread: a vertical riser stops the car dead against its chassis before the wheel rays (which
+// only look straight down) can lift it; leaning, the car climbs and still feels every step.
+constexpr float kRiserShareOfTread = 0.5f;
+
+void buildSteps(Context& cx, const Piece& p, core::GameObject& o) {
+  MeshBuilder mb;
+  const int n = std::max(1, p.stepCount);
+  const float tread = p.size.z / static_cast<float>(n);
+  const float hw = p.size.x / 2;
+  for (int i = 0; i < n; ++i) {
+    const float below = p.size.y * static_cast<float>(i) / static_cast<float>(n);
+    const float top = p.size.y * static_cast<float>(i + 1) / static_cast<float>(n);
+    const float z0 = -p.size.z / 2 + tread * static_cast<float>(i), z1 = z0 + tread;
+    std::vector<glm::vec3> left{{-hw, -kWedgeFootMetres, z0}, {-hw, -kWedgeFootMetres, z1}, {-hw, top, z1},
+                                {-hw, top, z0 + kRiserShareOfTread * tread}, {-hw, below, z0}};
+    std::vector<glm::vec3> right = left;
+    for (glm::vec3& v : right) v.x = hw;
+    mb.loft(left, right, true, true);
+  }
+  drawAndCollide(cx, o, mb, p);
+}
+
+// Walls and obstacles: boxes standing on their base.
+void buildBlock(Context& cx, const Piece& p, core::GameObject& o) {
+  const glm::vec3 centre{0.0f, p.size.y / 2, 0.0f};
+  MeshBuilder mb;
+  mb.box(centre, p.size);
+  draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
+  o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
+}
+
+// A banked turn: the centre line is an arc from the piece's position (heading +Z) turning
+// turnDegrees about a centre turnRadius to the side; the surface tilts about the centre line,
+// outer edge up, so the centre line stays at the piece's height and joins the flat pieces.
+void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
+  const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+  const float sweep = std::abs(p.turnDegrees) * kPi / 180.0f;
+  const float radius = p.size.z / std::max(sweep, 1e-3f);
+  const int segments = std::max(4, static_cast<int>(std::ceil(p.size.z / kBankedSegmentMetres)));
+  const float ramp = std::min(kBankRampShare * p.size.z, kBankRampMetres);
+  const float hw = p.size.x / 2;
+  auto ring = [&](int i) {
+    const float s = p.size.z * static_cast<float>(i) / static_cast<float>(segments);
+    const float phi = s / radius;
+    const bool nearEntry = s < p.size.z - s;
+    const float build = ramp > 0 ? std::clamp(std::min(s, p.size.z - s) / ramp, 0.0f, 1.0f) : 1.0f;
+    const float endBank = nearEntry ? cx.entryBankDegrees : cx.exitBankDegrees;
+    // Smoothstep, so the tilt starts and ends without a kink the suspension would feel.
+    const float bank = glm::radians(glm::mix(endBank, p.bankDegrees, build * build * (3 - 2 * build)));
+    const glm::vec3 centre{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    const glm::vec3 outward{-side * std::cos(phi), 0.0f, std::sin(phi)};
+    const glm::vec3 across = outward * std::cos(bank) + glm::vec3(0, 1, 0) * std::sin(bank);
+    const glm::vec3 up = glm::vec3(0, 1, 0) * std::cos(bank) - outward * std::sin(bank);
+    const glm::vec3 outer = centre + across * hw, inner = centre - across * hw;
+    return std::vector<glm::vec3>{inner, outer, outer - up * p.size.y, inner - up * p.size.y};
+  };
+  MeshBuilder mb;
+  std::vector<glm::vec3> prev = ring(0);
+  for (int i = 1; i <= segments; ++i) {
+    std::vector<glm::vec3> next = ring(i);
+    mb.loft(prev, next, i == 1, i == segments);
+    prev = std::move(next);
+  }
+  drawAndCollide(cx, o, mb, p);
+}
+
+using PieceFactory = void (*)(Context&, const Piece&, core::GameObject&);
+
+// The bank two route pieces share at their joint: only banked turns the same way have one.
+float sharedBankDegrees(const Piece& a, const Piece* b) {
+  if (!b || a.type != PieceType::BankedTurn || b->type != PieceType::BankedTurn) return 0.0f;
+  if ((a.turnDegrees > 0) != (b->turnDegrees > 0)) return 0.0f;
+  return std::min(a.bankDegrees, b->bankDegrees);
+}
+
+// Level files name their piece types; each name has its builder here.
+struct PieceKind {
+  std::string_view type;
+  PieceFactory build;
+};
+constexpr std::array kPieceFactories{
+    PieceKind{"road", buildRoad},   PieceKind{"bridge", buildRoad},          PieceKind{"ramp", buildRamp},
+    PieceKind{"jump", buildJump},   PieceKind{"bankedTurn", buildBankedTurn}, PieceKind{"steps", buildSteps},
+    PieceKind{"wall", buildBlock},  PieceKind{"obstacle", buildBlock},
+};
+
+PieceFactory factoryFor(PieceType type) {
+  const std::string_view name = pieceTypeName(type);
+  for (const PieceKind& k : kPieceFactories)
+    if (k.type == name) return k.build;
+  return nullptr;
+}
+
+// --- the rest of the level
+
+class CoinSpin : public core::Component {
+  VELMORA_COMPONENT(CoinSpin)
+ protected:
+  void update() override { transform().rotate({0.0f, kCoinSpinDegreesPerSecond * world().time().deltaTime, 0.0f}); }
+};
+
+core::GameObject& trigger(core::World& world, std::string name, core::GameObject& parent, const Box& box, std::string tag) {
+  core::GameObject& o = child(world, std::move(name), parent, box.position, rotationOf(box.rotation));
+  o.setTag(std::move(tag));
+  o.addComponent<physics::BoxCollider>(box.size, physics::ColliderDefinition{.isTrigger = true});
+  return o;
+}
+
+core::GameObject& pose(core::World& world, std::string name, core::GameObject& parent, const Pose& p) {
+  return child(world, std::move(name), parent, p.position, rotationOf(p.rotation));
+}
+
+void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, StuntTrack& out) {
+  core::GameObject& coins = child(cx.world, "Coins", root, {});
+  const render::SharedMaterial gold = cx.palette.lit({1.0f, 0.78f, 0.12f});
+  const render::SharedMesh disc = [] {
+    MeshBuilder mb;
+    // Twelve sides read as round at the distance coins are seen from.
+    constexpr int kSides = 12;
+    std::vector<glm::vec3> a, b;
+    for (int i = 0; i < kSides; ++i) {
+      const float t = 2 * kPi * static_cast<float>(i) / kSides;
+      const glm::vec3 v{kCoinRadiusMetres * std::cos(t), kCoinRadiusMetres * std::sin(t), 0.0f};
+      a.push_back(v + glm::vec3(0, 0, -0.06f));
+      b.push_back(v + glm::vec3(0, 0, 0.06f));
+    }
+    mb.loft(a, b, true, true);
+    return mb.mesh("Coin");
+  }();
+  const int checkpointCount = static_cast<int>(level.checkpoints.size());
+  for (std::size_t i = 0; i < level.coins.size(); ++i) {
+    const Coin& c = level.coins[i];
+    Box box{c.position, {}, kCoinTriggerMetres};
+    core::GameObject& o = trigger(cx.world, "Coin" + std::to_string(i), coins, box, "Coin");
+    int number = c.number;
+    if (number < 0 || number >= checkpointCount) {
+      core::logWarn("level {}: coin {} stands for checkpoint {}, which it does not have; it counts as checkpoint 0",
+                    level.name, i, number);
+      number = 0;
+    }
+    o.addComponent<NumberCoin>().number = number;
+    core::GameObject& look = child(cx.world, "CoinModel", o, {});
+    look.addComponent<render::MeshRenderer>(disc, gold);
+    look.addComponent<CoinSpin>();
+    out.coins.push_back(&o);
+  }
+}
+
+// Grass tiles at most 200 m across under the lowest kill zone, covering the track and a margin.
+void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const Piece& p : level.pieces) {
+    const float reach = glm::length(p.size) + (p.type == PieceType::BankedTurn ? p.size.z : 0.0f);
+    lo = glm::min(lo, p.position - glm::vec3(reach));
+    hi = glm::max(hi, p.position + glm::vec3(reach));
+  }
+  float groundY = lo.y - 20.0f;
+  for (const Box& k : level.killZones) groundY = std::min(groundY, k.position.y - k.size.y / 2 - kGroundBelowKillZoneMetres);
+  lo -= glm::vec3(kGroundMarginMetres);
+  hi += glm::vec3(kGroundMarginMetres);
+  const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kGroundTileMetres));
+  const int nz = static_cast<int>(std::ceil((hi.z - lo.z) / kGroundTileMetres));
+  core::GameObject& ground = child(cx.world, "Ground", root, {});
+  const float h = kGroundTileMetres / 2;
+  MeshBuilder quad;
+  quad.face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
+  const render::SharedMesh tileMesh = quad.mesh("GroundTile");
+  const std::array grass{cx.palette.lit({0.33f, 0.55f, 0.26f}), cx.palette.lit({0.36f, 0.58f, 0.28f})};
+  for (int ix = 0; ix < nx; ++ix)
+    for (int iz = 0; iz < nz; ++iz) {
+      const glm::vec3 centre{lo.x + h + kGroundTileMetres * static_cast<float>(ix), groundY,
+                             lo.z + h + kGroundTileMetres * static_cast<float>(iz)};
+      core::GameObject& tile = child(cx.world, "GroundTile", ground, centre);
+      // A chequer of two greens shows speed and distance when the car flies high over it.
+      draw(tile, tileMesh, grass[static_cast<std::size_t>((ix + iz) % 2)]);
+      physics::addFlatGround(tile, kGroundTileMetres);
+    }
+  // Pillars from each straight piece down to the ground: the track looks held up, not floating.
+  core::GameObject& pillars = child(cx.world, "Pillars", root, {});
+  MeshBuilder mb;
+  for (const Piece& p : level.pieces) {
+    if (p.type != PieceType::Road && p.type != PieceType::Bridge) continue;
+    const glm::quat q = rotationOf(p.rotation);
+    const float top = p.position.y - p.size.y;
+    if (top - groundY < 1.0f) continue;
+    // One pair every 40 m or so: enough to read as supports, few enough to stay cheap.
+    const int n = std::max(1, static_cast<int>(p.size.z / 40.0f));
+    for (int i = 0; i < n; ++i) {
+      const float z = -p.size.z / 2 + p.size.z * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+      const glm::vec3 base = p.position + q * glm::vec3(0.0f, -p.size.y, z);
+      mb.box({base.x, (top + groundY) / 2, base.z}, {1.2f, top - groundY, 1.2f});
+    }
+  }
+  if (!mb.empty()) draw(pillars, mb.mesh("Pillars"), cx.palette.lit({0.55f, 0.55f, 0.58f}));
+}
+
+void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, StuntTrack& out) {
+  core::GameObject& f = trigger(cx.world, "Finish", root, level.finish, "finish");
+  out.finish = &f;
+  // A banner over the line, picture only, so it can never stop a car.
+  MeshBuilder banner;
+  const glm::vec3 s = level.finish.size;
+  banner.box({0.0f, s.y / 2 + 0.5f, 0.0f}, {s.x + 0.6f, 0.8f, 0.3f});
+  for (float side : {-1.0f, 1.0f}) banner.box({side * (s.x / 2 + 0.3f), 0.5f, 0.0f}, {0.3f, s.y + 1.0f, 0.3f});
+  core::GameObject& look = child(cx.world, "FinishBanner", f, {});
+  draw(look, banner.mesh("FinishBanner"), cx.palette.unlit({0.95f, 0.95f, 0.95f}));
+}
+
+// Each point faces the next one, so the driver and a respawned car look the right way.
+core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level, core::GameObject& root) {
+  core::GameObject& path = child(world, "autopilotPath", root, {});
+  std::vector<Pose> points = level.checkpoints;
+  points.push_back({level.finish.position, level.finish.rotation});
+  for (std::size_t i = 0; i < points.size(); ++i) pose(world, "Point" + std::to_string(i), path, points[i]);
+  return path;
+}
+
+}  // namespace
+
+StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::GameObject& levelRoot) {
+  core::World::BuildScope scope(world);
+  Context cx{world, {}};
+  StuntTrack out;
+
+  out.track = &child(world, "Track", levelRoot, {});
+  std::vector<const Piece*> route;
+  for (const Piece& p : level.pieces)
+    if (isRoutePiece(p.type)) route.push_back(&p);
+  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+    const Piece& p = level.pieces[i];
+    const auto at = std::find(route.begin(), route.end(), &p);
+    cx.entryBankDegrees = at != route.end() && at != route.begin() ? sharedBankDegrees(p, *(at - 1)) : 0.0f;
+    cx.exitBankDegrees = at != route.end() && at + 1 != route.end() ? sharedBankDegrees(p, *(at + 1)) : 0.0f;
+    core::GameObject& o = child(world, "Piece" + std::to_string(i) + " " + std::string(pieceTypeName(p.type)), *out.track,
+                                p.position, rotationOf(p.rotation));
+    if (PieceFactory build = factoryFor(p.type)) build(cx, p, o);
+    else core::logWarn("level {}: piece {} has a type without a builder", level.name, i);
+    out.pieces.push_back(&o);
+  }
+  buildGround(cx, level, levelRoot);
+
+  out.spawnPoint = &pose(world, "spawnPoint", levelRoot, level.spawnPoint);
+  out.cameraPosition = &pose(world, "CameraPosition", levelRoot, level.CameraPosition);
+  out.finishCamera = &pose(world, "finishCameraTargetPosition", levelRoot, level.finishCameraTargetPosition);
+  out.checkpoints = &child(world, "checkpoints", levelRoot, {});
+  for (std::size_t i = 0; i < level.checkpoints.size(); ++i)
+    pose(world, "Checkpoint" + std::to_string(i), *out.checkpoints, level.checkpoints[i]);
+  out.autopilotPath = &buildAutopilotPath(world, level, levelRoot);
+  if (level.introPath) {
+    out.introPath = &child(world, "introPath", levelRoot, {});
+    for (std::size_t i = 0; i < level.introPath->points.size(); ++i)
+      child(world, "IntroPoint" + std::to_string(i), *out.introPath, level.introPath->points[i]);
+  }
+
+  buildCoins(cx, level, levelRoot, out);
+  core::GameObject& kills = child(world, "KillZones", levelRoot, {});
+  for (std::size_t i = 0; i < level.killZones.size(); ++i)
+    out.killZones.push_back(&trigger(world, "KillZone" + std::to_string(i), kills, level.killZones[i], "collider"));
+  core::GameObject& cams = child(world, "CameraZones", levelRoot, {});
+  for (std::size_t i = 0; i < level.cameraZones.size(); ++i) {
+    const CameraZone& z = level.cameraZones[i];
+    core::GameObject& o = trigger(world, "CameraZone" + std::to_string(i), cams, z.box, "Untagged");
+    auto& change = o.addComponent<CameraAngleChange>();
+    change.camAngle = z.camAngle;
+    change.camDistance = z.camDistance;
+    change.changeHeight = z.changeHeight;
+    change.changeDistance = z.changeDistance;
+    out.cameraZones.push_back(&o);
+  }
+  buildFinish(cx, level, levelRoot, out);
+  return out;
+}
+
+LoadResult<StuntTrack> loadStuntLevel(core::World& world, const std::filesystem::path& assetsDir, int levelNumber,
+                                      core::GameObject& levelRoot) {
+  LoadResult<LevelData> data = loadLevel(stuntLevelPath(assetsDir, levelNumber));
+  if (!data) {
+    core::logError("level {} refused: {}", levelNumber, data.error);
+    return {std::nullopt, data.error};
+  }
+  return {buildStuntLevel(world, *data, levelRoot), {}};
+}
+
+// Fast enough for the level's hardest jump with a margin, no faster: at its default 120 km/h
+// the driver runs wide out of the banked turns.
+float autopilotSpeedKmh(const LevelData& data) {
+  float hardest = 0.0f;
+  for (const JumpFacts& j : describeCourse(data).jumps) hardest = std::max(hardest, j.minSpeedKmh);
+  // 8 km/h over the slowest clearing speed sits in every landing's 20 km/h window; below 60 km/h
+  // the driver would crawl the easy levels.
+  return std::clamp(hardest + 8.0f, 60.0f, 120.0f);
+}
+
+}  // namespace velmora::game::level
