@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -48,11 +49,14 @@ int main(int argc, char** argv) {
 
   bool headless = false;
   bool autopilot = false;
+  bool stuntTable = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
   double seconds = 10.0;
   cli.add_flag("--headless", headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
+  cli.add_flag("--stunt-table", stuntTable,
+               "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
@@ -86,6 +90,8 @@ int main(int argc, char** argv) {
     std::cerr << "velmora: assets folder not found: " << options.assetsDir << " (use --assets DIR)\n";
     return 2;
   }
+
+  if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{
       {"clock", clock}, {"memory-mb", memory}, {"language", language}, {"network", network},

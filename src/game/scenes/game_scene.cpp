@@ -73,6 +73,34 @@ class DriveControl : public ui::PointerHandler {
   Axis axis_;
 };
 
+// When the autopilot drives and the car has not moved for a while (hung on a step, on its
+// roof), it presses the reset button as a player would; that costs a life like any reset.
+class AutopilotReset : public core::Component {
+  VELMORA_COMPONENT(AutopilotReset)
+ public:
+  static constexpr float kStuckSeconds = 6.0f;
+  static constexpr float kMovingKmh = 2.0f;
+
+ protected:
+  void update() override {
+    auto* input = world().service<vehicle::PlayerInput>();
+    auto* car = gameObject().getComponent<vehicle::CarController>();
+    IngameManager* m = IngameManager::instance.get();
+    if (!input || !input->autopilot || !car || !m || !m->useTimer || m->GameFinished ||
+        car->speedKmh() > kMovingKmh) {
+      stillSeconds_ = 0.0f;
+      return;
+    }
+    stillSeconds_ += world().time().deltaTime;
+    if (stillSeconds_ < kStuckSeconds) return;
+    stillSeconds_ = 0.0f;
+    m->ResetCar();
+  }
+
+ private:
+  float stillSeconds_ = 0.0f;
+};
+
 // Shows the steering wheel or the steer buttons, whichever the control scheme asks for.
 class SteerSchemeView : public core::Component {
   VELMORA_COMPONENT(SteerSchemeView)
@@ -165,6 +193,7 @@ void buildWorld(core::World& world, IngameManager& m) {
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       root.addComponent<level::PlayerScript>();
       root.addComponent<vehicle::Autopilot>();
+      root.addComponent<AutopilotReset>();
     };
     m.PlayerVehicles.push_back(std::move(tpl));
   }
