@@ -12,6 +12,7 @@
 #include "app/widgets.h"
 #include "engine/core/log.h"
 #include "engine/platform/clock.h"
+#include "game/state/game_manager.h"
 
 namespace velmora::app {
 
@@ -172,6 +173,16 @@ void settleSceneLoad(Session& s) {
   s.frames(1);
 }
 
+std::optional<game::state::Mode> modeFromName(const std::string& name) {
+  using game::state::Mode;
+  if (name == "derby") return Mode::Derby;
+  if (name == "stunts") return Mode::Stunts;
+  if (name == "racing") return Mode::Racing;
+  if (name == "free") return Mode::Free;
+  if (name == "online") return Mode::DerbyOnline;
+  return std::nullopt;
+}
+
 bool isKeyName(const std::string& k) {
   static const char* named[] = {"back", "escape", "space", "return", "up", "down", "left", "right", "tab", "backspace"};
   for (const char* n : named) {
@@ -310,6 +321,18 @@ void addCoreCommands(ScriptRunner& r) {
                   s.app().input().tapKey(l.words[1]);
                   return {};
                 }});
+
+  // The mode picked in the menu (GameManager.currentMode), for scripts that start a level directly.
+  r.add("mode", {[](const ScriptLine& l) -> std::optional<std::string> {
+                   if (l.words.size() != 2 || !modeFromName(l.words[1])) return "usage: mode derby|stunts|racing|free|online";
+                   return std::nullopt;
+                 },
+                 [](Session& s, const ScriptLine& l) -> std::string {
+                   auto* gm = game::state::GameManager::instance.get();
+                   if (!gm) return "expected the game state, found none";
+                   gm->currentMode = *modeFromName(l.words[1]);
+                   return {};
+                 }});
 
   r.add("platform", {[](const ScriptLine& l) -> std::optional<std::string> {
                        if (l.words.size() != 2 || (l.words[1] != "android" && l.words[1] != "desktop"))
