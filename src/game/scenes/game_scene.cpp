@@ -5,6 +5,7 @@
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/ui/pointer_handler.h"
@@ -156,7 +157,12 @@ void buildWorld(core::World& world, IngameManager& m) {
     if (n != played) continue;
     auto data = level::loadLevel(level::stuntLevelPath(world.resources().root(), n));
     if (!data) {
+      // A damaged level file is refused, never played half-built: the player is told and the
+      // game goes back to the menu.
       core::logError("level {} refused: {}", n, data.error);
+      if (auto* platform = world.service<engine::platform::Platform>())
+        platform->showNotice("Level " + std::to_string(n) + " could not be loaded.");
+      world.loadScene(1);
       continue;
     }
     level::StuntTrack track = level::buildStuntLevel(world, *data, root);
