@@ -444,9 +444,9 @@ void addCoreCommands(ScriptRunner& r) {
            return std::nullopt;
          },
          [](Session& s, const ScriptLine& l) -> std::string {
-           const std::string& spec = l.words[2];
-           const std::string type = spec.substr(0, spec.find('.'));
-           const std::string field = spec.substr(spec.find('.') + 1);
+           const std::string& fieldPath = l.words[2];
+           const std::string type = fieldPath.substr(0, fieldPath.find('.'));
+           const std::string field = fieldPath.substr(fieldPath.find('.') + 1);
            const std::string want = l.rest(3);
            for (core::Component* c : s.app().world().liveComponents()) {
              if (c->typeName() != type) continue;
@@ -461,7 +461,7 @@ void addCoreCommands(ScriptRunner& r) {
              } else if (fieldText(v) == want) {
                return {};
              }
-             return "expected " + spec + " = " + want + ", found " + fieldText(v);
+             return "expected " + fieldPath + " = " + want + ", found " + fieldText(v);
            }
            return "expected a live " + type + ", found none";
          }});
