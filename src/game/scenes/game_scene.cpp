@@ -27,6 +27,7 @@
 #include "game/level/panels/time_finished.h"
 #include "game/level/player/player_script.h"
 #include "game/level/player/path_follow.h"
+#include "game/level/player/starting_message.h"
 #include "game/level/run/ingame_manager.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
@@ -400,6 +401,20 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager&
   button(world, "ownadCloseClick", ownCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {110, 40}, {200, 60}}, "ownadCloseClick",
          [&m] { m.ownadCloseClick(); }, {0.3f, 0.3f, 0.35f, 1});
   own.setActive(false);
+
+  // The hint shown at the start of a level, over the intro view.
+  core::GameObject& hint = panel(world, "StartingMessage", canvasObj, {640, 300});
+  core::GameObject& hintCard = *hint.findChild("Card");
+  text(world, "HintText", hintCard, "REACH THE FINISH BEFORE THE TIME RUNS OUT!", 28, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
+  auto& message = hint.addComponent<level::StartingMessage>();
+  core::Ref<core::GameObject> hintRef(&hint);
+  core::Ref<level::StartingMessage> messageRef(&message);
+  message.btnGotit = &button(world, "btnGotit", hintCard, "GOT IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-120, 40}, {200, 60}},
+                            "DeactivatePanel", [&m, hintRef] { m.DeactivatePanel(hintRef.get()); }, kButtonColour,
+                            "StartingMessage").gameObject();
+  message.btnAds = &button(world, "btnAds", hintCard, "MORE TIPS", {{0.5f, 0.0f}, {0.5f, 0.0f}, {120, 40}, {200, 60}},
+                           "HintBtnAds", [messageRef] { if (auto* s = messageRef.get()) s->HintBtnAds(); },
+                           kVideoButtonColour).gameObject();
 
   core::GameObject& loading = panel(world, "loadingScreen", canvasObj, {500, 160});
   m.loadingScreen = &loading;
