@@ -4,6 +4,7 @@
 // in the machine hits both alike; the median of the per-round ratios and the cost per car are
 // printed at the end.
 
+#include "common/round_reporter.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -156,28 +157,8 @@ void bareStep(benchmark::State& state) {
   world.removeRigidBody(&ground);
 }
 
-// Shows the runs as usual and keeps each one's time per iteration by name.
-class CollectingReporter : public benchmark::ConsoleReporter {
- public:
-  CollectingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  std::map<std::string, std::vector<double>> timesByKind;  // microseconds per step
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      timesByKind[name.substr(0, name.find("/round"))].push_back(run.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using velmora::bench::CollectingReporter;
+using velmora::bench::median;
 
 std::string kindName(const char* kind, int cars) { return std::string(kind) + "/" + std::to_string(cars); }
 

@@ -3,6 +3,7 @@
 // in alternation, several rounds each, so that drift in the machine hits both alike; the median
 // of the per-round ratios is printed at the end.
 
+#include "common/round_reporter.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -164,28 +165,8 @@ void storeRead(benchmark::State& state) {
   }
 }
 
-// Shows the runs as usual and keeps each one's time per iteration by name.
-class CollectingReporter : public benchmark::ConsoleReporter {
- public:
-  CollectingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  std::map<std::string, std::vector<double>> timesByKind;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      timesByKind[name.substr(0, name.find("/round"))].push_back(run.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using velmora::bench::CollectingReporter;
+using velmora::bench::median;
 
 // The median of the per-round ratios: the two runs of a round are next to each other in time,
 // so a round's ratio is the least disturbed by what else the machine is doing.

@@ -14,18 +14,12 @@ namespace velmora::engine::physics {
 
 using detail::toBt;
 using detail::toGlm;
+using detail::nearestBody;
 
 namespace {
 
 // Bullet's default 0.04 m margin would swell hulls visibly; 1 cm keeps contacts stable.
 constexpr float kHullMarginMetres = 0.01f;
-
-RigidBody* nearestBody(const core::GameObject& object) {
-  for (const core::GameObject* o = &object; o; o = o->parent()) {
-    if (auto* b = o->getComponent<RigidBody>()) return b;
-  }
-  return nullptr;
-}
 
 float largest(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 

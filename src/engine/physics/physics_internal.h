@@ -38,4 +38,8 @@ inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
 
+// The first body at or above an object, whether it is enabled or not: the body a collider on
+// that object belongs to.
+RigidBody* nearestBody(const core::GameObject& object);
+
 }  // namespace velmora::engine::physics::detail

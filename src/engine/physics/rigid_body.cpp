@@ -13,19 +13,12 @@ namespace velmora::engine::physics {
 
 using detail::toBt;
 using detail::toGlm;
+using detail::nearestBody;
 
 namespace {
 
 // The lightest body Bullet treats as dynamic; a zero mass would silently make it static.
 constexpr float kMinMassKg = 0.001f;
-
-// The first body at or above the collider's object, whether it is enabled or not.
-RigidBody* nearestBody(const core::GameObject& object) {
-  for (const core::GameObject* o = &object; o; o = o->parent()) {
-    if (auto* b = o->getComponent<RigidBody>()) return b;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -316,5 +309,14 @@ void RigidBody::syncAfterStep() {
   transform().setPosition(toGlm(t.getOrigin()) - r * def_.centreOfMassMetres);
   rememberWrittenPose();
 }
+
+namespace detail {
+RigidBody* nearestBody(const core::GameObject& object) {
+  for (const core::GameObject* o = &object; o; o = o->parent()) {
+    if (auto* b = o->getComponent<RigidBody>()) return b;
+  }
+  return nullptr;
+}
+}  // namespace detail
 
 }  // namespace velmora::engine::physics
