@@ -359,8 +359,10 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager&
   hud.textEpRate = &text(world, "textEpRate", asking, "FIVE STARS KEEP THE NEW LEVELS COMING!", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {660, 50}}).gameObject();
   for (int i = 1; i <= 5; ++i) {
     ui::Button& star = button(world, "Rate_Star" + std::to_string(i), asking, "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 110.0f, 0}, {90, 90}},
-                              "Rate_Star", [&hud, i] { hud.Rate_Star(i); }, {0.5f, 0.5f, 0.5f, 1}, std::to_string(i));
-    hud._Star.emplace_back(star.gameObject().getComponent<ui::Image>());
+                              "Rate_Star", [&hud, i] { hud.Rate_Star(i); }, kWhite, std::to_string(i));
+    auto* starImage = star.gameObject().getComponent<ui::Image>();
+    starImage->sprite = core::Sprite{"Icons/star_off"};
+    hud._Star.emplace_back(starImage);
   }
   hud.starOn = core::Sprite{"Icons/star_on"};
   hud.starOff = core::Sprite{"Icons/star_off"};
@@ -423,16 +425,16 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager&
 
 void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m, UIGamePlay& hud) {
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
-  image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, {0.9f, 0.15f, 0.2f, 1}, "Icons/heart");
+  image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");
   hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}}, ui::TextAlignment::Left);
-  image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, {1.0f, 0.8f, 0.1f, 1}, "Icons/coin");
+  image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin");
   hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40, {{1, 1}, {1, 1}, {-120, -20}, {170, 56}}, ui::TextAlignment::Left);
   hud.textPointsGamePlay->gameObject().addComponent<level::EffectUpScore>();
   hud.TotalCoins = &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}}, ui::TextAlignment::Left);
   hud.TotalCoins->gameObject().addComponent<level::EffectUpScore>();
 
   // The coin that flies to the counter on a pick-up, and the payout coins of a reward.
-  hud.coinAnimUI = &image(world, "coinAnimUI", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}}, {1.0f, 0.8f, 0.1f, 1}, "Icons/coin").gameObject();
+  hud.coinAnimUI = &image(world, "coinAnimUI", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}}, kWhite, "Icons/coin").gameObject();
   hud.coinAnimUI->setActive(false);
   hud.posStartAnimCoin = &marker(world, "posStartAnimCoin", canvasObj, {0.5f, 0.4f});
   hud.posMidAnimCoin = &marker(world, "posMidAnimCoin", canvasObj, {0.7f, 0.7f});
@@ -441,11 +443,11 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
   hud.posStartEffCoin.emplace_back(&marker(world, "posStartEffCoin1", canvasObj, {0.6f, 0.25f}));
   for (int i = 0; i < kCoinPayoutCoins; ++i) {
     core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}},
-                                {1.0f, 0.8f, 0.1f, 1}, "Icons/coin").gameObject();
+                                kWhite, "Icons/coin").gameObject();
     hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
     c.setActive(false);
   }
-  hud.effCrack = &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, {1, 1, 1, 0.35f}, "Icons/crack").gameObject();
+  hud.effCrack = &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);
 
   // Driving controls: hidden while a panel is up.
@@ -459,7 +461,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
   core::GameObject& steerButtons = group(world, "SteerButtons", controls);
   pad(steerButtons, "SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
   pad(steerButtons, "SteerRight", ">", {{0, 0}, {0, 0}, {200, 30}, {150, 150}}, DriveControl::Axis::SteerRight);
-  ui::Image& wheel = image(world, "SteeringWheel", controls, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.45f},
+  ui::Image& wheel = image(world, "SteeringWheel", controls, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.85f},
                            "Icons/steering_wheel");
   wheel.gameObject().addComponent<vehicle::SteeringWheel>();
   auto& view = controls.addComponent<SteerSchemeView>();

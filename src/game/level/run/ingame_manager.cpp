@@ -60,7 +60,7 @@ void IngameManager::activateLevelData() {
   LevelDataScript* data = playedLevel();
   if (!data) {
     // A level number outside the list: the first level keeps the run playable.
-    core::logError("level {} is not in this scene; level 1 is played", currentLevel);
+    core::logWarn("level {} is not in this scene; level 1 is played", currentLevel);
     currentLevel = LevlesScript.size() > 1 ? 1 : 0;
     data = playedLevel();
     if (!data) return;

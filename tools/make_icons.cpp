@@ -1,0 +1,168 @@
+// Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
+// wheel and the screen-crack overlay. Each is a signed-distance shape, supersampled so edges stay
+// smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+namespace {
+
+constexpr int kSize = 128;
+constexpr int kSamples = 4;  // per axis
+constexpr double kPi = std::numbers::pi;
+
+struct Rgba {
+  double r, g, b, a;
+};
+
+// Colour of the icon at (x, y) in -1..1, y up; alpha 0 where it is empty.
+using Shader = std::function<Rgba(double x, double y)>;
+
+double disc(double x, double y, double r) { return std::hypot(x, y) - r; }
+
+double star(double x, double y, double outer, double inner) {
+  // Inside test of a five-pointed star by angle: the radius swings between inner and outer.
+  const double a = std::atan2(x, y);
+  const double sector = 2.0 * kPi / 5.0;
+  double t = std::fmod(a + kPi + sector / 2.0, sector) / sector;  // 0..1 across one point
+  t = std::abs(t - 0.5) * 2.0;                                     // 0 at the point, 1 between
+  return std::hypot(x, y) - (outer + (inner - outer) * t);
+}
+
+double heart(double x, double y) {
+  // The classic heart curve (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, scaled to the icon.
+  x *= 1.25;
+  y = y * 1.25 + 0.25;
+  const double q = x * x + y * y - 1.0;
+  return q * q * q - x * x * y * y * y;
+}
+
+bool write(const std::filesystem::path& file, const Shader& shade) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kSize * kSize * 4));
+  for (int py = 0; py < kSize; ++py) {
+    for (int pxi = 0; pxi < kSize; ++pxi) {
+      Rgba sum{0, 0, 0, 0};
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double x = ((pxi + (sx + 0.5) / kSamples) / kSize) * 2.0 - 1.0;
+          const double y = 1.0 - ((py + (sy + 0.5) / kSamples) / kSize) * 2.0;
+          const Rgba c = shade(x, y);
+          sum.r += c.r * c.a;
+          sum.g += c.g * c.a;
+          sum.b += c.b * c.a;
+          sum.a += c.a;
+        }
+      }
+      const double n = kSamples * kSamples;
+      const double a = sum.a / n;
+      auto channel = [&](double v) {
+        return static_cast<std::uint8_t>(std::clamp(a > 0 ? v / sum.a : 0.0, 0.0, 1.0) * 255.0 + 0.5);
+      };
+      std::uint8_t* p = &px[static_cast<std::size_t>((py * kSize + pxi) * 4)];
+      p[0] = channel(sum.r);
+      p[1] = channel(sum.g);
+      p[2] = channel(sum.b);
+      p[3] = static_cast<std::uint8_t>(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5);
+    }
+  }
+  return stbi_write_png(file.string().c_str(), kSize, kSize, 4, px.data(), kSize * 4) != 0;
+}
+
+Shader coin() {
+  return [](double x, double y) -> Rgba {
+    const double d = disc(x, y, 0.92);
+    if (d > 0) return {0, 0, 0, 0};
+    if (d > -0.12) return {0.80, 0.55, 0.05, 1};                  // rim
+    if (std::abs(x) < 0.12 && std::abs(y) < 0.45) return {0.85, 0.60, 0.08, 1};  // the mark
+    return {1.0, 0.80, 0.15, 1};
+  };
+}
+
+Shader starIcon(Rgba fill, Rgba edge) {
+  return [fill, edge](double x, double y) -> Rgba {
+    const double d = star(x, y, 0.95, 0.42);
+    if (d > 0) return {0, 0, 0, 0};
+    return d > -0.08 ? edge : fill;
+  };
+}
+
+Shader heartIcon() {
+  return [](double x, double y) -> Rgba {
+    const double v = heart(x, y);
+    if (v > 0) return {0, 0, 0, 0};
+    return v > -0.02 ? Rgba{0.55, 0.05, 0.08, 1} : Rgba{0.90, 0.12, 0.18, 1};
+  };
+}
+
+Shader steeringWheel() {
+  return [](double x, double y) -> Rgba {
+    const double r = std::hypot(x, y);
+    const Rgba grip{0.12, 0.12, 0.14, 1}, metal{0.62, 0.64, 0.68, 1};
+    if (r > 0.97) return {0, 0, 0, 0};
+    // A red mark at the top of the rim shows where straight ahead is.
+    if (r > 0.78 && std::abs(x) < 0.09 && y > 0) return {0.85, 0.15, 0.12, 1};
+    if (r > 0.78) return grip;                         // the rim
+    if (r < 0.20) return metal;                        // the hub
+    // Three spokes: left, right and down, so a turn shows at a glance.
+    const double a = std::atan2(y, x);
+    for (double spoke : {0.0, kPi, -kPi / 2.0}) {
+      double diff = std::remainder(a - spoke, 2.0 * kPi);
+      if (std::abs(diff) * r < 0.09) return metal;
+    }
+    return {0, 0, 0, 0};
+  };
+}
+
+Shader crack() {
+  return [](double x, double y) -> Rgba {
+    // Lines radiating from an off-centre impact, with a ring of short cross cracks.
+    const double cx = x - 0.15, cy = y - 0.1;
+    const double r = std::hypot(cx, cy);
+    const double a = std::atan2(cy, cx);
+    const double rays = 9.0;
+    const double wobble = 0.05 * std::sin(a * 23.0 + r * 9.0);
+    const double ray = std::abs(std::remainder(a + wobble, 2.0 * kPi / rays)) * r;
+    const bool onRay = ray < 0.012 + 0.01 * (1.0 - std::min(r, 1.0));
+    const bool onRing = std::abs(r - 0.35) < 0.012 || std::abs(r - 0.7) < 0.01;
+    if (onRay || (onRing && ray < 0.12)) return {0.95, 0.97, 1.0, 0.85};
+    return {0, 0, 0, 0};
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: velmora_make_icons OUTDIR\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  const struct {
+    const char* name;
+    Shader shade;
+  } icons[] = {
+      {"coin", coin()},
+      {"heart", heartIcon()},
+      {"star_on", starIcon({1.0, 0.80, 0.10, 1}, {0.75, 0.50, 0.05, 1})},
+      {"star_off", starIcon({0.45, 0.47, 0.52, 1}, {0.30, 0.31, 0.35, 1})},
+      {"steering_wheel", steeringWheel()},
+      {"crack", crack()},
+  };
+  for (const auto& icon : icons) {
+    const auto file = out / (std::string(icon.name) + ".png");
+    if (!write(file, icon.shade)) {
+      std::fprintf(stderr, "velmora_make_icons: could not write %s\n", file.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
