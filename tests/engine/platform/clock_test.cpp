@@ -135,7 +135,9 @@ TEST(PlatformClock, SystemClockUntilSetAndAfterClear) {
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
   const std::int64_t now = platform.utcNow().epochSeconds;
   EXPECT_GE(now, before);
-  EXPECT_LE(now, static_cast<std::int64_t>(std::time(nullptr)));
+  // time() reads a coarse clock that can trail the precise one by a few milliseconds, so near a
+  // second's turn the platform may already be one second ahead of it.
+  EXPECT_LE(now, static_cast<std::int64_t>(std::time(nullptr)) + 1);
   platform.setClock(0);
   EXPECT_TRUE(platform.isClockSet());
   EXPECT_EQ(platform.utcNow().epochSeconds, 0);
