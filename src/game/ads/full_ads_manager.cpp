@@ -10,13 +10,9 @@ namespace velmora::game::ads {
 namespace core = engine::core;
 namespace eads = engine::ads;
 
-eads::AdNetworks* FullAdsManager::networks() const { return world().service<eads::AdNetworks>(); }
+eads::AdNetworks* FullAdsManager::networks() const { return networksOf(*this); }
 
-void FullAdsManager::awake() {
-  if (instance) return;  // a later copy is neither registered nor kept across scenes
-  instance = this;
-  world().dontDestroyOnLoad(gameObject());
-}
+void FullAdsManager::awake() { registerFirstCopy(instance, this); }
 
 void FullAdsManager::start() {
   auto* n = networks();
@@ -37,12 +33,7 @@ void FullAdsManager::onDestroy() {
 }
 
 void FullAdsManager::initSecond() {
-  auto* n = networks();
-  if (!n) return;
-  eads::SecondAdProperties properties;
-  properties.testMode = false;
-  ad = &n->second();
-  ad->initialize(appID, properties);
+  if (auto* sdk = initSecondNetwork(*this, appID)) ad = sdk;
 }
 
 void FullAdsManager::LoadFullAds() {

@@ -10,13 +10,9 @@ namespace velmora::game::ads {
 namespace core = engine::core;
 namespace eads = engine::ads;
 
-eads::AdNetworks* RewardedManager::networks() const { return world().service<eads::AdNetworks>(); }
+eads::AdNetworks* RewardedManager::networks() const { return networksOf(*this); }
 
-void RewardedManager::awake() {
-  if (instance) return;  // a later copy is neither registered nor kept across scenes
-  instance = this;
-  world().dontDestroyOnLoad(gameObject());
-}
+void RewardedManager::awake() { registerFirstCopy(instance, this); }
 
 void RewardedManager::start() {
   auto* n = networks();
@@ -37,12 +33,7 @@ void RewardedManager::onDestroy() {
 }
 
 void RewardedManager::initSecond() {
-  auto* n = networks();
-  if (!n) return;
-  eads::SecondAdProperties properties;
-  properties.testMode = false;
-  ad = &n->second();
-  ad->initialize(appID, properties);
+  if (auto* sdk = initSecondNetwork(*this, appID)) ad = sdk;
 }
 
 void RewardedManager::LoadRewardedVideoAds() {
