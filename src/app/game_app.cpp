@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/scenes/scenes.h"
+#include "game/state/store_settings.h"
 
 namespace velmora::app {
 
@@ -38,6 +39,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   }
   ads_ = std::make_unique<engine::ads::AdNetworks>(
       *world_, engine::ads::loadAdSettings(options.assetsDir / "settings" / "ads.json"));
+  storeSettings_ = game::state::loadStoreSettings(options.assetsDir / "settings" / "store.json");
+  world_->provide<game::state::StoreSettings>(&storeSettings_);
   game::scenes::registerScenes(*world_);
   game::scenes::createPersistentServices(*world_);
   world_->loadScene(0);

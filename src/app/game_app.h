@@ -14,6 +14,7 @@
 #include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "game/state/store_settings.h"
 
 namespace velmora::app {
 
@@ -63,6 +64,7 @@ class GameApp {
   // Keys and touches as the platform delivers them; scripts feed it headless.
   engine::platform::Input input_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
+  game::state::StoreSettings storeSettings_;  // the build's store pages; outlives the world that serves it
   std::unique_ptr<engine::core::World> world_;
   std::unique_ptr<engine::ads::AdNetworks> ads_;  // removes itself from the world as it ends
 };
