@@ -2,11 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "game/ads/ad_services.h"
+#include "game/extras/more_game.h"
+#include "game/extras/rate_game.h"
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/splash_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -22,17 +25,13 @@ void addGameManager(core::World& world) {
   world.createObject("GameManager").addComponent<GameManager>();
 }
 
-// Start-up scene. The splash screen itself arrives with the menu; until then it holds only the
-// game state's object.
-void buildSplash(core::World& world) { addGameManager(world); }
-
 // The main menu; its panels arrive with the menu. An empty scene keeps build index 1 loadable.
 void buildMainMenu(core::World& world) { world.createObject("MainMenu"); }
 
 }  // namespace
 
 void registerScenes(core::World& world) {
-  world.scenes().add("Splash", 0, buildSplash);
+  registerSplashScene(world);
   world.scenes().add("MainMenu", 1, buildMainMenu);
   registerTestArena(world);
   registerDemoScene(world);
@@ -53,6 +52,8 @@ void resetRunStatics() {
   state::AudioControl::Instance = nullptr;
   state::AudioControl::enbaleSound = true;  // sound is on at every start of the app
   game::ads::resetAdStatics();
+  extras::RateGame::instance = nullptr;
+  extras::PopMoreGame::instance = nullptr;
 }
 
 }  // namespace velmora::game::scenes
