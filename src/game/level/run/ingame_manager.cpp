@@ -5,6 +5,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
+#include "game/state/car_number.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -50,8 +51,7 @@ LevelDataScript* IngameManager::playedLevel() const {
 }
 
 int IngameManager::selectedCar() const {
-  const int car = Prefs::GetInt(keys::SELECTED_VEHICLE, 0);
-  return car >= 0 && car < static_cast<int>(PlayerVehicles.size()) ? car : 0;
+  return state::selectedVehicleIn(static_cast<int>(PlayerVehicles.size()));
 }
 
 void IngameManager::beforeTimeScaleReset() { Prefs::SetInt(keys::REWARD_WACTHED, 0); }

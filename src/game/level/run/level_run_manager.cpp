@@ -16,6 +16,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/state/car_number.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -160,12 +161,7 @@ void LevelRunManager::setEnviornment() {
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
-  int car = Prefs::GetInt(keys::SELECTED_VEHICLE, 0);
-  if (car < 0 || car >= static_cast<int>(PlayerVehicles.size())) {
-    // A saved car outside the list never indexes it: the first car is always owned.
-    core::logWarn("SelectedVehicle {} is not a car of this scene; car 0 is used", car);
-    car = 0;
-  }
+  const int car = state::selectedVehicleIn(static_cast<int>(PlayerVehicles.size()));
   if (PlayerVehicles.empty()) {
     core::logError("the scene has no car templates");
     return;
