@@ -1,0 +1,256 @@
+#include "game/scenes/menu_garage.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/level/build/car_template.h"
+#include "game/level/data/car_data.h"
+#include "game/menu/rotate_camera.h"
+#include "game/scenes/ui_builder.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+namespace render = engine::render;
+using menu::MainMenuManager;
+using namespace ui_build;
+
+namespace {
+
+// The car stands on the turntable with its wheels on the floor; it is dropped from a little
+// higher, so no car of the list starts inside the floor.
+constexpr glm::vec3 kCarSpot{0.0f, 1.1f, 0.0f};
+// Nose towards the camera's first view, turned a little: the three-quarter look of a showroom.
+constexpr float kCarYawDegrees = 150.0f;
+constexpr float kTurntableDiameterMetres = 8.0f;
+// Close enough that a 4-5 m car fills the middle of the screen between the side columns.
+constexpr float kOrbitDistanceMetres = 8.5f;
+// A slow showroom turn: 8 degrees a second with the default xSpeed, once round in 45 s.
+constexpr float kOrbitSpeed = 4.0f;
+constexpr glm::vec4 kMarkColour{1.0f, 0.82f, 0.1f, 1.0f};
+constexpr glm::vec4 kDimButtonColour{0.3f, 0.3f, 0.35f, 1.0f};
+constexpr int kListColumns = 9;  // two rows of nine pictures
+
+std::string carPicture(int carNumber) { return "ImageCar/Car_" + std::to_string(carNumber); }
+
+// --- the 3D stand
+
+void buildStand(core::World& world, MainMenuManager& m) {
+  core::GameObject& floor = world.createObject("GarageFloor");
+  floor.transform().setPosition({0.0f, -0.5f, 0.0f});
+  floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f));
+  core::GameObject& ground = world.createObject("GarageGround", &floor);
+  ground.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+  ground.transform().setLocalScale({60.0f, 1.0f, 60.0f});
+  ground.addComponent<render::MeshRenderer>(render::planeMesh(), render::makeMaterial("GarageGround", {0.22f, 0.24f, 0.28f, 1.0f}));
+  core::GameObject& turntable = world.createObject("Turntable", &floor);
+  turntable.transform().setLocalPosition({0.0f, 0.52f, 0.0f});
+  turntable.transform().setLocalScale({kTurntableDiameterMetres, 0.04f, kTurntableDiameterMetres});
+  turntable.addComponent<render::MeshRenderer>(render::cylinderMesh(), render::makeMaterial("Turntable", {0.55f, 0.57f, 0.62f, 1.0f}));
+
+  core::GameObject& sun = world.createObject("GarageSun");
+  sun.addComponent<render::Light>();
+  sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+
+  core::GameObject& spot = world.createObject("SpawnObject");
+  spot.transform().setPosition(kCarSpot);
+  spot.transform().setEulerAngles({0.0f, kCarYawDegrees, 0.0f});
+  m.SpawnObject = &spot;
+
+  core::GameObject& cam = world.createObject("GarageCamera");
+  cam.addComponent<render::Camera>();
+  // The first view from the front quarter, a little above the car; the camera's start reads it.
+  cam.transform().setEulerAngles({12.0f, 200.0f, 0.0f});
+  auto& orbit = cam.addComponent<menu::RotateCamera>();
+  orbit.target = &spot;
+  orbit.distance = kOrbitDistanceMetres;
+  orbit.rotationSpeed = kOrbitSpeed;
+  orbit.EnableTouch = true;
+  m.CameraScript = &orbit;
+}
+
+// The garage's car: parked, never driven, in the paint of its car number.
+core::Template garageCar(core::Template car, render::SharedMaterial paint) {
+  auto build = car.build;
+  car.build = [build, paint](core::GameObject& root) {
+    if (build) build(root);
+    if (auto* controller = root.getComponent<engine::vehicle::CarController>()) {
+      controller->setPlayerControlled(false);
+      controller->setAcceptsInput(false);
+    }
+    // The template paints every instance its own way; the garage swaps that paint for the car
+    // number's material, so a tint stays on the car when it is shown again.
+    core::GameObject* body = root.findChild(level::kCarBodyObjectName);
+    auto* bodyRenderer = body ? body->getComponent<render::MeshRenderer>() : nullptr;
+    if (!bodyRenderer) return;
+    const render::SharedMaterial own = bodyRenderer->material;
+    for (auto* r : root.getComponentsInChildren<render::MeshRenderer>(true)) {
+      if (r->material == own) r->material = paint;
+    }
+  };
+  return car;
+}
+
+void loadCars(core::World& world, MainMenuManager& m) {
+  const auto& assets = world.resources().root();
+  std::vector<core::Template> templates = level::loadCarTemplates(assets);
+  for (int n = 0; n < static_cast<int>(templates.size()); ++n) {
+    level::LoadResult<level::CarData> file = level::loadCar(level::carPath(assets, n));
+    if (!file) core::logError("garage: car {} has no garage data: {}", n, file.error);
+    const level::CarData data = file ? *file : level::CarData{};
+    m.CarUnlockingPoints.push_back(data.CarUnlockingPoints);
+    m.maxCountWatchAds.push_back(data.maxCountWatchAds);
+    m.valueSpeed.push_back(data.valueSpeed);
+    m.valueAcelerate.push_back(data.valueAcelerate);
+    m.valueControl.push_back(data.valueControl);
+    auto paint = render::makeMaterial("CarBody" + std::to_string(n), glm::vec4(data.look.bodyColor, 1.0f));
+    m.CarsMAterial.push_back(paint);
+    m.PlayerVehicles.push_back(garageCar(std::move(templates[static_cast<std::size_t>(n)]), paint));
+  }
+  auto colours = level::loadCarColors(level::carColorsPath(assets));
+  if (!colours) {
+    core::logError("garage: no colour choices: {}", colours.error);
+    return;
+  }
+  for (const level::CarColor& c : *colours) m.Colors.emplace_back(c.color, 1.0f);
+}
+
+// --- the panel
+
+// A notice over the garage with one OK button that closes it.
+core::GameObject& notice(core::World& world, const std::string& name, core::GameObject& parent, const std::string& message,
+                         MainMenuManager& m) {
+  core::GameObject& p = panel(world, name, parent, {620, 300});
+  core::GameObject& card = *p.findChild("Card");
+  text(world, "Message", card, message, 32, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {580, 100}});
+  core::Ref<core::GameObject> self(&p);
+  button(world, "OK@" + name, card, "OK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {200, 64}}, "DeactivatePanel",
+         [&m, self] { m.DeactivatePanel(self.get()); }, kButtonColour, name);
+  p.setActive(false);
+  return p;
+}
+
+void buildCarList(core::World& world, core::GameObject& garage, MainMenuManager& m) {
+  core::GameObject& list = group(world, "CarList", garage);
+  const glm::vec2 size{112, 70};
+  const float gap = 8.0f;
+  for (int n = 0; n < static_cast<int>(m.PlayerVehicles.size()); ++n) {
+    const int column = n % kListColumns, row = n / kListColumns;
+    const glm::vec2 offset{(column - (kListColumns - 1) / 2.0f) * (size.x + gap), 20.0f + (1 - row) * (size.y + gap + 10)};
+    ui::Button& b = button(world, "ChangeCar" + std::to_string(n), list, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, offset, size},
+                           "ChangeCar", [&m, n] { m.ChangeCar(n); }, {0.9f, 0.92f, 0.96f, 1.0f}, std::to_string(n));
+    core::GameObject& face = b.gameObject();
+    face.getComponent<ui::Image>()->sprite = core::Sprite{carPicture(n)};
+    face.getComponent<ui::Image>()->preserveAspect = true;
+
+    ui::Image& pop = image(world, "imgPopCurentCar" + std::to_string(n), face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
+                           {kMarkColour.r, kMarkColour.g, kMarkColour.b, 0.3f});
+    m.imgPopCurentCar.emplace_back(&pop.gameObject());
+    ui::Image& arrow = image(world, "arrowCurentCar" + std::to_string(n), face, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 2}, {60, 6}},
+                             kMarkColour);
+    m.arrowCurentCar.emplace_back(&arrow.gameObject());
+    ui::Image& lock = image(world, "imgLockCar" + std::to_string(n), face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
+                            {0.0f, 0.0f, 0.0f, 0.55f});
+    text(world, "LockText", lock.gameObject(), "LOCKED", 16, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 4}, {size.x, 20}});
+    m.imgLockCar.emplace_back(&lock.gameObject());
+  }
+}
+
+void buildStatBars(core::World& world, core::GameObject& garage, MainMenuManager& m) {
+  core::GameObject& stats = group(world, "CarStats", garage);
+  auto bar = [&](const std::string& label, const std::string& name, float top) -> MainMenuManager::ImageRef {
+    text(world, label, stats, label, 22, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top}, {260, 30}}, ui::TextAlignment::Left);
+    image(world, name + "Back", stats, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top - 34}, {260, 18}}, {0.1f, 0.1f, 0.12f, 0.8f});
+    ui::Image& fill = image(world, name, stats, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top - 34}, {260, 18}}, kMarkColour);
+    fill.fillMethod = ui::FillMethod::Horizontal;
+    fill.setFillAmount(0.0f);
+    return &fill;
+  };
+  m.imageFillSpeed = bar("SPEED", "imageFillSpeed", -110);
+  m.imageFillAcelerate = bar("ACCELERATION", "imageFillAcelerate", -180);
+  m.imageFillControl = bar("CONTROL", "imageFillControl", -250);
+}
+
+void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManager& m) {
+  core::GameObject& shop = group(world, "CarShop", garage);
+  core::Ref<core::GameObject> garageRef(&garage);
+  m.PlayBTN = &button(world, "PlayBTN", shop, "PLAY", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {240, 76}}, "SelectCar",
+                      [&m, garageRef] {
+                        // The stunt levels are where a picked car goes first.
+                        m.SelectCar();
+                        m.ActivatePanel(m.LevelSelectionPanel.get());
+                        m.DeactivatePanel(garageRef.get());
+                      });
+
+  core::GameObject& buy = button(world, "BuyBTN", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {240, 76}}, "BuyVehicle",
+                                 [&m] { m.BuyVehicle(); }, {0.15f, 0.65f, 0.3f, 1.0f}).gameObject();
+  m.BuyBTN = &buy;
+  text(world, "BuyCaption", buy, "BUY", 26, {{0.0f, 0.5f}, {0.0f, 0.5f}, {16, 0}, {70, 40}}, ui::TextAlignment::Left);
+  image(world, "PriceCoin", buy, {{0.0f, 0.5f}, {0.0f, 0.5f}, {86, 0}, {34, 34}}, kWhite, "Icons/coin");
+  m.vehiclePrice = &text(world, "vehiclePrice", buy, "0", 28, {{0.0f, 0.5f}, {0.0f, 0.5f}, {126, 0}, {110, 40}},
+                         ui::TextAlignment::Left);
+
+  core::GameObject& video = button(world, "btnWatchAdsUnlockCar", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -200}, {240, 76}},
+                                   "WatchAdsUnlockCar", [&m] { m.WatchAdsUnlockCar(); }, kVideoButtonColour).gameObject();
+  m.btnWatchAdsUnlockCar = &video;
+  text(world, "VideoCaption", video, "UNLOCK BY VIDEO", 18, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -6}, {230, 26}});
+  m.txtCurrentCountWatchAds = &text(world, "txtCurrentCountWatchAds", video, "0", 28, {{0.5f, 0.0f}, {1.0f, 0.0f}, {-12, 6}, {80, 36}},
+                                    ui::TextAlignment::Right);
+  text(world, "VideoSlash", video, "/", 28, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 6}, {24, 36}});
+  m.txtMaxCountWatchAds = &text(world, "txtMaxCountWatchAds", video, "0", 28, {{0.5f, 0.0f}, {0.0f, 0.0f}, {12, 6}, {80, 36}},
+                                ui::TextAlignment::Left);
+
+  // The colour choices, shown for owned cars.
+  core::GameObject& colours = group(world, "ColorSelectionPanel", garage);
+  m.ColorSelectionPanel = &colours;
+  const int count = static_cast<int>(m.Colors.size());
+  for (int i = 0; i < count; ++i) {
+    const glm::vec2 offset{(i - (count - 1) / 2.0f) * 48.0f, -24.0f};
+    button(world, "ChangeColor" + std::to_string(i), colours, "", {{0.5f, 1.0f}, {0.5f, 1.0f}, offset, {40, 40}},
+                                "ChangeColor", [&m, i] { m.ChangeColor(i); }, m.Colors[static_cast<std::size_t>(i)],
+                                std::to_string(i));
+  }
+}
+
+}  // namespace
+
+void buildGarage(core::World& world, core::GameObject& canvas, MainMenuManager& m) {
+  buildStand(world, m);
+  loadCars(world, m);
+
+  core::GameObject& garage = group(world, "MainMenuCar", canvas);
+  m.MainMenuCar = &garage;
+  // Behind every widget of the garage: a drag that starts on the open view turns the camera.
+  core::GameObject& view = world.createObject("GarageView", &garage);
+  view.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
+  view.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+  m.CameraScript->listenTo(view.addComponent<ui::PointerHandler>());
+
+  core::Ref<core::GameObject> garageRef(&garage);
+  button(world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -20}, {150, 60}}, "BackSceneMenu",
+         [&m, garageRef] {
+           m.BackSceneMenu();
+           m.ActivatePanel(m.MainMenuPanel.get());
+           m.DeactivatePanel(garageRef.get());
+         }, kDimButtonColour);
+  button(world, "PreviousCar", garage, "<", {{0.0f, 0.5f}, {0.0f, 0.5f}, {330, 40}, {80, 110}}, "PreviousCar",
+         [&m] { m.PreviousCar(); });
+  button(world, "NextCar", garage, ">", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-300, 40}, {80, 110}}, "NextCar", [&m] { m.NextCar(); });
+
+  buildStatBars(world, garage, m);
+  buildShopColumn(world, garage, m);
+  buildCarList(world, garage, m);
+
+  m.insufficeintCoinsPanel = &notice(world, "insufficeintCoinsPanel", garage, "NOT ENOUGH COINS", m);
+  m.buySuccessCoinsPanel = &notice(world, "buySuccessCoinsPanel", garage, "NEW CAR UNLOCKED!", m);
+  garage.setActive(false);
+}
+
+}  // namespace velmora::game::scenes
