@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool autopilot = false;
   bool stuntTable = false;
+  bool demo = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
   double seconds = 10.0;
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
   cli.add_flag("--stunt-table", stuntTable,
                "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
+  cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
   }
 
   if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
+  if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{
       {"clock", clock}, {"memory-mb", memory}, {"language", language}, {"network", network},

@@ -64,23 +64,47 @@ Result drive(Session& session, const Run& run) {
   return r;
 }
 
-}  // namespace
 
-bool runStuntTable(const AppOptions& options, std::ostream& out) {
-  // Keep the player's own progress out of it: the runs write levels, cars and coins.
+// Runs `body` on a session whose store lives in a scratch folder, so the player's own progress
+// stays out of it (the runs write levels, cars and coins).
+template <typename Body>
+bool inScratchSession(const AppOptions& options, std::ostream& out, Body body) {
   char pattern[] = "/tmp/velmora-table-XXXXXX";
   const char* scratch = mkdtemp(pattern);
   if (!scratch) {
-    out << "velmora: no scratch folder for the table\n";
+    out << "velmora: no scratch folder for the runs\n";
     return false;
   }
   AppOptions o = options;
   o.dataDir = scratch;
   engine::core::setConsoleLogging(false);
-  bool allOk = true;
+  bool ok = false;
   {
     Session session(o);
     session.frames(2);
+    ok = body(session, o);
+  }
+  engine::core::setConsoleLogging(true);
+  std::filesystem::remove_all(scratch);
+  return ok;
+}
+
+}  // namespace
+
+bool runStuntDemo(const AppOptions& options, std::ostream& out) {
+  return inScratchSession(options, out, [&out](Session& session, const AppOptions&) {
+    out << "velmora: the autopilot drives stunt level 1 with car 0...\n";
+    out.flush();
+    const Result r = drive(session, {1, 0});
+    out << fmt::format("stunt level 1: {} in {:.1f} s, {} coins picked up, {} lives used\n",
+                       r.finished ? "finished" : "not finished", r.seconds, r.coins, r.livesUsed);
+    return r.finished;
+  });
+}
+
+bool runStuntTable(const AppOptions& options, std::ostream& out) {
+  return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
+    bool allOk = true;
     std::vector<Run> runs;
     for (int level = 1; level <= game::level::kStuntLevelCount; ++level) runs.push_back({level, 6});
     for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
@@ -96,10 +120,8 @@ bool runStuntTable(const AppOptions& options, std::ostream& out) {
                          r.livesUsed, inTime ? "finished" : (r.finished ? "too slow" : "not finished"));
       out.flush();
     }
-  }
-  engine::core::setConsoleLogging(true);
-  std::filesystem::remove_all(scratch);
-  return allOk;
+    return allOk;
+  });
 }
 
 }  // namespace velmora::app

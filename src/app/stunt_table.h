@@ -9,5 +9,7 @@
 namespace velmora::app {
 
 bool runStuntTable(const AppOptions& options, std::ostream& out);
+// The autopilot drives stunt level 1 with car 0 on a scratch store; prints one result line.
+bool runStuntDemo(const AppOptions& options, std::ostream& out);
 
 }  // namespace velmora::app

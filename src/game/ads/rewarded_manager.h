@@ -8,6 +8,7 @@
 
 #include "engine/ads/ad_networks.h"
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 
 namespace velmora::game::ads {
@@ -56,5 +57,20 @@ class RewardedManager : public engine::core::Component {
   engine::ads::AdNetworks* networks() const;
   void runReward();
 };
+
+// Asks for a video whose reward runs reward(owner), unless the owner has gone with its scene by the
+// time the video ends. Without the service the offer is logged and ignored.
+template <typename T, typename Fn>
+void requestVideoFor(T& owner, Fn reward) {
+  RewardedManager* ads = RewardedManager::instance.get();
+  if (!ads) {
+    engine::core::logWarn("no rewarded video service: offer ignored");
+    return;
+  }
+  engine::core::Ref<T> ref(&owner);
+  ads->ShowRewardedVideoAds([ref, reward] {
+    if (T* o = ref.get()) reward(*o);
+  });
+}
 
 }  // namespace velmora::game::ads

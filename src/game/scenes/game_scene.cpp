@@ -29,6 +29,7 @@
 #include "game/level/player/path_follow.h"
 #include "game/level/player/starting_message.h"
 #include "game/level/run/ingame_manager.h"
+#include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -348,29 +349,7 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Ing
 }
 
 void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager& m, UIGamePlay& hud) {
-  // Rate popup: five stars, two texts.
-  core::GameObject& rate = panel(world, "popRate", canvasObj, {720, 420});
-  hud.popRate = &rate;
-  core::GameObject& rateCard = *rate.findChild("Card");
-  rate.addComponent<level::AnimationPopup>().content = &rateCard;
-  core::GameObject& asking = group(world, "Rate", rateCard);
-  hud.Rate = &asking;
-  hud.textRate = &text(world, "textRate", asking, "ENJOYING THE GAME? RATE US!", 30, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {660, 50}}).gameObject();
-  hud.textEpRate = &text(world, "textEpRate", asking, "FIVE STARS KEEP THE NEW LEVELS COMING!", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {660, 50}}).gameObject();
-  for (int i = 1; i <= 5; ++i) {
-    ui::Button& star = button(world, "Rate_Star" + std::to_string(i), asking, "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 110.0f, 0}, {90, 90}},
-                              "Rate_Star", [&hud, i] { hud.Rate_Star(i); }, kWhite, std::to_string(i));
-    auto* starImage = star.gameObject().getComponent<ui::Image>();
-    starImage->sprite = core::Sprite{"Icons/star_off"};
-    hud._Star.emplace_back(starImage);
-  }
-  hud.starOn = core::Sprite{"Icons/star_on"};
-  hud.starOff = core::Sprite{"Icons/star_off"};
-  hud.Rate_success = &text(world, "Rate_success", rateCard, "THANK YOU!", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 60}}).gameObject();
-  hud.Rate_success->setActive(false);
-  button(world, "HintPopRate", rateCard, "LATER", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}}, "HintPopRate",
-         [&hud] { hud.HintPopRate(); }, {0.3f, 0.3f, 0.35f, 1});
-  rate.setActive(false);
+  buildRatePopup(world, canvasObj, hud);
 
   core::GameObject& carNotice = panel(world, "popNotiUnlockCar", canvasObj, {700, 380});
   hud.popNotiUnlockCar = &carNotice;

@@ -4,12 +4,19 @@
 #include "game/ads/ad_services.h"
 #include "game/extras/more_game.h"
 #include "game/extras/rate_game.h"
+#include "game/level/hud/effect_coin.h"
+#include "game/menu/main_menu_manager.h"
+#include "game/menu/modes_locks_handler.h"
+#include "game/menu/pop_skybox.h"
+#include "game/menu/rotate_camera.h"
+#include "game/menu/ui_manager.h"
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/splash_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -25,14 +32,11 @@ void addGameManager(core::World& world) {
   world.createObject("GameManager").addComponent<GameManager>();
 }
 
-// The main menu; its panels arrive with the menu. An empty scene keeps build index 1 loadable.
-void buildMainMenu(core::World& world) { world.createObject("MainMenu"); }
-
 }  // namespace
 
 void registerScenes(core::World& world) {
   registerSplashScene(world);
-  world.scenes().add("MainMenu", 1, buildMainMenu);
+  registerMenuScene(world);
   registerTestArena(world);
   registerDemoScene(world);
   registerGameScene(world);
@@ -54,6 +58,13 @@ void resetRunStatics() {
   game::ads::resetAdStatics();
   extras::RateGame::instance = nullptr;
   extras::PopMoreGame::instance = nullptr;
+  menu::MainMenuManager::instance = nullptr;
+  menu::UIManager::instance = nullptr;
+  menu::ModesLocksHandler::instance = nullptr;
+  menu::PopSkybox::instance = nullptr;
+  menu::RotateCamera::isDrag = false;
+  menu::RotateCamera::isMousePressed = false;
+  level::EffectCoin::onArrived = nullptr;
 }
 
 }  // namespace velmora::game::scenes

@@ -5,6 +5,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/time_finished.h"
 #include "game/state/prefs.h"
+#include "game/state/store_settings.h"
 #include "level_play_fixture.h"
 
 namespace velmora::game::level::testing {
@@ -307,7 +308,7 @@ TEST_F(HudTest, RatingStars) {
     EXPECT_EQ(state::Prefs::GetInt("KeyEpRateStar"), c.toStore ? 1 : 0);
     EXPECT_EQ(platform->openedUrls().size(), c.toStore ? 1u : 0u);
     if (c.toStore) {
-      EXPECT_EQ(platform->openedUrls()[0], UIGamePlay::kStorePage);
+      EXPECT_EQ(platform->openedUrls()[0], state::storePage(state::storeSettings().ownPackage));
     }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(h._Star[i]->sprite, i < c.index ? h.starOn : h.starOff) << i;
     seconds(1.9);

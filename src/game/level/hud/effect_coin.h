@@ -2,10 +2,13 @@
 // One coin picture of a reward payout: it flies across the HUD canvas to the coin total and
 // plays the coin sound on arrival. Positions are canvas units (y up from the bottom-left).
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace velmora::game::level {
 
@@ -29,5 +32,11 @@ class EffectCoin : public engine::core::Component {
  private:
   void arrived();
 };
+
+// A reward payout: one coin every gapSeconds of game time, each put at `start` and flown through
+// a point scattered around it (150 canvas units either side, 100 up or down) to where `end`
+// stands when that coin leaves. Started on the owner of the payout (startSequence).
+engine::core::Sequence payoutFlight(std::vector<engine::core::Ref<EffectCoin>> coins, glm::vec2 start,
+                                    engine::core::Ref<engine::core::GameObject> end, float gapSeconds);
 
 }  // namespace velmora::game::level

@@ -67,4 +67,14 @@ void EffectUpScore::fixedUpdate() {
   }
 }
 
+void countUpText(const engine::core::Ref<engine::ui::Text>& text, int to, int from) {
+  engine::ui::Text* t = text.get();
+  if (!t) return;
+  if (auto* effect = t->gameObject().getComponent<EffectUpScore>()) {
+    effect->StartEffect(static_cast<float>(to), static_cast<float>(from));
+  } else {
+    t->text = std::to_string(to);
+  }
+}
+
 }  // namespace velmora::game::level

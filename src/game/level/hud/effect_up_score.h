@@ -49,4 +49,7 @@ class EffectUpScore : public engine::core::Component {
   engine::core::Ref<engine::ui::Text> text_;
 };
 
+// Counts a number text from `from` to `to` with its effect, or writes `to` when it has none.
+void countUpText(const engine::core::Ref<engine::ui::Text>& text, int to, int from);
+
 }  // namespace velmora::game::level

@@ -34,17 +34,6 @@ void setActive(const core::Ref<core::GameObject>& object, bool active) {
   if (auto* o = object.get()) o->setActive(active);
 }
 
-// Counts a number text from `from` to `to` with its effect, or writes it when it has none.
-void countUp(const core::Ref<engine::ui::Text>& text, int to, int from) {
-  engine::ui::Text* t = text.get();
-  if (!t) return;
-  if (auto* effect = t->gameObject().getComponent<EffectUpScore>()) {
-    effect->StartEffect(static_cast<float>(to), static_cast<float>(from));
-  } else {
-    t->text = std::to_string(to);
-  }
-}
-
 }  // namespace
 
 void UIGamePlay::awake() {
@@ -131,7 +120,7 @@ void UIGamePlay::EarnCoinGameplay() {
     if (!hud) return;
     setActive(hud->coinAnimUI, false);
     // Read at arrival: with two coins in flight each count-up ends on the run's whole total.
-    countUp(hud->textPointsGamePlay, hud->pointsGamePlay, hud->pointsGamePlay - hud->pointPlus);
+    countUpText(hud->textPointsGamePlay, hud->pointsGamePlay, hud->pointsGamePlay - hud->pointPlus);
   };
   auto at = [](const ObjectRef& marker) {
     core::GameObject* m = marker.get();
@@ -156,37 +145,21 @@ void UIGamePlay::EarnCoinGameplay() {
 
 void UIGamePlay::EffectCoinReward(int number, int point) {
   const int total = Prefs::GetInt(state::keys::TOTAL_POINTS, 0);
-  countUp(TotalCoins, total, total - point);
+  countUpText(TotalCoins, total, total - point);
   StartEffCoinReward(number);
 }
 
 void UIGamePlay::StartEffCoinReward(int number) {
   if (effcoin.empty()) return;
-  if (number < 0 || number >= static_cast<int>(posStartEffCoin.size()) || !posStartEffCoin[number]) {
+  core::GameObject* marker =
+      number >= 0 && number < static_cast<int>(posStartEffCoin.size()) ? posStartEffCoin[number].get() : nullptr;
+  if (!marker) {
     core::logWarn("UIGamePlay: no payout start point {}", number);
     return;
   }
-  startSequence(payout(number));
-}
-
-core::Sequence UIGamePlay::payout(int number) {
-  for (std::size_t i = 0; i < effcoin.size(); ++i) {
-    EffectCoin* coin = effcoin[i].get();
-    core::GameObject* startMarker = number < static_cast<int>(posStartEffCoin.size()) ? posStartEffCoin[number].get()
-                                                                                      : nullptr;
-    engine::ui::Text* total = TotalCoins.get();
-    if (coin && startMarker) {
-      const glm::vec2 start = hud_detail::canvasPosition(*startMarker).value_or(glm::vec2(0.0f));
-      hud_detail::setCanvasPosition(coin->gameObject(), start);
-      const int a = world().random().range(-150, 150);
-      const int b = world().random().range(-100, 100);
-      const glm::vec2 mid = start + glm::vec2(static_cast<float>(a), static_cast<float>(b));
-      const glm::vec2 end =
-          total ? hud_detail::canvasPosition(total->gameObject()).value_or(start) : start;
-      coin->SetUp(mid, end);
-    }
-    co_await core::wait(kPayoutCoinGapSeconds);
-  }
+  const glm::vec2 start = hud_detail::canvasPosition(*marker).value_or(glm::vec2(0.0f));
+  core::GameObject* total = TotalCoins ? &TotalCoins->gameObject() : nullptr;
+  startSequence(payoutFlight(effcoin, start, total, kPayoutCoinGapSeconds));
 }
 
 void UIGamePlay::CallEffCrack() {
@@ -196,52 +169,6 @@ void UIGamePlay::CallEffCrack() {
   core::Ref<UIGamePlay> self(this);
   invoke("HideEffCrack", kCrackSeconds, [self] {
     if (auto* hud = self.get()) setActive(hud->effCrack, false);
-  });
-}
-
-void UIGamePlay::showStars(int lit) {
-  for (std::size_t i = 0; i < _Star.size(); ++i) {
-    if (auto* star = _Star[i].get()) star->sprite = static_cast<int>(i) < lit ? starOn : starOff;
-  }
-}
-
-void UIGamePlay::ShowPopRateUs(bool epRate) {
-  setActive(textRate, !epRate);
-  setActive(textEpRate, epRate);
-  // A thank-you still pending from an earlier rating must not replace the fresh question.
-  cancelInvoke("RateSuccess");
-  if (auto* pop = popRate.get()) {
-    pop->setActive(true);
-    if (auto* anim = pop->getComponent<AnimationPopup>()) anim->Reset();
-  }
-  showStars(0);
-  setActive(Rate, true);
-  setActive(Rate_success, false);
-}
-
-void UIGamePlay::HintPopRate() {
-  core::GameObject* pop = popRate.get();
-  if (!pop) return;
-  if (auto* anim = pop->getComponent<AnimationPopup>()) {
-    anim->HintAnimated();
-  } else {
-    pop->setActive(false);
-  }
-}
-
-void UIGamePlay::Rate_Star(int index) {
-  Prefs::SetInt(state::keys::KEY_STAR, index);
-  showStars(index);
-  if (index > 4) {
-    if (auto* platform = world().service<engine::platform::Platform>()) platform->openUrl(std::string(kStorePage));
-    Prefs::SetInt(state::keys::KEY_EP_RATE_STAR, 1);
-  }
-  core::Ref<UIGamePlay> self(this);
-  invoke("RateSuccess", kRateThanksSeconds, [self] {
-    UIGamePlay* hud = self.get();
-    if (!hud) return;
-    setActive(hud->Rate, false);
-    setActive(hud->Rate_success, true);
   });
 }
 

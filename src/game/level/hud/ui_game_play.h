@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/level/hud/effect_coin.h"
+#include "game/level/hud/rate_popup_host.h"
 #include "game/state/enums.h"
 
 namespace velmora::game::level {
@@ -35,12 +36,10 @@ class LifeHandler {
   virtual void LevelFailLives() = 0;
 };
 
-class UIGamePlay : public engine::core::Component {
+class UIGamePlay : public RatePopupHost {
   VELMORA_COMPONENT(UIGamePlay)
 
  public:
-  using ObjectRef = engine::core::Ref<engine::core::GameObject>;
-
   int currentLives = 0;                           // lives left; MaxLives at start
   engine::core::Ref<engine::ui::Text> text_Lives;  // life display
   int pointsGamePlay = 0;                         // coins collected in this run
@@ -53,11 +52,6 @@ class UIGamePlay : public engine::core::Component {
   engine::core::Ref<engine::ui::Text> TotalCoins;  // the saved coin total (has an EffectUpScore)
   ObjectRef popLives;                             // out-of-lives panel, with a TimeFinished countdown
   ObjectRef popLiveButton;                        // offer of a life by video on a reset with no lives
-  ObjectRef popRate;                              // rate popup, with an AnimationPopup
-  ObjectRef Rate, Rate_success;                   // its asking and thank-you parts
-  ObjectRef textRate, textEpRate;                 // its two text variants
-  std::vector<engine::core::Ref<engine::ui::Image>> _Star;  // its five stars
-  engine::core::Sprite starOn, starOff;           // lit and unlit star pictures
   ObjectRef popNotiUnlockCar;                     // unlock-car notice
   int levelCarNoticeUnlock = 0;                   // the car the notice names
   ObjectRef effCrack;                             // screen-crack overlay, optional
@@ -88,9 +82,6 @@ class UIGamePlay : public engine::core::Component {
 
   // --- popups
   void CallEffCrack();                     // crack overlay for 2 s of game time
-  void ShowPopRateUs(bool epRate);          // rate popup; epRate picks the second text
-  void HintPopRate();                       // closes the rate popup with its animation
-  void Rate_Star(int index);                // star 1-5 tapped; 5 opens the store page for good
   void ShowPopNotiUnlockCar(int levelCar);  // unlock-car notice naming levelCar
   void HintPopNotiUnlockCar();              // the notice's button: to the garage on that car
   void ShowAdsGamePlay();                   // an interstitial
@@ -98,10 +89,7 @@ class UIGamePlay : public engine::core::Component {
   static constexpr float kCoinHalfFlightSeconds = 0.5f;
   static constexpr float kPayoutCoinGapSeconds = 0.05f;
   static constexpr float kCrackSeconds = 2.0f;
-  static constexpr float kRateThanksSeconds = 2.0f;
   static constexpr int kExtraLives = 6;
-  // This game's own store page, opened by a five-star rating.
-  static constexpr std::string_view kStorePage = "market://details?id=com.velmora.stunts";
 
  protected:
   void awake() override;
@@ -109,8 +97,6 @@ class UIGamePlay : public engine::core::Component {
 
  private:
   LifeHandler* lifeHandler() const;  // the mode manager for currentMode, or nullptr
-  engine::core::Sequence payout(int number);
-  void showStars(int lit);
 };
 
 }  // namespace velmora::game::level

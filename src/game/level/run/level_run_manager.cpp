@@ -1,5 +1,7 @@
 #include "game/level/run/level_run_manager.h"
 
+#include "game/level/run/scene_mood.h"
+
 #include <cmath>
 
 #include <spdlog/fmt/fmt.h>
@@ -16,7 +18,9 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/run/scene_mood.h"
 #include "game/state/car_number.h"
+#include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -39,18 +43,9 @@ void showInterstitial() {
   if (auto* ads = ads::FullAdsManager::instance.get()) ads->ShowFullAds();
 }
 
-// A video's reward must not reach a manager whose scene has gone in the meantime.
 template <typename Fn>
 void requestVideo(LevelRunManager* self, Fn reward) {
-  auto* ads = ads::RewardedManager::instance.get();
-  if (!ads) {
-    core::logWarn("no rewarded video service: offer ignored");
-    return;
-  }
-  core::Ref<LevelRunManager> ref(self);
-  ads->ShowRewardedVideoAds([ref, reward] {
-    if (auto* m = ref.get()) reward(*m);
-  });
+  ads::requestVideoFor(*self, reward);
 }
 
 }  // namespace
@@ -64,21 +59,9 @@ void LevelRunManager::start() {
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
   applyLayerCollisions();
 
-  if (auto* music = BackGroundMusic.get(); music && !listSoundBG.empty()) {
-    music->clip = listSoundBG[static_cast<std::size_t>(world().random().range(0, static_cast<int>(listSoundBG.size())))];
-    music->play();
-  }
-
+  playRandomMusic(world(), BackGroundMusic.get(), listSoundBG);
   // Skies 0 and 1 are always there; the others once unlocked.
-  std::vector<int> candidates;
-  for (int i = 0; i < static_cast<int>(Skyboxes.size()); ++i) {
-    if (i < 2 || Prefs::GetInt(keys::indexed(keys::SKYBOX, i), 0) != 0) candidates.push_back(i);
-  }
-  if (!candidates.empty()) {
-    const int pick = candidates[static_cast<std::size_t>(world().random().range(0, static_cast<int>(candidates.size())))];
-    currentSkybox = Skyboxes[static_cast<std::size_t>(pick)];
-    if (auto* settings = world().findFirst<engine::render::RenderSettings>()) settings->skybox = currentSkybox;
-  }
+  if (auto sky = pickUnlockedSky(world(), Skyboxes)) currentSkybox = sky;
 
   SetControls();
   setEnviornment();
@@ -115,8 +98,7 @@ void LevelRunManager::applyGraphicsQuality() {
 // ------------------------------------------------------------------ every frame
 
 void LevelRunManager::RotateSkybox() {
-  if (Rotateskybox && currentSkybox)
-    currentSkybox->setFloat("_Rotation", static_cast<float>(world().time().time) * skyboxRotationSpeed);
+  if (Rotateskybox) turnSky(world(), currentSkybox, skyboxRotationSpeed);
 }
 
 void LevelRunManager::CalculateTime() {
@@ -201,12 +183,8 @@ void LevelRunManager::CheckSound() {
 }
 
 void LevelRunManager::highlightScheme(int scheme) {
-  auto paint = [this](core::Ref<engine::ui::Image>& img, bool chosen) {
-    if (auto* i = img.get()) i->color = chosen ? colorSelect : colorUnSelect;
-  };
-  paint(SteeringControlsIMG, scheme == 1);
-  paint(TiltControlsIMG, scheme == 2);
-  paint(ButtonsControlIMG, scheme != 1 && scheme != 2);
+  state::paintControlScheme(SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), scheme,
+                            colorSelect, colorUnSelect);
 }
 
 void LevelRunManager::SetValues() {

@@ -1,0 +1,105 @@
+#include "game/menu/level_prefab.h"
+
+#include <string>
+
+#include "game/ads/full_ads_manager.h"
+#include "game/ads/rewarded_manager.h"
+#include "game/menu/main_menu_manager.h"
+#include "game/menu/modes_locks_handler.h"
+#include "game/menu/ui_manager.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+
+namespace velmora::game::menu {
+
+namespace keys = state::keys;
+using state::ModeLevel;
+using state::Prefs;
+using state::StateLevel;
+
+namespace {
+bool owned(int car) { return Prefs::GetInt(keys::indexed(keys::CAR_PREFIX, car), 0) != 0; }
+bool ownsAnyOf(int first, int last) {
+  for (int car = first; car <= last; ++car) {
+    if (owned(car)) return true;
+  }
+  return false;
+}
+void setActive(const engine::core::Ref<engine::core::GameObject>& object, bool active) {
+  if (auto* o = object.get()) o->setActive(active);
+}
+}  // namespace
+
+std::string_view progressKey(ModeLevel mode) {
+  switch (mode) {
+    case ModeLevel::RaceMode: return keys::UNLOCKED_RACE_LEVELS;
+    case ModeLevel::DerbyMode: return keys::UNLOCKED_DERBY_LEVELS;
+    case ModeLevel::StuntMode: break;
+  }
+  return keys::UNLOCKED_LEVELS;
+}
+
+void LevelPrefab::CallStart(int levelNumber) {
+  level = levelNumber;
+  if (auto* t = txtLevel.get()) t->text = std::to_string(level);
+  SetUp();
+}
+
+void LevelPrefab::SetUp() {
+  const int open = Prefs::GetInt(progressKey(modeLevel), 1);
+  if (level <= open) {
+    stateLevel = StateLevel::Unlock;
+  } else if (level == open + 1) {
+    stateLevel = StateLevel::WatchAds;
+  } else {
+    stateLevel = StateLevel::Lock;
+  }
+  if (auto* t = txtLevel.get()) t->gameObject().setActive(stateLevel != StateLevel::WatchAds);
+  setActive(imgLock, stateLevel == StateLevel::Lock);
+  setActive(imgWatchAds, stateLevel == StateLevel::WatchAds);
+}
+
+// Stunt levels 8 and 9 ask for a stronger car than the first ones; the notice names the car.
+bool LevelPrefab::carGateStops() const {
+  if (modeLevel != ModeLevel::StuntMode || (level != 8 && level != 9)) return false;
+  const bool passes = level == 9 ? ownsAnyOf(3, 6) : ownsAnyOf(2, 6);
+  if (passes) return false;
+  if (UIManager* ui = UIManager::instance.get()) ui->ShowPopNotiUnlockCar(level == 9 ? 3 : 2);
+  return true;
+}
+
+void LevelPrefab::ClickLevel() {
+  if (stateLevel == StateLevel::WatchAds) {
+    ShowAdsUnlock();
+    return;
+  }
+  if (stateLevel != StateLevel::Unlock) return;
+  Prefs::SetInt(keys::CURRENT_LEVEL, level);
+  if (carGateStops()) return;
+  const bool gateLevel = level == 4;
+  if (gateLevel && Prefs::GetInt(keys::KEY_EP_RATE_STAR, 0) == 0 && Prefs::GetInt(keys::RANDOM_START_GAME, 0) == 1) {
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowPopRateUs(true);
+    return;
+  }
+  if (auto* full = ads::FullAdsManager::instance.get()) full->ShowFullAds();
+  MainMenuManager* menu = MainMenuManager::instance.get();
+  if (!menu) return;
+  switch (modeLevel) {
+    case ModeLevel::StuntMode: menu->LoadScene(); break;
+    case ModeLevel::RaceMode: menu->LoadRacingScene(); break;
+    case ModeLevel::DerbyMode: menu->LoadDerbygScene(); break;
+  }
+}
+
+void LevelPrefab::ShowAdsUnlock() {
+  ads::requestVideoFor(*this, [](LevelPrefab& button) { button.Success(); });
+}
+
+void LevelPrefab::Success() {
+  Prefs::SetInt(progressKey(modeLevel), level);
+  SetUp();
+  if (MainMenuManager* menu = MainMenuManager::instance.get()) menu->UnlockNextLevel(modeLevel, level);
+  if (ModesLocksHandler* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
+}
+
+}  // namespace velmora::game::menu

@@ -1,0 +1,38 @@
+#pragma once
+// One button of a level list: playable, locked, or offering itself for one rewarded video. A
+// tap on a playable one writes the level and starts its mode's scene, past the car gates of
+// stunt levels 8 and 9 and the rate gate of level 4.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+#include "game/state/enums.h"
+
+namespace velmora::game::menu {
+
+class LevelPrefab : public engine::core::Component {
+  VELMORA_COMPONENT(LevelPrefab)
+
+ public:
+  state::ModeLevel modeLevel = state::ModeLevel::StuntMode;  // setting of the template
+  int level = 0;                                             // 1-based
+  state::StateLevel stateLevel = state::StateLevel::Lock;
+  engine::core::Ref<engine::ui::Text> txtLevel;
+  engine::core::Ref<engine::core::GameObject> imgLock, imgWatchAds;
+
+  VELMORA_FIELDS(modeLevel, level, stateLevel, txtLevel, imgLock, imgWatchAds)
+
+  void CallStart(int level);
+  void SetUp();
+  void ClickLevel();
+  void ShowAdsUnlock();
+  void Success();
+
+ private:
+  bool carGateStops() const;
+};
+
+// The saved progress key of a list ("UnlockedLevels", "UnlockedRaceLevels", "UnlockedDerbyLevels").
+std::string_view progressKey(state::ModeLevel mode);
+
+}  // namespace velmora::game::menu

@@ -1,0 +1,316 @@
+#include "game/menu/main_menu_manager.h"
+
+#include <string>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window/input.h"
+#include "game/ads/full_ads_manager.h"
+#include "game/ads/rewarded_manager.h"
+#include "game/extras/more_game.h"
+#include "game/level/hud/animation_popup.h"
+#include "game/level/run/scene_mood.h"
+#include "game/menu/modes_locks_handler.h"
+#include "game/menu/rotate_camera.h"
+#include "game/menu/ui_manager.h"
+#include "game/state/control_scheme_view.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+
+namespace velmora::game::menu {
+
+namespace keys = state::keys;
+using state::GameManager;
+using state::Prefs;
+
+namespace {
+
+void setActive(const core::Ref<core::GameObject>& object, bool active) {
+  if (auto* o = object.get()) o->setActive(active);
+}
+
+void showInterstitial() {
+  if (auto* full = ads::FullAdsManager::instance.get()) full->ShowFullAds();
+}
+
+}  // namespace
+
+void MainMenuManager::awake() {
+  if (!instance) instance = this;
+}
+
+// ------------------------------------------------------------------ start-up
+
+void MainMenuManager::start() {
+  if (eraseAll) Prefs::DeleteAll();
+  world().setTimeScale(1.0f);
+  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  SetValues();
+
+  GameManager* gm = GameManager::instance.get();
+  const bool fromCarNotice = gm && gm->checkUnlockCar;
+  if (fromCarNotice) {
+    // Back from the in-game notice that a better car is needed: straight to the garage on it.
+    gm->checkUnlockCar = false;
+    setActive(modeSelection, false);
+    setActive(MainMenuPanel, false);
+    setActive(MainMenuCar, true);
+    if (auto* more = extras::PopMoreGame::instance.get()) more->NextSceneMainMenu();
+    currentVehicle = gm->levelCarNoticeUnlock;
+    EnableCameraScript();
+  }
+  if (UIManager* ui = UIManager::instance.get()) ui->UpdatePoints();
+  CreateLevel();
+  startSequence(showLoadingScene());
+  SpawnShownCar();
+  if (fromCarNotice) {
+    CheckVehicle();
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowHandUnlockCar(6.0f);
+  }
+  if (Prefs::GetInt(keys::FIRST_TIME_POLICY, 0) == 0) {
+    Prefs::SetInt(keys::FIRST_TIME_POLICY, 1);
+    setActive(thanksGiving, true);
+    DisableCameraScript();  // the garage stays still while the notice is up
+  }
+  // The desktop has no loading spinner to stop; the login calendar arrives with a later version.
+  SetupListCar();
+  SetUpUnlockCar();
+  SetupTextWatchAdsUnlockCar();
+}
+
+void MainMenuManager::SetValues() {
+  if (Prefs::GetInt(keys::FIRST_TIME, 0) == 0) {
+    Prefs::SetInt(keys::FIRST_TIME, 1);
+    Prefs::SetInt(keys::SOUND_CONTROL, 1);
+    Prefs::SetInt(keys::TOTAL_POINTS, kFirstRunCoins);
+  }
+  highlightScheme(Prefs::GetInt(keys::CONTROLS, 0));
+  currentVehicle = Prefs::GetInt(keys::SELECTED_VEHICLE, 0);
+  level::playRandomMusic(world(), BackGroundMusic.get(), listSoundBG);
+  const int sound = Prefs::GetInt(keys::SOUND_CONTROL, 0);
+  if (sound == 1 || sound == 0) applySound(sound == 1);
+}
+
+core::Sequence MainMenuManager::showLoadingScene() {
+  setActive(LoadingPanel, true);
+  co_await core::wait(TimetoWait);
+  setActive(LoadingPanel, false);
+}
+
+void MainMenuManager::update() {
+  auto* input = world().service<engine::platform::Input>();
+  auto* platform = world().service<engine::platform::Platform>();
+  if (input && platform && platform->isAndroid() && (input->getKeyUp("back") || input->getKeyUp("escape")))
+    ShowPopExit();
+}
+
+// ------------------------------------------------------------------ settings
+
+void MainMenuManager::highlightScheme(int scheme) {
+  state::paintControlScheme(SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), scheme,
+                            colorSelect, colorUnSelect);
+}
+
+void MainMenuManager::applySound(bool on) {
+  CheckSound = on;
+  setActive(ImgSoundOn, on);
+  setActive(ImgSoundOff, !on);
+  if (auto* s = BackGroundMusic.get()) s->setVolume(on ? 0.8f : 0.0f);
+  if (auto* s = ButtonClickSound.get()) s->setVolume(on ? 1.0f : 0.0f);
+  if (auto* s = ButtonBackSound.get()) s->setVolume(on ? 1.0f : 0.0f);
+}
+
+void MainMenuManager::SetSteeringControls() {
+  Prefs::SetInt(keys::CONTROLS, 1);
+  highlightScheme(1);
+}
+
+void MainMenuManager::SettiltControls() {
+  Prefs::SetInt(keys::CONTROLS, 2);
+  highlightScheme(2);
+}
+
+void MainMenuManager::SetButtonControls() {
+  Prefs::SetInt(keys::CONTROLS, 0);
+  highlightScheme(0);
+}
+
+void MainMenuManager::ControlSound() {
+  const bool on = !CheckSound;
+  Prefs::SetInt(keys::SOUND_CONTROL, on ? 1 : 0);
+  applySound(on);
+}
+
+// ------------------------------------------------------------------ panels and sounds
+
+void MainMenuManager::ActivatePanel(core::GameObject* Panel) {
+  if (Panel) Panel->setActive(true);
+}
+
+void MainMenuManager::DeactivatePanel(core::GameObject* Panel) {
+  if (Panel) Panel->setActive(false);
+}
+
+void MainMenuManager::playButtonSound() {
+  if (auto* s = ButtonClickSound.get()) s->play();
+}
+
+void MainMenuManager::playButtonBackSound() {
+  if (auto* s = ButtonBackSound.get()) s->play();
+}
+
+void MainMenuManager::EnableCameraScript() {
+  if (auto* cam = CameraScript.get()) cam->EnableTouch = true;
+}
+
+void MainMenuManager::DisableCameraScript() {
+  if (auto* cam = CameraScript.get()) cam->EnableTouch = false;
+}
+
+void MainMenuManager::BackSceneStart() {
+  playButtonBackSound();
+  showInterstitial();
+}
+
+void MainMenuManager::BackSceneMenu() {
+  EnableCameraScript();
+  playButtonBackSound();
+  showInterstitial();
+}
+
+void MainMenuManager::ShowPopLogin7D() {
+  // The login calendar comes with a later version; until then the player is told so.
+  if (auto* platform = world().service<engine::platform::Platform>())
+    platform->showNotice(notAvailableNotice("Login7Day"));
+}
+
+// ------------------------------------------------------------------ modes
+
+void MainMenuManager::MoveStuntMode() {
+  setActive(LevelSelectionPanel, true);
+  setActive(PopUnlockMode, false);
+  setActive(modeSelection, false);
+  if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(2);
+  playButtonSound();
+}
+
+void MainMenuManager::WatchAdsUnlockDerbyMode() {
+  ads::requestVideoFor(*this, [](MainMenuManager& m) {
+    Prefs::SetInt(keys::MODE_LOCKS, 1);
+    if (auto* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
+    setActive(m.DerbyLevelSelectionPanel, true);
+    setActive(m.PopUnlockMode, false);
+    setActive(m.modeSelection, false);
+    if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(1);
+    m.playButtonSound();
+  });
+}
+
+void MainMenuManager::WatchAdsUnlockRacingMode() {
+  ads::requestVideoFor(*this, [](MainMenuManager& m) {
+    Prefs::SetInt(keys::MODE_LOCKS, 2);
+    if (auto* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
+    setActive(m.RaceLevelSelectionPanel, true);
+    setActive(m.PopUnlockMode, false);
+    setActive(m.modeSelection, false);
+    if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(3);
+    m.playButtonSound();
+  });
+}
+
+void MainMenuManager::ClickPlayTrial(int mode) {
+  if (mode == static_cast<int>(state::ModeLevel::RaceMode)) {
+    Prefs::SetInt(keys::CURRENT_LEVEL, 1);
+    startLoading(kRaceTrialScene);
+  } else if (mode == static_cast<int>(state::ModeLevel::DerbyMode)) {
+    Prefs::SetInt(keys::CURRENT_LEVEL, 4);
+    startLoading(kDerbyTrialScene);
+  }
+}
+
+// ------------------------------------------------------------------ loading
+
+void MainMenuManager::LoadScene() { startLoading(kStuntScene); }
+void MainMenuManager::LoadRacingScene() { startLoading(kRaceScene); }
+void MainMenuManager::LoadDerbygScene() { startLoading(kDerbyScene); }
+void MainMenuManager::StartLoadingScene() { startSequence(showLoadingScene()); }
+void MainMenuManager::Setvalues(int LevelNo) { Prefs::SetInt(keys::CURRENT_LEVEL, LevelNo); }
+
+void MainMenuManager::startLoading(std::string_view scene) { startSequence(loadingSequence(std::string(scene))); }
+
+core::Sequence MainMenuManager::loadingSequence(std::string scene) {
+  setActive(LoadingPanel, true);
+  co_await core::wait(kLoadingSeconds);
+  launchScene(scene, true);
+}
+
+bool MainMenuManager::launchScene(std::string_view scene, bool async) {
+  if (world().scenes().find(scene)) {
+    if (async) {
+      world().loadSceneAsync(scene);
+    } else {
+      world().loadScene(scene);
+    }
+    return true;
+  }
+  core::logWarn("menu: scene {} is not in this build", scene);
+  if (auto* platform = world().service<engine::platform::Platform>()) platform->showNotice(notAvailableNotice(scene));
+  setActive(LoadingPanel, false);
+  return false;
+}
+
+std::string MainMenuManager::notAvailableNotice(std::string_view scene) {
+  struct Entry {
+    std::string_view scene, notice;
+  };
+  static constexpr Entry kNotices[] = {
+      {kRaceScene, "Racing is not available yet"},
+      {kDerbyScene, "Derby is not available yet"},
+      {kRaceTrialScene, "The racing trial is not available yet"},
+      {kDerbyTrialScene, "The derby trial is not available yet"},
+      {kOnlineDerbyScene, "Online derby is not available yet"},
+      {"DailyMission", "Daily missions are not available yet"},
+      {"Login7Day", "The login calendar is not available yet"},
+  };
+  for (const Entry& e : kNotices) {
+    if (e.scene == scene) return std::string(e.notice);
+  }
+  return std::string(scene) + " is not available yet";
+}
+
+// ------------------------------------------------------------------ exit
+
+void MainMenuManager::ShowPopExit() {
+  if (core::GameObject* exit = ExitPanel.get()) {
+    exit->setActive(true);
+    if (auto* anim = exit->getComponentInChildren<level::AnimationPopup>()) anim->Reset();
+  }
+  setActive(MainMenuPanel, false);
+  setActive(upperPanel, false);
+}
+
+void MainMenuManager::ExitYesClick() { world().requestQuit(); }
+
+void MainMenuManager::ExitNoClick() {
+  setActive(MainMenuPanel, true);
+  setActive(upperPanel, true);
+}
+
+// ------------------------------------------------------------------ coins
+
+void MainMenuManager::WatchAdsGet200Coin(int number) {
+  ads::requestVideoFor(*this, [number](MainMenuManager&) {
+    Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + kVideoCoins);
+    if (UIManager* ui = UIManager::instance.get()) ui->StartEffect200Coin(number);
+    if (GameManager* gm = GameManager::instance.get()) gm->IncreaseCountWatchAds();
+  });
+}
+
+void MainMenuManager::IncreaseTotalPoint(int point, glm::vec2 posStart) {
+  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + point);
+  if (UIManager* ui = UIManager::instance.get()) ui->StartEffectDailyMission(posStart, point);
+}
+
+}  // namespace velmora::game::menu

@@ -1,0 +1,486 @@
+#include "game/scenes/menu_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "engine/ui/animation_states.h"
+#include "engine/ui/grid_layout.h"
+#include "game/level/hud/animation_popup.h"
+#include "game/level/hud/effect_coin.h"
+#include "game/level/hud/effect_up_score.h"
+#include "game/menu/level_prefab.h"
+#include "game/menu/main_menu_manager.h"
+#include "game/menu/modes_locks_handler.h"
+#include "game/menu/pop_skybox.h"
+#include "game/menu/ui_manager.h"
+#include "game/scenes/menu_garage.h"
+#include "game/scenes/more_games_ui.h"
+#include "game/scenes/rate_popup_ui.h"
+#include "game/scenes/ui_builder.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+namespace render = engine::render;
+using menu::MainMenuManager;
+using menu::UIManager;
+using state::ModeLevel;
+using namespace ui_build;
+
+namespace {
+
+constexpr int kMenuCoinFlights = 10;
+constexpr glm::vec4 kGreyButton{0.3f, 0.3f, 0.35f, 1.0f};
+constexpr glm::vec4 kLockColour{0.05f, 0.05f, 0.08f, 0.85f};
+
+using ManagerRef = core::Ref<MainMenuManager>;
+using UiRef = core::Ref<UIManager>;
+
+// A button handler that reaches the menu's controllers only while they exist.
+template <typename Fn>
+std::function<void()> onMenu(MainMenuManager& m, Fn fn) {
+  ManagerRef ref(&m);
+  return [ref, fn] {
+    if (auto* menu = ref.get()) fn(*menu);
+  };
+}
+template <typename Fn>
+std::function<void()> onUi(UIManager& u, Fn fn) {
+  UiRef ref(&u);
+  return [ref, fn] {
+    if (auto* ui = ref.get()) fn(*ui);
+  };
+}
+
+// Opens one panel in place of another, with the click sound.
+std::function<void()> swapPanels(MainMenuManager& m, core::Ref<core::GameObject> show, core::Ref<core::GameObject> hide) {
+  return onMenu(m, [show, hide](MainMenuManager& menu) {
+    menu.ActivatePanel(show.get());
+    menu.DeactivatePanel(hide.get());
+    menu.playButtonSound();
+  });
+}
+
+core::GameObject& popupPanel(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 size) {
+  core::GameObject& p = panel(world, name, parent, size);
+  p.addComponent<level::AnimationPopup>().content = p.findChild("Card");
+  return p;
+}
+
+engine::audio::SharedClip clip(core::World& world, const char* name) {
+  auto* library = world.service<engine::audio::AudioLibrary>();
+  return library ? library->load(std::string("sounds/") + name) : nullptr;
+}
+
+// --- sky and sounds
+
+void buildSkyAndSounds(core::World& world, MainMenuManager& m, UIManager& u) {
+  core::GameObject& env = world.createObject("RenderSettings");
+  auto& settings = env.addComponent<render::RenderSettings>();
+  for (const std::string& sky : render::skyNames()) u.Skyboxes.push_back(render::makeSkyMaterial(sky));
+  if (!u.Skyboxes.empty()) settings.skybox = u.Skyboxes.front();
+
+  core::GameObject& audio = world.createObject("Audio");
+  auto& music = world.createObject("BackGroundMusic", &audio).addComponent<engine::audio::AudioSource>();
+  music.loop = true;
+  m.BackGroundMusic = &music;
+  for (const char* name : {"music_menu", "music_race"}) m.listSoundBG.push_back(clip(world, name));
+  m.ButtonClickSound =
+      &world.createObject("ButtonClickSound", &audio).addComponent<engine::audio::AudioSource>(clip(world, "click"));
+  m.ButtonBackSound =
+      &world.createObject("ButtonBackSound", &audio).addComponent<engine::audio::AudioSource>(clip(world, "back"));
+  core::GameObject& coins = world.createObject("SoundManager", &audio);
+  auto& coinSource = coins.addComponent<engine::audio::AudioSource>(clip(world, "coin"));
+  coins.addComponent<state::SoundManager>().sourceCoin = &coinSource;
+}
+
+// --- the top bar: coins, coin video, big bonus, daily missions, settings, skies
+
+void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
+  core::GameObject& bar = group(world, "upperPanel", canvasObj);
+  m.upperPanel = &bar;
+  image(world, "CoinIcon", bar, {{0, 1}, {0, 1}, {20, -16}, {56, 56}}, kWhite, "Icons/coin");
+  ui::Text& coins = text(world, "TotalCoins", bar, "0", 40, {{0, 1}, {0, 1}, {86, -16}, {220, 56}}, ui::TextAlignment::Left);
+  coins.gameObject().addComponent<level::EffectUpScore>();
+  u.TotalCoins = &coins;
+  u.posEndEffCoin = &coins.gameObject();  // the display itself swells when a coin lands
+
+  button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {320, -16}, {150, 56}}, "WatchAdsGet200Coin",
+         onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
+
+  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {240, 64}},
+                             "WatchAdsBigBonus", onUi(u, [](UIManager& ui) { ui.WatchAdsBigBonus(); }),
+                             kVideoButtonColour);
+  u.btnBigBonus = &bonus;
+  text(world, "BigBonusLabel", bonus.gameObject(), "BIG BONUS 2000", 18, {{0.5f, 1}, {0.5f, 1}, {0, -2}, {240, 24}});
+  u.txtCountDownBigBonus =
+      &text(world, "txtCountDownBigBonus", bonus.gameObject(), "2:00", 28, {{0.5f, 0}, {0.5f, 0}, {0, 2}, {240, 36}});
+  auto& anim = bonus.gameObject().addComponent<ui::AnimationStates>();
+  anim.defaultState = "IdleBigBonus";
+  anim.addState("IdleBigBonus");
+  anim.addState("BigBonusAnimation");
+  u.animBigBonus = &anim;
+
+  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {-400, -16}, {170, 56}},
+                                "ShowDailyMission", onUi(u, [](UIManager& ui) { ui.ShowDailyMission(); }));
+  ui::Image& badge = image(world, "noticeDailyMission", missions.gameObject(), {{1, 1}, {0.5f, 0.5f}, {0, 0}, {34, 34}},
+                           {0.9f, 0.15f, 0.15f, 1});
+  u.noticeDailyMission = &badge.gameObject();
+  u.txtNoticeDailyMission =
+      &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
+  badge.gameObject().setActive(false);
+
+  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {-300, -16}, {90, 56}}, "ShowPopLogin7D",
+                         onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); })).gameObject();
+  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {-200, -16}, {90, 56}}, "ShowPopSkybox",
+         onUi(u, [](UIManager& ui) { ui.ShowPopSkybox(); }));
+  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {-20, -16}, {170, 56}}, "ShowPopSetting",
+         onUi(u, [](UIManager& ui) { ui.ShowPopSetting(); }));
+
+  // Coin flights: four start points and the coins that fly to the display.
+  const glm::vec2 starts[] = {{0.3f, 0.3f}, {0.5f, 0.85f}, {0.5f, 0.4f}, {0.7f, 0.3f}};
+  core::Ref<core::GameObject>* fields[] = {&u.posStartEffCoin1, &u.posStartEffCoin2, &u.posStartEffCoin3,
+                                           &u.posStartEffCoin4};
+  for (int i = 0; i < 4; ++i) {
+    *fields[i] = &image(world, "posStartEffCoin" + std::to_string(i + 1), canvasObj,
+                        {starts[i], {0.5f, 0.5f}, {0, 0}, {10, 10}}, {1, 1, 1, 0}).gameObject();
+  }
+  for (int i = 0; i < kMenuCoinFlights; ++i) {
+    core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj,
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin").gameObject();
+    u.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.setActive(false);
+  }
+}
+
+// --- main panel and mode selection
+
+void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u,
+                    core::GameObject& moreGames) {
+  core::GameObject& main = group(world, "MainMenuPanel", canvasObj);
+  m.MainMenuPanel = &main;
+  text(world, "GameTitle", main, "VELMORA", 84, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {900, 110}});
+  button(world, "PlayButton", main, "PLAY", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {340, 96}}, "ActivatePanel",
+         swapPanels(m, m.modeSelection, m.MainMenuPanel), kButtonColour, "modeSelection");
+  button(world, "MainMenuCarButton", main, "GARAGE", {{0.5f, 0}, {0.5f, 0}, {-300, 60}, {240, 72}}, "ActivatePanel",
+         onMenu(m, [](MainMenuManager& menu) {
+           menu.ActivatePanel(menu.MainMenuCar.get());
+           menu.DeactivatePanel(menu.MainMenuPanel.get());
+           menu.EnableCameraScript();
+           menu.playButtonSound();
+         }),
+         kButtonColour, "MainMenuCar");
+  button(world, "RateUsButton", main, "RATE US", {{0.5f, 0}, {0.5f, 0}, {0, 60}, {240, 72}}, "ShowPopRateUs",
+         onUi(u, [](UIManager& ui) { ui.ShowPopRateUs(false); }), kButtonColour, "0");
+  core::Ref<core::GameObject> firstPanel(moreGames.findChild("moreGame1"));
+  button(world, "MoreGamesButton", main, "MORE GAMES", {{0.5f, 0}, {0.5f, 0}, {300, 60}, {240, 72}}, "ActivatePanel",
+         onMenu(m, [firstPanel](MainMenuManager& menu) { menu.ActivatePanel(firstPanel.get()); }), kButtonColour,
+         "moreGame1");
+}
+
+void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
+  core::GameObject& modes = panel(world, "modeSelection", canvasObj, {1100, 520});
+  m.modeSelection = &modes;
+  core::GameObject& card = *modes.findChild("Card");
+  text(world, "ModeTitle", card, "CHOOSE A MODE", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 60}});
+  auto& locks = modes.addComponent<menu::ModesLocksHandler>();
+
+  // The unlock offer of a locked mode: a video opens it for good, a trial plays it once.
+  core::GameObject& offer = popupPanel(world, "PopUnlockMode", canvasObj, {760, 380});
+  m.PopUnlockMode = &offer;
+  core::GameObject& offerCard = *offer.findChild("Card");
+  auto page = [&](const std::string& name, const std::string& title, const std::string& unlockOp,
+                  std::function<void()> unlock, int trialMode) {
+    core::GameObject& p = group(world, name, offerCard);
+    text(world, "Title", p, title, 32, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 90}});
+    button(world, unlockOp, p, "UNLOCK FOR A VIDEO", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -20}, {300, 80}}, unlockOp,
+           std::move(unlock), kVideoButtonColour);
+    core::GameObject& trial =
+        button(world, "ClickPlayTrial" + std::to_string(trialMode), p, "TRY IT ONCE",
+               {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -20}, {300, 80}}, "ClickPlayTrial",
+               onMenu(m, [trialMode](MainMenuManager& menu) { menu.ClickPlayTrial(trialMode); }), kButtonColour,
+               std::to_string(trialMode))
+            .gameObject();
+    p.setActive(false);
+    return std::pair<core::Ref<core::GameObject>, core::Ref<core::GameObject>>{&p, &trial};
+  };
+  const auto [derbyPage, derbyTrial] =
+      page("UnlockDerbyPage", "DERBY IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockDerbyMode",
+           onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockDerbyMode(); }),
+           static_cast<int>(ModeLevel::DerbyMode));
+  const auto [racePage, raceTrial] =
+      page("UnlockRacePage", "RACING IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockRacingMode",
+           onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockRacingMode(); }),
+           static_cast<int>(ModeLevel::RaceMode));
+  core::Ref<core::GameObject> offerRef(&offer);
+  button(world, "DeactivatePanel@PopUnlockMode", offerCard, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}},
+         "DeactivatePanel", onMenu(m, [offerRef](MainMenuManager& menu) {
+           menu.DeactivatePanel(offerRef.get());
+           menu.playButtonBackSound();
+         }),
+         kGreyButton, "PopUnlockMode");
+  offer.setActive(false);
+
+  // A mode button opens its level list when the mode is open, its unlock offer otherwise.
+  const std::vector<core::Ref<core::GameObject>> pages{derbyPage, racePage};
+  auto modeButton = [&](const std::string& name, const std::string& caption, float x, int openAt, int modeArg,
+                        core::Ref<core::GameObject> list, core::Ref<core::GameObject> lockedPage) {
+    ui::Button& b = button(world, name, card, caption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {240, 200}}, "ChangeMode",
+                           onMenu(m, [=](MainMenuManager& menu) {
+                             menu.playButtonSound();
+                             if (state::Prefs::GetInt(state::keys::MODE_LOCKS, 0) < openAt) {
+                               for (const auto& p : pages) {
+                                 if (p) p->setActive(p == lockedPage);
+                               }
+                               if (auto* o = menu.PopUnlockMode.get()) {
+                                 o->setActive(true);
+                                 if (auto* anim = o->getComponent<level::AnimationPopup>()) anim->Reset();
+                               }
+                               return;
+                             }
+                             menu.ActivatePanel(list.get());
+                             menu.DeactivatePanel(menu.modeSelection.get());
+                             if (auto* ui = UIManager::instance.get()) ui->ChangeMode(modeArg);
+                           }),
+                           kButtonColour, std::to_string(modeArg));
+    ui::Image& lock = image(world, name + "Lock", b.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
+    text(world, "Caption", lock.gameObject(), "LOCKED", 16, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 40}});
+    return &lock.gameObject();
+  };
+  ui::Button& stunt = button(world, "StuntModeButton", card, "STUNTS", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-390, 0}, {240, 200}},
+                             "MoveStuntMode", onMenu(m, [](MainMenuManager& menu) { menu.MoveStuntMode(); }));
+  ui::Image& stuntLock = image(world, "StuntModeButtonLock", stunt.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
+  locks.modeLocks.emplace_back(&stuntLock.gameObject());
+  locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
+  locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
+  locks.btnTrial = {nullptr, derbyTrial, raceTrial};
+  button(world, "OnlineDerbyButton", card, "ONLINE DERBY", {{0.5f, 0.5f}, {0.5f, 0.5f}, {390, 0}, {240, 200}}, "ChangeMode",
+         onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), kButtonColour, "5");
+  button(world, "BackSceneStart", card, "BACK", {{0, 0}, {0, 0}, {30, 30}, {180, 60}}, "BackSceneStart",
+         onMenu(m, [](MainMenuManager& menu) {
+           menu.BackSceneStart();
+           menu.ActivatePanel(menu.MainMenuPanel.get());
+           menu.DeactivatePanel(menu.modeSelection.get());
+         }),
+         kGreyButton);
+  modes.setActive(false);
+}
+
+// --- the three level lists
+
+core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
+  return core::Template{name, [mode](core::GameObject& root) {
+                          core::World& world = root.world();
+                          root.addComponent<ui::RectTransform>();
+                          root.addComponent<ui::Image>().color = kButtonColour;
+                          auto& level = root.addComponent<menu::LevelPrefab>();
+                          level.modeLevel = mode;
+                          core::Ref<menu::LevelPrefab> ref(&level);
+                          root.addComponent<ui::Button>().addOnClick("ClickLevel", [ref] {
+                            if (auto* l = ref.get()) l->ClickLevel();
+                          });
+                          level.txtLevel = &text(world, "txtLevel", root, "", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100}});
+                          ui::Image& lock = image(world, "imgLock", root, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {100, 30}}, kLockColour);
+                          text(world, "Caption", lock.gameObject(), "LOCKED", 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30}});
+                          level.imgLock = &lock.gameObject();
+                          ui::Image& video = image(world, "imgWatchAds", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 90}},
+                                                   kVideoButtonColour);
+                          text(world, "Caption", video.gameObject(), "VIDEO\nUNLOCK", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 90}});
+                          level.imgWatchAds = &video.gameObject();
+                        }};
+}
+
+core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, const std::string& name,
+                            const std::string& title, core::Ref<core::GameObject>& parentField) {
+  core::GameObject& list = panel(world, name, canvasObj, {1160, 600});
+  core::GameObject& card = *list.findChild("Card");
+  text(world, "Title", card, title, 40, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {800, 56}});
+  core::GameObject& grid = image(world, "Levels", card, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {1020, 400}}, {0, 0, 0, 0}).gameObject();
+  auto& layout = grid.addComponent<ui::GridLayout>();
+  layout.cellSize = {120, 110};
+  layout.spacing = {30, 20};
+  layout.columns = 7;
+  parentField = &grid;
+  core::Ref<core::GameObject> self(&list);
+  button(world, "Back@" + name, card, "BACK", {{0, 0}, {0, 0}, {30, 24}, {180, 60}}, "DeactivatePanel",
+         onMenu(m, [self](MainMenuManager& menu) {
+           menu.DeactivatePanel(self.get());
+           menu.ActivatePanel(menu.modeSelection.get());
+           menu.playButtonBackSound();
+         }),
+         kGreyButton, name);
+  list.setActive(false);
+  return list;
+}
+
+void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuManager& m) {
+  m.levelStuntsPrefab = levelButtonTemplate("LevelStunt", ModeLevel::StuntMode);
+  m.levelRacePrefab = levelButtonTemplate("LevelRace", ModeLevel::RaceMode);
+  m.levelDerbyPrefab = levelButtonTemplate("LevelDerby", ModeLevel::DerbyMode);
+  m.LevelSelectionPanel = &levelList(world, canvasObj, m, "LevelSelectionPanel", "STUNT LEVELS", m.levelStuntsParent);
+  m.RaceLevelSelectionPanel = &levelList(world, canvasObj, m, "RaceLevelSelectionPanel", "RACE LEVELS", m.levelRaceParent);
+  m.DerbyLevelSelectionPanel = &levelList(world, canvasObj, m, "DerbyLevelSelectionPanel", "DERBY LEVELS", m.levelDerbyParent);
+}
+
+// --- popups: settings, skies, unlock-car notice, no network, exit, first run, loading
+
+void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
+  core::GameObject& pop = popupPanel(world, "popSetting", canvasObj, {760, 420});
+  u.popSetting = &pop;
+  core::GameObject& card = *pop.findChild("Card");
+  text(world, "SettingsTitle", card, "SETTINGS", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {600, 60}});
+  text(world, "ControlsLabel", card, "CONTROLS", 26, {{0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 40}});
+  using MenuOp = void (*)(MainMenuManager&);
+  auto scheme = [&](const std::string& name, const std::string& caption, float x, const std::string& op, MenuOp fn) {
+    return button(world, name, card, caption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 30}, {210, 64}}, op, onMenu(m, fn))
+        .gameObject()
+        .getComponent<ui::Image>();
+  };
+  m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls",
+                               [](MainMenuManager& menu) { menu.SetButtonControls(); });
+  m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls",
+                                 [](MainMenuManager& menu) { menu.SetSteeringControls(); });
+  m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls",
+                             [](MainMenuManager& menu) { menu.SettiltControls(); });
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {220, 60}}, "ControlSound",
+                             onMenu(m, [](MainMenuManager& menu) { menu.ControlSound(); }));
+  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
+  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
+  m.ImgSoundOff->setActive(false);
+  core::Ref<core::GameObject> self(&pop);
+  button(world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
+         [self] {
+           if (auto* p = self.get()) p->getComponent<level::AnimationPopup>()->HintAnimated();
+         },
+         kGreyButton);
+  pop.setActive(false);
+}
+
+void buildSkyPopup(core::World& world, core::GameObject& canvasObj, UIManager& u) {
+  core::GameObject& pop = popupPanel(world, "popSkybox", canvasObj, {1000, 460});
+  u.popSkybox = &pop;
+  core::GameObject& card = *pop.findChild("Card");
+  text(world, "SkyTitle", card, "SKIES", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {600, 60}});
+  auto& skies = pop.addComponent<menu::PopSkybox>();
+  core::Ref<menu::PopSkybox> ref(&skies);
+  const int count = static_cast<int>(u.Skyboxes.size());
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1.0f) * 0.5f) * 130.0f;
+    ui::Image& tile = image(world, "Sky" + std::to_string(i), card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20}, {110, 110}},
+                            {0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.8f - 0.07f * static_cast<float>(i), 1});
+    text(world, "Caption", tile.gameObject(), std::to_string(i + 1), 30, {{0.5f, 1}, {0.5f, 1}, {0, -4}, {110, 40}});
+    auto mark = [&](const std::string& name, const std::string& caption, glm::vec2 at) {
+      core::GameObject& o = text(world, name, tile.gameObject(), caption, 18, {at, {0.5f, 0.5f}, {0, 0}, {110, 26}}).gameObject();
+      o.setActive(i < 2);
+      return core::Ref<core::GameObject>(&o);
+    };
+    skies.imgClaim.push_back(mark("imgClaim" + std::to_string(i), "UNLOCKED", {0.5f, 0.35f}));
+    skies.imgSkyboxClaim.push_back(mark("imgSkyboxClaim" + std::to_string(i), "FREE TO USE", {0.5f, 0.15f}));
+    if (i < 2) {
+      skies.btnAds.emplace_back();
+      continue;
+    }
+    ui::Button& video = button(world, "WatchAdsGetSkybox" + std::to_string(i), tile.gameObject(), "VIDEO",
+                               {{0.5f, 0}, {0.5f, 0}, {0, 6}, {100, 40}}, "WatchAdsGetSkybox",
+                               [ref, i] { if (auto* s = ref.get()) s->WatchAdsGetSkybox(i); }, kVideoButtonColour,
+                               std::to_string(i));
+    skies.btnAds.emplace_back(&video.gameObject());
+  }
+  button(world, "HidePopSkybox", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HidePopSkybox",
+         onUi(u, [](UIManager& ui) { ui.HidePopSkybox(); }), kGreyButton);
+  pop.setActive(false);
+}
+
+void buildNotices(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
+  core::GameObject& carNotice = popupPanel(world, "popNotiUnlockCar", canvasObj, {700, 380});
+  u.popNotiUnlockCar = &carNotice;
+  core::GameObject& carCard = *carNotice.findChild("Card");
+  text(world, "NoticeText", carCard, "THIS LEVEL NEEDS A STRONGER CAR: GET ONE IN THE GARAGE!", 28,
+       {{0.5f, 1}, {0.5f, 1}, {0, -50}, {660, 90}});
+  button(world, "HintPopNotiUnlockCar", carCard, "GO TO GARAGE", {{0.5f, 0}, {0.5f, 0}, {0, 50}, {320, 72}},
+         "HintPopNotiUnlockCar", onUi(u, [](UIManager& ui) { ui.HintPopNotiUnlockCar(); }));
+  carNotice.setActive(false);
+
+  core::GameObject& hand = text(world, "handUnlockCar", canvasObj, "TAP HERE", 30, {{0.5f, 0}, {0.5f, 0}, {0, 190}, {300, 50}}).gameObject();
+  u.handUnlockCar = &hand;
+  hand.setActive(false);
+
+  core::GameObject& net = panel(world, "popInternet", canvasObj, {640, 320});
+  u.popInternet = &net;
+  core::GameObject& netCard = *net.findChild("Card");
+  text(world, "InternetText", netCard, "No internet connection", 34, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {600, 60}});
+  button(world, "ClosePopInternet", netCard, "OK", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {200, 64}}, "ClosePopInternet",
+         onUi(u, [](UIManager& ui) { ui.ClosePopInternet(); }));
+  net.setActive(false);
+
+  core::GameObject& exit = popupPanel(world, "ExitPanel", canvasObj, {640, 320});
+  m.ExitPanel = &exit;
+  core::GameObject& exitCard = *exit.findChild("Card");
+  text(world, "ExitText", exitCard, "LEAVE THE GAME?", 40, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {600, 60}});
+  button(world, "ExitYesClick", exitCard, "YES", {{0.5f, 0}, {0.5f, 0}, {-130, 40}, {200, 64}}, "ExitYesClick",
+         onMenu(m, [](MainMenuManager& menu) { menu.ExitYesClick(); }));
+  core::Ref<core::GameObject> exitRef(&exit);
+  button(world, "ExitNoClick", exitCard, "NO", {{0.5f, 0}, {0.5f, 0}, {130, 40}, {200, 64}}, "ExitNoClick",
+         onMenu(m, [exitRef](MainMenuManager& menu) {
+           menu.ExitNoClick();
+           if (auto* e = exitRef.get()) e->getComponent<level::AnimationPopup>()->HintAnimated();
+         }),
+         kGreyButton);
+  exit.setActive(false);
+
+  core::GameObject& thanks = panel(world, "thanksGiving", canvasObj, {760, 360});
+  m.thanksGiving = &thanks;
+  core::GameObject& thanksCard = *thanks.findChild("Card");
+  text(world, "ThanksText", thanksCard, "THANK YOU FOR PLAYING!\nHERE ARE 500 COINS TO START WITH.", 32,
+       {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 120}});
+  core::Ref<core::GameObject> thanksRef(&thanks);
+  button(world, "DeactivatePanel@thanksGiving", thanksCard, "LET'S GO", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {260, 70}},
+         "DeactivatePanel", onMenu(m, [thanksRef](MainMenuManager& menu) {
+           menu.DeactivatePanel(thanksRef.get());
+           menu.EnableCameraScript();
+         }),
+         kButtonColour, "thanksGiving");
+  thanks.setActive(false);
+
+  // Missions arrive with a later version; their entries are here so the badge counts them.
+  core::GameObject& missions = group(world, "popDailyMission", canvasObj);
+  u.popDailyMission = &missions;
+  for (int i = 0; i < 4; ++i) u.mission.emplace_back(&world.createObject("Mission" + std::to_string(i), &missions));
+  missions.setActive(false);
+
+  core::GameObject& loading = panel(world, "LoadingPanel", canvasObj, {500, 160});
+  m.LoadingPanel = &loading;
+  text(world, "LoadingText", *loading.findChild("Card"), "LOADING...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 60}});
+  loading.setActive(false);
+}
+
+}  // namespace
+
+void buildMenuScene(core::World& world) {
+  auto& m = world.createObject("MainMenuManager").addComponent<MainMenuManager>();
+  auto& u = world.createObject("UIManager").addComponent<UIManager>();
+  buildSkyAndSounds(world, m, u);
+
+  core::GameObject& canvasObj = canvas(world, "Canvas");
+  buildGarage(world, canvasObj, m);
+  buildLevelLists(world, canvasObj, m);
+  buildModeSelection(world, canvasObj, m, u);
+  core::GameObject& moreGames = buildPopMoreGame(world, canvasObj);
+  buildMainPanel(world, canvasObj, m, u, moreGames);
+  buildUpperPanel(world, canvasObj, m, u);
+  buildSettings(world, canvasObj, m, u);
+  buildSkyPopup(world, canvasObj, u);
+  buildRatePopup(world, canvasObj, u);
+  buildNotices(world, canvasObj, m, u);
+}
+
+void registerMenuScene(core::World& world) { world.scenes().add(kMenuScene, kMenuBuildIndex, buildMenuScene); }
+
+}  // namespace velmora::game::scenes
