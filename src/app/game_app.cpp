@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/focus_navigation.h"
 #include "game/scenes/scenes.h"
 #include "game/state/store_settings.h"
 
@@ -29,6 +30,12 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   playerInput_.autopilot = options.autopilot;
   world_->provide<engine::vehicle::PlayerInput>(&playerInput_);
   world_->provide<engine::platform::Input>(&input_);
+  // Keys and the gamepad move a highlight over the buttons of every scene. Made before any
+  // scene object, it reads the keys first each frame, so the menu can ask whether Escape was
+  // already used to close a popup.
+  core::GameObject& focus = world_->createObject("FocusNavigator");
+  focus.addComponent<engine::ui::FocusNavigator>();
+  world_->dontDestroyOnLoad(focus);
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());

@@ -12,6 +12,8 @@
 #include "app/widgets.h"
 #include "engine/core/log.h"
 #include "engine/platform/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus_navigation.h"
 #include "game/state/game_manager.h"
 
 namespace velmora::app {
@@ -465,6 +467,15 @@ void addCoreCommands(ScriptRunner& r) {
            }
            return "expected a live " + type + ", found none";
          }});
+
+  // The button the keyboard and gamepad focus is on, as `key` moves it; "none" for no highlight.
+  r.add("expect focus", {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
+                           const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
+                           const std::string found = b ? b->name() : "none";
+                           if (found == l.words[2]) return {};
+                           return "expected focus on " + inQuotes(l.words[2]) + ", found " +
+                                  (b ? inQuotes(found) : found);
+                         }});
 }
 
 }  // namespace velmora::app

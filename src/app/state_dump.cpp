@@ -1,6 +1,8 @@
 #include "app/state_dump.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/vehicle/car_controller.h"
 
 namespace velmora::app {
@@ -33,6 +35,12 @@ std::string pathOf(const core::GameObject& o) {
   return p;
 }
 
+// The button the keyboard focus highlights, by name; null while none is.
+json focusedButtonName(const core::World& world) {
+  const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(world);
+  return b ? json(b->name()) : json(nullptr);
+}
+
 }  // namespace
 
 json componentFields(const core::Component& component) {
@@ -52,6 +60,7 @@ json dumpState(GameApp& app) {
   j["realtime"] = t.realtimeSinceStartup;
   j["timeScale"] = t.timeScale;
   j["notice"] = app.device().platform().currentNotice();
+  j["focus"] = focusedButtonName(w);
 
   json prefs = json::object();
   if (auto* store = app.store()) {

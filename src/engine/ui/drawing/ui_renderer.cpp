@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -61,6 +63,9 @@ void main() {
 // The button looks of the usual UI kits: pressed is a shade darker, disabled greyed and faded.
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// The keyboard focus: a warm ring a little outside the button, with a softer glow around it.
+constexpr glm::vec4 kFocusRing{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr glm::vec4 kFocusGlow{1.0f, 0.82f, 0.2f, 0.35f};
 // Glyph sizes are baked per pixel size; beyond this, text is drawn scaled from it.
 constexpr int kMaxBakedPixels = 96;
 // Steps of a radial fill: 2 degrees keeps the edge of a large timer dial smooth.
@@ -403,7 +408,10 @@ struct UiRenderer::Impl {
     batchTexture = white;
     batchMode = 0;
 
+    const Button* focused = FocusNavigator::focusedIn(world);
+    std::optional<Rect> focusRect;
     for (const UiNode& n : drawOrder(world)) {
+      if (focused && n.object == &focused->gameObject()) focusRect = n.screenRect;
       glm::vec4 buttonTint(1.0f);
       if (const Button* b = n.object->getComponent<Button>(); b && b->isActiveAndEnabled()) {
         if (!b->interactable) buttonTint = kDisabledTint;
@@ -426,6 +434,7 @@ struct UiRenderer::Impl {
       }
     }
     spinRadians = 0.0f;
+    if (focusRect) drawFocusRing(*focusRect);
     if (cardSource) {
       if (const std::optional<OverlayCard> card = cardSource()) drawCard(*card);
     }
@@ -439,6 +448,24 @@ struct UiRenderer::Impl {
   void fill(const Rect& r, glm::vec4 color) {
     use(white, 0);
     quad(r.min(), r.max(), {0, 0}, {1, 1}, color);
+  }
+
+  // A band of the given width just outside r.
+  void outline(const Rect& r, float gap, float width, glm::vec4 color) {
+    const glm::vec2 a = r.min() - glm::vec2(gap + width), b = r.max() + glm::vec2(gap + width);
+    const glm::vec2 ia = r.min() - glm::vec2(gap), ib = r.max() + glm::vec2(gap);
+    fill(Rect{a, {b.x - a.x, ia.y - a.y}}, color);
+    fill(Rect{{a.x, ib.y}, {b.x - a.x, b.y - ib.y}}, color);
+    fill(Rect{{a.x, ia.y}, {ia.x - a.x, ib.y - ia.y}}, color);
+    fill(Rect{{ib.x, ia.y}, {b.x - ib.x, ib.y - ia.y}}, color);
+  }
+
+  // Over every widget, so a caption or icon on the button never hides it; 0.5 % of the height
+  // reads as a clear line on a phone and a desktop window alike.
+  void drawFocusRing(const Rect& r) {
+    const float width = std::max(2.0f, static_cast<float>(viewport.y) * 0.005f);
+    outline(r, width, width, kFocusRing);
+    outline(r, 2.0f * width, 1.5f * width, kFocusGlow);
   }
 
   // An ad's card hides the game completely, as the network's own full-screen view would.
