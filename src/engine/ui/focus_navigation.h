@@ -6,8 +6,8 @@
 //
 // Candidates: the pressable buttons on screen inside the front FocusScope (the active scope
 // drawn last, by drawOrder), or every pressable button on screen while no scope is active.
-// A move goes to the nearest candidate within 45 degrees of the direction; at the edge of the
-// screen it stops (no wrap). A focused button that stops being a candidate (hidden, covered by
+// A move goes to the nearest candidate within 45 degrees of the direction; with none there it
+// stays put (no wrap at the edges). A focused button that stops being a candidate (hidden, covered by
 // a popup's scope) hands the focus to the first candidate (top row, leftmost). The first key
 // press with nothing focused, and the first one after the mouse or a finger was used, only
 // shows the highlight.
@@ -51,7 +51,8 @@ class FocusNavigator : public core::Component {
   // Escape is also the phone's back key, which the game reads for its own exit popup. The
   // navigator acts on it only when the front scope names a cancel button, and then the key is
   // its own: this is true from the frame that press went down through the frame it is released,
-  // so game code reading either edge of Escape / back / B checks this first and leaves it alone.
+  // so game code reading either edge of Escape / back / B checks this first and leaves it alone:
+  //   if (auto* nav = FocusNavigator::in(world()); nav && nav->consumedCancelThisFrame()) return;
   bool consumedCancelThisFrame() const;
 
  protected:
@@ -68,8 +69,8 @@ class FocusNavigator : public core::Component {
   bool cancelHeldLastFrame_ = false;
   Direction heldDirection_ = Direction::None;   // by a key or the stick, for the repeat
   Direction stickDirection_ = Direction::None;  // the stick's own, for its lower release mark
-  float repeatSeconds_ = 0.0f;                 // real time until the held direction steps again
-  bool padHeld_[6] = {};                       // the pad buttons read last frame, for their presses
+  float repeatSeconds_ = 0.0f;                  // real time until the held direction steps again
+  bool padHeld_[6] = {};                        // the pad buttons read last frame, for their presses
 };
 
 }  // namespace velmora::engine::ui
