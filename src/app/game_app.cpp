@@ -34,7 +34,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   // scene object, it reads the keys first each frame, so the menu can ask whether Escape was
   // already used to close a popup.
   core::GameObject& focus = world_->createObject("FocusNavigator");
-  focus.addComponent<engine::ui::FocusNavigator>();
+  auto& navigator = focus.addComponent<engine::ui::FocusNavigator>();
+  navigator.backKeyIsGames = [&platform] { return platform.isAndroid(); };
   world_->dontDestroyOnLoad(focus);
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);

@@ -393,6 +393,21 @@ void addCoreCommands(ScriptRunner& r) {
                                  inQuotes(*found);
                         }});
 
+  // The platform's last notice (the toast) and the last address handed to its URL opener.
+  auto lastOf = [](const char* what, auto list) {
+    return [what, list](Session& s, const ScriptLine& l) -> std::string {
+      const std::vector<std::string>& items = list(s.device().platform());
+      const std::string want = l.rest(2);
+      if (!items.empty() && items.back() == want) return {};
+      return std::string("expected the last ") + what + " " + inQuotes(want) + ", found " +
+             (items.empty() ? std::string("none") : inQuotes(items.back()));
+    };
+  };
+  r.add("expect notice", {hasRest(2, "expect notice TEXT..."),
+                          lastOf("notice", [](auto& p) -> const auto& { return p.shownNotices(); })});
+  r.add("expect url", {hasRest(2, "expect url ADDRESS"),
+                       lastOf("opened address", [](auto& p) -> const auto& { return p.openedUrls(); })});
+
   r.add("expect pref", {[](const ScriptLine& l) -> std::optional<std::string> {
                           if (l.words.size() != 4) return "usage: expect pref KEY INT";
                           return intInRange(l.words[3], INT32_MIN, INT32_MAX, "the value");
@@ -442,16 +457,22 @@ void addCoreCommands(ScriptRunner& r) {
   r.add("expect field",
         {[](const ScriptLine& l) -> std::optional<std::string> {
            if (l.words.size() < 4 || l.words[2].find('.') == std::string::npos)
-             return "usage: expect field TYPE.FIELD VALUE";
+             return "usage: expect field TYPE[@OBJECT].FIELD VALUE";
            return std::nullopt;
          },
          [](Session& s, const ScriptLine& l) -> std::string {
            const std::string& fieldPath = l.words[2];
-           const std::string type = fieldPath.substr(0, fieldPath.find('.'));
+           // TYPE.FIELD reads the first live TYPE; TYPE@OBJECT.FIELD the one on that object.
+           std::string type = fieldPath.substr(0, fieldPath.find('.'));
            const std::string field = fieldPath.substr(fieldPath.find('.') + 1);
+           std::string object;
+           if (const auto at = type.find('@'); at != std::string::npos) {
+             object = type.substr(at + 1);
+             type.resize(at);
+           }
            const std::string want = l.rest(3);
            for (core::Component* c : s.app().world().liveComponents()) {
-             if (c->typeName() != type) continue;
+             if (c->typeName() != type || (!object.empty() && c->gameObject().name() != object)) continue;
              nlohmann::json fields = componentFields(*c);
              if (!fields.contains(field)) return "expected field " + field + " on " + type + ", found no such field";
              const nlohmann::json& v = fields[field];

@@ -195,8 +195,9 @@ FocusNavigator::Keys FocusNavigator::readKeys(const platform::Input& in) {
     repeatSeconds_ = kRepeatIntervalSeconds;
   }
   keys.submit = in.getKeyDown("return") || in.getKeyDown("space") || padDown[kPadA];
-  keys.cancel = in.getKeyDown("escape") || in.getKeyDown("back") || padDown[kPadB];
-  keys.cancelHeld = in.getKey("escape") || in.getKey("back") || padNow[kPadB];
+  const bool backIsOurs = !backKeyIsGames || !backKeyIsGames();
+  keys.cancel = (backIsOurs && (in.getKeyDown("escape") || in.getKeyDown("back"))) || padDown[kPadB];
+  keys.cancelHeld = (backIsOurs && (in.getKey("escape") || in.getKey("back"))) || padNow[kPadB];
   return keys;
 }
 

@@ -11,6 +11,8 @@
 // a popup's scope) hands the focus to the first candidate (top row, leftmost). The first key
 // press with nothing focused, and the first one after the mouse or a finger was used, only
 // shows the highlight.
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -54,6 +56,10 @@ class FocusNavigator : public core::Component {
   // so game code reading either edge of Escape / back / B checks this first and leaves it alone:
   //   if (auto* nav = FocusNavigator::in(world()); nav && nav->consumedCancelThisFrame()) return;
   bool consumedCancelThisFrame() const;
+
+  // True while Escape and the back key belong to the game rather than to the popups: on a phone
+  // the back key opens the game's own exit popup from any panel. Pad B still cancels then.
+  std::function<bool()> backKeyIsGames;
 
  protected:
   void update() override;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
+#include "engine/ui/focus_navigation.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
 #include "game/extras/more_game.h"
@@ -45,6 +46,8 @@ void MainMenuManager::awake() {
 
 void MainMenuManager::start() {
   if (eraseAll) Prefs::DeleteAll();
+  // A level left while its car was driven hands the keys back to the menus.
+  if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
   world().setTimeScale(1.0f);
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
   SetValues();

@@ -246,6 +246,7 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, IngameMana
                              "ControlSound", [&m] { m.ControlSound(); });
   m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}}).gameObject();
   m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}}).gameObject();
+  focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 
   button(world, "PauseButton", canvasObj, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}}, "PauseButton",
@@ -397,6 +398,8 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager&
                            "HintBtnAds", [messageRef] { if (auto* s = messageRef.get()) s->HintBtnAds(); },
                            kVideoButtonColour).gameObject();
 
+  focusScope(&hint, "btnGotit");
+
   core::GameObject& loading = panel(world, "loadingScreen", canvasObj, {500, 160});
   m.loadingScreen = &loading;
   text(world, "LoadingText", *loading.findChild("Card"), "LOADING...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 60}});
@@ -465,6 +468,21 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
   m.tutoObjects.emplace_back(&tutorial);
 }
 
+// Keyboard and pad focus inside the panel in front; Escape closes those that can be closed.
+void addFocusScopes(IngameManager& m, UIGamePlay& hud) {
+  focusScope(m.MissionCompletePanel.get());
+  focusScope(m.MissionFailPanel.get());
+  focusScope(m.timeFinishedPanel.get());
+  focusScope(m.loadingScreen.get());
+  focusScope(m.modeDialogue.get(), "DeactivatePanel@modeDialogue");
+  focusScope(m.oldCarShowDialogue.get(), "DeactivatePanel@oldCarShowDialogue");
+  focusScope(m.ownAd.get(), "ownadCloseClick");
+  focusScope(hud.popLives.get());
+  focusScope(hud.popLiveButton.get(), "HintPopupGetLive");
+  focusScope(hud.popRate.get(), "HintPopRate");
+  focusScope(hud.popNotiUnlockCar.get());
+}
+
 }  // namespace
 
 void buildGameScene(core::World& world) {
@@ -482,6 +500,7 @@ void buildGameScene(core::World& world) {
   buildCompletePanel(world, canvasObj, m);
   buildFailAndTimePanels(world, canvasObj, m, hud);
   buildPopups(world, canvasObj, m, hud);
+  addFocusScopes(m, hud);
 }
 
 void registerGameScene(core::World& world) { world.scenes().add(kGameScene, kGameBuildIndex, buildGameScene); }

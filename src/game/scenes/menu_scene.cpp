@@ -79,6 +79,31 @@ engine::audio::SharedClip clip(core::World& world, const char* name) {
   return library ? library->load(std::string("sounds/") + name) : nullptr;
 }
 
+// The panels and popups of the menu, each with the button that closes it (none: it must be
+// answered).
+void addFocusScopes(MainMenuManager& m, UIManager& u, core::GameObject& moreGames) {
+  focusScope(m.modeSelection.get(), "BackSceneStart");
+  focusScope(m.PopUnlockMode.get(), "DeactivatePanel@PopUnlockMode");
+  focusScope(m.LevelSelectionPanel.get(), "Back@LevelSelectionPanel");
+  focusScope(m.RaceLevelSelectionPanel.get(), "Back@RaceLevelSelectionPanel");
+  focusScope(m.DerbyLevelSelectionPanel.get(), "Back@DerbyLevelSelectionPanel");
+  focusScope(m.MainMenuCar.get(), "BackSceneMenu@MainMenuCar");
+  focusScope(m.insufficeintCoinsPanel.get(), "OK@insufficeintCoinsPanel");
+  focusScope(m.buySuccessCoinsPanel.get(), "OK@buySuccessCoinsPanel");
+  focusScope(m.ExitPanel.get(), "ExitNoClick");
+  focusScope(m.thanksGiving.get(), "DeactivatePanel@thanksGiving");
+  focusScope(m.LoadingPanel.get());
+  focusScope(u.popSetting.get(), "HintPopSetting");
+  focusScope(u.popSkybox.get(), "HidePopSkybox");
+  focusScope(u.popRate.get(), "HintPopRate");
+  focusScope(u.popNotiUnlockCar.get());
+  focusScope(u.popInternet.get(), "ClosePopInternet");
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    focusScope(moreGames.findChild("moreGame" + n), "btnCloseMoreGame" + n);
+  }
+}
+
 // --- sky and sounds
 
 void buildSkyAndSounds(core::World& world, MainMenuManager& m, UIManager& u) {
@@ -112,10 +137,10 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   u.TotalCoins = &coins;
   u.posEndEffCoin = &coins.gameObject();  // the display itself swells when a coin lands
 
-  button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {320, -16}, {150, 56}}, "WatchAdsGet200Coin",
+  button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {250, -16}, {150, 56}}, "WatchAdsGet200Coin",
          onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
 
-  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {240, 64}},
+  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0.5f, 1}, {0.5f, 1}, {-110, -16}, {240, 64}},
                              "WatchAdsBigBonus", onUi(u, [](UIManager& ui) { ui.WatchAdsBigBonus(); }),
                              kVideoButtonColour);
   u.btnBigBonus = &bonus;
@@ -228,11 +253,18 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
          kGreyButton, "PopUnlockMode");
   offer.setActive(false);
 
+  auto modeTile = [&](const std::string& name, const std::string& caption, float x, const std::string& op,
+                      std::function<void()> fn, const std::string& arg) -> ui::Button& {
+    ui::Button& b = button(world, name, card, "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {240, 200}}, op, std::move(fn),
+                           kButtonColour, arg);
+    text(world, "Caption", b.gameObject(), caption, 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 200}});
+    return b;
+  };
   // A mode button opens its level list when the mode is open, its unlock offer otherwise.
   const std::vector<core::Ref<core::GameObject>> pages{derbyPage, racePage};
   auto modeButton = [&](const std::string& name, const std::string& caption, float x, int openAt, int modeArg,
                         core::Ref<core::GameObject> list, core::Ref<core::GameObject> lockedPage) {
-    ui::Button& b = button(world, name, card, caption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {240, 200}}, "ChangeMode",
+    ui::Button& b = modeTile(name, caption, x, "ChangeMode",
                            onMenu(m, [=](MainMenuManager& menu) {
                              menu.playButtonSound();
                              if (state::Prefs::GetInt(state::keys::MODE_LOCKS, 0) < openAt) {
@@ -249,20 +281,19 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
                              menu.DeactivatePanel(menu.modeSelection.get());
                              if (auto* ui = UIManager::instance.get()) ui->ChangeMode(modeArg);
                            }),
-                           kButtonColour, std::to_string(modeArg));
+                           std::to_string(modeArg));
     ui::Image& lock = image(world, name + "Lock", b.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
     text(world, "Caption", lock.gameObject(), "LOCKED", 16, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 40}});
     return &lock.gameObject();
   };
-  ui::Button& stunt = button(world, "StuntModeButton", card, "STUNTS", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-390, 0}, {240, 200}},
-                             "MoveStuntMode", onMenu(m, [](MainMenuManager& menu) { menu.MoveStuntMode(); }));
+  ui::Button& stunt = modeTile("StuntModeButton", "STUNTS", -390, "MoveStuntMode",
+                               onMenu(m, [](MainMenuManager& menu) { menu.MoveStuntMode(); }), "");
   ui::Image& stuntLock = image(world, "StuntModeButtonLock", stunt.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
   locks.modeLocks.emplace_back(&stuntLock.gameObject());
   locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
   locks.btnTrial = {nullptr, derbyTrial, raceTrial};
-  button(world, "OnlineDerbyButton", card, "ONLINE DERBY", {{0.5f, 0.5f}, {0.5f, 0.5f}, {390, 0}, {240, 200}}, "ChangeMode",
-         onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), kButtonColour, "5");
+  modeTile("OnlineDerbyButton", "ONLINE\nDERBY", 390, "ChangeMode", onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), "5");
   button(world, "BackSceneStart", card, "BACK", {{0, 0}, {0, 0}, {30, 30}, {180, 60}}, "BackSceneStart",
          onMenu(m, [](MainMenuManager& menu) {
            menu.BackSceneStart();
@@ -479,6 +510,7 @@ void buildMenuScene(core::World& world) {
   buildSkyPopup(world, canvasObj, u);
   buildRatePopup(world, canvasObj, u);
   buildNotices(world, canvasObj, m, u);
+  addFocusScopes(m, u, moreGames);
 }
 
 void registerMenuScene(core::World& world) { world.scenes().add(kMenuScene, kMenuBuildIndex, buildMenuScene); }

@@ -1,5 +1,7 @@
 #include "game/scenes/ui_builder.h"
 
+#include "engine/ui/focus_navigation.h"
+
 #include "engine/ui/canvas.h"
 
 namespace velmora::game::scenes::ui_build {
@@ -72,6 +74,15 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
     text(world, "Caption", o, caption, static_cast<int>(place.size.y * 0.42f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
   }
   return b;
+}
+
+void focusScope(core::GameObject* panelObj, const std::string& cancelName) {
+  if (!panelObj) return;
+  auto& scope = panelObj->addComponent<ui::FocusScope>();
+  if (cancelName.empty()) return;
+  for (ui::Button* b : panelObj->getComponentsInChildren<ui::Button>(true)) {
+    if (b->gameObject().name() == cancelName) scope.cancel = b;
+  }
 }
 
 }  // namespace velmora::game::scenes::ui_build

@@ -47,4 +47,8 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
                    const Place& place, const std::string& operation, std::function<void()> onClick,
                    glm::vec4 colour = kButtonColour, const std::string& argument = {});
 
+// Keyboard and pad focus stays inside the panel while it is up; Escape or pad B press its button
+// named cancelName (none: the panel must be answered). Nothing happens for a missing panel.
+void focusScope(core::GameObject* panel, const std::string& cancelName = {});
+
 }  // namespace velmora::game::scenes::ui_build

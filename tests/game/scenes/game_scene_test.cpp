@@ -28,9 +28,10 @@ TEST(GameScene, DamagedLevelFileIsRefusedWithANotice) {
   {
     auto store = engine::store::Store::open(dir / "data");
     store->setInt("CurrentLevel", 3);
+    // The physics world outlives the scene world: the menu's cars leave it as the world ends.
+    engine::physics::PhysicsWorld physics;
     core::World world(dir / "assets", 1);
     engine::platform::Platform platform([&world] { return world.time().realtimeSinceStartup; });
-    engine::physics::PhysicsWorld physics;
     world.addSystem(&physics);
     world.provide<engine::physics::PhysicsWorld>(&physics);
     world.provide<engine::platform::Platform>(&platform);

@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/components.h"
 #include "engine/render/quality.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/vehicle/control_settings.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
@@ -148,6 +149,7 @@ void LevelRunManager::SpawnPlayerVehicle() {
     core::logError("the scene has no car templates");
     return;
   }
+  core::logInfo("player car: car {}", car);
   core::GameObject& p = world().instantiate(PlayerVehicles[static_cast<std::size_t>(car)], spawnPoint.position,
                                             spawnPoint.rotation);
   Player = &p;
@@ -155,14 +157,18 @@ void LevelRunManager::SpawnPlayerVehicle() {
   afterSpawn();
 }
 
+// While the player drives, the arrows steer and Space brakes; they move the menu focus only while
+// the driving controls are hidden under a panel.
 void LevelRunManager::HideObjects() {
   for (auto& o : OptionalItems) setActive(o, false);
   engine::vehicle::controlSettings().steeringWheelControl = false;
+  if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
 }
 
 void LevelRunManager::ShowObjects() {
   for (auto& o : OptionalItems) setActive(o, true);
   if (useSteeringWheel) engine::vehicle::controlSettings().steeringWheelControl = true;
+  if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(false);
 }
 
 void LevelRunManager::setVolumes(float music, float sounds) {
