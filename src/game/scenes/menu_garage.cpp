@@ -28,10 +28,13 @@ namespace {
 // higher, so no car of the list starts inside the floor.
 constexpr glm::vec3 kCarSpot{0.0f, 1.1f, 0.0f};
 // Nose towards the camera's first view, turned a little: the three-quarter look of a showroom.
-constexpr float kCarYawDegrees = 150.0f;
+constexpr float kCarYawDegrees = 50.0f;
+// The camera circles a point under the car's middle, which lifts the car on screen clear of the
+// car list along the bottom.
+constexpr glm::vec3 kOrbitCentre{0.0f, 0.3f, 0.0f};
 constexpr float kTurntableDiameterMetres = 8.0f;
 // Close enough that a 4-5 m car fills the middle of the screen between the side columns.
-constexpr float kOrbitDistanceMetres = 8.5f;
+constexpr float kOrbitDistanceMetres = 7.5f;
 // A slow showroom turn: 8 degrees a second with the default xSpeed, once round in 45 s.
 constexpr float kOrbitSpeed = 4.0f;
 constexpr glm::vec4 kMarkColour{1.0f, 0.82f, 0.1f, 1.0f};
@@ -55,21 +58,25 @@ void buildStand(core::World& world, MainMenuManager& m) {
   turntable.transform().setLocalScale({kTurntableDiameterMetres, 0.04f, kTurntableDiameterMetres});
   turntable.addComponent<render::MeshRenderer>(render::cylinderMesh(), render::makeMaterial("Turntable", {0.55f, 0.57f, 0.62f, 1.0f}));
 
+  // High overhead, so the orbiting camera never sees a side of the car in full shade.
   core::GameObject& sun = world.createObject("GarageSun");
   sun.addComponent<render::Light>();
-  sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.transform().setEulerAngles({72.0f, -30.0f, 0.0f});
 
   core::GameObject& spot = world.createObject("SpawnObject");
   spot.transform().setPosition(kCarSpot);
   spot.transform().setEulerAngles({0.0f, kCarYawDegrees, 0.0f});
   m.SpawnObject = &spot;
 
+  core::GameObject& centre = world.createObject("GarageCameraTarget");
+  centre.transform().setPosition(kOrbitCentre);
+
   core::GameObject& cam = world.createObject("GarageCamera");
   cam.addComponent<render::Camera>();
   // The first view from the front quarter, a little above the car; the camera's start reads it.
   cam.transform().setEulerAngles({12.0f, 200.0f, 0.0f});
   auto& orbit = cam.addComponent<menu::RotateCamera>();
-  orbit.target = &spot;
+  orbit.target = &centre;
   orbit.distance = kOrbitDistanceMetres;
   orbit.rotationSpeed = kOrbitSpeed;
   orbit.EnableTouch = true;
@@ -173,9 +180,9 @@ void buildStatBars(core::World& world, core::GameObject& garage, MainMenuManager
     fill.setFillAmount(0.0f);
     return &fill;
   };
-  m.imageFillSpeed = bar("SPEED", "imageFillSpeed", -110);
-  m.imageFillAcelerate = bar("ACCELERATION", "imageFillAcelerate", -180);
-  m.imageFillControl = bar("CONTROL", "imageFillControl", -250);
+  m.imageFillSpeed = bar("SPEED", "imageFillSpeed", -180);
+  m.imageFillAcelerate = bar("ACCELERATION", "imageFillAcelerate", -250);
+  m.imageFillControl = bar("CONTROL", "imageFillControl", -320);
 }
 
 void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManager& m) {
@@ -212,7 +219,8 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
   m.ColorSelectionPanel = &colours;
   const int count = static_cast<int>(m.Colors.size());
   for (int i = 0; i < count; ++i) {
-    const glm::vec2 offset{(i - (count - 1) / 2.0f) * 48.0f, -24.0f};
+    // Under the menu's top bar, between the stat bars and the shop column.
+    const glm::vec2 offset{(i - (count - 1) / 2.0f) * 48.0f, -110.0f};
     button(world, "ChangeColor" + std::to_string(i), colours, "", {{0.5f, 1.0f}, {0.5f, 1.0f}, offset, {40, 40}},
                                 "ChangeColor", [&m, i] { m.ChangeColor(i); }, m.Colors[static_cast<std::size_t>(i)],
                                 std::to_string(i));
@@ -234,15 +242,16 @@ void buildGarage(core::World& world, core::GameObject& canvas, MainMenuManager& 
   m.CameraScript->listenTo(view.addComponent<ui::PointerHandler>());
 
   core::Ref<core::GameObject> garageRef(&garage);
-  button(world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -20}, {150, 60}}, "BackSceneMenu",
+  button(world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -100}, {150, 56}}, "BackSceneMenu",
          [&m, garageRef] {
            m.BackSceneMenu();
            m.ActivatePanel(m.MainMenuPanel.get());
            m.DeactivatePanel(garageRef.get());
          }, kDimButtonColour);
-  button(world, "PreviousCar", garage, "<", {{0.0f, 0.5f}, {0.0f, 0.5f}, {330, 40}, {80, 110}}, "PreviousCar",
+  // Just inside the side columns, clear of the longest car seen from the side.
+  button(world, "PreviousCar", garage, "<", {{0.0f, 0.5f}, {0.0f, 0.5f}, {310, 40}, {64, 110}}, "PreviousCar",
          [&m] { m.PreviousCar(); });
-  button(world, "NextCar", garage, ">", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-300, 40}, {80, 110}}, "NextCar", [&m] { m.NextCar(); });
+  button(world, "NextCar", garage, ">", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-300, 40}, {64, 110}}, "NextCar", [&m] { m.NextCar(); });
 
   buildStatBars(world, garage, m);
   buildShopColumn(world, garage, m);

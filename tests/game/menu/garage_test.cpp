@@ -389,7 +389,7 @@ TEST_F(GarageCamera, OrbitsTheCarSpotByItselfAtItsDistance) {
   const float x0 = cam->x;
   seconds(1.0);
   EXPECT_NEAR(cam->x - x0, cam->rotationSpeed * 1.0f * cam->xSpeed * 0.02f, 0.05f);
-  const glm::vec3 spot = m->SpawnObject->transform().position();
+  const glm::vec3 spot = cam->target->transform().position();
   EXPECT_NEAR(glm::length(cam->transform().position() - spot), cam->distance, 0.01f);
   const glm::vec3 toSpot = glm::normalize(spot - cam->transform().position());
   EXPECT_GT(glm::dot(toSpot, cam->transform().forward()), 0.999f) << "it looks at the car";
@@ -420,7 +420,7 @@ TEST_F(GarageCamera, WhatDoesNotStartOrKeepADrag) {
     bool touchOn;
     glm::vec2 from;
   };
-  const glm::vec2 onNextButton = glm::vec2(1280.0f - 340.0f, 360.0f - 40.0f);
+  const glm::vec2 onNextButton = glm::vec2(1280.0f - 300.0f - 32.0f, 360.0f - 40.0f);
   for (const Case& c : {Case{"a short release ends it at once", {60.0f, 2.0f}, true, kOpenView},
                         Case{"touch off: no drag", {60.0f, 30.0f}, false, kOpenView},
                         Case{"a drag that starts on a button", {60.0f, 30.0f}, true, onNextButton}}) {
