@@ -1,5 +1,5 @@
 // Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
-// wheel and the screen-crack overlay. Each is a signed-distance shape, supersampled so edges stay
+// wheel, the screen-crack overlay, and the menu's lock, video and pointing arrow. Each is a signed-distance shape, supersampled so edges stay
 // smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
 #include <algorithm>
 #include <cmath>
@@ -28,13 +28,30 @@ using Shader = std::function<Rgba(double x, double y)>;
 
 double disc(double x, double y, double r) { return std::hypot(x, y) - r; }
 
-double star(double x, double y, double outer, double inner) {
-  // Inside test of a five-pointed star by angle: the radius swings between inner and outer.
-  const double a = std::atan2(x, y);
-  const double sector = 2.0 * kPi / 5.0;
-  double t = std::fmod(a + kPi + sector / 2.0, sector) / sector;  // 0..1 across one point
-  t = std::abs(t - 0.5) * 2.0;                                     // 0 at the point, 1 between
-  return std::hypot(x, y) - (outer + (inner - outer) * t);
+// Signed distance to a five-pointed star with straight edges: r the tips' radius, rf the
+// inner corners' radius as a fraction of it.
+double star(double x, double y, double r, double rf) {
+  const double k1x = 0.809016994375, k1y = -0.587785252292;
+  const double k2x = -k1x, k2y = k1y;
+  x = std::abs(x);
+  double d = std::max(k1x * x + k1y * y, 0.0);
+  x -= 2.0 * d * k1x;
+  y -= 2.0 * d * k1y;
+  d = std::max(k2x * x + k2y * y, 0.0);
+  x -= 2.0 * d * k2x;
+  y -= 2.0 * d * k2y;
+  x = std::abs(x);
+  y -= r;
+  const double bax = rf * -k1y, bay = rf * k1x - 1.0;
+  const double h = std::clamp((x * bax + y * bay) / (bax * bax + bay * bay), 0.0, r);
+  const double dist = std::hypot(x - bax * h, y - bay * h);
+  return (y * bax - x * bay) > 0 ? dist : -dist;
+}
+
+// Signed distance to a rectangle of half sizes (hx, hy) with corners rounded by rr.
+double roundedBox(double x, double y, double hx, double hy, double rr) {
+  const double qx = std::abs(x) - hx + rr, qy = std::abs(y) - hy + rr;
+  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - rr;
 }
 
 double heart(double x, double y) {
@@ -88,7 +105,7 @@ Shader coin() {
 
 Shader starIcon(Rgba fill, Rgba edge) {
   return [fill, edge](double x, double y) -> Rgba {
-    const double d = star(x, y, 0.95, 0.42);
+    const double d = star(x, y + 0.08, 0.95, 0.45);
     if (d > 0) return {0, 0, 0, 0};
     return d > -0.08 ? edge : fill;
   };
@@ -137,6 +154,42 @@ Shader crack() {
   };
 }
 
+Shader lock() {
+  return [](double x, double y) -> Rgba {
+    const Rgba body{0.95, 0.78, 0.22, 1}, dark{0.45, 0.32, 0.05, 1}, shackle{0.78, 0.80, 0.84, 1};
+    if (roundedBox(x, y + 0.3, 0.62, 0.5, 0.12) < 0) {
+      // The keyhole: a round head and a narrow slot below it.
+      if (disc(x, y + 0.2, 0.14) < 0 || (std::abs(x) < 0.06 && y < -0.2 && y > -0.55)) return dark;
+      return body;
+    }
+    const double ring = std::abs(std::hypot(x, std::max(y - 0.32, 0.0)) - 0.38);
+    if (ring < 0.1 && y > 0.18) return shackle;
+    return {0, 0, 0, 0};
+  };
+}
+
+Shader video() {
+  return [](double x, double y) -> Rgba {
+    if (roundedBox(x, y, 0.92, 0.66, 0.2) > 0) return {0, 0, 0, 0};
+    // A play triangle pointing right, centred in the card.
+    const double tx = x + 0.12;
+    if (tx > -0.25 && tx < 0.42 && std::abs(y) < (0.42 - tx) * 0.62) return {1, 1, 1, 1};
+    return {0.90, 0.22, 0.20, 1};
+  };
+}
+
+Shader arrowDown() {
+  return [](double x, double y) -> Rgba {
+    const Rgba fill{1.0, 0.92, 0.35, 1}, edge{0.55, 0.40, 0.05, 1};
+    const bool shaft = std::abs(x) < 0.22 && y > -0.05 && y < 0.92;
+    const bool head = y <= -0.05 && y > -0.92 && std::abs(x) < (y + 0.92) * 0.8;
+    if (!shaft && !head) return {0, 0, 0, 0};
+    const bool nearEdge = (shaft && (std::abs(x) > 0.15 || y > 0.85)) ||
+                          (head && (std::abs(x) > (y + 0.92) * 0.8 - 0.1 || y > -0.12));
+    return nearEdge ? edge : fill;
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +209,9 @@ int main(int argc, char** argv) {
       {"star_off", starIcon({0.45, 0.47, 0.52, 1}, {0.30, 0.31, 0.35, 1})},
       {"steering_wheel", steeringWheel()},
       {"crack", crack()},
+      {"lock", lock()},
+      {"video", video()},
+      {"arrow_down", arrowDown()},
   };
   for (const auto& icon : icons) {
     const auto file = out / (std::string(icon.name) + ".png");

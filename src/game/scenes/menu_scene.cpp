@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kMenuCoinFlights = 10;
 constexpr glm::vec4 kGreyButton{0.3f, 0.3f, 0.35f, 1.0f};
-constexpr glm::vec4 kLockColour{0.05f, 0.05f, 0.08f, 0.85f};
 
 using ManagerRef = core::Ref<MainMenuManager>;
 using UiRef = core::Ref<UIManager>;
@@ -282,13 +281,13 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
                              if (auto* ui = UIManager::instance.get()) ui->ChangeMode(modeArg);
                            }),
                            std::to_string(modeArg));
-    ui::Image& lock = image(world, name + "Lock", b.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
-    text(world, "Caption", lock.gameObject(), "LOCKED", 16, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 40}});
-    return &lock.gameObject();
+    return &image(world, name + "Lock", b.gameObject(), {{1, 1}, {1, 1}, {-8, -8}, {56, 56}}, kWhite, "Icons/lock")
+                .gameObject();
   };
   ui::Button& stunt = modeTile("StuntModeButton", "STUNTS", -390, "MoveStuntMode",
                                onMenu(m, [](MainMenuManager& menu) { menu.MoveStuntMode(); }), "");
-  ui::Image& stuntLock = image(world, "StuntModeButtonLock", stunt.gameObject(), {{1, 1}, {1, 1}, {-6, -6}, {70, 40}}, kLockColour);
+  ui::Image& stuntLock = image(world, "StuntModeButtonLock", stunt.gameObject(), {{1, 1}, {1, 1}, {-8, -8}, {56, 56}},
+                               kWhite, "Icons/lock");
   locks.modeLocks.emplace_back(&stuntLock.gameObject());
   locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
@@ -318,12 +317,11 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
                             if (auto* l = ref.get()) l->ClickLevel();
                           });
                           level.txtLevel = &text(world, "txtLevel", root, "", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100}});
-                          ui::Image& lock = image(world, "imgLock", root, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {100, 30}}, kLockColour);
-                          text(world, "Caption", lock.gameObject(), "LOCKED", 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30}});
-                          level.imgLock = &lock.gameObject();
-                          ui::Image& video = image(world, "imgWatchAds", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 90}},
-                                                   kVideoButtonColour);
-                          text(world, "Caption", video.gameObject(), "VIDEO\nUNLOCK", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 90}});
+                          level.imgLock = &image(world, "imgLock", root, {{1, 1}, {0.5f, 0.5f}, {-10, -10}, {44, 44}},
+                                                 kWhite, "Icons/lock").gameObject();
+                          ui::Image& video = image(world, "imgWatchAds", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {72, 56}},
+                                                   kWhite, "Icons/video");
+                          text(world, "Caption", video.gameObject(), "UNLOCK", 18, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {110, 24}});
                           level.imgWatchAds = &video.gameObject();
                         }};
 }
@@ -439,7 +437,10 @@ void buildNotices(core::World& world, core::GameObject& canvasObj, MainMenuManag
          "HintPopNotiUnlockCar", onUi(u, [](UIManager& ui) { ui.HintPopNotiUnlockCar(); }));
   carNotice.setActive(false);
 
-  core::GameObject& hand = text(world, "handUnlockCar", canvasObj, "TAP HERE", 30, {{0.5f, 0}, {0.5f, 0}, {0, 190}, {300, 50}}).gameObject();
+  // The hand points at the garage's buy and video buttons (top right of the garage panel).
+  core::GameObject& hand =
+      image(world, "handUnlockCar", canvasObj, {{1, 1}, {0.5f, 0}, {-150, -40}, {72, 72}}, kWhite, "Icons/arrow_down")
+          .gameObject();
   u.handUnlockCar = &hand;
   hand.setActive(false);
 
