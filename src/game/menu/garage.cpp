@@ -41,6 +41,12 @@ bool owned(int carNumber) {
   return carNumber == 0 || Prefs::GetInt(keys::indexed(keys::CAR_PREFIX, carNumber), 0) != 0;
 }
 
+// Shows entry i of a per-car list of marks exactly when shown(i).
+template <typename Shown>
+void showWhere(const std::vector<MainMenuManager::ObjectRef>& marks, Shown shown) {
+  for (int i = 0; i < static_cast<int>(marks.size()); ++i) setActive(marks[static_cast<std::size_t>(i)], shown(i));
+}
+
 int videosWatched(int carNumber) { return Prefs::GetInt(keys::indexed(keys::COUNT_ADS_UNLOCK_CAR, carNumber), 0); }
 
 void refreshCoinDisplay() {
@@ -176,8 +182,9 @@ void MainMenuManager::UnlockCar(int levelCar) {
 // ------------------------------------------------------------------ the car list and video button
 
 void MainMenuManager::SetupListCar() {
-  for (int i = 0; i < static_cast<int>(arrowCurentCar.size()); ++i) setActive(arrowCurentCar[static_cast<std::size_t>(i)], i == currentVehicle);
-  for (int i = 0; i < static_cast<int>(imgPopCurentCar.size()); ++i) setActive(imgPopCurentCar[static_cast<std::size_t>(i)], i == currentVehicle);
+  auto isShown = [this](int i) { return i == currentVehicle; };
+  showWhere(arrowCurentCar, isShown);
+  showWhere(imgPopCurentCar, isShown);
   CheckBtnWatchAdsUnlockCar();
 
   // A car picked while the bars still fill for the one before restarts them from empty.
@@ -192,7 +199,7 @@ void MainMenuManager::SetupListCar() {
 }
 
 void MainMenuManager::SetUpUnlockCar() {
-  for (int i = 0; i < static_cast<int>(imgLockCar.size()); ++i) setActive(imgLockCar[static_cast<std::size_t>(i)], !owned(i));
+  showWhere(imgLockCar, [](int i) { return !owned(i); });
 }
 
 void MainMenuManager::CheckBtnWatchAdsUnlockCar() {

@@ -128,18 +128,29 @@ void RotateCamera::StartCounting() {
   cancelInvoke("StartCounting");
 }
 
-void RotateCamera::listenTo(ui::PointerHandler& view) {
-  // The view may outlive the camera for a frame when the menu goes; a removed camera hears nothing.
-  core::Ref<RotateCamera> self(this);
-  view.whenDown = [self](const ui::PointerEvent& e) {
-    if (auto* c = self.get()) c->onPointerDown(e);
-  };
-  view.whenDragged = [self](const ui::PointerEvent& e) {
-    if (auto* c = self.get()) c->onDrag(e);
-  };
-  view.whenUp = [self](const ui::PointerEvent& e) {
-    if (auto* c = self.get()) c->onPointerUp(e);
-  };
+void RotateCamera::releasePointers() {
+  heldOnView_.clear();
+  primaryPointer_ = -1;
+  movedThisFrame_ = glm::vec2(0.0f);
+  isMousePressed = false;
+  isDrag = false;
+  cancelInvoke("StartCounting");
+}
+
+void RotateCameraView::onPointerDown(const ui::PointerEvent& e) {
+  if (auto* c = camera.get()) c->onPointerDown(e);
+}
+
+void RotateCameraView::onDrag(const ui::PointerEvent& e) {
+  if (auto* c = camera.get()) c->onDrag(e);
+}
+
+void RotateCameraView::onPointerUp(const ui::PointerEvent& e) {
+  if (auto* c = camera.get()) c->onPointerUp(e);
+}
+
+void RotateCameraView::onDisable() {
+  if (auto* c = camera.get()) c->releasePointers();
 }
 
 }  // namespace velmora::game::menu

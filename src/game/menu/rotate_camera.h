@@ -37,12 +37,12 @@ class RotateCamera : public engine::core::Component {
   // The release run-out: called every 0.02 s after a long enough release until the drag ends.
   void StartCounting();
 
-  // The garage view's pointer events (screen pixels, y down), from its PointerHandler.
+  // The garage view's pointer events (screen pixels, y down), from its RotateCameraView.
   void onPointerDown(const engine::ui::PointerEvent& e);
   void onDrag(const engine::ui::PointerEvent& e);
   void onPointerUp(const engine::ui::PointerEvent& e);
-  // Makes `view` (a full-screen UI object behind the garage's widgets) feed this camera.
-  void listenTo(engine::ui::PointerHandler& view);
+  // Forgets every pointer held on the view, without a release: the drag ends.
+  void releasePointers();
 
   static constexpr float kTouchDegreesPerPixel = 0.008f;   // times xSpeed / ySpeed, on a phone
   static constexpr float kPointerAxisFactor = 0.02f;       // times xSpeed / ySpeed and the pointer axis
@@ -67,6 +67,23 @@ class RotateCamera : public engine::core::Component {
   std::set<int> heldOnView_;          // pointers that went down on the garage view and are held
   int primaryPointer_ = -1;           // the first of them: its press and release count
   glm::vec2 movedThisFrame_{0.0f};    // the primary pointer's travel since the last placement, pixels
+};
+
+// The garage view: a full-screen UI object behind the garage's widgets, so a drag that starts on
+// the open view (not on a widget) turns the camera.
+class RotateCameraView : public engine::ui::PointerHandler {
+  VELMORA_COMPONENT(RotateCameraView)
+
+ public:
+  engine::core::Ref<RotateCamera> camera;
+
+  void onPointerDown(const engine::ui::PointerEvent& e) override;
+  void onDrag(const engine::ui::PointerEvent& e) override;
+  void onPointerUp(const engine::ui::PointerEvent& e) override;
+
+ protected:
+  // Hidden under a finger (the garage closed mid-drag), the view hears no release: let go here.
+  void onDisable() override;
 };
 
 }  // namespace velmora::game::menu

@@ -7,7 +7,6 @@
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/ui/pointer_handler.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/build/car_template.h"
 #include "game/level/data/car_data.h"
@@ -24,9 +23,9 @@ using namespace ui_build;
 
 namespace {
 
-// The car stands on the turntable with its wheels on the floor; it is dropped from a little
-// higher, so no car of the list starts inside the floor.
-constexpr glm::vec3 kCarSpot{0.0f, 1.1f, 0.0f};
+// Where the car is made: its middle just above the 0.9 m at which the tallest car of the list
+// rests on its wheels, so none starts inside the floor and none drops far onto it.
+constexpr glm::vec3 kCarSpot{0.0f, 0.95f, 0.0f};
 // Nose towards the camera's first view, turned a little: the three-quarter look of a showroom.
 constexpr float kCarYawDegrees = 50.0f;
 // The camera circles a point under the car's middle, which lifts the car on screen clear of the
@@ -239,7 +238,7 @@ void buildGarage(core::World& world, core::GameObject& canvas, MainMenuManager& 
   core::GameObject& view = world.createObject("GarageView", &garage);
   view.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
   view.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
-  m.CameraScript->listenTo(view.addComponent<ui::PointerHandler>());
+  view.addComponent<menu::RotateCameraView>().camera = m.CameraScript;
 
   core::Ref<core::GameObject> garageRef(&garage);
   button(world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -100}, {150, 56}}, "BackSceneMenu",

@@ -435,6 +435,22 @@ TEST_F(GarageCamera, WhatDoesNotStartOrKeepADrag) {
   }
 }
 
+TEST_F(GarageCamera, ClosingTheGarageMidDragLetsGoOfTheView) {
+  drag({60.0f, 30.0f});
+  ASSERT_TRUE(RotateCamera::isDrag);
+  m->MainMenuCar->setActive(false);
+  EXPECT_FALSE(RotateCamera::isDrag);
+  EXPECT_FALSE(RotateCamera::isMousePressed);
+  // The finger lifts while the garage is closed: the view never hears it.
+  events->pointerUp(0, kOpenView);
+  m->MainMenuCar->setActive(true);
+  // A phone numbers each new touch: the next finger must turn the view again.
+  const float x0 = cam->x;
+  drag({50.0f, 0.0f}, 5, 1);
+  EXPECT_TRUE(RotateCamera::isDrag);
+  EXPECT_GT(cam->x, x0 + 0.5f);
+}
+
 TEST_F(GarageCamera, OnAPhoneASecondFingerEndsTheDrag) {
   platform->setAndroid(true);
   cam->rotationSpeed = 0.0f;
