@@ -27,7 +27,7 @@ namespace {
 // rests on its wheels, so none starts inside the floor and none drops far onto it.
 constexpr glm::vec3 kCarSpot{0.0f, 0.95f, 0.0f};
 // Nose towards the camera's first view, turned a little: the three-quarter look of a showroom.
-constexpr float kCarYawDegrees = 50.0f;
+constexpr float kCarYawDegrees = 80.0f;
 // The camera circles a point under the car's middle, which lifts the car on screen clear of the
 // car list along the bottom.
 constexpr glm::vec3 kOrbitCentre{0.0f, 0.3f, 0.0f};
