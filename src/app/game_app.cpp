@@ -36,6 +36,7 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   core::GameObject& focus = world_->createObject("FocusNavigator");
   auto& navigator = focus.addComponent<engine::ui::FocusNavigator>();
   navigator.backKeyIsGames = [&platform] { return platform.isAndroid(); };
+  navigator.coveredByOverlay = [this] { return ads_ && ads_->overlay().has_value(); };
   world_->dontDestroyOnLoad(focus);
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);

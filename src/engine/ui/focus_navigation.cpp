@@ -205,6 +205,7 @@ void FocusNavigator::update() {
   const auto* input = world().service<platform::Input>();
   if (!input) return;
   const Keys keys = readKeys(*input);
+  if (coveredByOverlay && coveredByOverlay()) return;
   // A consumed press stays consumed through the frame it was released in.
   if (cancelConsumed_ && !cancelHeldLastFrame_) cancelConsumed_ = false;
   cancelHeldLastFrame_ = keys.cancelHeld;

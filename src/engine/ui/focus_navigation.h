@@ -60,6 +60,9 @@ class FocusNavigator : public core::Component {
   // True while Escape and the back key belong to the game rather than to the popups: on a phone
   // the back key opens the game's own exit popup from any panel. Pad B still cancels then.
   std::function<bool()> backKeyIsGames;
+  // True while something modal the UI does not know of covers every widget (a full-screen ad):
+  // the keys then press nothing behind it.
+  std::function<bool()> coveredByOverlay;
 
  protected:
   void update() override;
