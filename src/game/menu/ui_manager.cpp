@@ -70,7 +70,8 @@ void UIManager::awake() {
 }
 
 void UIManager::onDestroy() {
-  if (instance == this) {
+  // The registered menu reads empty once it is being removed; a live other one keeps its hooks.
+  if (!instance || instance == this) {
     GameManager::missionCheck = nullptr;
     level::EffectCoin::onArrived = nullptr;
   }
