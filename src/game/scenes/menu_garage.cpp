@@ -106,9 +106,11 @@ core::Template garageCar(core::Template car, render::SharedMaterial paint) {
 
 void loadCars(core::World& world, MainMenuManager& m) {
   const auto& assets = world.resources().root();
-  std::vector<core::Template> templates = level::loadCarTemplates(assets);
+  // Each car file is read once: its template and its garage data come from the same read.
+  const std::vector<level::LoadResult<level::CarData>> files = level::loadCarFiles(assets);
+  std::vector<core::Template> templates = level::carTemplatesFrom(files);
   for (int n = 0; n < static_cast<int>(templates.size()); ++n) {
-    level::LoadResult<level::CarData> file = level::loadCar(level::carPath(assets, n));
+    const level::LoadResult<level::CarData>& file = files[static_cast<std::size_t>(n)];
     if (!file) core::logError("garage: car {} has no garage data: {}", n, file.error);
     const level::CarData data = file ? *file : level::CarData{};
     m.CarUnlockingPoints.push_back(data.CarUnlockingPoints);

@@ -254,11 +254,18 @@ core::Template carTemplate(const CarData& car, int carNumber) {
           }};
 }
 
-std::vector<core::Template> loadCarTemplates(const std::filesystem::path& assetsDir) {
+std::vector<LoadResult<CarData>> loadCarFiles(const std::filesystem::path& assetsDir) {
+  std::vector<LoadResult<CarData>> cars;
+  cars.reserve(kCarCount);
+  for (int n = 0; n < kCarCount; ++n) cars.push_back(loadCar(carPath(assetsDir, n)));
+  return cars;
+}
+
+std::vector<core::Template> carTemplatesFrom(const std::vector<LoadResult<CarData>>& cars) {
   std::vector<core::Template> out;
-  out.reserve(kCarCount);
-  for (int n = 0; n < kCarCount; ++n) {
-    LoadResult<CarData> car = loadCar(carPath(assetsDir, n));
+  out.reserve(cars.size());
+  for (int n = 0; n < static_cast<int>(cars.size()); ++n) {
+    const LoadResult<CarData>& car = cars[static_cast<std::size_t>(n)];
     if (car) {
       out.push_back(carTemplate(*car, n));
       continue;
@@ -267,6 +274,10 @@ std::vector<core::Template> loadCarTemplates(const std::filesystem::path& assets
     out.push_back(n == 0 ? carTemplate(CarData{}, 0) : out.front());
   }
   return out;
+}
+
+std::vector<core::Template> loadCarTemplates(const std::filesystem::path& assetsDir) {
+  return carTemplatesFrom(loadCarFiles(assetsDir));
 }
 
 }  // namespace velmora::game::level

@@ -28,4 +28,10 @@ engine::core::Template carTemplate(const CarData& car, int carNumber);
 // stay valid indices.
 std::vector<engine::core::Template> loadCarTemplates(const std::filesystem::path& assetsDir);
 
+// The same from car files already read (one result per car number), for callers that also use
+// the files' other data.
+std::vector<engine::core::Template> carTemplatesFrom(const std::vector<LoadResult<CarData>>& cars);
+// Reads the kCarCount car files of assets/cars/, in car-number order.
+std::vector<LoadResult<CarData>> loadCarFiles(const std::filesystem::path& assetsDir);
+
 }  // namespace velmora::game::level

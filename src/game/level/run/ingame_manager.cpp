@@ -5,7 +5,6 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
-#include "game/state/car_number.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -50,10 +49,6 @@ LevelDataScript* IngameManager::playedLevel() const {
   return LevlesScript[static_cast<std::size_t>(currentLevel)].get();
 }
 
-int IngameManager::selectedCar() const {
-  return state::selectedVehicleIn(static_cast<int>(PlayerVehicles.size()));
-}
-
 void IngameManager::beforeTimeScaleReset() { Prefs::SetInt(keys::REWARD_WACTHED, 0); }
 
 void IngameManager::activateLevelData() {
@@ -83,7 +78,7 @@ void IngameManager::afterSpawn() {
   }
   auto* car = p ? p->getComponent<engine::vehicle::CarController>() : nullptr;
   if (!car) return;
-  const int index = selectedCar();
+  const int index = playedCar();
   if (index == 0 && currentLevel >= 4) {
     car->setTopSpeedKmh(car->topSpeedKmh() / 2.5f);
     car->setMaxEngineRpm(car->maxEngineRpm() / 2.5f);
@@ -199,7 +194,7 @@ bool IngameManager::carGateStops() {
 
 void IngameManager::checkForold() {
   if (currentLevel <= 7) return;
-  const int car = selectedCar();
+  const int car = playedCar();
   const char* text = nullptr;
   if (car == 0 || car == 1) text = kOldCarMightyText;
   if (car == 2 && currentLevel >= 9) text = kOldCarBeastText;

@@ -72,7 +72,6 @@ class IngameManager : public LevelRunManager {
 
  private:
   LevelDataScript* playedLevel() const;
-  int selectedCar() const;
   std::size_t oldCarSubscription_ = 0;
 };
 

@@ -144,7 +144,7 @@ void LevelRunManager::setEnviornment() {
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
-  const int car = state::selectedVehicleIn(static_cast<int>(PlayerVehicles.size()));
+  const int car = playedCar_ = state::selectedVehicleIn(static_cast<int>(PlayerVehicles.size()));
   if (PlayerVehicles.empty()) {
     core::logError("the scene has no car templates");
     return;

@@ -143,9 +143,12 @@ class LevelRunManager : public core::Component, public LifeHandler {
   virtual int hudCoins() const;                   // coins of this run, from the HUD
 
   void freezePlayerCar(bool frozen);
+  // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
+  int playedCar() const { return playedCar_; }
   engine::audio::AudioSource* source(core::Ref<engine::audio::AudioSource>& r) { return r.get(); }
 
  private:
+  int playedCar_ = 0;
   void highlightScheme(int scheme);
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
