@@ -106,7 +106,7 @@ bool runStuntTable(const AppOptions& options, std::ostream& out) {
   return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
     bool allOk = true;
     std::vector<Run> runs;
-    for (int level = 1; level <= game::level::kStuntLevelCount; ++level) runs.push_back({level, 6});
+    for (int level = 1; level <= game::level::stuntLevelCount(o.assetsDir); ++level) runs.push_back({level, 6});
     for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
     out << "level  car  time used  limit  coins  lives used  result\n";
     for (const Run& run : runs) {

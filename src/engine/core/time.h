@@ -1,5 +1,6 @@
 #pragma once
 // The clocks of one frame. Game time is scaled by timeScale (0 freezes it); real time is not.
+#include <cmath>
 #include <cstdint>
 
 namespace velmora::engine::core {
@@ -20,6 +21,9 @@ struct Time {
   std::int64_t frameCount = 0;      // frames begun
   std::int64_t fixedStepCount = 0;  // fixed steps taken
   bool inFixedStep = false;         // true while physics-step calls run
+
+  // Whole headless frames (1/50 s of real time each) that cover `seconds`, rounded to the nearest.
+  static int headlessFrames(double seconds) { return static_cast<int>(std::lround(seconds / kHeadlessFrameSeconds)); }
 
   double now(Clock c) const { return c == Clock::Game ? time : realtimeSinceStartup; }
   float delta(Clock c) const { return c == Clock::Game ? deltaTime : unscaledDeltaTime; }

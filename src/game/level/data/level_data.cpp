@@ -250,11 +250,24 @@ std::optional<PieceType> pieceTypeFromName(std::string_view name) {
 
 bool isRoutePiece(PieceType type) { return ruleFor(type).route; }
 
-std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int levelNumber) {
-  char name[32];
-  std::snprintf(name, sizeof name, "stunt_%02d.json", levelNumber);
-  return assetsDir / "levels" / name;
+std::filesystem::path levelPath(const std::filesystem::path& assetsDir, std::string_view mode, int levelNumber) {
+  char number[16];
+  std::snprintf(number, sizeof number, "_%02d.json", levelNumber);
+  return assetsDir / "levels" / (std::string(mode) + number);
 }
+
+std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int levelNumber) {
+  return levelPath(assetsDir, "stunt", levelNumber);
+}
+
+int levelFileCount(const std::filesystem::path& assetsDir, std::string_view mode) {
+  int count = 0;
+  std::error_code ec;
+  while (std::filesystem::is_regular_file(levelPath(assetsDir, mode, count + 1), ec)) ++count;
+  return count;
+}
+
+int stuntLevelCount(const std::filesystem::path& assetsDir) { return levelFileCount(assetsDir, "stunt"); }
 
 LoadResult<LevelData> parseLevel(std::string_view jsonText, const std::string& fileName) {
   return detail::parseWith<LevelData>(jsonText, fileName, readLevel);
