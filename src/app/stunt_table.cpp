@@ -49,7 +49,7 @@ Result drive(Session& session, const Run& run) {
   m->SkipBtn();
   engine::vehicle::setAutopilot(world, true);
   const double start = world.time().time;
-  const int frames = static_cast<int>(kMaxRunSeconds * 50.0);
+  const int frames = engine::core::Time::headlessFrames(kMaxRunSeconds);
   for (int f = 0; f < frames && !m->GameFinished; ++f) {
     session.frames(1);
     if (!m->useTimer && !m->GameFinished) break;  // timed out or out of lives: the game froze

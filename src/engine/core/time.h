@@ -10,7 +10,8 @@ enum class Clock { Game, Real };
 struct Time {
   static constexpr float kFixedDeltaSeconds = 0.02f;  // physics step, 50 per game second
   static constexpr float kMaxDeltaSeconds = 1.0f / 3.0f;  // a stalled frame never jumps more
-  static constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
+  static constexpr int kHeadlessFramesPerSecond = 50;
+  static constexpr double kHeadlessFrameSeconds = 1.0 / kHeadlessFramesPerSecond;
 
   float timeScale = 1.0f;
   float deltaTime = 0.0f;           // scaled, capped frame time, seconds
@@ -23,7 +24,7 @@ struct Time {
   bool inFixedStep = false;         // true while physics-step calls run
 
   // Whole headless frames (1/50 s of real time each) that cover `seconds`, rounded to the nearest.
-  static int headlessFrames(double seconds) { return static_cast<int>(std::lround(seconds / kHeadlessFrameSeconds)); }
+  static int headlessFrames(double seconds) { return static_cast<int>(std::lround(seconds * kHeadlessFramesPerSecond)); }
 
   double now(Clock c) const { return c == Clock::Game ? time : realtimeSinceStartup; }
   float delta(Clock c) const { return c == Clock::Game ? deltaTime : unscaledDeltaTime; }

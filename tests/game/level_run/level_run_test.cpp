@@ -92,7 +92,7 @@ class LevelRunTest : public testing::LevelPlayWorld {
     manager = &m;
     return m;
   }
-  void run(float seconds) { frames(static_cast<int>(seconds * 50.0f + 0.5f)); }
+  void run(float seconds) { frames(core::Time::headlessFrames(seconds)); }
   float topSpeed() { return manager->Player->getComponent<vehicle::CarController>()->topSpeedKmh(); }
   float maxRpm() { return manager->Player->getComponent<vehicle::CarController>()->maxEngineRpm(); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
@@ -51,6 +52,7 @@ class PlayerScript : public engine::core::Component {
 
   // Raised at every respawn that moves the car; the stunt manager checks for an old car.
   static inline CarEvent oldCarDialogControl;
+  VELMORA_RUN_STATIC(oldCarDialogControl, CarEvent{});
 
   // Every active descendant of PathGroup at any depth, parents before children, siblings in
   // order, PathGroup itself left out.

@@ -4,6 +4,7 @@
 // warning, mode unlocks, the car gates of the level files, the finish camera that keeps the car
 // in view).
 #include <string>
+#include "engine/core/run_statics.h"
 #include <vector>
 
 #include "game/level/player/stunt_run.h"
@@ -30,6 +31,7 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
                  modeDialogue, ownAd, oldCarShowDialogue)
 
   static inline core::Ref<IngameManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   static constexpr const char* kDerbyUnlockedText = "NEW MODE DERBY UNLOCKED!";
   static constexpr const char* kRacingUnlockedText = "NEW MODE RACING UNLOCKED!";
