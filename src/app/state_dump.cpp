@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_navigation.h"
@@ -106,6 +108,31 @@ json dumpState(GameApp& app) {
   }
   j["cars"] = cars;
   return j;
+}
+
+namespace {
+// Rounded, so that the last bits of a float (which a different build may order differently) do
+// not count; a pose that differs by a millimetre does.
+void roundNumbers(json& j) {
+  if (j.is_number_float()) {
+    j = std::round(j.get<double>() * 1000.0) / 1000.0;
+  } else if (j.is_structured()) {
+    for (auto& child : j) roundNumbers(child);
+  }
+}
+}  // namespace
+
+std::uint64_t stateHash(GameApp& app) {
+  json j = dumpState(app);
+  j["random"] = app.world().random().peekBits();
+  roundNumbers(j);
+  // FNV-1a over the canonical text (object keys are sorted by nlohmann::json).
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const unsigned char c : j.dump()) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 }  // namespace velmora::app

@@ -1,6 +1,8 @@
 #pragma once
 // The state of the running game as JSON: scene, clocks, saved store, active objects with their
 // names, tags, texts, buttons and design fields.
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
@@ -8,6 +10,10 @@
 namespace velmora::app {
 
 nlohmann::json dumpState(GameApp& app);
+
+// A hash of the state that two runs of the same script and seed must share: the dump with every
+// number rounded to 0.001 (poses, speeds, clocks, fields) and where the random generator stands.
+std::uint64_t stateHash(GameApp& app);
 
 // The design fields of one component as JSON values.
 nlohmann::json componentFields(const engine::core::Component& component);

@@ -21,6 +21,11 @@ class Random {
   float value();
   // Raw 32 random bits.
   std::uint32_t bits() { return static_cast<std::uint32_t>(engine_()); }
+  // The bits the next draw would give, without drawing: where the generator stands.
+  std::uint32_t peekBits() const {
+    std::mt19937 copy = engine_;
+    return static_cast<std::uint32_t>(copy());
+  }
 
  private:
   std::uint64_t seed_ = 1;

@@ -1,6 +1,8 @@
 #include "game/scenes/menu_scene.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
@@ -19,6 +21,7 @@
 #include "game/scenes/menu_garage.h"
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
+#include "game/level/data/level_data.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
@@ -340,6 +343,13 @@ core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, Mai
 }
 
 void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuManager& m) {
+  // A mode's list is as long as its level files; a mode whose files have not arrived yet keeps
+  // the count its scene will have.
+  const std::filesystem::path assets = world.resources().root();
+  for (auto [mode, count] : {std::pair{"stunt", &m.countLevelStunts}, std::pair{"race", &m.countLevelRace},
+                             std::pair{"derby", &m.countLevelDerby}}) {
+    if (const int files = level::levelFileCount(assets, mode); files > 0) *count = files;
+  }
   m.levelStuntsPrefab = levelButtonTemplate("LevelStunt", ModeLevel::StuntMode);
   m.levelRacePrefab = levelButtonTemplate("LevelRace", ModeLevel::RaceMode);
   m.levelDerbyPrefab = levelButtonTemplate("LevelDerby", ModeLevel::DerbyMode);

@@ -1,0 +1,70 @@
+// Determinism as a tested property: the same script and seed give the same state hash, a different
+// seed a different one. Each mode's scene is one case of the table; a new mode adds its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+
+namespace velmora::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* name;
+  const char* script;
+};
+
+// A stretch of play in each scene: the autopilot drives where there is a car to drive.
+const Case kCases[] = {
+    {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n"},
+    {"stunt", "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
+              "autopilot on\nadvance 25\n"},
+    {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
+                     "autopilot on\nadvance 45\n"},
+};
+
+class Determinism : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { engine::core::setConsoleLogging(false); }
+  void TearDown() override { engine::core::setConsoleLogging(true); }
+
+  // Runs the case's script on a fresh store with this seed and returns the final state's hash.
+  std::uint64_t hashOf(std::uint64_t seed) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("velmora_determinism_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    fs::remove_all(dir);
+    AppOptions options;
+    options.dataDir = dir;
+    options.assetsDir = VELMORA_ASSETS_DIR;
+    options.seed = seed;
+    ScriptRunner runner;
+    std::ostringstream out, err;
+    EXPECT_TRUE(runner.load(GetParam().script, err)) << err.str();
+    std::uint64_t hash = 0;
+    {
+      Session session(options);
+      EXPECT_TRUE(runner.run(session, out, err)) << err.str();
+      hash = stateHash(session.app());
+    }
+    fs::remove_all(dir);
+    return hash;
+  }
+};
+
+TEST_P(Determinism, SameSeedSameHashOtherSeedOtherHash) {
+  const std::uint64_t first = hashOf(7);
+  EXPECT_EQ(hashOf(7), first) << "the same script and seed";
+  EXPECT_NE(hashOf(8), first) << "another seed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Determinism, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora::app
