@@ -1,8 +1,9 @@
 #pragma once
 // The HUD of every play scene: the level's lives, the coins of this run, the coin flights of
 // pick-ups and reward payouts, and the small in-level popups (life offer, out of lives, rate,
-// unlock-car notice, screen crack). Its life operations go back to the scene's mode manager,
-// chosen by the global currentMode: Stunts and Racing route, other modes stop at the HUD.
+// unlock-car notice, screen crack). Its life operations go back to the run of the mode picked in
+// the menu (the global currentMode), found as the LifeHandler of that mode; runs without lives
+// offer none, and the operations then stop at the HUD.
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,8 @@
 
 namespace velmora::game::level {
 
-// What a mode manager offers the HUD's life operations. The stunt manager (lifeMode Stunts) and
-// the race manager (lifeMode Racing) implement it; the HUD calls the one whose lifeMode equals
-// the global currentMode, so a new mode plugs in without a change here.
+// What a run with lives offers the HUD's life operations; the HUD calls the one whose lifeMode
+// equals the global currentMode, so a new mode plugs in without a change here.
 class LifeHandler {
  public:
   virtual ~LifeHandler() = default;
