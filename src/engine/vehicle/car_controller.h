@@ -64,6 +64,9 @@ class CarController : public core::Component {
   explicit CarController(CarDefinition definition = {});
   ~CarController() override;
 
+  // For dumps and scripts: whether a driver is listened to, and the speed of the last step.
+  VELMORA_FIELDS(acceptsInput_, speedKmh_)
+
   const CarDefinition& definition() const { return def_; }
 
   // Off: the car rolls to a stop and every driver, player or computer, is ignored.

@@ -9,6 +9,7 @@
 #include "game/level/hud/steer_scheme_view.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/run/pause_key.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
@@ -143,7 +144,7 @@ core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj
   return offer;
 }
 
-void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+void buildPausePanel(core::World& world, core::GameObject& canvasObj, core::GameObject& driveTools, LevelRunManager& m) {
   core::GameObject& pause = panel(world, "PausePanel", canvasObj);
   core::GameObject& card = *pause.findChild("Card");
   text(world, "PauseTitle", card, "PAUSED", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {600, 60}});
@@ -172,8 +173,12 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 
-  button(world, "PauseButton", canvasObj, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}}, "PauseButton",
+  // The pause button goes with the driving controls: only a running level pauses.
+  button(world, "PauseButton", driveTools, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}}, "PauseButton",
          [&m, panelRef] { m.PauseButton(panelRef.get()); });
+  auto& key = canvasObj.addComponent<level::PauseKey>();
+  key.run = &m;
+  key.pausePanel = &pause;
 }
 
 void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
@@ -299,7 +304,7 @@ LevelRunUi buildLevelRunUi(core::World& world, LevelRunManager& run, UIGamePlay&
   buildHud(world, canvasObj, run, hud, lives != nullptr);
   out.driveTools = &buildDriveControls(world, canvasObj, run, lives);
   out.modeHud = &group(world, "ModeHud", canvasObj);
-  buildPausePanel(world, canvasObj, run);
+  buildPausePanel(world, canvasObj, *out.driveTools, run);
   buildCompletePanel(world, canvasObj, run);
   buildFailAndTimePanels(world, canvasObj, run);
   if (lives) buildLifePanels(world, canvasObj, hud);

@@ -191,9 +191,10 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
   core::Ref<core::GameObject> garageRef(&garage);
   m.PlayBTN = &button(world, "PlayBTN", shop, "PLAY", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {240, 76}}, "SelectCar",
                       [&m, garageRef] {
-                        // The stunt levels are where a picked car goes first.
+                        // The stunt levels are where a picked car goes first, in the stunt
+                        // mode, as the STUNTS button picks it.
                         m.SelectCar();
-                        m.ActivatePanel(m.LevelSelectionPanel.get());
+                        m.MoveStuntMode();
                         m.DeactivatePanel(garageRef.get());
                       });
 

@@ -11,6 +11,7 @@
 #include "engine/render/components.h"
 #include "engine/render/quality.h"
 #include "engine/ui/focus_navigation.h"
+#include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/control_settings.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
@@ -136,7 +137,7 @@ void LevelRunManager::colourTimerDisplay() {
   if (timer > 15.0f && t->color != kTimerGreen) t->color = kTimerGreen;
 }
 
-bool LevelRunManager::isRunning() const { return useTimer && !GameFinished; }
+bool LevelRunManager::isRunning() const { return controlsShown_ && !GameFinished && world().timeScale() > 0.0f; }
 
 // ------------------------------------------------------------------ start-up steps
 
@@ -188,14 +189,26 @@ void LevelRunManager::SpawnPlayerVehicle() {
 // the driving controls are hidden under a panel.
 void LevelRunManager::HideObjects() {
   for (auto& o : OptionalItems) setActive(o, false);
+  controlsShown_ = false;
+  setPlayerCarDriven(false);
   engine::vehicle::controlSettings().steeringWheelControl = false;
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
 }
 
 void LevelRunManager::ShowObjects() {
   for (auto& o : OptionalItems) setActive(o, true);
+  controlsShown_ = true;
+  setPlayerCarDriven(!GameFinished);
   if (useSteeringWheel) engine::vehicle::controlSettings().steeringWheelControl = true;
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(false);
+}
+
+// The car takes driving input exactly while the driving controls are shown, from every device:
+// the keys and the pad write the same input as the touch pedals, and a car that takes none
+// brakes and idles.
+void LevelRunManager::setPlayerCarDriven(bool driven) {
+  auto* p = Player.get();
+  if (auto* car = p ? p->getComponent<engine::vehicle::CarController>() : nullptr) car->setAcceptsInput(driven);
 }
 
 void LevelRunManager::setVolumes(float music, float sounds) {
@@ -286,6 +299,10 @@ void LevelRunManager::freezePlayerCar(bool frozen) {
 }
 
 void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
+  // Only a running level pauses: resuming from under a time-out, out-of-lives or complete panel
+  // would start the clock under it.
+  if (!isRunning()) return;
+  paused_ = true;
   showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
@@ -295,6 +312,8 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
 }
 
 void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
+  if (!paused_) return;
+  paused_ = false;
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);

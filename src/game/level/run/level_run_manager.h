@@ -130,7 +130,7 @@ class LevelRunManager : public core::Component {
     return dynamic_cast<Record*>(LevlesScript[static_cast<std::size_t>(number)].get());
   }
   int levelEntryCount() const { return static_cast<int>(LevlesScript.size()); }
-  // True while the run is on: the clock may run, the car is driven (not finished, not frozen).
+  // True while the run is on: the driving controls are shown, the level is not won, time runs.
   bool isRunning() const;
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
@@ -165,6 +165,9 @@ class LevelRunManager : public core::Component {
 
  private:
   int playedCar_ = 0;
+  bool controlsShown_ = false;
+  bool paused_ = false;
+  void setPlayerCarDriven(bool driven);
   void highlightScheme(int scheme);
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);

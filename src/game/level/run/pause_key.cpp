@@ -1,0 +1,23 @@
+#include "game/level/run/pause_key.h"
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window/input.h"
+
+namespace velmora::game::level {
+
+void PauseKey::update() {
+  const auto* input = world().service<engine::platform::Input>();
+  LevelRunManager* r = run.get();
+  if (!input || !r) return;
+  // Only a level that was already running when the frame began: the Escape that just closed a
+  // panel (the pause panel's own resume among them) is not a new pause.
+  if (r->isRunning() && wasRunning_) {
+    const auto* platform = world().service<engine::platform::Platform>();
+    const bool escapeIsOurs = !platform || !platform->isAndroid();
+    if (input->getKeyDown("p") || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
+  }
+  wasRunning_ = r->isRunning();
+}
+
+}  // namespace velmora::game::level
