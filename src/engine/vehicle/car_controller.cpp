@@ -38,8 +38,6 @@ constexpr float kReverseEngageMetresPerSecond = 0.5f;
 constexpr float kDragShareAtTopSpeed = 0.35f;
 // Tyres and bearings when coasting: 1.5% of the weight, a usual rolling resistance.
 constexpr float kRollingResistance = 0.015f;
-// Brake share applied when the car ignores its drivers, so it rolls to a stop in a few seconds.
-constexpr float kIgnoredInputBrake = 0.25f;
 // Engine braking above top speed, as a share of the brakes: about 3 m/s^2 for the default car.
 constexpr float kOverSpeedBrake = 0.3f;
 // In the air the car's pitch and roll spin fades by this share per second, so jumps land flat.
@@ -298,7 +296,7 @@ void CarController::applyDrive(const CarInput& in, float dt) {
   float brake = 0.0f;
   const bool backing = in.throttle < 0.0f || (in.brake > 0.0f && in.throttle <= 0.0f && forward < kReverseEngageMetresPerSecond);
   if (!acceptsInput_) {
-    brake = kIgnoredInputBrake;
+    brake = std::clamp(brakeWithoutInput_, 0.0f, 1.0f);
     gear_ = 0;
     rpm_ = def_.idleRpm;
   } else if (backing) {

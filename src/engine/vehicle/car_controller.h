@@ -72,6 +72,9 @@ class CarController : public core::Component {
   // Off: the car rolls to a stop and every driver, player or computer, is ignored.
   bool acceptsInput() const { return acceptsInput_; }
   void setAcceptsInput(bool accepts) { acceptsInput_ = accepts; }
+  // The brake share applied while input is off (0..1): by default the car rolls to a stop in a
+  // few seconds; 1 stops it as a driver standing on the brakes would.
+  void setBrakeWithoutInput(float share) { brakeWithoutInput_ = share; }
 
   // The player's car reads PlayerInput from the world; other cars are driven by setDriverInput.
   bool playerControlled() const { return playerControlled_; }
@@ -117,6 +120,7 @@ class CarController : public core::Component {
 
   CarDefinition def_;
   bool acceptsInput_ = true;
+  float brakeWithoutInput_ = 0.25f;
   bool playerControlled_ = false;
   bool hasDriverInput_ = false;
   CarInput driverInput_{};

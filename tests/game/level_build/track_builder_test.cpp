@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/components.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
@@ -87,6 +88,25 @@ TEST_P(TrackBuild, CarsRestOnTheTrackAtSpawnAndEveryCheckpoint) {
     EXPECT_EQ(car.wheelsOnGround(), vehicle::kWheelCount) << "checkpoint " << i;
     EXPECT_LT(glm::distance(o.transform().position(), cp.position()), 2.0f) << "checkpoint " << i << " lets the car slide away";
   }
+}
+
+// A winner crosses the line at full speed and stands on the brakes: it stops on the run-off
+// after the line, on the track's level, never off the end of the road.
+TEST_P(TrackBuild, AWinnerBrakingAtTheLineStopsOnTheRunOff) {
+  const LevelData data = levelData(GetParam());
+  const StuntTrack t = build(data);
+  vehicle::CarController& car = carAt(6, *t.finish);
+  core::GameObject& o = car.gameObject();
+  const glm::vec3 road = data.finish.position - glm::vec3(0.0f, data.finish.size.y / 2, 0.0f);
+  physics::place(o, road + glm::vec3(0.0f, 0.6f, 0.0f), t.finish->transform().rotation());
+  seconds(0.5f);
+  car.setAcceptsInput(false);
+  car.setBrakeWithoutInput(1.0f);
+  o.getComponent<physics::RigidBody>()->setVelocity(t.finish->transform().forward() * (120.0f / 3.6f));
+  seconds(8.0f);
+  EXPECT_LT(car.speedKmh(), 1.0f) << "the car stands";
+  EXPECT_GT(o.transform().position().y, road.y - 1.0f) << "on the road, not below it";
+  EXPECT_LT(glm::distance(o.transform().position(), road), 100.0f);
 }
 
 std::string levelName(const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); }

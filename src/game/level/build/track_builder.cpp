@@ -36,6 +36,8 @@ using detail::MeshBuilder;
 namespace {
 
 // Bullet's wheel rays lose precision on boxes or triangles much larger than this.
+// Enough road after the finish for the fastest car to brake to a stop (about 70 m from 120 km/h).
+constexpr float kRunOffMetres = 120.0f;
 constexpr float kGroundTileMetres = 200.0f;
 // Ground reaches this far past the track on every side, so the horizon is land, not void.
 constexpr float kGroundMarginMetres = 400.0f;
@@ -370,6 +372,19 @@ void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, St
   for (float side : {-1.0f, 1.0f}) banner.box({side * (s.x / 2 + 0.3f), 0.5f, 0.0f}, {0.3f, s.y + 1.0f, 0.3f});
   core::GameObject& look = child(cx.world, "FinishBanner", f, {});
   draw(look, banner.mesh("FinishBanner"), cx.palette.unlit({0.95f, 0.95f, 0.95f}));
+
+  // A run-off road after the line, on the line's level and as wide, so a winner braking from
+  // full speed stops on the track instead of off its end.
+  Piece runOff;
+  runOff.type = PieceType::Road;
+  runOff.rotation = level.finish.rotation;
+  runOff.size = {s.x, 1.0f, kRunOffMetres};
+  runOff.position = level.finish.position + rotationOf(level.finish.rotation) * glm::vec3(0.0f, -s.y / 2, kRunOffMetres / 2);
+  for (const Piece& p : level.pieces) {
+    if (isRoutePiece(p.type)) runOff.color = p.color;
+  }
+  core::GameObject& road = child(cx.world, "RunOff", root, runOff.position, rotationOf(runOff.rotation));
+  buildRoad(cx, runOff, road);
 }
 
 // Each point faces the next one, so the driver and a respawned car look the right way.

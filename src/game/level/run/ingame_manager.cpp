@@ -145,6 +145,10 @@ void IngameManager::respawnCar() {
 }
 
 void IngameManager::LevelFinished() {
+  // The winner stops on the run-off after the line, where the finish view can see it stand.
+  if (auto* p = Player.get()) {
+    if (auto* car = p->getComponent<engine::vehicle::CarController>()) car->setBrakeWithoutInput(1.0f);
+  }
   if (auto* cam = chaseCamera.get()) {
     cam->setEnabled(false);
     LevelDataScript* data = playedLevel();
