@@ -5,10 +5,12 @@
 #include "game/extras/more_game.h"
 #include "game/extras/rate_game.h"
 #include "game/level/hud/effect_coin.h"
+#include "game/menu/daily_mission.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/pop_skybox.h"
 #include "game/menu/rotate_camera.h"
+#include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
@@ -62,6 +64,8 @@ void resetRunStatics() {
   menu::UIManager::instance = nullptr;
   menu::ModesLocksHandler::instance = nullptr;
   menu::PopSkybox::instance = nullptr;
+  menu::DailyMission::instance = nullptr;
+  menu::UILogin7Day::instance = nullptr;
   menu::RotateCamera::isDrag = false;
   menu::RotateCamera::isMousePressed = false;
   level::EffectCoin::onArrived = nullptr;
