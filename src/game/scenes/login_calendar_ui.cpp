@@ -37,7 +37,7 @@ core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day,
   ui::Image& c = image(world, "Day" + std::to_string(day), parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 40}, kCardSize},
                        kCardColour);
   core::GameObject& cardObj = c.gameObject();
-  ui::Image& today = image(world, "TodayHighlight", cardObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize + 12.0f},
+  ui::Image& today = image(world, "TodayHighlight" + std::to_string(day), cardObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize + 12.0f},
                            kTodayColour);
   text(world, "TodayLabel", today.gameObject(), "TODAY", 20, {{0.5f, 0}, {0.5f, 0}, {0, 10}, {130, 28}});
   today.gameObject().setActive(false);
@@ -56,7 +56,7 @@ core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day,
     picture = &pic.gameObject();
   }
   text(world, "Amount", body, coins ? amountText(*coins) : "NEW CAR", 24, {{0.5f, 0}, {0.5f, 0}, {0, 46}, {136, 32}});
-  ui::Image& claimed = image(world, "Claimed", body, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize}, kClaimedShade);
+  ui::Image& claimed = image(world, "Claimed" + std::to_string(day), body, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize}, kClaimedShade);
   image(world, "Check", claimed.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {70, 70}}, kWhite, "Icons/check");
   text(world, "ClaimedLabel", claimed.gameObject(), "CLAIMED", 20, {{0.5f, 0}, {0.5f, 0}, {0, 16}, {136, 28}});
   claimed.gameObject().setActive(false);
