@@ -118,8 +118,7 @@ TEST_F(MenuScene, MarksShowEveryDayBeforeTodayAndAnUnfinishedVideoClaimsNothing)
   for (int day = 1; day <= 7; ++day) EXPECT_EQ(activeSelf("Claimed" + std::to_string(day)), day < 4) << day;
   EXPECT_TRUE(activeSelf("TodayHighlight4"));
   UILogin7Day::instance->ButtonClaimX2Ads();
-  frames(2);
-  EXPECT_TRUE(videoOnScreen());
+  EXPECT_TRUE(ads::RewardedManager::instance->reward) << "the offer went to the video service";
   seconds(2.0);
   EXPECT_EQ(Prefs::GetInt("login_7_claimed"), 0);
   EXPECT_TRUE(UILogin7Day::instance->isReady);
