@@ -1,5 +1,6 @@
 // Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
-// wheel, the screen-crack overlay, and the menu's lock, video, pointing arrow and check mark;
+// wheel, the screen-crack overlay, and the menu's lock, video, pointing arrow, check mark and
+// shine rays;
 // and the wide pictures of the menu's popups: mission rows and collect buttons (plain and done)
 // and the loading panel's fire strip. Each is a signed-distance shape, supersampled so edges
 // stay smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
@@ -209,6 +210,18 @@ Shader checkMark() {
   };
 }
 
+// Soft rays from the centre, for a slowly turning shine behind a reward.
+Shader rays() {
+  return [](double x, double y) -> Rgba {
+    const double r = std::hypot(x, y);
+    if (r > 1.0) return {0, 0, 0, 0};
+    const double a = std::atan2(y, x);
+    const double ray = 0.5 + 0.5 * std::cos(a * 12.0);  // twelve rays round the circle
+    const double fade = (1.0 - r) * (1.0 - r);
+    return {1.0, 0.95, 0.6, std::clamp(ray * ray * fade * 1.4, 0.0, 1.0)};
+  };
+}
+
 // A rounded panel filling a wide picture, lighter along its top edge; `edge` outlines it.
 Shader roundedPanel(double aspect, Rgba fill, Rgba edge) {
   return [aspect, fill, edge](double x, double y) -> Rgba {
@@ -258,6 +271,7 @@ int main(int argc, char** argv) {
       {"video", video()},
       {"arrow_down", arrowDown()},
       {"check", checkMark()},
+      {"rays", rays()},
       {"row", roundedPanel(512.0 / 96.0, {0.16, 0.20, 0.30, 1}, {0.30, 0.36, 0.50, 1}), 512, 96},
       {"row_done", roundedPanel(512.0 / 96.0, {0.14, 0.42, 0.24, 1}, {0.45, 0.85, 0.50, 1}), 512, 96},
       {"button_off", roundedPanel(256.0 / 96.0, {0.36, 0.38, 0.44, 1}, {0.26, 0.27, 0.32, 1}), 256, 96},

@@ -29,6 +29,7 @@
 #include "game/level/player/path_follow.h"
 #include "game/level/player/starting_message.h"
 #include "game/level/run/ingame_manager.h"
+#include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
@@ -400,9 +401,8 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, IngameManager&
 
   focusScope(&hint, "btnGotit");
 
-  core::GameObject& loading = panel(world, "loadingScreen", canvasObj, {500, 160});
-  m.loadingScreen = &loading;
-  text(world, "LoadingText", *loading.findChild("Card"), "LOADING...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 60}});
+  m.loadingScreen = &buildLoadingPanel(world, "loadingScreen", canvasObj);
+  m.loadingScreen->setActive(true);  // up until the level has started
 }
 
 void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m, UIGamePlay& hud) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/extras/roate_object.h"
 #include "game/menu/ui_login_7_day.h"
 #include "game/scenes/ui_builder.h"
 
@@ -40,6 +41,10 @@ core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day,
   ui::Image& today = image(world, "TodayHighlight" + std::to_string(day), cardObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize + 12.0f},
                            kTodayColour);
   text(world, "TodayLabel", today.gameObject(), "TODAY", 20, {{0.5f, 0}, {0.5f, 0}, {0, 10}, {130, 28}});
+  // A slow shine turning behind today's reward.
+  image(world, "TodayRays", today.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {150, 150}}, kWhite, "Icons/rays")
+      .gameObject()
+      .addComponent<extras::RoateObject>();
   today.gameObject().setActive(false);
   text(world, "DayTitle", cardObj, "DAY " + std::to_string(day), 26, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {130, 36}});
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/ads/ad_services.h"
+#include "game/extras/menu_controller.h"
 #include "game/extras/more_game.h"
 #include "game/extras/rate_game.h"
 #include "game/level/hud/effect_coin.h"
@@ -60,6 +61,7 @@ void resetRunStatics() {
   game::ads::resetAdStatics();
   extras::RateGame::instance = nullptr;
   extras::PopMoreGame::instance = nullptr;
+  extras::MenuController::instance = nullptr;
   menu::MainMenuManager::instance = nullptr;
   menu::UIManager::instance = nullptr;
   menu::ModesLocksHandler::instance = nullptr;

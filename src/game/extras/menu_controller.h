@@ -1,0 +1,18 @@
+#pragma once
+// The menu scene's registered controller object; it holds nothing and does nothing else.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace velmora::game::extras {
+
+class MenuController : public engine::core::Component {
+  VELMORA_COMPONENT(MenuController)
+
+ public:
+  static inline engine::core::Ref<MenuController> instance;
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace velmora::game::extras
