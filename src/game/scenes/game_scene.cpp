@@ -31,6 +31,7 @@
 #include "game/level/run/ingame_manager.h"
 #include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/rate_popup_ui.h"
+#include "game/scenes/tutorial_ui.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -462,10 +463,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
                          [&m] { m.SkipBtn(); }).gameObject();
   m.SkipButton->setActive(false);
 
-  core::GameObject& tutorial = text(world, "tutoObjects", canvasObj, "HOLD GO TO DRIVE, STEER WITH < AND >", 30,
-                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {900, 50}}).gameObject();
-  tutorial.setActive(false);
-  m.tutoObjects.emplace_back(&tutorial);
+  m.tutoObjects = buildTutorial(world, canvasObj);
 }
 
 // Keyboard and pad focus inside the panel in front; Escape closes those that can be closed.
