@@ -23,7 +23,7 @@ bool report(const std::string& file, const std::string& error) {
 // --facts: what a level designer tunes against, one line per level.
 void printFacts(const std::filesystem::path& assets) {
   std::printf("level  route m  timer s  needs km/h  checkpoints  coins  jumps (gap m @ min km/h, landing room m)\n");
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+  for (int n = 1; n <= lvl::stuntLevelCount(assets); ++n) {
     const auto level = lvl::loadLevel(lvl::stuntLevelPath(assets, n));
     if (!level) {
       std::printf("%5d  %s\n", n, level.error.c_str());
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   }
   int bad = 0;
 
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+  for (int n = 1; n <= lvl::stuntLevelCount(assets); ++n) {
     const std::filesystem::path file = lvl::stuntLevelPath(assets, n);
     const auto level = lvl::loadLevel(file);
     std::string error = level.error;

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
 
-  session.frames(static_cast<int>(seconds * 50.0 + 0.5));
+  session.frames(engine::core::Time::headlessFrames(seconds));
   const auto state = app::dumpState(session.app());
   std::cout << "velmora: ran " << seconds << " s headless; scene " << state["scene"].get<std::string>() << ", "
             << state["prefs"].size() << " saved values\n";

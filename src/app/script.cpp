@@ -249,7 +249,7 @@ void addCoreCommands(ScriptRunner& r) {
                       return std::nullopt;
                     },
                     [](Session& s, const ScriptLine& l) -> std::string {
-                      s.frames(static_cast<int>(std::llround(*parseNumber(l.words[1]) * 50.0)));
+                      s.frames(engine::core::Time::headlessFrames(*parseNumber(l.words[1])));
                       return {};
                     }});
 

@@ -50,7 +50,7 @@ Result drive(Session& session, const Run& run) {
   m->SkipBtn();
   engine::vehicle::setAutopilot(world, true);
   const double start = world.time().time;
-  const int frames = static_cast<int>(kMaxRunSeconds * 50.0);
+  const int frames = engine::core::Time::headlessFrames(kMaxRunSeconds);
   for (int f = 0; f < frames && !m->GameFinished; ++f) {
     session.frames(1);
     if (!m->useTimer && !m->GameFinished) break;  // timed out or out of lives: the game froze
@@ -107,7 +107,7 @@ bool runStuntTable(const AppOptions& options, std::ostream& out) {
   return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
     bool allOk = true;
     std::vector<Run> runs;
-    for (int level = 1; level <= game::level::kStuntLevelCount; ++level) runs.push_back({level, 6});
+    for (int level = 1; level <= game::level::stuntLevelCount(o.assetsDir); ++level) runs.push_back({level, 6});
     for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
     out << "level  car  time used  limit  coins  lives used  result\n";
     for (const Run& run : runs) {

@@ -38,6 +38,10 @@ class FieldSink {
       return static_cast<double>(v);
     } else if constexpr (std::is_convertible_v<V, std::string_view>) {
       return std::string(std::string_view(v));
+    } else if constexpr (requires { v.component()->name(); }) {
+      // A reference through an interface shows the name of the component's object.
+      if (auto* c = v.component()) return std::string(nameOf(*c));
+      return std::monostate{};
     } else if constexpr (requires { v.get(); v.get()->name(); }) {
       // A reference to an object or component shows the name of its object.
       if (auto* p = v.get()) return std::string(nameOf(*p));

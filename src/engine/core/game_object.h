@@ -124,4 +124,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::vector<std::shared_ptr<Component>> components_;
 };
 
+// Shows or hides a referenced object; an empty reference (never set, or removed) is left alone.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace velmora::engine::core

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/run_statics.h"
+
 namespace velmora::engine::render {
 
 namespace {
 // The game starts on the middle level until it has measured the device.
-int gLevel = 3;
+constexpr int kStartLevel = 3;
+int gLevel = kStartLevel;
+const bool gLevelReset = core::registerRunStatic([] { gLevel = kStartLevel; });
 }  // namespace
 
 int QualitySettings::getQualityLevel() { return gLevel; }

@@ -1,10 +1,15 @@
 #include "engine/vehicle/control_settings.h"
 
+#include "engine/core/run_statics.h"
+
 namespace velmora::engine::vehicle {
 
-ControlSettings& controlSettings() {
-  static ControlSettings settings;
-  return settings;
-}
+namespace {
+ControlSettings gSettings;
+// A new run of the app starts on the buttons until its level run reads "Controls".
+const bool gSettingsReset = core::registerRunStatic([] { gSettings = {}; });
+}  // namespace
+
+ControlSettings& controlSettings() { return gSettings; }
 
 }  // namespace velmora::engine::vehicle

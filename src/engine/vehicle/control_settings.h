@@ -7,7 +7,7 @@ struct ControlSettings {
   bool tiltControl = false;           // steering by tilting the phone
 };
 
-// The one set of control settings of the game; it lives as long as the program.
+// The one set of control settings of the game; each new run of the app starts from the defaults.
 ControlSettings& controlSettings();
 
 }  // namespace velmora::engine::vehicle

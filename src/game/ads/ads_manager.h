@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ads/third_network.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -42,6 +43,7 @@ class AdsManager : public engine::core::Component {
 
  private:
   static inline engine::core::Ref<AdsManager> _instance;
+  VELMORA_RUN_STATIC(_instance, nullptr);
 };
 
 }  // namespace velmora::game::ads

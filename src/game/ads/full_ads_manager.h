@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ads/ad_networks.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -31,6 +32,7 @@ class FullAdsManager : public engine::core::Component {
 
   // The registered (first) copy; empty before creation or once removed.
   static inline engine::core::Ref<FullAdsManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Shows an interstitial from the best loaded network, then starts a fresh load.
   void ShowFullAds();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ads/ad_networks.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -34,6 +35,7 @@ class RewardedManager : public engine::core::Component {
 
   // The registered (first) copy; empty before creation or once removed.
   static inline engine::core::Ref<RewardedManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Stores the action (an empty one keeps the stored action), shows a video, starts a fresh load.
   void ShowRewardedVideoAds(std::function<void()> rewarded);

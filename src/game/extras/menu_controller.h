@@ -2,6 +2,7 @@
 // The menu scene's registered controller object; it holds nothing and does nothing else.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::extras {
 
@@ -10,6 +11,7 @@ class MenuController : public engine::core::Component {
 
  public:
   static inline engine::core::Ref<MenuController> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
  protected:
   void awake() override;

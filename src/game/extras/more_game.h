@@ -3,6 +3,7 @@
 // four promotion panels. The store packages come from the build's store settings.
 #include <string>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -32,6 +33,7 @@ class PopMoreGame : public engine::core::Component {
 
  public:
   static inline engine::core::Ref<PopMoreGame> instance;  // the first one of the loaded menu
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   engine::core::Ref<engine::core::GameObject> moreGame1, moreGame2, moreGame3, moreGame4;  // the panels
   engine::core::Ref<engine::ui::Image> btn_mg1, btn_mg2, btn_mg3, btn_mg4;  // mg1 the first game, the rest the second

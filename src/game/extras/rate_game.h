@@ -4,6 +4,7 @@
 // scene changes once created, with its popup panel (keep the panel under its object).
 #include <array>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -17,6 +18,7 @@ class RateGame : public engine::core::Component {
 
  public:
   static inline engine::core::Ref<RateGame> instance;  // the first one created; it survives scene loads
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   std::array<engine::core::Ref<engine::ui::Image>, 5> star;  // the stars, left to right
   engine::core::Sprite starGold;                             // a lit star

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -43,6 +44,7 @@ class DailyMission : public engine::core::Component {
   VELMORA_FIELDS(mission, txtReaward, maxCountAds, maxCountWin, reward, countNotice)
 
   static inline engine::core::Ref<DailyMission> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Fills the popup from today's counters and collected flags (UIManager.ShowDailyMission).
   void CallStart();

@@ -18,9 +18,7 @@ using state::Prefs;
 
 namespace {
 
-void setActive(const MainMenuManager::ObjectRef& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using engine::core::setActive;
 
 void setActive(const core::Ref<engine::ui::Button>& button, bool active) {
   if (auto* b = button.get()) b->gameObject().setActive(active);

@@ -25,9 +25,7 @@ bool ownsAnyOf(int first, int last) {
   }
   return false;
 }
-void setActive(const engine::core::Ref<engine::core::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using engine::core::setActive;
 }  // namespace
 
 std::string_view progressKey(ModeLevel mode) {

@@ -29,9 +29,7 @@ using state::Prefs;
 
 namespace {
 
-void setActive(const core::Ref<core::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using engine::core::setActive;
 
 void showInterstitial() {
   if (auto* full = ads::FullAdsManager::instance.get()) full->ShowFullAds();

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -86,6 +87,7 @@ class MainMenuManager : public core::Component {
                  valueControl)
 
   static inline core::Ref<MainMenuManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // --- settings
   void SetSteeringControls();

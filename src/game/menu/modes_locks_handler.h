@@ -3,6 +3,7 @@
 // player try a locked mode once.
 #include <vector>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -20,6 +21,7 @@ class ModesLocksHandler : public engine::core::Component {
   VELMORA_FIELDS(modeLocks, btnTrial)
 
   static inline engine::core::Ref<ModesLocksHandler> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Lock icon i shows while i > "modelocks"; a mode's trial button shows exactly while the mode
   // is locked (it sits on that mode's unlock offer).

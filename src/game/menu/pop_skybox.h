@@ -3,6 +3,7 @@
 // unlocked sky shows its two claimed marks instead of its video button.
 #include <vector>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -20,6 +21,7 @@ class PopSkybox : public engine::core::Component {
   VELMORA_FIELDS(btnAds, imgClaim, imgSkyboxClaim)
 
   static inline engine::core::Ref<PopSkybox> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   void CallStart();
   void CheckBtn();

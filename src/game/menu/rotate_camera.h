@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -24,7 +25,9 @@ class RotateCamera : public engine::core::Component {
   float x = 0.0f, y = 0.0f;    // yaw and pitch, degrees
   bool EnableTouch = false;    // off while a notice covers the garage
   static inline bool isDrag = false;
+  VELMORA_RUN_STATIC(isDrag, false);
   static inline bool isMousePressed = false;
+  VELMORA_RUN_STATIC(isMousePressed, false);
   float counter = 0.0f;
   glm::vec2 mouseDownPosition{0.0f}, mouseUpPosition{0.0f};
   float xMouseMoved = 0.0f, yMouseMoved = 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/platform/clock.h"
 
 namespace velmora::game::menu {
@@ -38,6 +39,7 @@ class UILogin7Day : public engine::core::Component {
   static constexpr int kDays = 7;
 
   static inline engine::core::Ref<UILogin7Day> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // "count_login" (0 before the first start).
   static int GetCountDayLogin();

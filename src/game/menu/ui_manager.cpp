@@ -27,9 +27,7 @@ using state::Prefs;
 
 namespace {
 
-void setActive(const core::Ref<core::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using engine::core::setActive;
 
 // Popups open at full size; the ones without an animation just appear.
 void showPopup(const core::Ref<core::GameObject>& popup) {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
@@ -55,6 +56,7 @@ class UIManager : public level::RatePopupHost {
                  handUnlockCar, popSetting, popSkybox, popInternet, Rotateskybox, skyboxRotationSpeed)
 
   static inline core::Ref<UIManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // --- coins
   void UpdatePoints();

@@ -23,6 +23,7 @@
 #include "game/scenes/menu_garage.h"
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
+#include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -77,10 +78,6 @@ core::GameObject& popupPanel(core::World& world, const std::string& name, core::
   return p;
 }
 
-engine::audio::SharedClip clip(core::World& world, const char* name) {
-  auto* library = world.service<engine::audio::AudioLibrary>();
-  return library ? library->load(std::string("sounds/") + name) : nullptr;
-}
 
 // The panels and popups of the menu, each with the button that closes it (none: it must be
 // answered).
@@ -117,18 +114,11 @@ void buildSkyAndSounds(core::World& world, MainMenuManager& m, UIManager& u) {
   for (const std::string& sky : render::skyNames()) u.Skyboxes.push_back(render::makeSkyMaterial(sky));
   if (!u.Skyboxes.empty()) settings.skybox = u.Skyboxes.front();
 
-  core::GameObject& audio = world.createObject("Audio");
-  auto& music = world.createObject("BackGroundMusic", &audio).addComponent<engine::audio::AudioSource>();
-  music.loop = true;
-  m.BackGroundMusic = &music;
-  for (const char* name : {"music_menu", "music_race"}) m.listSoundBG.push_back(clip(world, name));
-  m.ButtonClickSound =
-      &world.createObject("ButtonClickSound", &audio).addComponent<engine::audio::AudioSource>(clip(world, "click"));
-  m.ButtonBackSound =
-      &world.createObject("ButtonBackSound", &audio).addComponent<engine::audio::AudioSource>(clip(world, "back"));
-  core::GameObject& coins = world.createObject("SoundManager", &audio);
-  auto& coinSource = coins.addComponent<engine::audio::AudioSource>(clip(world, "coin"));
-  coins.addComponent<state::SoundManager>().sourceCoin = &coinSource;
+  SceneSounds sounds = buildSceneSounds(world, {"music_menu", "music_race"});
+  m.BackGroundMusic = sounds.music;
+  m.listSoundBG = sounds.musicClips;
+  m.ButtonClickSound = sounds.click;
+  m.ButtonBackSound = sounds.back;
 }
 
 // --- the top bar: coins, coin video, big bonus, daily missions, settings, skies

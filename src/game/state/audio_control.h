@@ -3,6 +3,7 @@
 // every start of the app.
 #include <string_view>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -13,7 +14,9 @@ class AudioControl : public engine::core::Component {
 
  public:
   static inline engine::core::Ref<AudioControl> Instance;  // the newest one
+  VELMORA_RUN_STATIC(Instance, nullptr);
   static inline bool enbaleSound = true;
+  VELMORA_RUN_STATIC(enbaleSound, true);
 
   // Kept for the callers that name sounds; the game's sounds are driven by their sources.
   void OpenSound(std::string_view name);

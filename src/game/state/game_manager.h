@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
@@ -36,6 +37,7 @@ class GameManager : public engine::core::Component {
                  levelCarNoticeUnlock, currentMode, stateScene, YourCountry, listNameAICar)
 
   static inline engine::core::Ref<GameManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Key names held by the game state, as the rest of the game refers to them.
   static constexpr std::string_view TutShow = keys::TUTO_SHOW;
@@ -77,6 +79,7 @@ class GameManager : public engine::core::Component {
 
   // The menu's reward panel hangs its mission check here (it lives above the game state).
   static inline std::function<void()> missionCheck;
+  VELMORA_RUN_STATIC(missionCheck, nullptr);
 
  protected:
   void awake() override;

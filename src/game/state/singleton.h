@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/world.h"
 
 namespace velmora::game::state {
@@ -36,12 +37,14 @@ template <typename T>
 class Singleton {
  public:
   static T& Instance() {
+    (void)_instanceRunStaticRegistered_;  // a template's static is made only where it is used
     if (!_instance) _instance = std::make_unique<T>();
     return *_instance;
   }
 
  protected:
   static inline std::unique_ptr<T> _instance;
+  VELMORA_RUN_STATIC(_instance, nullptr);
 };
 
 // A scene component found in the loaded scenes on first use; ends with its scene.
@@ -49,12 +52,14 @@ template <typename T>
 class SingletonMono : public core::Component {
  public:
   static T* Instance() {
+    (void)_instanceRunStaticRegistered_;
     if (!_instance) _instance = detail::findInLoadedScenes<T>();
     return _instance.get();
   }
 
  protected:
   static inline core::Ref<T> _instance;
+  VELMORA_RUN_STATIC(_instance, nullptr);
 };
 
 // What the two persistent kinds share: the instance set at creation, kept across scene loads;
@@ -63,13 +68,17 @@ template <typename T>
 class PersistentSingleton : public core::Component {
  public:
   static inline core::Ref<T> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
  protected:
   // The creation step; a derived component may override it and must call InitSingleTon.
   virtual void OnCreate() { InitSingleTon(); }
   void awake() override { OnCreate(); }
 
-  void InitSingleTon() { detail::initPersistent(instance, static_cast<T*>(this)); }
+  void InitSingleTon() {
+    (void)instanceRunStaticRegistered_;
+    detail::initPersistent(instance, static_cast<T*>(this));
+  }
 };
 
 // A component registered at creation that survives scene loads.

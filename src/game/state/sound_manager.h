@@ -1,6 +1,7 @@
 #pragma once
 // The coin sound of a scene. Coins come in bursts; the sound is not restarted while it plays.
 #include "engine/audio/audio_source.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -15,6 +16,7 @@ class SoundManager : public engine::core::Component {
   VELMORA_FIELDS(sourceCoin)
 
   static inline engine::core::Ref<SoundManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Starts the coin sound unless it is already playing.
   void CallSourceCoin();

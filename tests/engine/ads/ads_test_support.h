@@ -55,7 +55,7 @@ class AdsWorld : public ::testing::Test {
   void frames(int count) {
     for (int i = 0; i < count; ++i) world->runFrame();
   }
-  void seconds(double s) { frames(static_cast<int>(std::lround(s * 50.0))); }
+  void seconds(double s) { frames(core::Time::headlessFrames(s)); }
   bool logged(std::string_view text) const {
     for (const auto& line : core::capturedLogLines())
       if (line.find(text) != std::string::npos) return true;

@@ -38,7 +38,7 @@ class RecordingOutput final : public AudioOutput {
 };
 
 void runSeconds(core::World& w, double seconds) {
-  const int frames = static_cast<int>(seconds * 50.0 + 0.5);
+  const int frames = core::Time::headlessFrames(seconds);
   for (int i = 0; i < frames; ++i) w.runFrame();
 }
 

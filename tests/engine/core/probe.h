@@ -65,7 +65,7 @@ class Scripted : public Component {
 };
 
 inline void runSeconds(World& w, double seconds) {
-  const int frames = static_cast<int>(seconds * 50.0 + 0.5);
+  const int frames = Time::headlessFrames(seconds);
   for (int i = 0; i < frames; ++i) w.runFrame();
 }
 

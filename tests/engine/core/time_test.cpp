@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/run_statics.h"
 #include "probe.h"
 
 namespace velmora::engine::core {
@@ -261,6 +264,36 @@ TEST(Tweens, DieWithTheirObjectWithoutCallback) {
   w.destroy(o);
   runSeconds(w, 2.0);
   EXPECT_FALSE(done);
+}
+
+}  // namespace
+}  // namespace velmora::engine::core
+
+namespace velmora::engine::core {
+namespace {
+
+// A new run of the app resets every registered static to its start value, wherever it lives.
+struct RunStaticHolder {
+  static inline int counter = 7;
+  VELMORA_RUN_STATIC(counter, 7);
+  static inline std::string name = "start";
+  VELMORA_RUN_STATIC(name, "start");
+};
+
+TEST(RunStatics, ResetPutsEveryRegisteredStaticBack) {
+  RunStaticHolder::counter = 99;
+  RunStaticHolder::name = "changed";
+  resetRunStatics();
+  EXPECT_EQ(RunStaticHolder::counter, 7);
+  EXPECT_EQ(RunStaticHolder::name, "start");
+}
+
+TEST(Time, HeadlessFramesRoundToTheNearestFrame) {
+  const struct {
+    double seconds;
+    int frames;
+  } cases[] = {{0.0, 0}, {0.02, 1}, {0.5, 25}, {3.5, 175}, {0.029, 1}, {0.031, 2}, {60.0, 3000}};
+  for (const auto& c : cases) EXPECT_EQ(Time::headlessFrames(c.seconds), c.frames) << c.seconds;
 }
 
 }  // namespace

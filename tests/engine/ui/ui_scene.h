@@ -41,7 +41,7 @@ inline core::GameObject& makeImage(core::World& w, const std::string& name, core
 }
 
 inline void runSeconds(core::World& w, double seconds) {
-  const int frames = static_cast<int>(seconds * 50.0 + 0.5);
+  const int frames = core::Time::headlessFrames(seconds);
   for (int i = 0; i < frames; ++i) w.runFrame();
 }
 

@@ -64,7 +64,7 @@ class VehicleTest : public ::testing::Test {
   }
 
   void seconds(float s) {
-    const int frames = static_cast<int>(std::lround(s * 50.0f));
+    const int frames = core::Time::headlessFrames(s);
     for (int i = 0; i < frames; ++i) world.runFrame();
   }
 

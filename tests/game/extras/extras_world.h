@@ -61,7 +61,7 @@ class ExtrasWorld : public ::testing::Test {
   void frames(int count) {
     for (int i = 0; i < count; ++i) world->runFrame();
   }
-  void seconds(double s) { frames(static_cast<int>(s * 50.0 + 0.5)); }
+  void seconds(double s) { frames(core::Time::headlessFrames(s)); }
 
   core::GameObject& canvas() {
     if (!canvas_) canvas_ = &scenes::ui_build::canvas(*world, "Canvas");

@@ -81,7 +81,7 @@ class AutopilotRun : public LevelWorldTest {
 // Every level, from the spawn to the finish trigger within its time limit. A few runs still
 // cost a respawn in tight banked turns (levels 10, 14, 15 today); the table below shows them.
 TEST_F(AutopilotRun, CarSixFinishesEveryLevelInTime) {
-  for (int level = 1; level <= kStuntLevelCount; ++level) {
+  for (int level = 1; level <= stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++level) {
     const RunResult r = drive(level, 6);
     EXPECT_GT(r.seconds, 0.0) << "level " << level << ": coins " << r.coins << ", falls " << r.falls << ", respawn point "
                               << r.lastCheckpoint;
@@ -92,7 +92,7 @@ TEST_F(AutopilotRun, CarSixFinishesEveryLevelInTime) {
 // Prints level, car, time, coins and falls for every level: run with --gtest_also_run_disabled_tests.
 TEST_F(AutopilotRun, DISABLED_TableOfAllLevels) {
   std::printf("level car  seconds limit coins falls\n");
-  for (int level = 1; level <= kStuntLevelCount; ++level) {
+  for (int level = 1; level <= stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++level) {
     const RunResult r = drive(level, 6);
     std::printf("%5d %3d %8.1f %5.0f %5d %5d %s\n", level, 6, r.seconds, r.limit, r.coins, r.falls,
                 r.seconds > 0 ? "finished" : "not finished");

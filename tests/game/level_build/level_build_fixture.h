@@ -83,7 +83,7 @@ class LevelWorldTest : public ::testing::Test {
   }
 
   void seconds(float s) {
-    const int frames = static_cast<int>(std::lround(s * 50.0f));
+    const int frames = core::Time::headlessFrames(s);
     for (int i = 0; i < frames; ++i) world.runFrame();
   }
 };

@@ -90,7 +90,7 @@ TEST_P(TrackBuild, CarsRestOnTheTrackAtSpawnAndEveryCheckpoint) {
 }
 
 std::string levelName(const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); }
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, kStuntLevelCount + 1), levelName);
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, stuntLevelCount(VELMORA_TEST_ASSETS_DIR) + 1), levelName);
 
 // A level file that does not load builds nothing and hands back the loader's message.
 TEST_F(LevelWorldTest, ABadLevelFileIsRefusedWithTheLoadersMessage) {

@@ -17,7 +17,7 @@ namespace {
 class ShippedAssets : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+    for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) {
       auto r = lvl::loadLevel(lvl::stuntLevelPath(VELMORA_TEST_ASSETS_DIR, n));
       ASSERT_TRUE(r) << r.error;
       levels_.push_back(*r);
@@ -49,12 +49,12 @@ class ShippedAssets : public testing::Test {
 };
 
 TEST_F(ShippedAssets, EveryLevelPassesTheReview) {
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n)
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
     for (const auto& p : lvl::reviewLevel(level(n))) ADD_FAILURE() << "level " << n << ": " << p.path << ": " << p.expected;
 }
 
 TEST_F(ShippedAssets, EveryLevelIsACompleteStuntRun) {
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) {
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const auto& l = level(n);
     const auto& f = facts(n);
@@ -76,7 +76,7 @@ TEST_F(ShippedAssets, EveryLevelIsACompleteStuntRun) {
 }
 
 TEST_F(ShippedAssets, DifficultyRisesWithTheLevelNumber) {
-  for (int n = 2; n <= lvl::kStuntLevelCount; ++n) {
+  for (int n = 2; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     EXPECT_GE(level(n).LevelTimer, level(n - 1).LevelTimer);
     EXPECT_GE(facts(n).routeLengthMetres, facts(n - 1).routeLengthMetres);
@@ -97,11 +97,11 @@ TEST_F(ShippedAssets, DifficultyRisesWithTheLevelNumber) {
 
 TEST_F(ShippedAssets, TimeLimitsLeaveRoomForAnyDecentDrive) {
   // An average of 30 km/h, stops at checkpoints included, finishes every level in time.
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) EXPECT_LE(averageNeededKmh(n), 30.0f) << "level " << n;
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_LE(averageNeededKmh(n), 30.0f) << "level " << n;
 }
 
 TEST_F(ShippedAssets, CarGatesAndOldCarsMatchTheJumps) {
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) EXPECT_EQ(level(n).gate.has_value(), n == 8 || n == 9) << "level " << n;
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_EQ(level(n).gate.has_value(), n == 8 || n == 9) << "level " << n;
   EXPECT_EQ(level(8).gate->anyOfCars, (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(level(8).gate->noticeCar, 2);
   EXPECT_EQ(level(9).gate->anyOfCars, (std::vector<int>{3, 4, 5, 6}));
@@ -112,7 +112,7 @@ TEST_F(ShippedAssets, CarGatesAndOldCarsMatchTheJumps) {
   // From level 8 the old cars run slowed (0: / 2.5, 1: / 3) and cannot make the jumps; car 2,
   // held to 100 km/h, makes level 8's.
   const float car0 = cars_[0].tuning.topSpeedKmh / 2.5f, car1 = cars_[1].tuning.topSpeedKmh / 3.0f;
-  for (int n = 8; n <= lvl::kStuntLevelCount; ++n) EXPECT_GT(hardestJumpKmh(n), std::max(car0, car1)) << "level " << n;
+  for (int n = 8; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_GT(hardestJumpKmh(n), std::max(car0, car1)) << "level " << n;
   EXPECT_LE(hardestJumpKmh(8) + 10.0f, 100.0f);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ShippedAssets, PricesRiseFromAFirstHourBuyToALongTermGoal) {
   EXPECT_GE(firstHour, cars_[1].CarUnlockingPoints + cars_[2].CarUnlockingPoints);
   // The last car takes many evenings: more than every level's best reward added up, three times over.
   int allLevels = 0;
-  for (int n = 1; n <= lvl::kStuntLevelCount; ++n) allLevels += (n <= 3 ? 250 : 500) + 50 * static_cast<int>(level(n).coins.size());
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) allLevels += (n <= 3 ? 250 : 500) + 50 * static_cast<int>(level(n).coins.size());
   EXPECT_GT(cars_[17].CarUnlockingPoints, 3 * allLevels);
 }
 

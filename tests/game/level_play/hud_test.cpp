@@ -84,6 +84,8 @@ class HudTest : public LevelPlayWorld {
   static std::string text(const core::Ref<ui::Text>& t) { return t->text; }
 };
 
+// The lives show where the picked mode's run has them: the stunt and race runs offer the HUD a
+// LifeHandler, the derby runs none.
 TEST_F(HudTest, StartShowsLivesOnlyInStuntAndRaceRuns) {
   const struct {
     Mode mode;
@@ -92,6 +94,7 @@ TEST_F(HudTest, StartShowsLivesOnlyInStuntAndRaceRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     freshWorld();
+    if (c.mode == Mode::Stunts || c.mode == Mode::Racing) manager(c.mode);
     UIGamePlay& h = hud(c.mode);
     frames(1);
     EXPECT_EQ(UIGamePlay::instance.get(), &h);

@@ -10,6 +10,7 @@
 
 #include "engine/ads/ads_test_support.h"
 #include "engine/core/game_object.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/store/store.h"
@@ -59,12 +60,8 @@ class LevelPlayWorld : public engine::ads::testing::AdsWorld {
     resetStatics();
   }
   static void resetStatics() {
+    engine::core::resetRunStatics();
     game::ads::resetAdStatics();
-    state::GameManager::instance = nullptr;
-    UIGamePlay::instance = nullptr;
-    MissionComplete::instance = nullptr;
-    StartingMessage::instance = nullptr;
-    IngameManager::instance = nullptr;
   }
 
   // The game state with this mode picked (Derby is the value before any pick).

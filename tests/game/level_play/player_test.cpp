@@ -60,6 +60,7 @@ class PlayerTest : public LevelPlayWorld {
     p.addComponent<physics::BoxCollider>(glm::vec3(1.8f, 1.2f, 4.0f));
     car = &p.addComponent<vehicle::CarController>();
     player = &p.addComponent<PlayerScript>();
+    player->managerScript = manager;  // as the run does when it spawns the car
     manager->Player = &p;
   }
   core::GameObject& zone(const std::string& name, const std::string& tag, int coinNumber = -1) {
@@ -305,6 +306,7 @@ class PathFollowTest : public PlayerTest {
     f.movingSpeed = 20.0f;
     f.damping = 2.0f;
     manager->SkipButton = &world->createObject("SkipButton");
+    f.managerScript = manager;  // the scene builder hands the run over
     return f;
   }
 };

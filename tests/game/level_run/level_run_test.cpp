@@ -54,6 +54,9 @@ class LevelRunTest : public testing::LevelPlayWorld {
       data.checkpoints = &world->createObject("checkpoints", &rec);
       world->createObject("Checkpoint0", data.checkpoints.get()).transform().setPosition({0, 1.0f, 0});
       data.LevelTimer = 16.0f;
+      // The gates of the shipped level files: levels 8 and 9 want a better car.
+      if (n == 8) data.gate = CarGate{{2, 3, 4, 5, 6}, 2};
+      if (n == 9) data.gate = CarGate{{3, 4, 5, 6}, 3};
       m.LevlesScript.emplace_back(&data);
     }
     for (int n = 0; n < 4; ++n) {
@@ -89,7 +92,7 @@ class LevelRunTest : public testing::LevelPlayWorld {
     manager = &m;
     return m;
   }
-  void run(float seconds) { frames(static_cast<int>(seconds * 50.0f + 0.5f)); }
+  void run(float seconds) { frames(core::Time::headlessFrames(seconds)); }
   float topSpeed() { return manager->Player->getComponent<vehicle::CarController>()->topSpeedKmh(); }
   float maxRpm() { return manager->Player->getComponent<vehicle::CarController>()->maxEngineRpm(); }
 

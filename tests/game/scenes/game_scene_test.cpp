@@ -9,6 +9,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "game/level/player/player_script.h"
+#include "game/level/run/ingame_manager.h"
 #include "game/scenes/scenes.h"
 
 namespace velmora::game::scenes {
@@ -22,8 +24,12 @@ TEST(GameScene, DamagedLevelFileIsRefusedWithANotice) {
   const fs::path dir = fs::temp_directory_path() / ("velmora_gamescene_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "assets" / "levels");
-  // The cars and names are the shipped ones; only the level is broken.
+  // The cars, names and other levels are the shipped ones; only level 3 is broken.
   fs::create_directory_symlink(fs::path(VELMORA_ASSETS_DIR) / "cars", dir / "assets" / "cars");
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_ASSETS_DIR) / "levels")) {
+    if (entry.path().filename() != "stunt_03.json")
+      fs::create_symlink(entry.path(), dir / "assets" / "levels" / entry.path().filename());
+  }
   std::ofstream(dir / "assets" / "levels" / "stunt_03.json") << "{ \"LevelTimer\": 120, \"pieces\": [ {";
   {
     auto store = engine::store::Store::open(dir / "data");
@@ -38,7 +44,13 @@ TEST(GameScene, DamagedLevelFileIsRefusedWithANotice) {
     world.provide<engine::store::Store>(store.get());
     registerScenes(world);
     world.loadScene("Game");
-    for (int i = 0; i < 4; ++i) world.runFrame();
+    // Frame 1 builds the scene; frame 2 would start its manager while the menu load is pending.
+    world.runFrame();
+    EXPECT_EQ(world.findFirst<level::IngameManager>(), nullptr) << "the refused run makes no manager";
+    EXPECT_EQ(world.findAll<level::PlayerScript>(true).size(), 0u) << "and no car";
+    world.runFrame();
+    EXPECT_FALSE(store->hasKey("RewardWacthed")) << "nothing of the refused run reaches the store";
+    for (int i = 0; i < 2; ++i) world.runFrame();
     EXPECT_EQ(world.activeScene().name, "MainMenu");
     ASSERT_FALSE(platform.shownNotices().empty());
     EXPECT_EQ(platform.shownNotices().back(), "Level 3 could not be loaded.");

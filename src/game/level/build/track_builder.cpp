@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/constants.hpp>
+
 #include "game/level/data/level_review.h"
 
 #include <algorithm>
@@ -33,7 +35,6 @@ using detail::MeshBuilder;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Bullet's wheel rays lose precision on boxes or triangles much larger than this.
 constexpr float kGroundTileMetres = 200.0f;
 // Ground reaches this far past the track on every side, so the horizon is land, not void.
@@ -199,7 +200,7 @@ void buildBlock(Context& cx, const Piece& p, core::GameObject& o) {
 // outer edge up, so the centre line stays at the piece's height and joins the flat pieces.
 void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
   const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
-  const float sweep = std::abs(p.turnDegrees) * kPi / 180.0f;
+  const float sweep = std::abs(p.turnDegrees) * glm::pi<float>() / 180.0f;
   const float radius = p.size.z / std::max(sweep, 1e-3f);
   const int segments = std::max(4, static_cast<int>(std::ceil(p.size.z / kBankedSegmentMetres)));
   const float ramp = std::min(kBankRampShare * p.size.z, kBankRampMetres);
@@ -284,7 +285,7 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
     constexpr int kSides = 12;
     std::vector<glm::vec3> a, b;
     for (int i = 0; i < kSides; ++i) {
-      const float t = 2 * kPi * static_cast<float>(i) / kSides;
+      const float t = 2 * glm::pi<float>() * static_cast<float>(i) / kSides;
       const glm::vec3 v{kCoinRadiusMetres * std::cos(t), kCoinRadiusMetres * std::sin(t), 0.0f};
       a.push_back(v + glm::vec3(0, 0, -0.06f));
       b.push_back(v + glm::vec3(0, 0, 0.06f));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/gtc/constants.hpp>
+
 #include "game/level/data/json_reader.h"
 
 namespace velmora::game::level {
@@ -12,7 +14,6 @@ namespace {
 using detail::Node;
 using detail::numberText;
 
-constexpr float kPi = 3.14159265f;
 // The torque curve of the car controller gives about 80% of peak torque at the rev limit, where
 // the power peaks.
 constexpr float kTorqueShareAtLimit = 0.8f;
@@ -138,14 +139,14 @@ float firstGearForceNewtons(const CarData& car) {
 }
 
 float peakPowerKw(const CarData& car) {
-  const float omega = car.tuning.maxEngineRpm * 2.0f * kPi / 60.0f;
+  const float omega = car.tuning.maxEngineRpm * 2.0f * glm::pi<float>() / 60.0f;
   return kTorqueShareAtLimit * car.tuning.engineTorqueNm * omega / 1000.0f;
 }
 
 float gearedTopSpeedKmh(const CarData& car) {
   const CarTuning& t = car.tuning;
   const float wheelRevsPerSecond = t.maxEngineRpm / 60.0f / (t.gearRatios.back() * t.finalDriveRatio);
-  return wheelRevsPerSecond * 2.0f * kPi * car.look.wheelRadiusMetres * 3.6f;
+  return wheelRevsPerSecond * 2.0f * glm::pi<float>() * car.look.wheelRadiusMetres * 3.6f;
 }
 
 std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNumber) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/trigonometric.hpp>
+
 #include "game/level/data/car_data.h"
 #include "game/level/data/json_reader.h"
 
@@ -83,7 +85,7 @@ Box readZone(const Node& n) {
   return readBox(n);
 }
 
-double degrees(double radians) { return radians * 180.0 / 3.14159265358979323846; }
+double degrees(double radians) { return glm::degrees(radians); }
 
 Piece readPiece(const Node& n) {
   n.expectObject();
@@ -131,7 +133,7 @@ Piece readPiece(const Node& n) {
       p.turnDegrees = static_cast<float>(turn.numberIn(-180, 180));
       if (std::abs(p.turnDegrees) < 5.0f) turn.fail("expected a turn of at least 5 degrees either way");
       // A tighter turn than this cannot be taken with the car's full steering lock at speed.
-      const double radius = p.size.z / (std::abs(p.turnDegrees) * 3.14159265358979323846 / 180.0);
+      const double radius = p.size.z / glm::radians(std::abs(static_cast<double>(p.turnDegrees)));
       if (radius < 8.0) size[2].fail("expected an arc length giving a radius of at least 8 m, found " + numberText(std::round(radius * 10) / 10) + " m");
       if (auto bank = n.find("bankDegrees")) p.bankDegrees = static_cast<float>(bank->numberIn(0, 35));
       break;
@@ -250,11 +252,24 @@ std::optional<PieceType> pieceTypeFromName(std::string_view name) {
 
 bool isRoutePiece(PieceType type) { return ruleFor(type).route; }
 
-std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int levelNumber) {
-  char name[32];
-  std::snprintf(name, sizeof name, "stunt_%02d.json", levelNumber);
-  return assetsDir / "levels" / name;
+std::filesystem::path levelPath(const std::filesystem::path& assetsDir, std::string_view mode, int levelNumber) {
+  char number[16];
+  std::snprintf(number, sizeof number, "_%02d.json", levelNumber);
+  return assetsDir / "levels" / (std::string(mode) + number);
 }
+
+std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int levelNumber) {
+  return levelPath(assetsDir, "stunt", levelNumber);
+}
+
+int levelFileCount(const std::filesystem::path& assetsDir, std::string_view mode) {
+  int count = 0;
+  std::error_code ec;
+  while (std::filesystem::is_regular_file(levelPath(assetsDir, mode, count + 1), ec)) ++count;
+  return count;
+}
+
+int stuntLevelCount(const std::filesystem::path& assetsDir) { return levelFileCount(assetsDir, "stunt"); }
 
 LoadResult<LevelData> parseLevel(std::string_view jsonText, const std::string& fileName) {
   return detail::parseWith<LevelData>(jsonText, fileName, readLevel);

@@ -15,7 +15,6 @@
 
 namespace velmora::game::level {
 
-inline constexpr int kStuntLevelCount = 15;
 inline constexpr float kDefaultLevelTimer = 120.0f;  // seconds, when a level sets none
 
 struct Pose {
@@ -101,8 +100,13 @@ struct LevelData {
   std::optional<CarGate> gate;
 };
 
-// assets/levels/stunt_04.json for level 4.
+// assets/levels/<mode>_04.json for level 4 of a mode ("stunt", "race", "derby").
+std::filesystem::path levelPath(const std::filesystem::path& assetsDir, std::string_view mode, int levelNumber);
 std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int levelNumber);
+// How many levels a mode has: its files numbered from 1 without a gap. The one place the game
+// learns a mode's level count.
+int levelFileCount(const std::filesystem::path& assetsDir, std::string_view mode);
+int stuntLevelCount(const std::filesystem::path& assetsDir);
 
 // Parse and check a level; `fileName` only labels the error. Never throws.
 LoadResult<LevelData> parseLevel(std::string_view jsonText, const std::string& fileName);

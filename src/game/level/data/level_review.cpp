@@ -13,7 +13,6 @@ namespace velmora::game::level {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265f;
 // Pieces that follow one another must meet within this (metres): closer than a wheel can feel.
 constexpr float kJoinToleranceMetres = 0.6f;
 // A kink sharper than this between two pieces throws the car; turns are made with bankedTurn.
@@ -71,7 +70,7 @@ float localSurface(const Piece& p, float z) {
   return p.size.y * t;
 }
 
-float turnRadius(const Piece& p) { return p.size.z / (std::abs(p.turnDegrees) * kPi / 180.0f); }
+float turnRadius(const Piece& p) { return p.size.z / (std::abs(p.turnDegrees) * glm::pi<float>() / 180.0f); }
 
 // A route piece as the car drives it.
 struct Leg {
@@ -91,7 +90,7 @@ Ends endsOf(const Piece& p) {
   const glm::quat q = rotationOf(p.rotation);
   if (p.type == PieceType::BankedTurn) {
     const float s = p.turnDegrees > 0 ? 1.0f : -1.0f;
-    const float th = std::abs(p.turnDegrees) * kPi / 180.0f;
+    const float th = std::abs(p.turnDegrees) * glm::pi<float>() / 180.0f;
     const float r = turnRadius(p);
     const glm::vec3 exitLocal{s * r * (1 - std::cos(th)), 0, r * std::sin(th)};
     return {p.position, p.position + q * exitLocal, q * glm::vec3(s * std::sin(th), 0, std::cos(th))};
@@ -115,7 +114,7 @@ std::optional<SurfacePoint> over(const Piece& p, const Leg& leg, glm::vec3 world
   SurfacePoint out;
   if (p.type == PieceType::BankedTurn) {
     const float s = p.turnDegrees > 0 ? 1.0f : -1.0f;
-    const float th = std::abs(p.turnDegrees) * kPi / 180.0f;
+    const float th = std::abs(p.turnDegrees) * glm::pi<float>() / 180.0f;
     const float r = turnRadius(p);
     const glm::vec2 v{local.x - s * r, local.z};
     const float phi = std::atan2(v.y, -s * v.x);
@@ -149,7 +148,7 @@ bool killZoneBelow(const LevelData& level, glm::vec3 p) {
 }
 
 float flightDistance(float slopeDegrees, float speedKmh, float dropMetres) {
-  const float th = slopeDegrees * kPi / 180.0f;
+  const float th = slopeDegrees * glm::pi<float>() / 180.0f;
   const float v = speedKmh / 3.6f;
   const float a = kGravity / (2 * v * v * std::cos(th) * std::cos(th));
   const float t = std::tan(th);
@@ -294,7 +293,7 @@ Course build(const LevelData& level) {
 }  // namespace
 
 float clearingSpeedKmh(float slopeDegrees, float distanceMetres, float dropMetres) {
-  const float th = slopeDegrees * kPi / 180.0f;
+  const float th = slopeDegrees * glm::pi<float>() / 180.0f;
   const float rise = distanceMetres * std::tan(th) + dropMetres;
   if (rise <= 0.0f) return 1e9f;
   const float v2 = kGravity * distanceMetres * distanceMetres / (2 * std::cos(th) * std::cos(th) * rise);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -24,6 +25,7 @@ class EffectCoin : public engine::core::Component {
   // Run at every coin's arrival; the menu's reward panel hangs its coin-icon pulse here while
   // it is loaded (it lives above the level code), empty in the play scenes.
   static inline std::function<void()> onArrived;
+  VELMORA_RUN_STATIC(onArrived, nullptr);
 
   static constexpr float kDirectSeconds = 0.5f;
   static constexpr float kToMiddleSeconds = 0.6f;

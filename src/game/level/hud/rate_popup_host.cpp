@@ -15,9 +15,7 @@ namespace core = engine::core;
 using state::Prefs;
 
 namespace {
-void setActive(const core::Ref<core::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using engine::core::setActive;
 }  // namespace
 
 void RatePopupHost::showStars(int lit) {

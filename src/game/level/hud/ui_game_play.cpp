@@ -30,9 +30,7 @@ Mode currentMode() {
   return gm ? gm->currentMode : Mode::Derby;
 }
 
-void setActive(const core::Ref<core::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->setActive(active);
-}
+using core::setActive;
 
 }  // namespace
 
@@ -45,13 +43,13 @@ void UIGamePlay::start() {
   if (auto* t = textPointsGamePlay.get()) t->text = "00";
   setActive(effCrack, false);
   currentLives = GameManager::MaxLives;
-  const Mode mode = currentMode();
-  if (mode == Mode::Stunts || mode == Mode::Racing) SetTextLives(currentLives);
+  if (lifeHandler()) SetTextLives(currentLives);
 }
 
+// The run whose mode is the one picked in the menu; runs without lives offer no LifeHandler, and
+// a mode not picked yet (Derby before any pick) finds none either.
 LifeHandler* UIGamePlay::lifeHandler() const {
   const Mode mode = currentMode();
-  if (mode != Mode::Stunts && mode != Mode::Racing) return nullptr;
   for (LifeHandler* handler : world().findAll<LifeHandler>()) {
     if (handler->lifeMode() == mode) return handler;
   }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -63,6 +64,7 @@ class UIGamePlay : public RatePopupHost {
 
   // The scene's HUD; the first one created wins, and it reads empty once its scene is gone.
   static inline engine::core::Ref<UIGamePlay> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // --- lives
   void SetTextLives(int number);  // text_Lives shows number

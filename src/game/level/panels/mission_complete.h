@@ -1,6 +1,7 @@
 #pragma once
 // The countdown of the level-complete panel: the level is not frozen, so the number pulses on
 // game time, one second per number; at 0 the badge and the hand go and the cancel button shows.
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -23,6 +24,7 @@ class MissionComplete : public engine::core::Component {
 
   // The complete panel of the current scene; empty once its scene is gone.
   static inline engine::core::Ref<MissionComplete> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Restarts the countdown from maxTime; called when the panel opens.
   void CallStart();

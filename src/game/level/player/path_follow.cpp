@@ -6,7 +6,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/level/run/ingame_manager.h"
 
 namespace velmora::game::level {
 
@@ -36,8 +35,6 @@ void pathFollow::GetPath() {
 
 void pathFollow::start() {
   GetPath();
-  managerScript = IngameManager::instance.get();
-  if (!managerScript) managerScript = world().findFirst<IngameManager>();
 }
 
 void pathFollow::update() { Move(); }
@@ -69,7 +66,7 @@ void pathFollow::Move() {
   // point, so the mount flies back to it before it hands over.
   if (LastPoint && levelDistance(self.position(), point->transform().position()) <= DistanceFrompoint +
                                                                                        kHandOverExtraMetres) {
-    if (IngameManager* m = managerScript.get()) m->SkipBtn();
+    if (StuntRun* run = managerScript.get()) run->SkipBtn();
     gameObject().setActive(false);
   }
 

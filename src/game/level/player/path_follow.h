@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/level/player/stunt_run.h"
 
 namespace velmora::game::level {
-
-class IngameManager;
 
 class pathFollow : public engine::core::Component {
   VELMORA_COMPONENT(pathFollow)
@@ -23,7 +23,7 @@ class pathFollow : public engine::core::Component {
   float damping = 1.0f;        // turn rate factor, per second
   float DistanceFrompoint = 1.0f;  // arrival radius, metres, measured level (height ignored)
   bool LastPoint = false;      // the end of the path was passed
-  engine::core::Ref<IngameManager> managerScript;  // receives the hand-over; found at start
+  engine::core::InterfaceRef<StuntRun> managerScript;  // receives the hand-over; set by the scene
 
   VELMORA_FIELDS(path, PathGroup, currentPathObject, RestartingPoint, movingSpeed, damping, DistanceFrompoint,
                  LastPoint, managerScript)

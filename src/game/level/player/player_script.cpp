@@ -10,7 +10,6 @@
 #include "engine/vehicle/chase_camera.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/number_coin.h"
-#include "game/level/run/ingame_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
 
@@ -59,15 +58,8 @@ std::vector<PlayerScript::ObjectRef> PlayerScript::GetPathPoints() const {
 void PlayerScript::start() {
   car_ = gameObject().getComponent<engine::vehicle::CarController>();
   RB = gameObject().getComponent<engine::physics::RigidBody>();
-  managerScript = IngameManager::instance.get();
-  if (!managerScript) managerScript = world().findFirst<IngameManager>();
-  PathGroup = nullptr;
-  if (IngameManager* m = managerScript.get()) {
-    const int level = m->currentLevel;
-    if (level >= 0 && level < static_cast<int>(m->LevlesScript.size())) {
-      if (LevelDataScript* data = m->LevlesScript[level].get()) PathGroup = data->checkpoints;
-    }
-  }
+  StuntRun* run = managerScript.get();
+  PathGroup = run ? run->playedCheckpoints() : nullptr;
   path = GetPathPoints();
   // A level without checkpoints has nowhere to respawn; the car then stays where it falls.
   PosReset = path.empty() ? ObjectRef() : path.front();
@@ -80,7 +72,7 @@ void PlayerScript::onTriggerEnter(core::GameObject& other) {
     if (!winGame) {
       winGame = true;
       if (auto* c = car_.get()) c->setAcceptsInput(false);
-      if (IngameManager* m = managerScript.get()) m->LevelFinished();
+      if (StuntRun* run = managerScript.get()) run->LevelFinished();
     }
   } else if (other.compareTag("collider") && !winGame) {
     Respawn();
@@ -125,8 +117,8 @@ bool PlayerScript::moveToReset() {
   const glm::quat rotation = reset->transform().rotation();
   if (auto* body = RB.get()) body->setVelocity({0, 0, 0});
   engine::physics::place(gameObject(), position, rotation, false);
-  IngameManager* m = managerScript.get();
-  engine::vehicle::ChaseCamera* cam = m ? m->chaseCamera.get() : nullptr;
+  StuntRun* run = managerScript.get();
+  engine::vehicle::ChaseCamera* cam = run ? run->followCamera() : nullptr;
   if (!cam) cam = world().findFirst<engine::vehicle::ChaseCamera>();
   if (cam) cam->placeAt(position);
   // A computer driver at the wheel (the autopilot) picks its line up again after the respawn

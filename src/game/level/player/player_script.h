@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
+#include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/player/stunt_run.h"
 
 namespace velmora::game::level {
-
-class IngameManager;
 
 // A notification without arguments that several listeners can follow; a listener may leave
 // while it is being notified. Tokens start at 1, so 0 can stand for "not subscribed".
@@ -40,7 +41,7 @@ class PlayerScript : public engine::core::Component {
  public:
   using ObjectRef = engine::core::Ref<engine::core::GameObject>;
 
-  engine::core::Ref<IngameManager> managerScript;  // the scene's stunt manager, found at start
+  engine::core::InterfaceRef<StuntRun> managerScript;  // the scene's stunt run, handed over at spawn
   engine::core::Ref<engine::physics::RigidBody> RB;  // the car's own body
   std::vector<ObjectRef> path;                     // the respawn path: the level's checkpoints
   ObjectRef PathGroup;                             // the played level's `checkpoints` parent
@@ -51,6 +52,7 @@ class PlayerScript : public engine::core::Component {
 
   // Raised at every respawn that moves the car; the stunt manager checks for an old car.
   static inline CarEvent oldCarDialogControl;
+  VELMORA_RUN_STATIC(oldCarDialogControl, CarEvent{});
 
   // Every active descendant of PathGroup at any depth, parents before children, siblings in
   // order, PathGroup itself left out.

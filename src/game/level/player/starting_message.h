@@ -1,5 +1,6 @@
 #pragma once
 // The small hint panel shown at a level's start.
+#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -17,6 +18,7 @@ class StartingMessage : public engine::core::Component {
 
   // The scene's hint panel; the first one created wins.
   static inline engine::core::Ref<StartingMessage> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   // Hides btnAds and slides btnGotit to the horizontal centre of its parent in 0.5 s.
   void HintBtnAds();

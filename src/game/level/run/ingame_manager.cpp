@@ -17,8 +17,8 @@ namespace {
 // The intro camera looks down at the track from its mount.
 constexpr float kIntroPitchDegrees = 35.0f;
 
-bool ownsAnyOf(int firstCar, int lastCar) {
-  for (int car = firstCar; car <= lastCar; ++car) {
+bool ownsAnyOf(const std::vector<int>& cars) {
+  for (int car : cars) {
     if (Prefs::GetInt(keys::indexed(keys::CAR_PREFIX, car), 0) != 0) return true;
   }
   return false;
@@ -27,6 +27,15 @@ bool ownsAnyOf(int firstCar, int lastCar) {
 
 void IngameManager::awake() {
   if (!instance) instance = this;
+}
+
+// The reference start-up with the stunt's own steps: a video watched in an earlier run pays
+// nothing here, the intro view waits for the skip button, the loading screen goes.
+void IngameManager::start() {
+  Prefs::SetInt(keys::REWARD_WACTHED, 0);
+  LevelRunWithLives::start();
+  ShowEnviornment();
+  core::setActive(loadingScreen, false);
 }
 
 void IngameManager::onEnable() {
@@ -39,36 +48,34 @@ void IngameManager::onEnable() {
 void IngameManager::onDisable() {
   PlayerScript::oldCarDialogControl.unsubscribe(oldCarSubscription_);
   oldCarSubscription_ = 0;
-  LevelRunManager::onDisable();
+  LevelRunWithLives::onDisable();
 }
 
 void IngameManager::lateUpdate() { LookAtTarget(); }
 
-LevelDataScript* IngameManager::playedLevel() const {
-  if (currentLevel < 0 || currentLevel >= static_cast<int>(LevlesScript.size())) return nullptr;
-  return LevlesScript[static_cast<std::size_t>(currentLevel)].get();
+core::GameObject* IngameManager::playedCheckpoints() const {
+  LevelDataScript* data = playedLevel();
+  return data ? data->checkpoints.get() : nullptr;
 }
 
-void IngameManager::beforeTimeScaleReset() { Prefs::SetInt(keys::REWARD_WACTHED, 0); }
-
-void IngameManager::activateLevelData() {
+void IngameManager::setEnviornment() {
+  LevelRunWithLives::setEnviornment();
   LevelDataScript* data = playedLevel();
-  if (!data) {
-    // A level number outside the list: the first level keeps the run playable.
-    core::logWarn("level {} is not in this scene; level 1 is played", currentLevel);
-    currentLevel = LevlesScript.size() > 1 ? 1 : 0;
-    data = playedLevel();
-    if (!data) return;
-  }
-  data->gameObject().setActive(true);
-  if (auto* sp = data->spawnPoint.get()) {
+  if (auto* sp = data ? data->spawnPoint.get() : nullptr) {
     spawnPoint.position = sp->transform().position();
     spawnPoint.rotation = sp->transform().rotation();
   }
-  timer = data->LevelTimer;
 }
 
-void IngameManager::afterSpawn() {
+void IngameManager::SpawnPlayerVehicle() {
+  LevelRunWithLives::SpawnPlayerVehicle();
+  auto* p = Player.get();
+  if (!p) return;
+  if (auto* script = p->getComponent<PlayerScript>()) script->managerScript = this;
+  slowOldCars();
+}
+
+void IngameManager::slowOldCars() {
   auto* p = Player.get();
   if (auto* pilot = p ? p->getComponent<engine::vehicle::Autopilot>() : nullptr) {
     if (LevelDataScript* data = playedLevel()) {
@@ -108,7 +115,8 @@ void IngameManager::ShowEnviornment() {
   }
 }
 
-void IngameManager::hideIntroCamera() {
+void IngameManager::SkipBtn() {
+  LevelRunWithLives::SkipBtn();
   LevelDataScript* data = playedLevel();
   auto* mount = data ? data->CameraPosition.get() : nullptr;
   if (auto* cam = chaseCamera.get(); cam && mount && cam->gameObject().parent() == mount) {
@@ -116,43 +124,43 @@ void IngameManager::hideIntroCamera() {
     cam->gameObject().transform().setParent(nullptr, true);
   }
   if (mount) mount->setActive(false);
-}
-
-void IngameManager::afterSkip() {
   if (Prefs::GetInt(keys::TUTO_SHOW, 0) == 0) {
-    for (auto& o : tutoObjects) {
-      if (auto* t = o.get()) t->setActive(true);
-    }
+    for (auto& o : tutoObjects) core::setActive(o, true);
   }
 }
 
-void IngameManager::endOfStartup() {
-  if (loadingScreen) loadingScreen->setActive(false);
+// The first levels are for learning: no clock.
+void IngameManager::CalculateTime() {
+  if (useTimer && !GameFinished && currentLevel < 4) {
+    if (auto* t = TimeShow.get()) t->text = "UNLIMITED";
+    return;
+  }
+  LevelRunWithLives::CalculateTime();
 }
 
-bool IngameManager::timerHeld() {
-  if (currentLevel >= 4) return false;
-  if (auto* t = TimeShow.get()) t->text = "UNLIMITED";
-  return true;
-}
-
-void IngameManager::respawnPlayer() {
+void IngameManager::respawnCar() {
   if (auto* p = Player.get()) {
     if (auto* script = p->getComponent<PlayerScript>()) script->Respawn();
   }
 }
 
-void IngameManager::moveCameraToFinish() {
-  auto* cam = chaseCamera.get();
-  if (!cam) return;
-  cam->setEnabled(false);
-  LevelDataScript* data = playedLevel();
-  if (auto* target = data ? data->finishCameraTargetPosition.get() : nullptr) {
-    core::Transform& t = cam->gameObject().transform();
-    t.setParent(nullptr, true);
-    t.setPosition(target->transform().position());
-    t.setRotation(target->transform().rotation());
+void IngameManager::LevelFinished() {
+  if (auto* cam = chaseCamera.get()) {
+    cam->setEnabled(false);
+    LevelDataScript* data = playedLevel();
+    if (auto* target = data ? data->finishCameraTargetPosition.get() : nullptr) {
+      core::Transform& t = cam->gameObject().transform();
+      t.setParent(nullptr, true);
+      t.setPosition(target->transform().position());
+      t.setRotation(target->transform().rotation());
+    }
   }
+  LevelRunWithLives::LevelFinished();
+}
+
+void IngameManager::ShowLevelComplete() {
+  unlockModes();
+  LevelRunWithLives::ShowLevelComplete();
 }
 
 void IngameManager::LookAtTarget() {
@@ -165,7 +173,7 @@ void IngameManager::LookAtTarget() {
 void IngameManager::unlockModes() {
   const int locks = Prefs::GetInt(keys::MODE_LOCKS, 0);
   auto announce = [this](const char* text) {
-    if (auto* d = modeDialogue.get()) d->setActive(true);
+    core::setActive(modeDialogue, true);
     if (auto* t = textUnlockMode.get()) t->text = text;
   };
   if (currentLevel >= 10 && locks == 1) {
@@ -177,19 +185,17 @@ void IngameManager::unlockModes() {
   }
 }
 
-std::string_view IngameManager::unlockedLevelsKey() const { return keys::UNLOCKED_LEVELS; }
+void IngameManager::NextLevel() {
+  if (ratePopupStops() || carGateStops()) return;
+  goToNextLevel();
+}
 
+// The gate is the next level's: its file names the cars that may drive it.
 bool IngameManager::carGateStops() {
-  auto* hud = UIGamePlay::instance.get();
-  if (currentLevel == 7 && !ownsAnyOf(2, 6)) {
-    if (hud) hud->ShowPopNotiUnlockCar(2);
-    return true;
-  }
-  if (currentLevel == 8 && !ownsAnyOf(3, 6)) {
-    if (hud) hud->ShowPopNotiUnlockCar(3);
-    return true;
-  }
-  return false;
+  const LevelDataScript* next = levelRecord<LevelDataScript>(currentLevel + 1);
+  if (!next || !next->gate || ownsAnyOf(next->gate->anyOfCars)) return false;
+  if (auto* hud = UIGamePlay::instance.get()) hud->ShowPopNotiUnlockCar(next->gate->noticeCar);
+  return true;
 }
 
 void IngameManager::checkForold() {
@@ -199,25 +205,34 @@ void IngameManager::checkForold() {
   if (car == 0 || car == 1) text = kOldCarMightyText;
   if (car == 2 && currentLevel >= 9) text = kOldCarBeastText;
   if (!text) return;
-  if (auto* d = oldCarShowDialogue.get()) d->setActive(true);
+  core::setActive(oldCarShowDialogue, true);
   if (auto* t = oldcarText.get()) t->text = text;
 }
 
-void IngameManager::showFailPanelOnGiveUp() {
-  if (MissionFailPanel) MissionFailPanel->setActive(true);
+void IngameManager::LevelFail() {
+  world().setTimeScale(1.0f);
+  // Failing the first level leaves no marker.
+  if (currentLevel > 1) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
+  showInterstitial();
 }
 
-void IngameManager::afterResume() {
+void IngameManager::LevelFailLives() {
+  world().setTimeScale(1.0f);
+  core::setActive(MissionFailPanel, true);
+  showInterstitial();
+}
+
+// Changes made on the pause panel apply at once, and the music returns at its playing volume.
+void IngameManager::ResumeButton(core::GameObject* pausePanel) {
+  LevelRunWithLives::ResumeButton(pausePanel);
   SetControls();
   CheckSound();
 }
 
 void IngameManager::ownadCloseClick() {
-  if (ownAd) ownAd->setActive(false);
+  core::setActive(ownAd, false);
 }
 
-void IngameManager::ownadClick() {
-  if (ownAd) ownAd->setActive(false);
-}
+void IngameManager::ownadClick() { core::setActive(ownAd, false); }
 
 }  // namespace velmora::game::level

@@ -1,20 +1,22 @@
 #pragma once
-// The stunt level run of the scene "Game": the level-run skeleton with the stunt mode's steps
-// (intro view, unlimited time on the first levels, old-car slowdown and warning, mode unlocks,
-// car gates, the finish camera that keeps the car in view).
+// The stunt level run of the scene "Game": the level run with lives, and the stunt mode's own
+// forms of its operations (intro view, unlimited time on the first levels, old-car slowdown and
+// warning, mode unlocks, the car gates of the level files, the finish camera that keeps the car
+// in view).
 #include <string>
+#include "engine/core/run_statics.h"
 #include <vector>
 
+#include "game/level/player/stunt_run.h"
 #include "game/level/run/level_data_script.h"
-#include "game/level/run/level_run_manager.h"
+#include "game/level/run/level_run_with_lives.h"
 
 namespace velmora::game::level {
 
-class IngameManager : public LevelRunManager {
+class IngameManager : public LevelRunWithLives, public StuntRun {
   VELMORA_COMPONENT(IngameManager)
 
  public:
-  std::vector<core::Ref<LevelDataScript>> LevlesScript;  // by level number; entry 0 is never played
   std::vector<core::Ref<core::GameObject>> tutoObjects;  // tutorial hints, shown while "tutoshow" is 0
   core::Ref<core::GameObject> modeDialogue;
   core::Ref<engine::ui::Text> textUnlockMode;
@@ -29,6 +31,7 @@ class IngameManager : public LevelRunManager {
                  modeDialogue, ownAd, oldCarShowDialogue)
 
   static inline core::Ref<IngameManager> instance;
+  VELMORA_RUN_STATIC(instance, nullptr);
 
   static constexpr const char* kDerbyUnlockedText = "NEW MODE DERBY UNLOCKED!";
   static constexpr const char* kRacingUnlockedText = "NEW MODE RACING UNLOCKED!";
@@ -43,35 +46,35 @@ class IngameManager : public LevelRunManager {
   void ownadClick();
   void ShowEnviornment();  // the intro view
 
-  state::Mode lifeMode() const override { return state::Mode::Stunts; }
+  // --- the stunt forms of the skeleton's operations
+  void setEnviornment() override;
+  void SpawnPlayerVehicle() override;
+  void CalculateTime() override;
+  void SkipBtn() override;
+  void LevelFinished() override;
+  void ShowLevelComplete() override;
+  void LevelFail() override;
+  void LevelFailLives() override;
+  void ResumeButton(core::GameObject* pausePanel) override;
+  void NextLevel() override;
+
+  // --- what the car and the intro flight ask of the run
+  core::GameObject* playedCheckpoints() const override;
+  engine::vehicle::ChaseCamera* followCamera() const override { return chaseCamera.get(); }
 
  protected:
   void awake() override;
+  void start() override;
   void onEnable() override;
   void onDisable() override;
   void lateUpdate() override;
-
-  void beforeTimeScaleReset() override;
-  void activateLevelData() override;
-  void afterSpawn() override;
-  void showIntro() override { ShowEnviornment(); }
-  void endOfStartup() override;
-  bool timerHeld() override;
-  void respawnPlayer() override;
-  void afterSkip() override;
-  void hideIntroCamera() override;
-  void moveCameraToFinish() override;
-  void unlockModes() override;
-  bool writesFailFlag() const override { return currentLevel > 1; }
-  void showFailPanelOnGiveUp() override;
-  void afterResume() override;
-  int rewardBase() const override { return currentLevel < 4 ? 250 : 500; }
-  std::string_view unlockedLevelsKey() const override;
-  int levelEntryCount() const override { return static_cast<int>(LevlesScript.size()); }
-  bool carGateStops() override;
+  void respawnCar() override;
 
  private:
-  LevelDataScript* playedLevel() const;
+  LevelDataScript* playedLevel() const { return levelRecord<LevelDataScript>(currentLevel); }
+  void unlockModes();       // the mode unlock by level number, first step of the completion
+  bool carGateStops();      // the next level's car gate; true keeps the player on this level
+  void slowOldCars();       // the older cars on later levels
   std::size_t oldCarSubscription_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "game/level/run/level_run_manager.h"
 
-#include "game/level/run/scene_mood.h"
-
 #include <cmath>
 
 #include <spdlog/fmt/fmt.h>
@@ -16,6 +14,7 @@
 #include "engine/vehicle/control_settings.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
+#include "game/level/hud/effect_up_score.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
@@ -36,17 +35,20 @@ namespace {
 constexpr glm::vec4 kTimerRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kTimerGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-void setActive(core::Ref<core::GameObject>& o, bool on) {
-  if (auto* p = o.get()) p->setActive(on);
-}
-
-void showInterstitial() {
-  if (auto* ads = ads::FullAdsManager::instance.get()) ads->ShowFullAds();
-}
+using core::setActive;
 
 template <typename Fn>
 void requestVideo(LevelRunManager* self, Fn reward) {
   ads::requestVideoFor(*self, reward);
+}
+
+// The count-up effect from 0 on a reward text, or the plain number.
+void showAmount(const core::Ref<engine::ui::Text>& text, int amount, bool countUp) {
+  if (countUp) {
+    countUpText(text, amount, 0);
+  } else if (auto* t = text.get()) {
+    t->text = std::to_string(amount);
+  }
 }
 
 }  // namespace
@@ -55,25 +57,28 @@ void requestVideo(LevelRunManager* self, Fn reward) {
 
 void LevelRunManager::start() {
   applyGraphicsQuality();
-  beforeTimeScaleReset();
-  world().setTimeScale(1.0f);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
-  applyLayerCollisions();
-
-  playRandomMusic(world(), BackGroundMusic.get(), listSoundBG);
-  // Skies 0 and 1 are always there; the others once unlocked.
-  if (auto sky = pickUnlockedSky(world(), Skyboxes)) currentSkybox = sky;
-
+  resumeTimeAndSound();
+  playBackgroundMusic();
+  pickSky();
   SetControls();
   setEnviornment();
   SpawnPlayerVehicle();
-  afterStartupSpawn();
   HideObjects();
-  showIntro();
   CheckSound();
   SetValues();
   setActive(MissionFailPanel, false);
-  endOfStartup();
+}
+
+void LevelRunManager::resumeTimeAndSound() {
+  world().setTimeScale(1.0f);
+  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+}
+
+void LevelRunManager::playBackgroundMusic() { playRandomMusic(world(), BackGroundMusic.get(), listSoundBG); }
+
+void LevelRunManager::pickSky() {
+  // Skies 0 and 1 are always there; the others once unlocked.
+  if (auto sky = pickUnlockedSky(world(), Skyboxes)) currentSkybox = sky;
 }
 
 void LevelRunManager::update() {
@@ -89,7 +94,8 @@ void LevelRunManager::onDisable() {
 void LevelRunManager::applyGraphicsQuality() {
   auto* platform = world().service<engine::platform::Platform>();
   const bool roomy = platform && platform->systemMemoryMB() > 1024;
-  engine::render::QualitySettings::setQualityLevel(roomy ? 4 : 2);
+  engine::render::QualitySettings::setQualityLevel(roomy ? rules.roomyQualityLevel : rules.tightQualityLevel);
+  if (!rules.setsFarClip) return;
   if (auto* cam = chaseCamera.get()) {
     if (auto* camera = cam->gameObject().getComponent<engine::render::Camera>())
       camera->farClipPlane = roomy ? 500.0f : 300.0f;
@@ -104,23 +110,33 @@ void LevelRunManager::RotateSkybox() {
 
 void LevelRunManager::CalculateTime() {
   if (!useTimer || GameFinished) return;
-  if (timerHeld()) return;
+  setTimerDisplay();
+  if (timer <= 0.0f) {
+    TimeFinished();
+    return;
+  }
+  colourTimerDisplay();
+}
+
+void LevelRunManager::setTimerDisplay() {
   timer -= world().time().deltaTime;
   const int whole = static_cast<int>(timer);  // truncated, so 0.5 s left still reads 00:00
   minutes = whole / 60;
   seconds = whole % 60;
   if (auto* t = TimeShow.get()) t->text = fmt::format("{:02}:{:02}", minutes, seconds);
-  if (timer <= 0.0f) {
-    TimeFinished();
-    return;
-  }
-  auto* t = TimeShow.get();
-  if (minutes == 0 && seconds <= 14 && t && t->color != kTimerRed) {
-    t->color = kTimerRed;
-    return;
-  }
-  if (timer > 15.0f && t && t->color != kTimerGreen) t->color = kTimerGreen;
 }
+
+void LevelRunManager::colourTimerDisplay() {
+  auto* t = TimeShow.get();
+  if (!t) return;
+  if (minutes == 0 && seconds <= 14) {
+    if (t->color != kTimerRed) t->color = kTimerRed;
+    return;
+  }
+  if (timer > 15.0f && t->color != kTimerGreen) t->color = kTimerGreen;
+}
+
+bool LevelRunManager::isRunning() const { return useTimer && !GameFinished; }
 
 // ------------------------------------------------------------------ start-up steps
 
@@ -138,9 +154,21 @@ void LevelRunManager::SetControls() {
   }
 }
 
-void LevelRunManager::setEnviornment() {
-  currentLevel = Prefs::GetInt(keys::CURRENT_LEVEL, 0);
-  activateLevelData();
+void LevelRunManager::setEnviornment() { activateLevel(Prefs::GetInt(keys::CURRENT_LEVEL, 0)); }
+
+LevelRecord* LevelRunManager::activateLevel(int number) {
+  currentLevel = number;
+  LevelRecord* record = levelRecord<LevelRecord>(currentLevel);
+  if (!record) {
+    // A level number outside the list: the first level keeps the run playable.
+    core::logWarn("level {} is not in this scene; level 1 is played", currentLevel);
+    currentLevel = levelEntryCount() > 1 ? 1 : 0;
+    record = levelRecord<LevelRecord>(currentLevel);
+    if (!record) return nullptr;
+  }
+  record->gameObject().setActive(true);
+  timer = record->LevelTimer;
+  return record;
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
@@ -154,7 +182,6 @@ void LevelRunManager::SpawnPlayerVehicle() {
                                             spawnPoint.rotation);
   Player = &p;
   if (auto* cam = chaseCamera.get()) cam->setTarget(&p);
-  afterSpawn();
 }
 
 // While the player drives, the arrows steer and Space brakes; they move the menu focus only while
@@ -263,6 +290,7 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
   HideObjects();
+  hideRect = false;
   world().setTimeScale(0.0f);
 }
 
@@ -271,7 +299,7 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   if (pausePanel) pausePanel->setActive(false);
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
   ShowObjects();
-  afterResume();
+  hideRect = true;
 }
 
 void LevelRunManager::TimeFinished() {
@@ -298,29 +326,6 @@ void LevelRunManager::ExtraTimeSuccess() {
   setActive(timeFinishedPanel, false);
 }
 
-void LevelRunManager::ResetCar() {
-  auto* hud = UIGamePlay::instance.get();
-  if (hud && hud->CheckLife()) {
-    respawnPlayer();
-  } else if (hud) {
-    hud->ShowPopupLiveButton();
-  }
-}
-
-void LevelRunManager::LifeLost() {
-  useTimer = false;
-  HideObjects();
-  freezePlayerCar(true);
-  world().setTimeScale(0.0f);
-}
-
-void LevelRunManager::ExtraLifeSuccess() {
-  ShowObjects();
-  useTimer = true;
-  freezePlayerCar(false);
-  respawnPlayer();
-}
-
 void LevelRunManager::SkipBtn() {
   if (auto* cam = chaseCamera.get()) {
     cam->detach();
@@ -329,20 +334,16 @@ void LevelRunManager::SkipBtn() {
   setActive(SkipButton, false);
   ShowObjects();
   useTimer = true;
-  hideIntroCamera();
-  afterSkip();
 }
 
 void LevelRunManager::LevelFail() {
   world().setTimeScale(1.0f);
-  if (writesFailFlag()) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
+  if (!Trial) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
   showInterstitial();
 }
 
-void LevelRunManager::LevelFailLives() {
-  world().setTimeScale(1.0f);
-  showFailPanelOnGiveUp();
-  showInterstitial();
+void LevelRunManager::showInterstitial() {
+  if (auto* ads = ads::FullAdsManager::instance.get()) ads->ShowFullAds();
 }
 
 void LevelRunManager::camAngleChange() {
@@ -357,25 +358,29 @@ void LevelRunManager::camAngleChange() {
 // ------------------------------------------------------------------ finishing
 
 void LevelRunManager::LevelFinished() {
-  moveCameraToFinish();
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
   invoke("ShowLevelComplete", kFinishToCompleteSeconds, [this] { ShowLevelComplete(); });
 }
 
+// The order of the modes that have a trial scene; in a stunt run (never a trial) the marker and
+// the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
-  unlockModes();
-  if (!isTrialRun()) Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
+  GameFinished = true;
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
-    if (auto* countdown = MissionComplete::instance.get()) countdown->CallStart();
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->CallStart();
   }
   if (auto* gm = state::GameManager::instance.get()) gm->IncreaseCountWinGame();
   useTimer = false;
   CalculatePoints();
-  if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
-  if (!isTrialRun()) UnlockNextLevel();
+  if (!Trial) {
+    Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
+    if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
+    UnlockNextLevel();
+  }
+  hideRect = false;
   showInterstitial();
 }
 
@@ -385,18 +390,19 @@ int LevelRunManager::hudCoins() const {
 }
 
 void LevelRunManager::CalculatePoints() {
-  points = rewardBase() + points + hudCoins();
+  const int base = currentLevel < 4 ? rules.rewardFirstLevels : rules.rewardLaterLevels;
+  points = base + points + hudCoins();
   showRewardTexts();
 }
 
 void LevelRunManager::showRewardTexts() {
   if (auto* t = TotalPoints.get()) t->text = std::to_string(Prefs::GetInt(keys::TOTAL_POINTS, 0));
-  if (auto* t = currentPoints.get()) t->text = std::to_string(points);
-  if (auto* t = txtPointsX3.get()) t->text = std::to_string(3 * points);
+  showAmount(currentPoints, points, rules.countUpRewardTexts);
+  showAmount(txtPointsX3, 3 * points, rules.countUpRewardTexts);
 }
 
 void LevelRunManager::UnlockNextLevel() {
-  const std::string_view key = unlockedLevelsKey();
+  const std::string_view key = rules.unlockedLevelsKey;
   if (currentLevel < levelEntryCount() - 1 && Prefs::GetInt(key, 0) < currentLevel + 1)
     Prefs::SetInt(key, currentLevel + 1);
 }
@@ -417,18 +423,28 @@ void LevelRunManager::WatchAdsX2RewardSuccess() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  if (auto* countdown = MissionComplete::instance.get()) countdown->EndCountDown();
+  if (auto* panel = MissionCompletePanel.get()) {
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
+  }
 }
 
 // ------------------------------------------------------------------ leaving
 
 void LevelRunManager::NextLevel() {
-  if (currentLevel == 3 && Prefs::GetInt(keys::KEY_EP_RATE_STAR, 0) == 0 &&
-      Prefs::GetInt(keys::RANDOM_START_GAME, 0) == 1) {
-    if (auto* hud = UIGamePlay::instance.get()) hud->ShowPopRateUs(true);
-    return;
-  }
-  if (carGateStops()) return;
+  if (ratePopupStops()) return;
+  goToNextLevel();
+}
+
+// Until a five-star rating is given such a player meets the popup at every Next on level 3.
+bool LevelRunManager::ratePopupStops() {
+  if (currentLevel != 3 || Prefs::GetInt(keys::KEY_EP_RATE_STAR, 0) != 0 ||
+      Prefs::GetInt(keys::RANDOM_START_GAME, 0) != 1)
+    return false;
+  if (auto* hud = UIGamePlay::instance.get()) hud->ShowPopRateUs(true);
+  return true;
+}
+
+void LevelRunManager::goToNextLevel() {
   Prefs::SetInt(keys::CURRENT_LEVEL, currentLevel + 1);
   RestartLevel();
 }

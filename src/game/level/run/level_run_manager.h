@@ -1,7 +1,9 @@
 #pragma once
 // The level run that every mode's manager follows: start-up, controls, sound, sky, timer, pause,
-// time-out and extra time, lives, completion, reward and next level. A mode supplies its steps
-// at the hooks below; the operation names are the ones the scenes' buttons call.
+// time-out and extra time, completion, reward and next level. The operations are the ones the
+// scenes' buttons call; a mode overrides exactly the operations its design gives a form of its
+// own, and sets the values in which modes differ only by number in `rules`. Lives are not
+// here: the modes that have them derive from LevelRunWithLives.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +21,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/chase_camera.h"
-#include "game/level/hud/ui_game_play.h"
+#include "game/level/run/level_record.h"
+#include "game/state/enums.h"
 
 namespace velmora::game::level {
 
@@ -30,10 +33,25 @@ struct SpawnPose {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The HUD reaches the manager of the mode being played through LifeHandler.
-class LevelRunManager : public core::Component, public LifeHandler {
+// The values in which the modes' runs differ only by number or key; the defaults are the stunt's.
+struct RunRules {
+  state::Mode mode = state::Mode::Stunts;         // the menu's currentMode of this run
+  std::string_view unlockedLevelsKey = "UnlockedLevels";
+  int rewardFirstLevels = 250;                    // base reward of levels 1-3
+  int rewardLaterLevels = 500;                    // base reward from level 4 on
+  int roomyQualityLevel = 4;                      // device memory above 1024 MB
+  int tightQualityLevel = 2;
+  bool setsFarClip = true;                        // far clip 500 m / 300 m with the quality
+  bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
+};
+
+class LevelRunManager : public core::Component {
  public:
+  RunRules rules;
+  bool Trial = false;  // a trial run of a locked mode: no markers, no unlocks
+
   int currentLevel = 0;
+  std::vector<core::Ref<LevelRecord>> LevlesScript;  // by level number; entry 0 is never played
   SpawnPose spawnPoint;
   std::vector<core::Template> PlayerVehicles;  // by car index ("SelectedVehicle")
   core::Ref<core::GameObject> Player;
@@ -51,6 +69,7 @@ class LevelRunManager : public core::Component, public LifeHandler {
   bool Rotateskybox = false;
   float skyboxRotationSpeed = 0.5f;
   bool camAngle = true;
+  bool hideRect = true;  // the banner's place is free; written, never read
   core::Ref<core::GameObject> MissionCompletePanel, MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton,
       loadingScreen;
   core::Ref<engine::ui::Text> TimeShow, currentPoints, TotalPoints, txtPointsX3;
@@ -63,16 +82,15 @@ class LevelRunManager : public core::Component, public LifeHandler {
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
 
   // --- bound to the scene's buttons
-  void NextLevel();
+  virtual void NextLevel();
   void RestartLevel();
   void LoadScene(const std::string& SceneName);
   void modeSelectionClick();
-  void PauseButton(core::GameObject* pausePanel);
-  void ResumeButton(core::GameObject* pausePanel);
-  void ExtraTimeBTN();
-  void ResetCar();
-  void SkipBtn();
-  void LevelFail();
+  virtual void PauseButton(core::GameObject* pausePanel);
+  virtual void ResumeButton(core::GameObject* pausePanel);
+  virtual void ExtraTimeBTN();
+  virtual void SkipBtn();
+  virtual void LevelFail();
   void camAngleChange();
   void CollectReward();
   void WatchAdsX2Reward();
@@ -85,75 +103,72 @@ class LevelRunManager : public core::Component, public LifeHandler {
   void ActivatePanel(core::GameObject* Panel);
   void DeactivatePanel(core::GameObject* Panel);
 
-  // --- called by the car, the HUD, the timer and the video rewards
-  void LevelFinished();
-  void LifeLost() override;
-  void ExtraLifeSuccess() override;
-  void LevelFailLives() override;
-  void TimeFinished();
+  // --- called by the mode's win detection, the timer and the video rewards
+  virtual void LevelFinished();
+  virtual void TimeFinished();
   void ExtraTimeSuccess();
   void WatchAdsX2RewardSuccess();
 
   // --- the steps, public as the design lists them
   void RotateSkybox();
-  void CalculateTime();
+  virtual void CalculateTime();
   void SetControls();
-  void setEnviornment();
-  void SpawnPlayerVehicle();
-  void HideObjects();
-  void ShowObjects();
-  void CheckSound();
+  virtual void setEnviornment();
+  virtual void SpawnPlayerVehicle();
+  virtual void HideObjects();
+  virtual void ShowObjects();
+  virtual void CheckSound();
   void SetValues();
-  void ShowLevelComplete();
-  void CalculatePoints();
+  virtual void ShowLevelComplete();
+  virtual void CalculatePoints();
   void UnlockNextLevel();
+
+  // The record of level `number`, or nullptr outside the list (or of another record type).
+  template <typename Record>
+  Record* levelRecord(int number) const {
+    if (number < 0 || number >= static_cast<int>(LevlesScript.size())) return nullptr;
+    return dynamic_cast<Record*>(LevlesScript[static_cast<std::size_t>(number)].get());
+  }
+  int levelEntryCount() const { return static_cast<int>(LevlesScript.size()); }
+  // True while the run is on: the clock may run, the car is driven (not finished, not frozen).
+  bool isRunning() const;
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
 
  protected:
+  // The start-up sequence in the reference order; a mode with another order writes its own
+  // from the steps below.
   void start() override;
   void update() override;
   void onDisable() override;
 
-  // --- the mode's hooks
-  virtual void applyGraphicsQuality();           // start-up step 1
-  virtual void beforeTimeScaleReset() {}          // start-up step 2
-  virtual void applyLayerCollisions() {}          // start-up step 3
-  virtual void activateLevelData() = 0;           // setEnviornment: record on, spawnPoint and timer set
-  virtual void afterSpawn() {}                    // adjustments after SpawnPlayerVehicle
-  virtual void afterStartupSpawn() {}             // opponents and countdowns
-  virtual void showIntro() {}                     // start-up step 7, after HideObjects
-  virtual void endOfStartup() {}                  // start-up step 8
-  virtual bool timerHeld() { return false; }      // timer step 2: the display is handled, no count
-  virtual void respawnPlayer() = 0;               // ResetCar and ExtraLifeSuccess
-  virtual void afterSkip() {}                     // SkipBtn
-  virtual void hideIntroCamera() {}               // SkipBtn: the level's intro-camera object off
-  virtual void moveCameraToFinish() {}            // LevelFinished
-  virtual void unlockModes() {}                   // ShowLevelComplete step 1
-  virtual bool isTrialRun() const { return false; }
-  virtual bool writesFailFlag() const { return !isTrialRun(); }  // LevelFail
-  virtual void showFailPanelOnGiveUp() {}          // LevelFailLives
-  virtual void afterResume() {}                   // ResumeButton
-  virtual int rewardBase() const = 0;             // CalculatePoints
-  virtual void showRewardTexts();                 // CalculatePoints step 2
-  virtual std::string_view unlockedLevelsKey() const = 0;
-  virtual int levelEntryCount() const = 0;        // LevlesScript's length
-  virtual bool carGateStops() { return false; }   // NextLevel step 2: true keeps the level
-  virtual int hudCoins() const;                   // coins of this run, from the HUD
+  // --- start-up steps that have no design name
+  void applyGraphicsQuality();   // quality level (and far clip) by device memory
+  void resumeTimeAndSound();     // time scale 1, master volume 1
+  void playBackgroundMusic();    // a clip of listSoundBG, drawn uniformly
+  void pickSky();                // a free or unlocked sky, drawn uniformly
+  // setEnviornment's common part: the record of `number` (level 1 when there is none) is shown,
+  // its time limit taken. Returns it.
+  LevelRecord* activateLevel(int number);
 
+  // --- pieces of operations that modes recombine
+  bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
+  void goToNextLevel();          // NextLevel step 3
+  void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  void colourTimerDisplay();     // the red and green switches
   void freezePlayerCar(bool frozen);
+  void showInterstitial();
+  int hudCoins() const;          // coins of this run, from the HUD
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
-  engine::audio::AudioSource* source(core::Ref<engine::audio::AudioSource>& r) { return r.get(); }
 
  private:
   int playedCar_ = 0;
   void highlightScheme(int scheme);
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
-  bool timerRed_ = false;
-  bool timerGreen_ = false;
+  void showRewardTexts();
 };
 
 }  // namespace velmora::game::level

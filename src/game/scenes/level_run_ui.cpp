@@ -1,0 +1,312 @@
+#include "game/scenes/level_run_ui.h"
+
+#include <string>
+
+#include "engine/vehicle/steering_wheel.h"
+#include "game/level/hud/drive_control.h"
+#include "game/level/hud/effect_coin.h"
+#include "game/level/hud/effect_up_score.h"
+#include "game/level/hud/steer_scheme_view.h"
+#include "game/level/panels/mission_complete.h"
+#include "game/level/panels/time_finished.h"
+#include "game/scenes/loading_panel_ui.h"
+#include "game/scenes/rate_popup_ui.h"
+#include "game/scenes/scene_sounds.h"
+#include "game/scenes/ui_builder.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+using level::DriveControl;
+using level::LevelRunManager;
+using level::UIGamePlay;
+using namespace ui_build;
+
+namespace {
+
+constexpr int kCoinPayoutCoins = 10;  // coins that fly on a reward payout
+constexpr glm::vec4 kQuietButtonColour{0.3f, 0.3f, 0.35f, 1};
+
+core::GameObject& marker(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 anchor) {
+  return image(world, name, parent, {anchor, {0.5f, 0.5f}, {0, 0}, {10, 10}}, {1, 1, 1, 0}).gameObject();
+}
+
+void buildSounds(core::World& world, LevelRunManager& m) {
+  SceneSounds sounds = buildSceneSounds(world, {"music_race", "music_derby", "music_menu"});
+  m.BackGroundMusic = sounds.music;
+  m.listSoundBG = sounds.musicClips;
+  m.ButtonClickSound = sounds.click;
+  m.ButtonBackSound = sounds.back;
+}
+
+// --- the HUD: timer, coins, their flights, the crack; lives for the modes that have them
+
+void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud, bool lives) {
+  m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
+  if (lives) {
+    image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");
+    hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}},
+                           ui::TextAlignment::Left);
+  }
+  image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin");
+  hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40, {{1, 1}, {1, 1}, {-120, -20}, {170, 56}},
+                                 ui::TextAlignment::Left);
+  hud.textPointsGamePlay->gameObject().addComponent<level::EffectUpScore>();
+  hud.TotalCoins = &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}},
+                         ui::TextAlignment::Left);
+  hud.TotalCoins->gameObject().addComponent<level::EffectUpScore>();
+
+  // The coin that flies to the counter on a pick-up, and the payout coins of a reward.
+  hud.coinAnimUI =
+      &image(world, "coinAnimUI", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}}, kWhite, "Icons/coin").gameObject();
+  hud.coinAnimUI->setActive(false);
+  hud.posStartAnimCoin = &marker(world, "posStartAnimCoin", canvasObj, {0.5f, 0.4f});
+  hud.posMidAnimCoin = &marker(world, "posMidAnimCoin", canvasObj, {0.7f, 0.7f});
+  hud.posEndAnimCoin = &marker(world, "posEndAnimCoin", canvasObj, {0.78f, 0.95f});
+  hud.posStartEffCoin.emplace_back(&marker(world, "posStartEffCoin0", canvasObj, {0.4f, 0.25f}));
+  hud.posStartEffCoin.emplace_back(&marker(world, "posStartEffCoin1", canvasObj, {0.6f, 0.25f}));
+  for (int i = 0; i < kCoinPayoutCoins; ++i) {
+    core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj,
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin")
+                              .gameObject();
+    hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.setActive(false);
+  }
+  hud.effCrack =
+      &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
+  hud.effCrack->setActive(false);
+}
+
+// --- the driving controls, hidden while a panel is up
+
+core::GameObject& buildDriveControls(core::World& world, core::GameObject& canvasObj, LevelRunManager& m,
+                                     level::LevelRunWithLives* lives) {
+  core::GameObject& controls = group(world, "Controls", canvasObj);
+  auto pad = [&](core::GameObject& parent, const std::string& name, const char* caption, Place place,
+                 DriveControl::Axis axis) {
+    ui::Image& img = image(world, name, parent, place, {1, 1, 1, 0.35f});
+    text(world, "Caption", img.gameObject(), caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
+    img.gameObject().addComponent<DriveControl>(axis);
+  };
+  core::GameObject& steerButtons = group(world, "SteerButtons", controls);
+  pad(steerButtons, "SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
+  pad(steerButtons, "SteerRight", ">", {{0, 0}, {0, 0}, {200, 30}, {150, 150}}, DriveControl::Axis::SteerRight);
+  ui::Image& wheel = image(world, "SteeringWheel", controls, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.85f},
+                           "Icons/steering_wheel");
+  wheel.gameObject().addComponent<engine::vehicle::SteeringWheel>();
+  auto& view = controls.addComponent<level::SteerSchemeView>();
+  view.wheel = &wheel.gameObject();
+  view.buttons = &steerButtons;
+  pad(controls, "Brake", "BRAKE", {{1, 0}, {1, 0}, {-200, 30}, {150, 150}}, DriveControl::Axis::Brake);
+  pad(controls, "Throttle", "GO", {{1, 0}, {1, 0}, {-30, 30}, {150, 180}}, DriveControl::Axis::Throttle);
+  m.OptionalItems.emplace_back(&controls);
+
+  core::GameObject& tools = group(world, "DriveTools", canvasObj);
+  if (lives) {
+    button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar",
+           [lives] { lives->ResetCar(); });
+  }
+  button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}}, "camAngleChange",
+         [&m] { m.camAngleChange(); });
+  m.OptionalItems.emplace_back(&tools);
+  return tools;
+}
+
+// --- pause, complete, fail and time-out panels
+
+struct OfferTexts {
+  const char* panelName;
+  const char* titleName;
+  const char* title;
+  const char* videoName;    // the button that offers the video; also its operation
+  const char* videoCaption;
+};
+
+// A panel that offers a video against a countdown, with a give-up button when it runs out
+// (the time-out and out-of-lives panels).
+core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj, const OfferTexts& t,
+                                 std::function<void()> onVideo, std::function<void()> onGiveUp) {
+  core::GameObject& offer = panel(world, t.panelName, canvasObj, {700, 420});
+  core::GameObject& card = *offer.findChild("Card");
+  const std::string name = t.panelName;
+  text(world, t.titleName, card, t.title, 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {600, 64}});
+  button(world, t.videoName, card, t.videoCaption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {360, 80}}, t.videoName,
+         std::move(onVideo), kVideoButtonColour);
+  auto& countdown = offer.addComponent<level::TimeFinished>();
+  countdown.txtCountDown =
+      &text(world, "txtCountDown@" + name, card, "5", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {100, 56}});
+  countdown.btnCancel = &button(world, "LevelFail@" + name, card, "GIVE UP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {240, 60}},
+                                "LevelFail", std::move(onGiveUp), kQuietButtonColour)
+                             .gameObject();
+  offer.setActive(false);
+  focusScope(&offer);
+  return offer;
+}
+
+void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+  core::GameObject& pause = panel(world, "PausePanel", canvasObj);
+  core::GameObject& card = *pause.findChild("Card");
+  text(world, "PauseTitle", card, "PAUSED", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {600, 60}});
+  core::Ref<core::GameObject> panelRef(&pause);
+  button(world, "ResumeButton", card, "RESUME", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {320, 64}}, "ResumeButton",
+         [&m, panelRef] { m.ResumeButton(panelRef.get()); });
+  button(world, "RestartLevel@PausePanel", card, "RESTART", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, 10}, {300, 60}},
+         "RestartLevel", [&m] { m.RestartLevel(); });
+  button(world, "modeSelectionClick@PausePanel", card, "MENU", {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, 10}, {300, 60}},
+         "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  // The three control schemes and the sound switch.
+  auto scheme = [&](const char* name, const char* caption, float x, const char* operation, void (LevelRunManager::*set)()) {
+    return button(world, name, card, caption, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110}, {210, 56}}, operation,
+                  [&m, set] { (m.*set)(); })
+        .gameObject()
+        .getComponent<ui::Image>();
+  };
+  m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
+  m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
+  m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", &LevelRunManager::SettiltControls);
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {120, 56}},
+                             "ControlSound", [&m] { m.ControlSound(); });
+  const Place soundCaption{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}};
+  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 22, soundCaption).gameObject();
+  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 22, soundCaption).gameObject();
+  focusScope(&pause, "ResumeButton");
+  pause.setActive(false);
+
+  button(world, "PauseButton", canvasObj, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}}, "PauseButton",
+         [&m, panelRef] { m.PauseButton(panelRef.get()); });
+}
+
+void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+  core::GameObject& done = panel(world, "MissionCompletePanel", canvasObj, {820, 520});
+  m.MissionCompletePanel = &done;
+  core::GameObject& card = *done.findChild("Card");
+  text(world, "CompleteTitle", card, "LEVEL COMPLETE!", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {700, 64}});
+  text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
+  m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
+  text(world, "TotalLabel", card, "COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
+  m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
+
+  core::GameObject& rowReward = group(world, "buttonBot1", card);
+  m.buttonBot1 = &rowReward;
+  button(world, "CollectReward", rowReward, "COLLECT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-180, 60}, {300, 72}},
+         "CollectReward", [&m] { m.CollectReward(); });
+  ui::Button& triple = button(world, "WatchAdsX2Reward", rowReward, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {180, 60}, {300, 72}},
+                              "WatchAdsX2Reward", [&m] { m.WatchAdsX2Reward(); }, kVideoButtonColour);
+  m.txtPointsX3 = &text(world, "txtPointsX3", triple.gameObject(), "0", 30, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 72}});
+  if (m.rules.countUpRewardTexts) {
+    m.currentPoints->gameObject().addComponent<level::EffectUpScore>();
+    m.txtPointsX3->gameObject().addComponent<level::EffectUpScore>();
+  }
+
+  core::GameObject& rowAfter = group(world, "buttonBot2", card);
+  m.buttonBot2 = &rowAfter;
+  m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}}, "NextLevel",
+                      [&m] { m.NextLevel(); }).gameObject();
+  button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}},
+         "RestartLevel", [&m] { m.RestartLevel(); });
+  button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
+         {{0.5f, 0.0f}, {0.5f, 0.0f}, {-220, 60}, {200, 72}}, "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  rowAfter.setActive(false);
+
+  // The countdown that tempts the player towards the tripled reward.
+  auto& countdown = done.addComponent<level::MissionComplete>();
+  countdown.imageTime =
+      &image(world, "imageTime", card, {{0.5f, 0.0f}, {0.5f, 0.5f}, {180, 150}, {64, 64}}, kVideoButtonColour).gameObject();
+  countdown.txtCountDown =
+      &text(world, "txtCountDown", *countdown.imageTime, "5", 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}});
+  countdown.imageHand =
+      &image(world, "imageHand", card, {{0.5f, 0.0f}, {0.5f, 0.5f}, {300, 40}, {56, 56}}, {1, 0.9f, 0.7f, 1}).gameObject();
+  countdown.btnCancel = &button(world, "btnCancel@MissionCompletePanel", rowReward, "NO THANKS",
+                                {{0.5f, 0.0f}, {0.5f, 1.0f}, {0, 0}, {220, 40}}, "CollectReward",
+                                [&m] { m.CollectReward(); }, kQuietButtonColour)
+                             .gameObject();
+  done.setActive(false);
+  focusScope(&done);
+}
+
+// The fail panel and the time-out panel with its video for a minute more. Giving up on the
+// time-out panel fails the level there.
+void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+  core::GameObject& fail = panel(world, "MissionFailPanel", canvasObj, {700, 400});
+  m.MissionFailPanel = &fail;
+  core::GameObject& failCard = *fail.findChild("Card");
+  text(world, "FailTitle", failCard, "LEVEL FAILED", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {600, 64}});
+  button(world, "RestartLevel@MissionFailPanel", failCard, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-150, 60}, {260, 72}},
+         "RestartLevel", [&m] { m.RestartLevel(); });
+  button(world, "modeSelectionClick@MissionFailPanel", failCard, "MENU", {{0.5f, 0.0f}, {0.5f, 0.0f}, {150, 60}, {260, 72}},
+         "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  fail.setActive(false);
+  focusScope(&fail);
+
+  m.timeFinishedPanel = &countdownOffer(world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN",
+                                                          "+60 SECONDS"},
+                                       [&m] { m.ExtraTimeBTN(); },
+                                       [&m] {
+                                         m.LevelFail();
+                                         core::setActive(m.timeFinishedPanel, false);
+                                         core::setActive(m.MissionFailPanel, true);
+                                       });
+}
+
+// Out of lives: six more for a video, or give up; and the offer on a reset with none left.
+void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay& hud) {
+  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", "+6 LIVES"},
+                                 [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
+
+  core::GameObject& offer = panel(world, "popLiveButton", canvasObj, {640, 360});
+  hud.popLiveButton = &offer;
+  core::GameObject& offerCard = *offer.findChild("Card");
+  text(world, "OfferTitle", offerCard, "NO LIVES LEFT", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {560, 56}});
+  button(world, "ExtraLifeBTN@popLiveButton", offerCard, "+6 LIVES", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
+         "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
+  button(world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
+         "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);
+  offer.setActive(false);
+  focusScope(&offer, "HintPopupGetLive");
+}
+
+// --- the rate and unlock-car popups and the loading screen
+
+void buildPopups(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud) {
+  buildRatePopup(world, canvasObj, hud);
+  focusScope(hud.popRate.get(), "HintPopRate");
+
+  core::GameObject& carNotice = panel(world, "popNotiUnlockCar", canvasObj, {700, 380});
+  hud.popNotiUnlockCar = &carNotice;
+  core::GameObject& carCard = *carNotice.findChild("Card");
+  text(world, "NoticeText", carCard, "UNLOCK A BETTER CAR FOR THE NEXT LEVEL!", 28,
+       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {660, 50}});
+  button(world, "HintPopNotiUnlockCar", carCard, "GO TO GARAGE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 50}, {320, 72}},
+         "HintPopNotiUnlockCar", [&hud] { hud.HintPopNotiUnlockCar(); });
+  carNotice.setActive(false);
+  focusScope(&carNotice);
+}
+
+void buildLoadingScreen(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+  m.loadingScreen = &buildLoadingPanel(world, "loadingScreen", canvasObj);
+  m.loadingScreen->setActive(true);  // up until the level has started
+  focusScope(m.loadingScreen.get());
+}
+
+}  // namespace
+
+LevelRunUi buildLevelRunUi(core::World& world, LevelRunManager& run, UIGamePlay& hud, level::LevelRunWithLives* lives) {
+  buildSounds(world, run);
+  LevelRunUi out;
+  core::GameObject& canvasObj = canvas(world, "Canvas");
+  out.canvas = &canvasObj;
+  buildHud(world, canvasObj, run, hud, lives != nullptr);
+  out.driveTools = &buildDriveControls(world, canvasObj, run, lives);
+  out.modeHud = &group(world, "ModeHud", canvasObj);
+  buildPausePanel(world, canvasObj, run);
+  buildCompletePanel(world, canvasObj, run);
+  buildFailAndTimePanels(world, canvasObj, run);
+  if (lives) buildLifePanels(world, canvasObj, hud);
+  buildPopups(world, canvasObj, run, hud);
+  out.modePopups = &group(world, "ModePopups", canvasObj);
+  buildLoadingScreen(world, canvasObj, run);
+  return out;
+}
+
+}  // namespace velmora::game::scenes

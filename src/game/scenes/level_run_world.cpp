@@ -1,0 +1,62 @@
+#include "game/scenes/level_run_world.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/audio/audio_source.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/engine_sound.h"
+#include "game/level/player/autopilot_reset.h"
+#include "game/scenes/scene_sounds.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace render = engine::render;
+namespace vehicle = engine::vehicle;
+
+core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run) {
+  core::GameObject& cam = world.createObject("MainCamera");
+  cam.addComponent<render::Camera>();
+  run.chaseCamera = &cam.addComponent<vehicle::ChaseCamera>();
+
+  core::GameObject& sun = world.createObject("Sun");
+  sun.addComponent<render::Light>();
+  sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+
+  core::GameObject& env = world.createObject("RenderSettings");
+  auto& settings = env.addComponent<render::RenderSettings>();
+  for (const std::string& sky : render::skyNames()) run.Skyboxes.push_back(render::makeSkyMaterial(sky));
+  if (!run.Skyboxes.empty()) settings.skybox = run.Skyboxes.front();
+  run.Rotateskybox = true;
+  return cam;
+}
+
+void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vector<core::Template> cars,
+                       std::function<void(core::GameObject&)> addModeParts) {
+  engine::audio::SharedClip hum = soundClip(world, "engine_hum");
+  for (core::Template& tpl : cars) {
+    auto build = std::move(tpl.build);
+    tpl.name = "Player";
+    tpl.build = [build, hum, addModeParts](core::GameObject& root) {
+      if (build) build(root);
+      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
+      engine.loop = true;
+      engine.playOnAwake = true;
+      engine.setVolume(0.6f);
+      root.addComponent<vehicle::EngineSound>();
+      root.setTag("Player");
+      if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
+      if (addModeParts) addModeParts(root);
+      root.addComponent<vehicle::Autopilot>();
+      root.addComponent<level::AutopilotReset>();
+    };
+    run.PlayerVehicles.push_back(std::move(tpl));
+  }
+}
+
+}  // namespace velmora::game::scenes

@@ -1,0 +1,26 @@
+#pragma once
+// The sounds of a scene with menus or a level: its background music with the clips to pick from,
+// the click and back sounds of its buttons, and the coin sound's service.
+#include <initializer_list>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+
+namespace velmora::game::scenes {
+
+struct SceneSounds {
+  engine::audio::AudioSource* music = nullptr;  // looping; its clip is picked at the scene's start
+  std::vector<engine::audio::SharedClip> musicClips;
+  engine::audio::AudioSource* click = nullptr;
+  engine::audio::AudioSource* back = nullptr;
+};
+
+// "sounds/<name>" from the audio library, or empty without one (headless tests).
+engine::audio::SharedClip soundClip(engine::core::World& world, const char* name);
+
+// Builds "Audio" with BackGroundMusic, ButtonClickSound, ButtonBackSound and the SoundManager.
+SceneSounds buildSceneSounds(engine::core::World& world, std::initializer_list<const char*> music);
+
+}  // namespace velmora::game::scenes
