@@ -1,6 +1,9 @@
 // Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
-// wheel, the screen-crack overlay, and the menu's lock, video and pointing arrow. Each is a signed-distance shape, supersampled so edges stay
-// smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
+// wheel, the screen-crack overlay, and the menu's lock, video, pointing arrow, check mark and
+// shine rays;
+// and the wide pictures of the menu's popups: mission rows and collect buttons (plain and done)
+// and the loading panel's fire strip. Each is a signed-distance shape, supersampled so edges
+// stay smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +26,8 @@ struct Rgba {
   double r, g, b, a;
 };
 
-// Colour of the icon at (x, y) in -1..1, y up; alpha 0 where it is empty.
+// Colour of the icon at (x, y), y up: y in -1..1 and x in -aspect..aspect (the picture's width
+// over its height), so shapes keep their proportions in wide pictures; alpha 0 where it is empty.
 using Shader = std::function<Rgba(double x, double y)>;
 
 double disc(double x, double y, double r) { return std::hypot(x, y) - r; }
@@ -62,15 +66,16 @@ double heart(double x, double y) {
   return q * q * q - x * x * y * y * y;
 }
 
-bool write(const std::filesystem::path& file, const Shader& shade) {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(kSize * kSize * 4));
-  for (int py = 0; py < kSize; ++py) {
-    for (int pxi = 0; pxi < kSize; ++pxi) {
+bool write(const std::filesystem::path& file, const Shader& shade, int width = kSize, int height = kSize) {
+  const double aspect = static_cast<double>(width) / height;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width * height * 4));
+  for (int py = 0; py < height; ++py) {
+    for (int pxi = 0; pxi < width; ++pxi) {
       Rgba sum{0, 0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const double x = ((pxi + (sx + 0.5) / kSamples) / kSize) * 2.0 - 1.0;
-          const double y = 1.0 - ((py + (sy + 0.5) / kSamples) / kSize) * 2.0;
+          const double x = (((pxi + (sx + 0.5) / kSamples) / width) * 2.0 - 1.0) * aspect;
+          const double y = 1.0 - ((py + (sy + 0.5) / kSamples) / height) * 2.0;
           const Rgba c = shade(x, y);
           sum.r += c.r * c.a;
           sum.g += c.g * c.a;
@@ -83,14 +88,14 @@ bool write(const std::filesystem::path& file, const Shader& shade) {
       auto channel = [&](double v) {
         return static_cast<std::uint8_t>(std::clamp(a > 0 ? v / sum.a : 0.0, 0.0, 1.0) * 255.0 + 0.5);
       };
-      std::uint8_t* p = &px[static_cast<std::size_t>((py * kSize + pxi) * 4)];
+      std::uint8_t* p = &px[static_cast<std::size_t>((py * width + pxi) * 4)];
       p[0] = channel(sum.r);
       p[1] = channel(sum.g);
       p[2] = channel(sum.b);
       p[3] = static_cast<std::uint8_t>(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5);
     }
   }
-  return stbi_write_png(file.string().c_str(), kSize, kSize, 4, px.data(), kSize * 4) != 0;
+  return stbi_write_png(file.string().c_str(), width, height, 4, px.data(), width * 4) != 0;
 }
 
 Shader coin() {
@@ -190,6 +195,58 @@ Shader arrowDown() {
   };
 }
 
+Shader checkMark() {
+  return [](double x, double y) -> Rgba {
+    // Two strokes of a tick, drawn as thick segments.
+    auto segment = [](double px, double py, double ax, double ay, double bx, double by) {
+      const double dx = bx - ax, dy = by - ay;
+      const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return std::hypot(px - ax - t * dx, py - ay - t * dy);
+    };
+    const double d = std::min(segment(x, y, -0.62, 0.02, -0.18, -0.45), segment(x, y, -0.18, -0.45, 0.66, 0.52));
+    if (d < 0.13) return {1, 1, 1, 1};
+    if (disc(x, y, 0.95) < 0) return {0.18, 0.68, 0.30, 1};
+    return {0, 0, 0, 0};
+  };
+}
+
+// Soft rays from the centre, for a slowly turning shine behind a reward.
+Shader rays() {
+  return [](double x, double y) -> Rgba {
+    const double r = std::hypot(x, y);
+    if (r > 1.0) return {0, 0, 0, 0};
+    const double a = std::atan2(y, x);
+    const double ray = 0.5 + 0.5 * std::cos(a * 12.0);  // twelve rays round the circle
+    const double fade = (1.0 - r) * (1.0 - r);
+    return {1.0, 0.95, 0.6, std::clamp(ray * ray * fade * 1.4, 0.0, 1.0)};
+  };
+}
+
+// A rounded panel filling a wide picture, lighter along its top edge; `edge` outlines it.
+Shader roundedPanel(double aspect, Rgba fill, Rgba edge) {
+  return [aspect, fill, edge](double x, double y) -> Rgba {
+    const double d = roundedBox(x, y, aspect - 0.04, 0.94, 0.34);
+    if (d > 0) return {0, 0, 0, 0};
+    if (d > -0.07) return edge;
+    const double light = 1.0 + 0.12 * std::max(y, 0.0);
+    return {std::min(fill.r * light, 1.0), std::min(fill.g * light, 1.0), std::min(fill.b * light, 1.0), fill.a};
+  };
+}
+
+// Flames along the bottom of a strip that repeats across its width: every shape is a whole
+// number of waves across the picture, so two copies side by side meet without a seam.
+Shader fireStrip(double aspect) {
+  return [aspect](double x, double y) -> Rgba {
+    const double u = (x / aspect + 1.0) * 0.5;  // 0..1 across the picture
+    const double h = 0.25 + 0.35 * (0.5 + 0.5 * std::sin(u * 2.0 * kPi * 6.0)) +
+                     0.25 * (0.5 + 0.5 * std::sin(u * 2.0 * kPi * 11.0 + 1.3));
+    const double top = -1.0 + 2.0 * h;
+    if (y > top) return {0, 0, 0, 0};
+    const double heat = std::clamp((top - y) / 1.2, 0.0, 1.0);  // hotter deeper in the flame
+    return {1.0, 0.35 + 0.55 * heat, 0.05 + 0.35 * heat * heat, std::clamp((top - y) * 4.0, 0.0, 1.0)};
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +259,7 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     Shader shade;
+    int width = kSize, height = kSize;
   } icons[] = {
       {"coin", coin()},
       {"heart", heartIcon()},
@@ -212,10 +270,17 @@ int main(int argc, char** argv) {
       {"lock", lock()},
       {"video", video()},
       {"arrow_down", arrowDown()},
+      {"check", checkMark()},
+      {"rays", rays()},
+      {"row", roundedPanel(512.0 / 96.0, {0.16, 0.20, 0.30, 1}, {0.30, 0.36, 0.50, 1}), 512, 96},
+      {"row_done", roundedPanel(512.0 / 96.0, {0.14, 0.42, 0.24, 1}, {0.45, 0.85, 0.50, 1}), 512, 96},
+      {"button_off", roundedPanel(256.0 / 96.0, {0.36, 0.38, 0.44, 1}, {0.26, 0.27, 0.32, 1}), 256, 96},
+      {"button_ready", roundedPanel(256.0 / 96.0, {0.20, 0.70, 0.32, 1}, {0.10, 0.45, 0.18, 1}), 256, 96},
+      {"fire", fireStrip(512.0 / 128.0), 512, 128},
   };
   for (const auto& icon : icons) {
     const auto file = out / (std::string(icon.name) + ".png");
-    if (!write(file, icon.shade)) {
+    if (!write(file, icon.shade, icon.width, icon.height)) {
       std::fprintf(stderr, "velmora_make_icons: could not write %s\n", file.string().c_str());
       return 1;
     }

@@ -38,6 +38,7 @@ Result drive(Session& session, const Run& run) {
   if (store) {
     store->setInt("CurrentLevel", run.level);
     store->setInt("SelectedVehicle", run.car);
+    store->setInt("tutoshow", 1);  // the autopilot needs no first-play tutorial
   }
   auto& world = session.app().world();
   world.loadScene("Game");

@@ -1,6 +1,7 @@
 #pragma once
 // A picture on a UI rectangle, tinted, optionally filled only in part (progress bars, timers).
 #include "engine/core/resources.h"
+#include "engine/render/material.h"
 #include "engine/ui/graphic.h"
 
 namespace velmora::engine::ui {
@@ -21,6 +22,9 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;           // see FillMethod
   bool preserveAspect = false;  // letterbox the picture inside the rectangle
+  // Optional: its "_MainTex" offset and scale place the picture, which then repeats across the
+  // rectangle (a scrolling strip); shared, so one change moves every image that uses it.
+  render::SharedMaterial material;
 
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float amount);  // clamped to 0..1

@@ -18,6 +18,16 @@ RectLayout RectLayout::stretch() {
   return l;
 }
 
+RectLayout anchorsAtCorners(const RectLayout& layout, glm::vec2 parentSize) {
+  if (parentSize.x <= 0.0f || parentSize.y <= 0.0f) return layout;
+  RectLayout l = layout;
+  l.anchorMin = layout.anchorMin + layout.offsetMin() / parentSize;
+  l.anchorMax = layout.anchorMax + layout.offsetMax() / parentSize;
+  l.anchoredPosition = glm::vec2(0.0f);
+  l.sizeDelta = glm::vec2(0.0f);
+  return l;
+}
+
 Frame canvasFrame(glm::vec2 canvasSize) {
   Frame f;
   f.rect = Rect{-canvasSize * 0.5f, canvasSize};

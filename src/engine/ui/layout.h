@@ -31,7 +31,16 @@ struct RectLayout {
 
   // Fills the parent exactly (a panel or full-screen backdrop).
   static RectLayout stretch();
+
+  // The corners' distances from their anchors (reference units): bottom-left and top-right.
+  glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+  glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
 };
+
+// The same rectangle in a parent of parentSize units, anchored at its own corners with zero
+// offsets: it keeps its place and size there, and stretches with the parent from then on.
+// The layout unchanged when the parent has no width or height.
+RectLayout anchorsAtCorners(const RectLayout& layout, glm::vec2 parentSize);
 
 // A laid-out rectangle and the mapping of its local space (origin at its pivot) to canvas units.
 struct Frame {

@@ -14,6 +14,7 @@
 #include "game/level/run/scene_mood.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/rotate_camera.h"
+#include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
@@ -75,9 +76,10 @@ void MainMenuManager::start() {
     setActive(thanksGiving, true);
     DisableCameraScript();  // the garage stays still while the notice is up
   }
-  // The desktop has no loading spinner to stop; the login calendar arrives with a later version.
+  // The desktop has no loading spinner to stop.
   SetupListCar();
   SetUpUnlockCar();
+  CheckLogin7Day();
   SetupTextWatchAdsUnlockCar();
 }
 
@@ -182,9 +184,28 @@ void MainMenuManager::BackSceneMenu() {
 }
 
 void MainMenuManager::ShowPopLogin7D() {
-  // The login calendar comes with a later version; until then the player is told so.
-  if (auto* platform = world().service<engine::platform::Platform>())
-    platform->showNotice(notAvailableNotice("Login7Day"));
+  if (core::GameObject* pop = uiLogin7Day.get()) {
+    pop->setActive(true);
+    if (auto* anim = pop->getComponent<level::AnimationPopup>()) anim->Reset();
+  }
+}
+
+void MainMenuManager::CheckLogin7Day() {
+  auto endCalendar = [this] {
+    setActive(button7Day, false);
+    setActive(uiLogin7Day, false);
+  };
+  if (UILogin7Day::GetCountDayLogin() > UILogin7Day::kDays) {
+    endCalendar();
+    return;
+  }
+  auto* platform = world().service<engine::platform::Platform>();
+  const bool claimed = UILogin7Day::CheckClaimedLogin(platform ? platform->localNow() : engine::platform::DateTime{});
+  if (UILogin7Day::GetCountDayLogin() > UILogin7Day::kDays) {
+    endCalendar();
+  } else if (!claimed) {
+    ShowPopLogin7D();
+  }
 }
 
 // ------------------------------------------------------------------ modes
@@ -272,8 +293,6 @@ std::string MainMenuManager::notAvailableNotice(std::string_view scene) {
       {kRaceTrialScene, "The racing trial is not available yet"},
       {kDerbyTrialScene, "The derby trial is not available yet"},
       {kOnlineDerbyScene, "Online derby is not available yet"},
-      {"DailyMission", "Daily missions are not available yet"},
-      {"Login7Day", "The login calendar is not available yet"},
   };
   for (const Entry& e : kNotices) {
     if (e.scene == scene) return std::string(e.notice);

@@ -104,7 +104,10 @@ class MainMenuManager : public core::Component {
   void DisableCameraScript();
   void BackSceneStart();
   void BackSceneMenu();
-  void ShowPopLogin7D();
+  void ShowPopLogin7D();  // the calendar button
+
+  // --- login calendar (menu start-up): hides it for good after day 7, opens it until claimed
+  void CheckLogin7Day();
 
   // --- modes
   void MoveStuntMode();

@@ -13,6 +13,7 @@
 #include "game/level/hud/canvas_position.h"
 #include "game/level/hud/effect_up_score.h"
 #include "game/level/run/scene_mood.h"
+#include "game/menu/daily_mission.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pop_skybox.h"
 #include "game/state/keys.h"
@@ -205,9 +206,10 @@ void UIManager::SetUpButtonDailyMission(int notice) {
 }
 
 void UIManager::ShowDailyMission() {
-  // The daily-mission popup comes with a later version; until then the player is told so.
-  if (auto* platform = world().service<engine::platform::Platform>())
-    platform->showNotice(MainMenuManager::notAvailableNotice("DailyMission"));
+  showPopup(popDailyMission);
+  if (core::GameObject* p = popDailyMission.get()) {
+    if (auto* missions = p->getComponent<DailyMission>()) missions->CallStart();
+  }
 }
 
 // ------------------------------------------------------------------ unlock-car notice

@@ -17,6 +17,7 @@
 #include "game/level/run/ingame_manager.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
+#include "game/scenes/tutorial_ui.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -106,10 +107,7 @@ void buildStuntHud(core::World& world, core::GameObject& layer, IngameManager& m
                          [&m] { m.SkipBtn(); }).gameObject();
   m.SkipButton->setActive(false);
 
-  core::GameObject& tutorial = text(world, "tutoObjects", layer, "HOLD GO TO DRIVE, STEER WITH < AND >", 30,
-                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {900, 50}}).gameObject();
-  tutorial.setActive(false);
-  m.tutoObjects.emplace_back(&tutorial);
+  m.tutoObjects = buildTutorial(world, layer);
 }
 
 void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager& m) {

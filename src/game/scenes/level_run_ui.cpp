@@ -10,6 +10,7 @@
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/pause_key.h"
+#include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
@@ -288,9 +289,8 @@ void buildPopups(core::World& world, core::GameObject& canvasObj, LevelRunManage
 }
 
 void buildLoadingScreen(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
-  core::GameObject& loading = panel(world, "loadingScreen", canvasObj, {500, 160});
-  m.loadingScreen = &loading;
-  text(world, "LoadingText", *loading.findChild("Card"), "LOADING...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 60}});
+  m.loadingScreen = &buildLoadingPanel(world, "loadingScreen", canvasObj);
+  m.loadingScreen->setActive(true);  // up until the level has started
   focusScope(m.loadingScreen.get());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/build/car_template.h"
 #include "game/level/data/car_data.h"
+#include "game/extras/roate_3d.h"
 #include "game/menu/rotate_camera.h"
 #include "game/scenes/ui_builder.h"
 
@@ -91,6 +92,9 @@ core::Template garageCar(core::Template car, render::SharedMaterial paint) {
       controller->setPlayerControlled(false);
       controller->setAcceptsInput(false);
     }
+    // On the main menu's stand a drag across the car turns it (in the garage the drag orbits
+    // the camera instead: the garage view takes it first).
+    root.addComponent<extras::Roate3D>();
     // The template paints every instance its own way; the garage swaps that paint for the car
     // number's material, so a tint stays on the car when it is shown again.
     core::GameObject* body = root.findChild(level::kCarBodyObjectName);

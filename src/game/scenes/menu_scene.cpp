@@ -13,11 +13,15 @@
 #include "game/level/hud/animation_popup.h"
 #include "game/level/hud/effect_coin.h"
 #include "game/level/hud/effect_up_score.h"
+#include "game/extras/menu_controller.h"
 #include "game/menu/level_prefab.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/pop_skybox.h"
 #include "game/menu/ui_manager.h"
+#include "game/scenes/daily_mission_ui.h"
+#include "game/scenes/loading_panel_ui.h"
+#include "game/scenes/login_calendar_ui.h"
 #include "game/scenes/menu_garage.h"
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
@@ -97,6 +101,8 @@ void addFocusScopes(MainMenuManager& m, UIManager& u, core::GameObject& moreGame
   focusScope(u.popRate.get(), "HintPopRate");
   focusScope(u.popNotiUnlockCar.get());
   focusScope(u.popInternet.get(), "ClosePopInternet");
+  focusScope(u.popDailyMission.get(), "CloseDailyMission");
+  focusScope(m.uiLogin7Day.get(), "CloseLogin");
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
     focusScope(moreGames.findChild("moreGame" + n), "btnCloseMoreGame" + n);
@@ -481,21 +487,17 @@ void buildNotices(core::World& world, core::GameObject& canvasObj, MainMenuManag
          kButtonColour, "thanksGiving");
   thanks.setActive(false);
 
-  // Missions arrive with a later version; their entries are here so the badge counts them.
-  core::GameObject& missions = group(world, "popDailyMission", canvasObj);
-  u.popDailyMission = &missions;
-  for (int i = 0; i < 4; ++i) u.mission.emplace_back(&world.createObject("Mission" + std::to_string(i), &missions));
-  missions.setActive(false);
+  buildDailyMission(world, popupPanel(world, "popDailyMission", canvasObj, {940, 620}), u);
+  // Over the first-run notice: a new player claims day 1, then reads the thanks under it.
+  buildLoginCalendar(world, popupPanel(world, "uiLogin7Day", canvasObj, {1160, 600}), m);
 
-  core::GameObject& loading = panel(world, "LoadingPanel", canvasObj, {500, 160});
-  m.LoadingPanel = &loading;
-  text(world, "LoadingText", *loading.findChild("Card"), "LOADING...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 60}});
-  loading.setActive(false);
+  m.LoadingPanel = &buildLoadingPanel(world, "LoadingPanel", canvasObj);
 }
 
 }  // namespace
 
 void buildMenuScene(core::World& world) {
+  world.createObject("MenuController").addComponent<extras::MenuController>();
   auto& m = world.createObject("MainMenuManager").addComponent<MainMenuManager>();
   auto& u = world.createObject("UIManager").addComponent<UIManager>();
   buildSkyAndSounds(world, m, u);

@@ -151,5 +151,39 @@ TEST(RectTransform, WithoutACanvasTheRectanglesAreEmpty) {
   EXPECT_FALSE(rt.frame().has_value());
 }
 
+// A widget placed by offsets becomes one anchored at its own corners: same place, and from then
+// on it stretches with its parent.
+TEST(RectLayout, AnchorsAtCornersTurnOffsetsIntoFractionsOfTheParent) {
+  RectLayout inset;
+  inset.anchorMin = {0, 0};
+  inset.anchorMax = {1, 1};
+  inset.pivot = {0.5f, 0.5f};
+  inset.sizeDelta = {-20, -40};  // offsets (10, 20) and (-10, -20)
+  EXPECT_EQ(inset.offsetMin(), glm::vec2(10, 20));
+  EXPECT_EQ(inset.offsetMax(), glm::vec2(-10, -20));
+  const RectLayout l = anchorsAtCorners(inset, {200, 100});
+  EXPECT_FLOAT_EQ(l.anchorMin.x, 0.05f);
+  EXPECT_FLOAT_EQ(l.anchorMin.y, 0.2f);
+  EXPECT_FLOAT_EQ(l.anchorMax.x, 0.95f);
+  EXPECT_FLOAT_EQ(l.anchorMax.y, 0.8f);
+  EXPECT_EQ(l.offsetMin(), glm::vec2(0));
+  EXPECT_EQ(l.offsetMax(), glm::vec2(0));
+
+  // A fixed-size widget off-centre: the same rectangle in the parent it was laid out in, and
+  // twice as wide in a parent twice as wide.
+  const RectLayout button = corner({1, 0}, {-30, 40}, {150, 60});
+  const RectLayout stretching = anchorsAtCorners(button, {1280, 720});
+  const Frame parent = canvasFrame({1280, 720});
+  expectRectNear(canvasRect(childFrame(parent, stretching)), canvasRect(childFrame(parent, button)));
+  const Rect wide = canvasRect(childFrame(canvasFrame({2560, 720}), stretching));
+  EXPECT_NEAR(wide.size.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(wide.size.y, 60.0f, 1e-3f);
+
+  // No parent area to divide by: left as it was.
+  const RectLayout same = anchorsAtCorners(button, {0, 720});
+  EXPECT_EQ(same.anchorMin, button.anchorMin);
+  EXPECT_EQ(same.sizeDelta, button.sizeDelta);
+}
+
 }  // namespace
 }  // namespace velmora::engine::ui

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -291,7 +292,23 @@ struct UiRenderer::Impl {
         return;
     }
     if (amount <= 0.0f && img.fillMethod != FillMethod::None) return;
+    if (img.material) {
+      const glm::vec2 offset = img.material->getTextureOffset("_MainTex"), scale = img.material->textureScale();
+      uvA = uvA * scale + offset;
+      uvB = uvB * scale + offset;
+      repeatTexture(tex);
+    }
     quad(a, b, uvA, uvB, tint);
+  }
+
+  // Sprites are clamped at their edges (icons must not bleed); one placed by a material repeats.
+  std::set<GLuint> repeating;
+  void repeatTexture(GLuint texture) {
+    if (texture == white || !repeating.insert(texture).second) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, batchTexture);
   }
 
   void drawRadial(Rect r, float amount, int origin, glm::vec4 tint) {

@@ -1,0 +1,116 @@
+#include "game/scenes/tutorial_ui.h"
+
+#include <string>
+
+#include "engine/platform/platform.h"
+#include "engine/ui/focus_navigation.h"
+#include "game/extras/tamsel_ui_anchor.h"
+#include "game/menu/hint_text_hello.h"
+#include "game/menu/tutorial_handler.h"
+#include "game/scenes/ui_builder.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+using menu::TutorialHandler;
+using namespace ui_build;
+
+namespace {
+
+enum class Scheme { Buttons, Wheel, Tilt };
+
+Scheme savedScheme() {
+  switch (state::Prefs::GetInt(state::keys::CONTROLS, 0)) {
+    case 1: return Scheme::Wheel;
+    case 2: return Scheme::Tilt;
+    default: return Scheme::Buttons;
+  }
+}
+
+// What each step says, for the scheme the level reads and, on a desktop, with its keys.
+std::vector<std::string> captions(Scheme scheme, bool desktop) {
+  std::string drive = "HOLD GO TO DRIVE AND BRAKE TO SLOW DOWN";
+  std::string steer = scheme == Scheme::Wheel  ? "TURN THE WHEEL WITH YOUR THUMB TO STEER"
+                      : scheme == Scheme::Tilt ? "TILT THE PHONE LEFT OR RIGHT TO STEER"
+                                               : "HOLD < OR > TO STEER";
+  std::string reset = "STUCK OR UPSIDE DOWN? RESET TAKES YOU BACK TO YOUR LAST COIN (IT COSTS A LIFE)";
+  if (desktop) {
+    drive += "\n(KEYS: UP AND DOWN ARROWS, OR W AND S)";
+    steer += scheme == Scheme::Tilt ? "\n(KEYS: LEFT AND RIGHT ARROWS LEAN IT)" : "\n(KEYS: LEFT AND RIGHT ARROWS, OR A AND D)";
+    reset += "\nSPACE IS THE HANDBRAKE";
+  }
+  return {drive, steer, reset};
+}
+
+core::GameObject& arrow(core::World& world, const std::string& name, core::GameObject& parent, const Place& place,
+                        float turnDegrees) {
+  core::GameObject& a = image(world, name, parent, place, kWhite, "Icons/arrow_down").gameObject();
+  a.transform().setLocalEulerAngles({0, 0, turnDegrees});
+  return a;
+}
+
+// Where each step points, matching the HUD's controls: the pedals at the bottom right, the
+// steering at the bottom left (or the phone's sides for tilt), the reset button at the top left.
+std::vector<core::GameObject*> pointers(core::World& world, core::GameObject& overlay, Scheme scheme) {
+  core::GameObject& pedals = group(world, "TutoPedals", overlay);
+  arrow(world, "TutoArrowGo", pedals, {{1, 0}, {0.5f, 0}, {-105, 220}, {72, 72}}, 0);
+  arrow(world, "TutoArrowBrake", pedals, {{1, 0}, {0.5f, 0}, {-275, 190}, {72, 72}}, 0);
+  core::GameObject& steering = group(world, "TutoSteering", overlay);
+  if (scheme == Scheme::Tilt) {
+    arrow(world, "TutoArrowTiltLeft", steering, {{0, 0.5f}, {0.5f, 0.5f}, {80, 0}, {90, 90}}, -90);
+    arrow(world, "TutoArrowTiltRight", steering, {{1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {90, 90}}, 90);
+  } else if (scheme == Scheme::Wheel) {
+    arrow(world, "TutoArrowWheel", steering, {{0, 0}, {0.5f, 0}, {170, 300}, {72, 72}}, 0);
+  } else {
+    arrow(world, "TutoArrowLeft", steering, {{0, 0}, {0.5f, 0}, {105, 190}, {72, 72}}, 0);
+    arrow(world, "TutoArrowRight", steering, {{0, 0}, {0.5f, 0}, {275, 190}, {72, 72}}, 0);
+  }
+  core::GameObject& reset = group(world, "TutoReset", overlay);
+  arrow(world, "TutoArrowReset", reset, {{0, 1}, {0.5f, 1}, {95, -166}, {72, 72}}, 180);
+  return {&pedals, &steering, &reset};
+}
+
+}  // namespace
+
+std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core::GameObject& canvasObj) {
+  auto* platform = world.service<engine::platform::Platform>();
+  const bool desktop = !platform || !platform->isAndroid();
+  const Scheme scheme = savedScheme();
+
+  core::GameObject& overlay = group(world, "Tutorial", canvasObj);
+  auto& tutorial = overlay.addComponent<TutorialHandler>();
+  tutorial.textToShow = captions(scheme, desktop);
+
+  // The caption: a dimmed screen that holds the touches meant for the paused HUD, a card across
+  // the top and the next button.
+  core::GameObject& panel = group(world, "TutorialCaption", overlay);
+  panel.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.35f};
+  ui::Image& card = image(world, "TutorialCard", panel, {{0.5f, 1}, {0.5f, 1}, {0, -175}, {920, 150}}, kPanelColour);
+  tutorial.textField = &text(world, "TutorialText", card.gameObject(), "", 28, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-85, 0}, {720, 136}});
+  core::Ref<TutorialHandler> ref(&tutorial);
+  button(world, "TutorialNext", card.gameObject(), "NEXT", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {150, 70}}, "next",
+         [ref] { if (auto* t = ref.get()) t->next(); });
+  // The card stretches with the screen's width, its text and button with it.
+  extras::TamselUiAnchor::setanchors(card.gameObject());
+  panel.addComponent<ui::FocusScope>();
+  panel.setActive(false);
+  tutorial.captionPanel = &panel;
+
+  for (core::GameObject* p : pointers(world, overlay, scheme)) {
+    p->setActive(false);
+    tutorial.objectsToShow.emplace_back(p);
+  }
+  overlay.setActive(false);
+
+  core::GameObject& hello = text(world, "HintTextHello", canvasObj, "WELCOME, DRIVER! HERE ARE THE CONTROLS", 32,
+                                 {{0.5f, 1}, {0.5f, 1}, {0, -112}, {860, 50}})
+                                .gameObject();
+  hello.addComponent<menu::HintTextHello>();
+  hello.setActive(false);
+  return {&overlay, &hello};
+}
+
+}  // namespace velmora::game::scenes
