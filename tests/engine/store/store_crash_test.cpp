@@ -151,7 +151,7 @@ TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
   if (child == 0) {
     // No gtest in here: the child only reports what it saw, the parent judges.
     ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);  // so that a write past the limit fails with EFBIG
+    // No SIGXFSZ handling here: the store itself must turn the limit into a refused write.
     const rlimit limit{kFileLimitBytes, kFileLimitBytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     int noticeCount = 0;

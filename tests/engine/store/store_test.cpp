@@ -221,8 +221,8 @@ TEST_F(StoreTest, JournalIsFoldedInOnlyAtCheckpointAndClose) {
   EXPECT_FALSE(fs::exists(dir.path() / "prefs.db-wal"));
 }
 
-// A folder that cannot hold the store: the game still runs, reads give defaults, writes fail
-// with one notice.
+// A folder that cannot hold the store: the game still runs, reads give defaults, writes fail,
+// and the one notice says so at the start.
 TEST_F(StoreTest, UnusableDataFolderKeepsTheGameRunning) {
   const fs::path notAFolder = dir.path() / "occupied";
   testing::writeBytes(notAFolder, "a file where the data folder should be");
@@ -233,7 +233,9 @@ TEST_F(StoreTest, UnusableDataFolderKeepsTheGameRunning) {
   EXPECT_FALSE(store->deleteAll());
   EXPECT_EQ(store->getInt("Coins", 5), 5);
   store->checkpoint();
-  EXPECT_EQ(notices.messages, std::vector<std::string>{"Progress could not be saved."});
+  EXPECT_EQ(store->access(), Store::Access::kNone);
+  EXPECT_EQ(notices.messages,
+            std::vector<std::string>{"The data folder could not be made (Not a directory): progress will not be saved."});
 }
 
 }  // namespace
