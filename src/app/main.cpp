@@ -1,4 +1,6 @@
 // Velmora: start the game, or run it headless with a script.
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/monkey.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/stunt_table.h"
@@ -102,6 +105,10 @@ int run(int argc, char** argv) {
   cli.add_flag("--stunt-table", stuntTable,
                "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
+  double monkeySeconds = -1.0;
+  cli.add_option("--monkey", monkeySeconds,
+                 "Headless randomized soak for SECONDS of game time (a scratch store unless --data-dir)")
+      ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
   cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
@@ -137,6 +144,20 @@ int run(int argc, char** argv) {
   }
 
   if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
+  if (monkeySeconds >= 0.0) {
+    const bool scratch = options.dataDir.empty();
+    if (scratch) {
+      char pattern[] = "/tmp/velmora-monkey-XXXXXX";
+      if (!::mkdtemp(pattern)) {
+        std::cerr << "velmora: no scratch folder for the soak\n";
+        return 2;
+      }
+      options.dataDir = pattern;
+    }
+    const int result = app::runMonkey(options, {monkeySeconds, seed}, std::cout);
+    if (scratch) std::filesystem::remove_all(options.dataDir);
+    return result;
+  }
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{

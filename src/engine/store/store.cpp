@@ -356,15 +356,15 @@ struct Store::Impl {
   // Every write of a held transaction is undone, in the file and in the values.
   void undoHeld() {
     if (sqlite3_get_autocommit(connection.db.get()) == 0) execute(connection.db.get(), "ROLLBACK");
+    tellObserver(CommitPhase::kUndone, held);
     connection.values = std::move(valuesBeforeHeld);
     valuesBeforeHeld.clear();
     held.clear();
     inTransaction = false;
   }
 
-  void notifyCommitted(std::span<const Change> changes) {
-    changedSinceBackup = true;
-    if (observer && !changes.empty()) observer(changes);
+  void tellObserver(CommitPhase phase, std::span<const Change> changes) const {
+    if (observer && !changes.empty()) observer(phase, changes);
   }
 
   // Runs one write statement (its parameters bound with bindRc, pointing into `change`) and
@@ -383,6 +383,8 @@ struct Store::Impl {
       valuesBeforeHeld = connection.values;
       inTransaction = true;
     }
+    const std::span<const Change> alone(&change, 1);
+    if (!inTransaction) tellObserver(CommitPhase::kPending, alone);
     const int rc = bindRc == SQLITE_OK ? sqlite3_step(statement) : bindRc;
     std::string error;
     if (rc != SQLITE_DONE) error = bindRc == SQLITE_OK ? lastError() : sqlite3_errstr(bindRc);
@@ -397,13 +399,15 @@ struct Store::Impl {
         // SQLite ends a failed autocommit write itself; an I/O error can leave it open.
         execute(connection.db.get(), "ROLLBACK");
       }
+      if (!inTransaction) tellObserver(CommitPhase::kUndone, alone);
       return failWrite(what, key, error);
     }
     apply(change);
     if (inTransaction) {
       held.push_back(std::move(change));
     } else {
-      notifyCommitted(std::span<const Change>(&change, 1));
+      changedSinceBackup = true;
+      tellObserver(CommitPhase::kDurable, alone);
     }
     return true;
   }
@@ -442,6 +446,7 @@ struct Store::Impl {
 
   bool commitHeld() {
     if (!inTransaction) return true;
+    tellObserver(CommitPhase::kPending, held);
     if (execute(connection.db.get(), "COMMIT") != SQLITE_OK) {
       const std::string error = lastError();
       const std::size_t count = held.size();
@@ -452,7 +457,8 @@ struct Store::Impl {
     valuesBeforeHeld.clear();
     std::vector<Change> committed = std::move(held);
     held.clear();
-    notifyCommitted(committed);
+    changedSinceBackup = true;
+    tellObserver(CommitPhase::kDurable, committed);
     return true;
   }
 

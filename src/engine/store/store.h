@@ -37,8 +37,11 @@ class Store {
     std::string key;                      // empty for kDeleteAll
     std::variant<int, std::string> value;  // kSet only
   };
-  // Told about the writes of each commit once they are durable (for logs of acknowledged writes).
-  using CommitObserver = std::function<void(std::span<const Change> committed)>;
+  // Where a commit stands when the observer hears of its writes: about to be made (a kill from
+  // here on may or may not keep them), durable (acknowledged), or undone after a failure.
+  enum class CommitPhase { kPending, kDurable, kUndone };
+  // Told about the writes of each commit (for logs of acknowledged writes).
+  using CommitObserver = std::function<void(CommitPhase phase, std::span<const Change> changes)>;
 
   // What the open store can do.
   enum class Access {

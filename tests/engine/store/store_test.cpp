@@ -277,7 +277,11 @@ class HeldWritesTest : public ::testing::Test {
 TEST_F(HeldWritesTest, AreReadAtOnceAndDurableTogetherAtTheCommit) {
   auto store = Store::open(dir.path(), notices.fn());
   std::vector<std::vector<Store::Change>> commits;
-  store->observeCommits([&](std::span<const Store::Change> changes) { commits.emplace_back(changes.begin(), changes.end()); });
+  int pending = 0;
+  store->observeCommits([&](Store::CommitPhase phase, std::span<const Store::Change> changes) {
+    if (phase == Store::CommitPhase::kPending) pending += static_cast<int>(changes.size());
+    if (phase == Store::CommitPhase::kDurable) commits.emplace_back(changes.begin(), changes.end());
+  });
   store->holdWrites(true);
   ASSERT_TRUE(store->setInt("Coins", 500));
   ASSERT_TRUE(store->setInt("car5", 1));
@@ -288,6 +292,7 @@ TEST_F(HeldWritesTest, AreReadAtOnceAndDurableTogetherAtTheCommit) {
   EXPECT_TRUE(commits.empty());
 
   EXPECT_TRUE(store->commit());
+  EXPECT_EQ(pending, 4);  // told before the commit, so a log can say what a kill may keep
   EXPECT_EQ(committedInt(store->path(), "Coins"), 400);
   EXPECT_EQ(committedInt(store->path(), "car5"), 1);
   ASSERT_EQ(commits.size(), 1u);
