@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "app/write_log.h"
 #include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -49,30 +50,13 @@ std::vector<std::string> growingKeys() {
   return out;
 }
 
-// Spaces, '%' and odd bytes as %XX, so a value stays one word of its line.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const unsigned char c : text) {
-    if (c > ' ' && c < 0x7f && c != '%') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out.empty() ? "%" : out;  // a lone "%" is the empty word
-}
-
 std::string changeText(const Store::Change& change) {
   switch (change.kind) {
     case Store::Change::Kind::kDeleteAll: return "* -";
-    case Store::Change::Kind::kDelete: return escaped(change.key) + " -";
+    case Store::Change::Kind::kDelete: return logWord(change.key) + " -";
     case Store::Change::Kind::kSet: break;
   }
-  const int* number = std::get_if<int>(&change.value);
-  return escaped(change.key) + " " +
-         (number ? "i:" + std::to_string(*number) : "t:" + escaped(std::get<std::string>(change.value)));
+  return logWord(change.key) + " " + logValue(change.value);
 }
 
 class Monkey {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/write_log.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 
@@ -36,37 +37,9 @@ using velmora::engine::store::Store;
 // A value as the monkey writes it ("i:N", "t:TEXT"), or absent.
 using Value = std::optional<std::string>;
 
-std::string valueText(const Store::Entry& entry) {
-  if (const int* number = std::get_if<int>(&entry.value)) return "i:" + std::to_string(*number);
-  std::string out = "t:";
-  const std::string& text = std::get<std::string>(entry.value);
-  for (const unsigned char c : text) {
-    if (c > ' ' && c < 0x7f && c != '%') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return text.empty() ? "t:%" : out;
-}
-
 std::map<std::string, std::string> storeContents(const Store& store) {
   std::map<std::string, std::string> out;
-  for (const Store::Entry& entry : store.entries()) {
-    std::string key;
-    for (const unsigned char c : entry.key) {
-      if (c > ' ' && c < 0x7f && c != '%') {
-        key += static_cast<char>(c);
-      } else {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%%%02X", c);
-        key += hex;
-      }
-    }
-    out[key.empty() ? "%" : key] = valueText(entry);
-  }
+  for (const Store::Entry& entry : store.entries()) out[velmora::app::logWord(entry.key)] = velmora::app::logValue(entry.value);
   return out;
 }
 
