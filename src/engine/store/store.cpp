@@ -132,6 +132,7 @@ struct Store::Impl {
   std::thread backupThread;
   std::atomic<bool> backupRunning{false};
   std::atomic<bool> backupFailed{false};
+  std::string backupError;  // written by the backup thread, read once it is joined
   bool changedSinceBackup = false;
 
   ~Impl() {
@@ -467,7 +468,11 @@ struct Store::Impl {
   void joinBackup() {
     if (!backupThread.joinable()) return;
     backupThread.join();
-    if (backupFailed.exchange(false)) changedSinceBackup = true;
+    // Told here, on the game's thread, where the log is written from.
+    if (backupFailed.exchange(false)) {
+      logWarn("Store: backup in the run failed: {}", backupError);
+      changedSinceBackup = true;
+    }
   }
 
   void startBackup() {
@@ -489,7 +494,7 @@ struct Store::Impl {
         error = raw ? sqlite3_errmsg(raw) : "out of memory";
       }
       if (!ok) {
-        logWarn("Store: backup in the run failed: {}", error);
+        backupError = error;
         backupFailed = true;
       }
       backupRunning = false;
