@@ -17,10 +17,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   auto& platform = device_.platform();
   const auto dataDir = resolveDataDir(options);
   store_ = engine::store::Store::open(dataDir, [&platform](const std::string& text) { platform.showNotice(text); });
-  if (!store_) {
-    core::logError("no saved store could be opened in {}", dataDir.string());
-    platform.showNotice("Progress could not be saved.");
-  }
+  // The writes of a frame are made durable together at its end: one sync a frame at most.
+  store_->holdWrites(true);
 
   game::scenes::resetRunStatics();
   world_ = std::make_unique<core::World>(options.assetsDir, options.seed);
@@ -41,11 +39,13 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   sounds_ = std::make_unique<engine::audio::AudioLibrary>(&world_->resources());
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());
-  if (store_) {
-    world_->provide<engine::store::Store>(store_.get());
-    // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway.
-    world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) { s->checkpoint(); });
-  }
+  world_->provide<engine::store::Store>(store_.get());
+  // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway;
+  // the backup then copies what the level before left, so damage loses at most one level.
+  world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) {
+    s->checkpoint();
+    s->refreshBackup();
+  });
   ads_ = std::make_unique<engine::ads::AdNetworks>(
       *world_, engine::ads::loadAdSettings(options.assetsDir / "settings" / "ads.json"));
   storeSettings_ = game::state::loadStoreSettings(options.assetsDir / "settings" / "store.json");
@@ -62,9 +62,15 @@ GameApp::~GameApp() {
   game::scenes::resetRunStatics();
 }
 
+void GameApp::runFrame(double realDeltaSeconds) {
+  world_->runFrame(realDeltaSeconds);
+  // A write is acknowledged once this returns: the frame's writes are on disk, or none of them.
+  store_->commit();
+}
+
 void GameApp::frame() {
   device_.advance(core::Time::kHeadlessFrameSeconds);
-  world_->runFrame(core::Time::kHeadlessFrameSeconds);
+  runFrame(core::Time::kHeadlessFrameSeconds);
   // A key tapped between frames is down for the frame that follows, then released.
   input_.beginFrame();
 }

@@ -40,17 +40,20 @@ class Device {
 
 class GameApp {
  public:
+  // Throws engine::store::FolderInUse when another running game has the data folder.
   GameApp(const AppOptions& options, Device& device);
   ~GameApp();  // quitting: every object gets its removal calls, the store is closed
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
   engine::core::World& world() { return *world_; }
-  engine::store::Store* store() { return store_.get(); }  // null only if no store could be opened
+  engine::store::Store* store() { return store_.get(); }  // never null (it may be read-only)
   Device& device() { return device_; }
   engine::platform::Input& input() { return input_; }
   engine::ads::AdNetworks* ads() { return ads_.get(); }
 
+  // One frame of the world, then the commit of its saved writes.
+  void runFrame(double realDeltaSeconds);
   // One frame of 1/50 s of real time, as the headless game always runs.
   void frame();
 

@@ -1,4 +1,9 @@
 // Velmora: start the game, or run it headless with a script.
+#include <stdlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -6,12 +11,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/monkey.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/store/store.h"
 
 #ifndef VELMORA_DEFAULT_ASSETS_DIR
 #define VELMORA_DEFAULT_ASSETS_DIR "assets"
@@ -41,9 +48,48 @@ bool applyOverrides(engine::platform::Platform& p, const std::vector<std::pair<s
   return true;
 }
 
+// A number of seconds: finite and within [0, max] ("nan" and "inf" compare as in range otherwise).
+CLI::Validator secondsUpTo(double max) {
+  return CLI::Validator(
+      [max](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 || v > max)
+          return "expected a number of seconds from 0 to " + std::to_string(static_cast<long long>(max)) + ", found " + text;
+        return {};
+      },
+      "SECONDS");
+}
+
+// Digits only: "-1" would otherwise wrap to the largest seed.
+CLI::Validator wholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || end != text.data() + text.size())
+          return "expected a whole number from 0 to 18446744073709551615, found " + text;
+        return {};
+      },
+      "N");
+}
+
+int run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const engine::store::FolderInUse& e) {
+    std::cerr << "velmora: " << e.what() << "\n";
+    return 3;
+  }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
   CLI::App cli{"Velmora: stunt tracks, races and demolition derbies."};
   cli.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
 
@@ -59,11 +105,15 @@ int main(int argc, char** argv) {
   cli.add_flag("--stunt-table", stuntTable,
                "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
+  double monkeySeconds = -1.0;
+  cli.add_option("--monkey", monkeySeconds,
+                 "Headless randomized soak for SECONDS of game time (a scratch store unless --data-dir)")
+      ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
-  cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
   cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
-  cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(CLI::Range(0.0, 86400.0));
+  cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(secondsUpTo(86400.0));
   cli.add_option("--clock", clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
   cli.add_option("--memory", memory, "Device memory the platform reports, in MB");
   cli.add_option("--language", language, "System language number (0-42) or locale name");
@@ -94,6 +144,20 @@ int main(int argc, char** argv) {
   }
 
   if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
+  if (monkeySeconds >= 0.0) {
+    const bool scratch = options.dataDir.empty();
+    if (scratch) {
+      char pattern[] = "/tmp/velmora-monkey-XXXXXX";
+      if (!::mkdtemp(pattern)) {
+        std::cerr << "velmora: no scratch folder for the soak\n";
+        return 2;
+      }
+      options.dataDir = pattern;
+    }
+    const int result = app::runMonkey(options, {monkeySeconds, seed}, std::cout);
+    if (scratch) std::filesystem::remove_all(options.dataDir);
+    return result;
+  }
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{
@@ -145,3 +209,5 @@ int main(int argc, char** argv) {
             << state["prefs"].size() << " saved values\n";
   return 0;
 }
+
+}  // namespace

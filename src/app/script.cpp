@@ -202,7 +202,14 @@ std::string fieldText(const nlohmann::json& v) {
 }  // namespace
 
 void addCoreCommands(ScriptRunner& r) {
-  r.add("scene", {argCount(1, 1, "scene NAME | INDEX"), [](Session& s, const ScriptLine& l) -> std::string {
+  r.add("scene", {[](const ScriptLine& l) -> std::optional<std::string> {
+                    if (l.words.size() != 2) return "usage: scene NAME | INDEX";
+                    // A number is a build index; one past the int range would wrap to another scene.
+                    const bool numeric = l.words[1].find_first_not_of("+-0123456789") == std::string::npos;
+                    if (numeric) return intInRange(l.words[1], 0, INT32_MAX, "the build index");
+                    return std::nullopt;
+                  },
+                  [](Session& s, const ScriptLine& l) -> std::string {
                     auto& w = s.app().world();
                     auto index = parseInt(l.words[1]);
                     bool ok = index ? w.loadScene(static_cast<int>(*index)) : w.loadScene(l.words[1]);

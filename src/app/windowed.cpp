@@ -336,7 +336,7 @@ int runWindowed(const AppOptions& options, const WindowedOptions& w) {
         if (last && !w.screenshotFile.empty()) game.stack().presenter.request(w.screenshotFile);
         const double dt = limiter.waitForNextFrame();
         game.session().device().advance(dt);
-        world.runFrame(dt);
+        game.session().app().runFrame(dt);
         if (last) {
           game.printStats(std::cout);
           if (!w.screenshotFile.empty() && !game.stack().presenter.lastSaved()) result = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/script.h"
@@ -64,6 +65,8 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumbersBeforeAnythingRuns) {
       {"expect field GameManager 3", "usage: expect field"},
       {"expect weather sunny", "unknown command"},
       {"scene", "usage: scene"},
+      {"scene 4294967297", "the build index must be a whole number from 0 to 2147483647"},
+      {"scene -1", "the build index"},
       {"key shift", "usage: key"},
       {"platform ios", "usage: platform"},
   };
@@ -119,6 +122,36 @@ TEST_F(ScriptTest, PassingScriptAndRestartKeepsTheStore) {
                   "key back\n"
                   "key a\n"
                   "frames 2\n"));
+}
+
+// The backup is refreshed at every scene load, so damage found at the next start loses only what
+// came after the last load, not the whole run.
+TEST_F(ScriptTest, DamageLosesAtMostWhatCameAfterTheLastSceneLoad) {
+  fs::remove_all(options.dataDir);
+  {
+    Session session(options);
+    ScriptRunner runner;
+    std::ostringstream out, err;
+    ASSERT_TRUE(runner.load("prefs set FirstTime 1\nprefs set TotalPoints 400\nprefs set car5 1\nscene 1\n", err)) << err.str();
+    ASSERT_TRUE(runner.run(session, out, err)) << err.str();
+    session.app().store()->waitForBackup();
+    ASSERT_TRUE(session.app().store()->setInt("TotalPoints", 300));
+    session.frames(1);
+  }
+  std::ofstream(options.dataDir / "prefs.db", std::ios::trunc) << std::string(8192, 'x');
+  Session session(options);
+  EXPECT_EQ(session.app().store()->getInt("TotalPoints"), 400);
+  EXPECT_EQ(session.app().store()->getInt("car5"), 1);
+  EXPECT_NE(session.device().platform().shownNotices().at(0).find("restored from its newest good backup"),
+            std::string::npos);
+}
+
+// One running game per data folder: a second one on it cannot start.
+TEST_F(ScriptTest, SecondGameOnTheSameFolderIsRefused) {
+  fs::remove_all(options.dataDir);
+  Session first(options);
+  EXPECT_THROW(Session second(options), engine::store::FolderInUse);
+  first.frames(2);
 }
 
 TEST_F(ScriptTest, SqlInKeysIsJustAKey) {

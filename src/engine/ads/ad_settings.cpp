@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/strict_json.h"
 
 namespace velmora::engine::ads {
 
@@ -98,7 +99,7 @@ AdSettings noAdsSettings() {
 
 bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& error) {
   try {
-    const json root = json::parse(jsonText);
+    const json root = core::parseStrictJson(jsonText);
     AdSettings s;
     const json& ids = member(root, "", "ids");
     s.ids.firstInterstitialPlacement = text(ids, "/ids", "firstInterstitialPlacement");
@@ -119,6 +120,8 @@ bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& er
   } catch (const BadField& e) {
     error = e.what();
   } catch (const json::exception& e) {
+    error = e.what();
+  } catch (const core::DuplicateJsonKey& e) {
     error = e.what();
   }
   return false;

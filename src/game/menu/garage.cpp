@@ -45,6 +45,10 @@ void showWhere(const std::vector<MainMenuManager::ObjectRef>& marks, Shown shown
   for (int i = 0; i < static_cast<int>(marks.size()); ++i) setActive(marks[static_cast<std::size_t>(i)], shown(i));
 }
 
+void showText(const MainMenuManager::TextRef& text, bool shown) {
+  if (auto* t = text.get()) t->gameObject().setActive(shown);
+}
+
 int videosWatched(int carNumber) { return Prefs::GetInt(keys::indexed(keys::COUNT_ADS_UNLOCK_CAR, carNumber), 0); }
 
 void refreshCoinDisplay() {
@@ -98,8 +102,11 @@ void MainMenuManager::NextCarUnlockLV89(int levelCar) {
 
 // ------------------------------------------------------------------ buying and unlocking
 
+bool MainMenuManager::forSale(int carNumber) const { return entry(carNotForSale, carNumber).empty(); }
+
 void MainMenuManager::CheckVehicle() {
   const int n = currentVehicle;
+  showText(carNotForSaleText, false);
   if (owned(n)) {
     setActive(ColorSelectionPanel, true);
     setActive(PlayBTN, true);
@@ -107,6 +114,13 @@ void MainMenuManager::CheckVehicle() {
     return;
   }
   setActive(PlayBTN, false);
+  if (!forSale(n)) {
+    setActive(BuyBTN, false);
+    setActive(ColorSelectionPanel, false);
+    if (auto* t = carNotForSaleText.get()) t->text = entry(carNotForSale, n);
+    showText(carNotForSaleText, true);
+    return;
+  }
   setActive(BuyBTN, true);
   showNumber(vehiclePrice, entry(CarUnlockingPoints, n));
   setActive(ColorSelectionPanel, false);
@@ -114,6 +128,7 @@ void MainMenuManager::CheckVehicle() {
 
 void MainMenuManager::BuyVehicle() {
   const int n = currentVehicle;
+  if (!forSale(n)) return;
   const int price = entry(CarUnlockingPoints, n);
   const int coins = Prefs::GetInt(keys::TOTAL_POINTS, 0);
   if (coins < price) {
@@ -150,7 +165,7 @@ void MainMenuManager::WatchAdsUnlockCar() {
 
 void MainMenuManager::WatchAdsUnlockCarSuccess() {
   const int n = currentVehicle;
-  if (n == 0) return;
+  if (n == 0 || !forSale(n)) return;
   const int count = videosWatched(n) + 1;
   Prefs::SetInt(keys::indexed(keys::COUNT_ADS_UNLOCK_CAR, n), count);
   showNumber(txtCurrentCountWatchAds, count);
@@ -205,7 +220,7 @@ void MainMenuManager::CheckBtnWatchAdsUnlockCar() {
     HideBtnWatchAdsUnlockCar();
     return;
   }
-  if (owned(currentVehicle)) {
+  if (owned(currentVehicle) || !forSale(currentVehicle)) {
     setActive(btnWatchAdsUnlockCar, false);
     return;
   }

@@ -67,7 +67,10 @@ class MainMenuManager : public core::Component {
   ObjectRef SpawnObject;                       // where the shown car stands
   int currentVehicle = 0;
   std::vector<int> CarUnlockingPoints;         // price by car number
-  TextRef vehiclePrice;
+  // By car number: why the car cannot be bought or unlocked (its data could not be read), or
+  // empty. A price read as a default would give the car away.
+  std::vector<std::string> carNotForSale;
+  TextRef vehiclePrice, carNotForSaleText;
   core::Ref<engine::ui::Button> PlayBTN;
   ObjectRef BuyBTN, insufficeintCoinsPanel, buySuccessCoinsPanel, ColorSelectionPanel;
   std::vector<engine::render::SharedMaterial> CarsMAterial;  // body material by car number
@@ -88,6 +91,7 @@ class MainMenuManager : public core::Component {
 
   static inline core::Ref<MainMenuManager> instance;
   VELMORA_RUN_STATIC(instance, nullptr);
+  static constexpr const char* kCarNotForSaleText = "Not for sale: this car's file could not be read";
 
   // --- settings
   void SetSteeringControls();
@@ -191,6 +195,7 @@ class MainMenuManager : public core::Component {
 
   // --- garage (garage.cpp)
   int carCount() const;  // places in the car list: the templates', or the game's 18 before they are set
+  bool forSale(int carNumber) const;  // its data could be read, so its price and video count are real
   // The running fill of each stat bar; a new fill replaces the one on its bar.
   core::SequenceHandle fillSpeedSequence_, fillAcelerateSequence_, fillControlSequence_;
 };

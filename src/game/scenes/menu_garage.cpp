@@ -117,6 +117,7 @@ void loadCars(core::World& world, MainMenuManager& m) {
     const level::LoadResult<level::CarData>& file = files[static_cast<std::size_t>(n)];
     if (!file) core::logError("garage: car {} has no garage data: {}", n, file.error);
     const level::CarData data = file ? *file : level::CarData{};
+    m.carNotForSale.push_back(file ? std::string() : std::string(MainMenuManager::kCarNotForSaleText));
     m.CarUnlockingPoints.push_back(data.CarUnlockingPoints);
     m.maxCountWatchAds.push_back(data.maxCountWatchAds);
     m.valueSpeed.push_back(data.valueSpeed);
@@ -209,6 +210,11 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
   image(world, "PriceCoin", buy, {{0.0f, 0.5f}, {0.0f, 0.5f}, {86, 0}, {34, 34}}, kWhite, "Icons/coin");
   m.vehiclePrice = &text(world, "vehiclePrice", buy, "0", 28, {{0.0f, 0.5f}, {0.0f, 0.5f}, {126, 0}, {110, 40}},
                          ui::TextAlignment::Left);
+
+  // In the buy button's place for a car whose data cannot be read.
+  m.carNotForSaleText = &text(world, "carNotForSaleText", shop, MainMenuManager::kCarNotForSaleText, 20,
+                              {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {300, 76}}, ui::TextAlignment::Right);
+  m.carNotForSaleText->gameObject().setActive(false);
 
   core::GameObject& video = button(world, "btnWatchAdsUnlockCar", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -200}, {240, 76}},
                                    "WatchAdsUnlockCar", [&m] { m.WatchAdsUnlockCar(); }, kVideoButtonColour).gameObject();

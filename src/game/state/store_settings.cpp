@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/strict_json.h"
 #include "engine/core/world.h"
 
 namespace velmora::game::state {
@@ -36,7 +37,7 @@ bool isKnownKey(const std::string& key) {
 
 bool parseStoreSettings(std::string_view jsonText, StoreSettings& out, std::string& error) {
   try {
-    const json root = json::parse(jsonText);
+    const json root = engine::core::parseStrictJson(jsonText);
     if (!root.is_object()) {
       error = "/: expected an object";
       return false;
@@ -64,6 +65,8 @@ bool parseStoreSettings(std::string_view jsonText, StoreSettings& out, std::stri
     out = std::move(s);
     return true;
   } catch (const json::exception& e) {
+    error = e.what();
+  } catch (const engine::core::DuplicateJsonKey& e) {
     error = e.what();
   }
   return false;

@@ -88,6 +88,10 @@ TEST(AdSettingsTest, BadShapesNameTheField) {
   std::string error;
   EXPECT_FALSE(parseAdSettings("{\"ids\": ", s, error));
   EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+  // A second "rewardedVideoSeconds" would silently win over the first.
+  const std::string text = nlohmann::json::parse(shippedText()).dump();
+  EXPECT_FALSE(parseAdSettings(text.substr(0, text.size() - 1) + ",\"rewardedVideoSeconds\":0}", s, error));
+  EXPECT_EQ(error, "/rewardedVideoSeconds: the key appears twice in its object");
 }
 
 TEST(AdSettingsTest, BadOrMissingFileIsReportedAndGivesNoAds) {

@@ -72,7 +72,11 @@ Acknowledged parseChildOutput(const std::string& output) {
   return acked;
 }
 
-TEST_F(StoreCrashTest, KilledWriterLosesNothingAcknowledged) {
+class KilledWriterTest : public StoreCrashTest, public ::testing::WithParamInterface<bool> {};
+
+// Writes one at a time, and held a frame at a time: either way a kill loses nothing promised.
+TEST_P(KilledWriterTest, LosesNothingAcknowledged) {
+  const bool frames = GetParam();
   constexpr int kTrials = 50;
   std::mt19937 rng(1234567);
   std::uniform_int_distribution<int> delayMs(5, 60);
@@ -90,7 +94,8 @@ TEST_F(StoreCrashTest, KilledWriterLosesNothingAcknowledged) {
       ::dup2(fds[1], STDOUT_FILENO);
       ::close(fds[0]);
       ::close(fds[1]);
-      ::execl(VELMORA_STORE_CRASH_CHILD, VELMORA_STORE_CRASH_CHILD, dir.path().c_str(), nullptr);
+      ::execl(VELMORA_STORE_CRASH_CHILD, VELMORA_STORE_CRASH_CHILD, dir.path().c_str(), frames ? "frames" : nullptr,
+              nullptr);
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -120,10 +125,11 @@ TEST_F(StoreCrashTest, KilledWriterLosesNothingAcknowledged) {
     auto store = Store::open(dir.path(), notices.fn());
     EXPECT_TRUE(notices.messages.empty());
     ASSERT_TRUE(corruptFiles(dir.path()).empty());
-    // At most the one write in flight at the kill may have landed unacknowledged.
+    // At most the one write (or frame of three) in flight at the kill may have landed
+    // unacknowledged.
     const int counter = store->getInt("Counter");
     EXPECT_GE(counter, counterSoFar);
-    EXPECT_LE(counter, counterSoFar + 1);
+    EXPECT_LE(counter, counterSoFar + (frames ? 3 : 1));
     counterSoFar = counter;
     if (noteSoFar > 0) {
       const std::string note = store->getText("Note");
@@ -133,6 +139,11 @@ TEST_F(StoreCrashTest, KilledWriterLosesNothingAcknowledged) {
   }
   EXPECT_GT(acknowledgedRuns, 0) << "no run got to write anything";
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledWriterTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("HeldAFrameAtATime") : std::string("OneAtATime");
+                         });
 
 TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
   constexpr std::size_t kBlobBytes = 16 * 1024;
@@ -151,7 +162,7 @@ TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
   if (child == 0) {
     // No gtest in here: the child only reports what it saw, the parent judges.
     ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);  // so that a write past the limit fails with EFBIG
+    // No SIGXFSZ handling here: the store itself must turn the limit into a refused write.
     const rlimit limit{kFileLimitBytes, kFileLimitBytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     int noticeCount = 0;

@@ -22,9 +22,12 @@ using testing::TempDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
-constexpr const char* kRestored = "Saved progress was damaged and has been restored from a backup.";
+constexpr const char* kRestored =
+    "Saved progress was damaged and has been restored from its newest good backup. The damaged file was kept "
+    "as prefs.db.corrupt-1.";
 constexpr const char* kFresh =
-    "Saved progress was damaged and could not be restored; starting fresh.";
+    "Saved progress was damaged and no backup could be read; starting fresh. The damaged file was kept as "
+    "prefs.db.corrupt-1.";
 constexpr std::size_t kPageBytes = 4096;
 constexpr int kFillers = 300;
 
@@ -210,7 +213,8 @@ TEST_F(DamagedStoreTest, MissingFileComesBackFromTheBackup) {
   NoticeLog notices;
   auto store = Store::open(dir.path(), notices.fn());
   EXPECT_EQ(store->getInt("Level"), 3);
-  EXPECT_EQ(notices.messages, std::vector<std::string>{kRestored});
+  EXPECT_EQ(notices.messages,
+            std::vector<std::string>{"Saved progress was missing and has been restored from its newest good backup."});
   EXPECT_TRUE(corruptFiles(dir.path()).empty());
 }
 

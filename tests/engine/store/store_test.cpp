@@ -1,6 +1,10 @@
 #include "engine/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -221,8 +225,8 @@ TEST_F(StoreTest, JournalIsFoldedInOnlyAtCheckpointAndClose) {
   EXPECT_FALSE(fs::exists(dir.path() / "prefs.db-wal"));
 }
 
-// A folder that cannot hold the store: the game still runs, reads give defaults, writes fail
-// with one notice.
+// A folder that cannot hold the store: the game still runs, reads give defaults, writes fail,
+// and the one notice says so at the start.
 TEST_F(StoreTest, UnusableDataFolderKeepsTheGameRunning) {
   const fs::path notAFolder = dir.path() / "occupied";
   testing::writeBytes(notAFolder, "a file where the data folder should be");
@@ -233,7 +237,123 @@ TEST_F(StoreTest, UnusableDataFolderKeepsTheGameRunning) {
   EXPECT_FALSE(store->deleteAll());
   EXPECT_EQ(store->getInt("Coins", 5), 5);
   store->checkpoint();
-  EXPECT_EQ(notices.messages, std::vector<std::string>{"Progress could not be saved."});
+  EXPECT_EQ(store->access(), Store::Access::kNone);
+  EXPECT_EQ(notices.messages,
+            std::vector<std::string>{"The data folder could not be made (Not a directory): progress will not be saved."});
+}
+
+}  // namespace
+}  // namespace velmora::engine::store
+
+namespace velmora::engine::store {
+namespace {
+
+using testing::NoticeLog;
+using testing::TempDir;
+
+// What another reader of the file sees: only what has been committed.
+int committedInt(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+class HeldWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core::setConsoleLogging(false); }
+  void TearDown() override { core::setConsoleLogging(true); }
+  TempDir dir;
+  NoticeLog notices;
+};
+
+TEST_F(HeldWritesTest, AreReadAtOnceAndDurableTogetherAtTheCommit) {
+  auto store = Store::open(dir.path(), notices.fn());
+  std::vector<std::vector<Store::Change>> commits;
+  int pending = 0;
+  store->observeCommits([&](Store::CommitPhase phase, std::span<const Store::Change> changes) {
+    if (phase == Store::CommitPhase::kPending) pending += static_cast<int>(changes.size());
+    if (phase == Store::CommitPhase::kDurable) commits.emplace_back(changes.begin(), changes.end());
+  });
+  store->holdWrites(true);
+  ASSERT_TRUE(store->setInt("Coins", 500));
+  ASSERT_TRUE(store->setInt("car5", 1));
+  ASSERT_TRUE(store->setInt("Coins", 400));
+  ASSERT_TRUE(store->deleteKey("Ghost"));
+  EXPECT_EQ(store->getInt("Coins"), 400);
+  EXPECT_EQ(committedInt(store->path(), "Coins"), -1);
+  EXPECT_TRUE(commits.empty());
+
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(pending, 4);  // told before the commit, so a log can say what a kill may keep
+  EXPECT_EQ(committedInt(store->path(), "Coins"), 400);
+  EXPECT_EQ(committedInt(store->path(), "car5"), 1);
+  ASSERT_EQ(commits.size(), 1u);
+  ASSERT_EQ(commits[0].size(), 4u);
+  EXPECT_EQ(commits[0][2].key, "Coins");
+  EXPECT_EQ(std::get<int>(commits[0][2].value), 400);
+  EXPECT_EQ(commits[0][3].kind, Store::Change::Kind::kDelete);
+  EXPECT_TRUE(store->commit());  // nothing held: nothing to tell
+  EXPECT_EQ(commits.size(), 1u);
+
+  // Held writes left at closing are committed with it.
+  ASSERT_TRUE(store->setInt("Coins", 300));
+  store.reset();
+  EXPECT_EQ(Store::open(dir.path())->getInt("Coins"), 300);
+  EXPECT_TRUE(notices.messages.empty());
+}
+
+// A frame whose commit cannot be made keeps none of its writes, and the frames before it stand.
+TEST_F(HeldWritesTest, FailedCommitUndoesTheWholeFrame) {
+  {
+    auto store = Store::open(dir.path());
+    ASSERT_TRUE(store->setInt("Coins", 1000));
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    constexpr rlim_t kLimit = 256 * 1024;
+    const rlimit limit{kLimit, kLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int noticeCount = 0;
+    auto store = Store::open(dir.path(), [&](const std::string&) { ++noticeCount; });
+    store->holdWrites(true);
+    // A purchase: the car and its price in one frame, with a blob too big for the disk.
+    store->setInt("car5", 1);
+    store->setInt("Coins", 0);
+    store->setText("Blob", std::string(2 * kLimit, 'b'));
+    const bool committed = store->commit();
+    std::string report = "committed " + std::to_string(committed) + " coins " + std::to_string(store->getInt("Coins")) +
+                         " car5 " + std::to_string(store->getInt("car5", -1)) + " blob " +
+                         std::to_string(store->hasKey("Blob")) + " notices " + std::to_string(noticeCount) + "\n";
+    // The next frame is a frame like any other.
+    store->setInt("Coins", 990);
+    report += "next " + std::to_string(store->commit()) + "\n";
+    if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string output;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(output, "committed 0 coins 1000 car5 -1 blob 0 notices 1\nnext 1\n");
+  auto store = Store::open(dir.path(), notices.fn());
+  EXPECT_EQ(store->getInt("Coins"), 990);
+  EXPECT_FALSE(store->hasKey("car5"));
+  EXPECT_TRUE(notices.messages.empty());
 }
 
 }  // namespace

@@ -86,3 +86,22 @@ TEST(CarColors, BadEntryIsNamed) {
 }
 
 }  // namespace
+
+// The last of two equal keys would win silently: a second price of 0 lower in the file would
+// give the car away.
+TEST(CarFile, KeyGivenTwiceIsRefusedNamingIt) {
+  const std::string car = shippedCar(6).dump();
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {car.substr(0, car.size() - 1) + ",\"CarUnlockingPoints\":0}",
+       "car_06.json: /CarUnlockingPoints: the key appears twice in its object"},
+      {"{\"look\":{\"spoiler\":true,\"spoiler\":false}}", "car_06.json: /look/spoiler: the key appears twice in its object"},
+      {"{\"a\":[1,{\"b\":1},{\"c\":1,\"c\":2}]}", "car_06.json: /a/2/c: the key appears twice in its object"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lvl::parseCar(c.text, "car_06.json").error, c.error) << c.text;
+  // Equal keys in different objects are different fields.
+  EXPECT_TRUE(lvl::parseCar(car, "car_06.json")) << lvl::parseCar(car, "car_06.json").error;
+}

@@ -2,6 +2,10 @@
 // marks, the stat bars, the tint, the choice of car, and the orbit camera's drag.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,7 +73,7 @@ class Garage : public level::testing::LevelPlayWorld {
     return *menu_;
   }
 
-  bool active(const char* name) const { return world->findObject(name) != nullptr; }
+  bool active(const std::string& name) const { return world->findObject(name) != nullptr; }
   std::string textOf(const char* name) const {
     core::GameObject* o = world->findObject(name);
     auto* t = o ? o->getComponent<ui::Text>() : nullptr;
@@ -189,6 +193,50 @@ TEST_F(Garage, BuyingTakesThePriceOnlyWhenTheCoinsReach) {
     EXPECT_EQ(active("imgLockCar5"), !c.buys);
     EXPECT_EQ(videosFor(5), 0);
   }
+}
+
+// A car whose file is refused or missing has no real price or video count: it is not for sale,
+// and the garage says why in place of the buy button.
+TEST_F(Garage, CarWhoseFileCannotBeReadIsNotForSale) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::temp_directory_path() / ("velmora_garage_assets_" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::create_directories(assets / "cars");
+  for (const auto& entry : fs::directory_iterator(VELMORA_ASSETS_DIR))
+    if (entry.path().filename() != "cars") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_ASSETS_DIR) / "cars"))
+    fs::copy_file(entry.path(), assets / "cars" / entry.path().filename());
+  std::ofstream(assets / "cars" / "car_05.json", std::ios::trunc) << "{\"name\": \"half a file";
+  fs::remove(assets / "cars" / "car_12.json");
+
+  restart();
+  world->resources().setRoot(assets);
+  MainMenuManager& m = openMenu();
+  Prefs::SetInt("TotalPoints", 1000000);
+  for (int car : {5, 12}) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    m.ChangeCar(car);
+    EXPECT_FALSE(active("BuyBTN"));
+    EXPECT_FALSE(active("PlayBTN"));
+    EXPECT_FALSE(active("btnWatchAdsUnlockCar"));
+    EXPECT_FALSE(active("ColorSelectionPanel"));
+    EXPECT_EQ(textOf("carNotForSaleText"), "Not for sale: this car's file could not be read");
+    m.BuyVehicle();
+    m.WatchAdsUnlockCarSuccess();
+    EXPECT_FALSE(ownedCar(car));
+    EXPECT_EQ(videosFor(car), 0);
+    EXPECT_EQ(Prefs::GetInt("TotalPoints"), 1000000);
+    EXPECT_TRUE(active("imgLockCar" + std::to_string(car)));
+  }
+  // The cars beside them are for sale as ever.
+  m.ChangeCar(6);
+  EXPECT_TRUE(active("BuyBTN"));
+  EXPECT_FALSE(active("carNotForSaleText"));
+  // Given by the login calendar it is the player's, and plays as the stand-in car.
+  m.UnlockCar(5);
+  EXPECT_TRUE(active("PlayBTN"));
+  EXPECT_FALSE(active("carNotForSaleText"));
+  fs::remove_all(assets);
 }
 
 TEST_F(Garage, CarZeroNeverShowsBuyVideoOrLockWhateverCar0Holds) {

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/strict_json.h"
 #include "game/level/data/load_result.h"
 
 namespace velmora::game::level::detail {

@@ -7,7 +7,7 @@ template <class T, class Read>
 LoadResult<T> parseWith(std::string_view jsonText, const std::string& fileName, Read read) {
   LoadResult<T> result;
   try {
-    const nlohmann::json root = nlohmann::json::parse(jsonText);
+    const nlohmann::json root = engine::core::parseStrictJson(jsonText);
     result.value = read(Node(root, ""));
   } catch (const BadField& e) {
     result.error = fileName + ": " + e.what();

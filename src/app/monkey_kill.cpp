@@ -1,0 +1,235 @@
+// Kills the monkey soak with SIGKILL at random moments and starts it again on the same data
+// folder; after each kill it opens the store as the next start would and checks that every write
+// acknowledged before the kill is there (a write in the commit the kill interrupted may or may
+// not be). Prints the figures at the end; exits 1 on any report.
+//
+//   velmora_monkey_kill VELMORA [--runs N] [--seed S] [--seconds T] [--data-dir DIR]
+//
+// Run i soaks with seed S + i for T seconds of game time, killed after a random real delay up
+// to the time such a run takes (some run to their end).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/write_log.h"
+#include "engine/core/log.h"
+#include "engine/store/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::engine::store::Store;
+
+// A value as the monkey writes it ("i:N", "t:TEXT"), or absent.
+using Value = std::optional<std::string>;
+
+std::map<std::string, std::string> storeContents(const Store& store) {
+  std::map<std::string, std::string> out;
+  for (const Store::Entry& entry : store.entries()) out[velmora::app::logWord(entry.key)] = velmora::app::logValue(entry.value);
+  return out;
+}
+
+struct Figures {
+  int runs = 0, sceneLoads = 0, kills = 0, reports = 0;
+  long writesChecked = 0;
+};
+
+// What one run's output promised: the store after its acknowledged writes, and what the writes
+// pending at the kill could have left instead.
+struct Promise {
+  std::map<std::string, std::string> acknowledged;
+  std::map<std::string, std::set<Value>> mayBe;
+  bool mayBeErased = false;
+  long writes = 0;
+  int sceneLoads = 0;
+  std::string lastLine;
+};
+
+void readRun(const std::string& output, Promise& promise) {
+  std::istringstream lines(output);
+  std::vector<std::pair<std::string, Value>> pending;
+  for (std::string line; std::getline(lines, line);) {
+    // A line cut by the kill promised nothing.
+    if (lines.eof() && !output.ends_with('\n')) break;
+    promise.lastLine = line;
+    std::istringstream words(line);
+    std::string tag, number, key, value;
+    words >> tag >> number >> key >> value;
+    if (tag == "S") ++promise.sceneLoads;
+    if (tag == "P") pending.emplace_back(key, value == "-" ? Value() : Value(value));
+    if (tag == "U") pending.clear();
+    if (tag == "W") {
+      ++promise.writes;
+      if (key == "*") {
+        promise.acknowledged.clear();
+      } else if (value == "-") {
+        promise.acknowledged.erase(key);
+      } else {
+        promise.acknowledged[key] = value;
+      }
+      if (!pending.empty()) pending.erase(pending.begin());
+    }
+  }
+  promise.mayBe.clear();
+  promise.mayBeErased = false;
+  for (const auto& [key, value] : pending) {
+    if (key == "*") promise.mayBeErased = true;
+    promise.mayBe[key].insert(value);
+  }
+}
+
+// Runs the monkey until it ends or the kill; returns its output and whether it was killed.
+std::pair<std::string, bool> runOnce(const std::string& game, const fs::path& dataDir, std::uint64_t seed,
+                                     double seconds, std::chrono::milliseconds killAfter, int& status) {
+  int fds[2];
+  if (::pipe(fds) != 0) std::abort();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const std::string secondsText = std::to_string(seconds), seedText = std::to_string(seed);
+    ::execl(game.c_str(), game.c_str(), "--monkey", secondsText.c_str(), "--seed", seedText.c_str(), "--data-dir",
+            dataDir.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string output;
+  std::thread reader([&] {
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + killAfter;
+  bool killed = false;
+  while (true) {
+    if (::waitpid(child, &status, WNOHANG) == child) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  reader.join();
+  ::close(fds[0]);
+  return {output, killed};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s VELMORA [--runs N] [--seed S] [--seconds T] [--data-dir DIR]\n", argv[0]);
+    return 2;
+  }
+  const std::string game = argv[1];
+  int runs = 10;
+  std::uint64_t seed = 1;
+  double seconds = 60.0;
+  fs::path dataDir;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i], value = argv[i + 1];
+    if (option == "--runs") runs = std::atoi(value.c_str());
+    else if (option == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
+    else if (option == "--seconds") seconds = std::atof(value.c_str());
+    else if (option == "--data-dir") dataDir = value;
+    else {
+      std::fprintf(stderr, "unknown option %s\n", option.c_str());
+      return 2;
+    }
+  }
+  const bool scratch = dataDir.empty();
+  if (scratch) {
+    char pattern[] = "/tmp/velmora-monkey-kill-XXXXXX";
+    if (!::mkdtemp(pattern)) return 2;
+    dataDir = pattern;
+  }
+  velmora::engine::core::setConsoleLogging(false);
+
+  std::mt19937_64 random(seed);
+  Figures figures;
+  Promise promise;
+  {
+    auto store = Store::open(dataDir);
+    promise.acknowledged = storeContents(*store);
+  }
+  // How long a whole run takes on this machine, measured by the first one (not killed).
+  std::chrono::milliseconds runTime{0};
+  for (int run = 0; run < runs; ++run) {
+    const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
+    const auto start = std::chrono::steady_clock::now();
+    const auto killAfter = run == 0 ? std::chrono::milliseconds(24 * 3600 * 1000)
+                                    : std::chrono::milliseconds(std::uniform_int_distribution<long>(
+                                          1, std::max<long>(2, runTime.count() * 11 / 10))(random));
+    int status = 0;
+    const auto [output, killed] = runOnce(game, dataDir, runSeed, seconds, killAfter, status);
+    if (run == 0) runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ++figures.runs;
+    if (killed) ++figures.kills;
+    readRun(output, promise);
+    figures.sceneLoads += promise.sceneLoads;
+    promise.sceneLoads = 0;
+    if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      ++figures.reports;
+      std::printf("report: run %d (seed %llu) ended with status %d: %s\n", run, static_cast<unsigned long long>(runSeed),
+                  status, promise.lastLine.c_str());
+    }
+
+    // The next start, as the game makes it.
+    std::vector<std::string> notices;
+    std::map<std::string, std::string> found;
+    {
+      auto store = Store::open(dataDir, [&notices](const std::string& message) { notices.push_back(message); });
+      found = storeContents(*store);
+    }
+    for (const std::string& notice : notices) {
+      ++figures.reports;
+      std::printf("report: run %d (seed %llu): the next start said \"%s\"\n", run,
+                  static_cast<unsigned long long>(runSeed), notice.c_str());
+    }
+    std::set<std::string> keys;
+    for (const auto& [key, value] : promise.acknowledged) keys.insert(key);
+    for (const auto& [key, value] : found) keys.insert(key);
+    for (const auto& [key, values] : promise.mayBe) keys.insert(key);
+    for (const std::string& key : keys) {
+      const auto promised = promise.acknowledged.find(key);
+      const auto there = found.find(key);
+      const Value want = promised == promise.acknowledged.end() ? Value() : Value(promised->second);
+      const Value have = there == found.end() ? Value() : Value(there->second);
+      if (have == want) continue;
+      const auto may = promise.mayBe.find(key);
+      if (may != promise.mayBe.end() && may->second.count(have)) continue;
+      if (promise.mayBeErased && !have) continue;
+      ++figures.reports;
+      std::printf("report: run %d (seed %llu): %s is %s after the kill, %s was acknowledged\n", run,
+                  static_cast<unsigned long long>(runSeed), key.c_str(), have ? have->c_str() : "absent",
+                  want ? want->c_str() : "absent");
+    }
+    figures.writesChecked += promise.writes;
+    promise.writes = 0;
+    // From here the store is what the next run starts from.
+    promise.acknowledged = found;
+    promise.mayBe.clear();
+    promise.mayBeErased = false;
+  }
+  if (scratch) fs::remove_all(dataDir);
+  std::printf("monkey under kills: %d runs, %d scene loads, %d kills survived, %ld writes checked, %d reports\n",
+              figures.runs, figures.sceneLoads, figures.kills, figures.writesChecked,
+              figures.reports);
+  return figures.reports == 0 ? 0 : 1;
+}
