@@ -515,6 +515,7 @@ struct Renderer::Impl {
       glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
       ++stats.drawCalls;
       stats.triangles += 2 * static_cast<int>(list.size());
+      stats.particles += static_cast<int>(list.size());
     }
     glEnable(GL_CULL_FACE);
   }
