@@ -93,9 +93,13 @@ glm::vec3 velocityOf(const PhysicsObject* r) {
 void deliver(core::GameObject* receiver, EventType type, bool trigger, core::GameObject& other,
              const core::Collision* collision) {
   if (!receiver || receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
-  // Handlers may add components or switch objects off; walk a copy and re-check each one.
-  const auto comps = receiver->components();
-  for (const auto& c : comps) {
+  // Handlers may add components (which hear from the next step on) or switch objects off; the
+  // list only grows until the end of the frame, so the ones there now are walked by index and
+  // each is checked again before its call.
+  const auto& comps = receiver->components();
+  const std::size_t count = comps.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    core::Component* c = comps[i].get();
     if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
     if (trigger) {
       if (type == EventType::Exit) {
@@ -114,29 +118,30 @@ void deliver(core::GameObject* receiver, EventType type, bool trigger, core::Gam
   }
 }
 
-core::Collision collisionFor(const PairState& s, bool forFirst) {
-  core::Collision c;
+// Fills c for one side of the pair; c is reused from report to report, so its contact list
+// keeps its storage and a step's reports allocate nothing.
+void collisionFor(const PairState& s, bool forFirst, core::Collision& c) {
   c.other = forFirst ? s.second : s.first;
   c.relativeVelocity = forFirst ? s.relativeVelocity : -s.relativeVelocity;
-  c.contacts = s.contacts;
+  c.contacts.assign(s.contacts.begin(), s.contacts.end());
   if (!forFirst) {
     for (auto& p : c.contacts) p.normal = -p.normal;
   }
-  return c;
 }
 
 // Both sides of every ended pair hear that it ended; a side already removed hears nothing.
-void deliverExits(std::vector<PairState>& exits) {
+void deliverExits(std::vector<PairState>& exits, core::Collision& forFirst, core::Collision& forSecond) {
   for (PairState& s : exits) {
     s.contacts.clear();
     core::GameObject* f = s.first.get();
     core::GameObject* g = s.second.get();
     if (!f || !g) continue;
-    const core::Collision forFirst = collisionFor(s, true);
-    const core::Collision forSecond = collisionFor(s, false);
+    collisionFor(s, true, forFirst);
+    collisionFor(s, false, forSecond);
     deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
     deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
   }
+  exits.clear();
 }
 
 }  // namespace
@@ -158,6 +163,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairKey> order;  // live pairs, oldest first
   std::uint64_t stepSerial = 0;
+  // Kept from step to step so that reporting allocates only when it meets more than before.
+  std::vector<Event> events;
+  std::vector<PairState> exits;
+  core::Collision forFirst, forSecond;
 
   void joined(PhysicsObject& r) {
     r.inWorld = true;
@@ -172,21 +181,20 @@ struct PhysicsWorld::Impl {
     if (it == objectsPerOwner.end() || --it->second > 0) return;
     objectsPerOwner.erase(it);
     const core::GameObject* owner = r.owner;
-    std::vector<PairState> exits;
-    for (std::size_t i = 0; i < order.size();) {
-      const PairKey k = order[i];
-      if (k.a != owner && k.b != owner) {
-        ++i;
-        continue;
-      }
+    // Its own list: a removal inside a step's reports must not touch the step's exits.
+    std::vector<PairState> leftExits;
+    std::erase_if(order, [&](const PairKey& k) {
+      if (k.a != owner && k.b != owner) return false;
       auto found = pairs.find(k);
       if (found != pairs.end()) {
-        if (found->second.entered && !unloading) exits.push_back(std::move(found->second));
+        if (found->second.entered && !unloading) leftExits.push_back(std::move(found->second));
         pairs.erase(found);
       }
-      order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    deliverExits(exits);
+      return true;
+    });
+    if (leftExits.empty()) return;
+    core::Collision first, second;
+    deliverExits(leftExits, first, second);
   }
 
   void collectPairs() {
@@ -233,31 +241,28 @@ struct PhysicsWorld::Impl {
   }
 
   void dispatchEvents() {
-    std::vector<Event> events;
-    std::vector<PairState> exits;
-    events.reserve(order.size());
-    for (std::size_t i = 0; i < order.size();) {
-      auto it = pairs.find(order[i]);
-      if (it == pairs.end()) {
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
+    events.clear();
+    exits.clear();
+    // Ended pairs leave the order in one pass that keeps the rest in their order.
+    std::erase_if(order, [&](const PairKey& key) {
+      auto it = pairs.find(key);
+      if (it == pairs.end()) return true;
       PairState& s = it->second;
       if (s.lastSeen != stepSerial) {
         if (s.entered) exits.push_back(std::move(s));
         pairs.erase(it);
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
+        return true;
       }
       if (!s.entered) {
-        events.push_back({EventType::Enter, order[i]});
+        events.push_back({EventType::Enter, key});
       } else if (!s.trigger) {
-        events.push_back({EventType::Stay, order[i]});
+        events.push_back({EventType::Stay, key});
       }
-      ++i;
-    }
-    // Exits first: a car that leaves one zone for the next hears it in that order.
-    deliverExits(exits);
+      return false;
+    });
+    // Exits first: a car that leaves one zone for the next hears it in that order. Handlers
+    // cannot start another step, so these lists stay as they are while they are read.
+    deliverExits(exits, forFirst, forSecond);
     for (const Event& e : events) {
       auto it = pairs.find(e.key);
       if (it == pairs.end()) continue;  // a handler removed one side meanwhile
@@ -271,8 +276,8 @@ struct PhysicsWorld::Impl {
         if (pairs.find(e.key) == pairs.end()) continue;
         deliver(g, e.type, true, *f, nullptr);
       } else {
-        const core::Collision forFirst = collisionFor(s, true);
-        const core::Collision forSecond = collisionFor(s, false);
+        collisionFor(s, true, forFirst);
+        collisionFor(s, false, forSecond);
         deliver(f, e.type, false, *g, &forFirst);
         if (pairs.find(e.key) == pairs.end()) continue;
         deliver(g, e.type, false, *f, &forSecond);
