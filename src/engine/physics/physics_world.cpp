@@ -22,8 +22,6 @@ namespace {
 // Bullet keeps manifold points until they are 0.02 m apart; a solid pair counts as touching from
 // half of that, so a resting body never flickers between stay and exit.
 constexpr float kTouchMetres = 0.01f;
-// A trigger needs real overlap, so grazing a coin's box does not collect it.
-constexpr float kTriggerTouchMetres = 0.0f;
 // Enough points for a car lying on its side; the game reads the first.
 constexpr std::size_t kMaxPointsPerPair = 8;
 
@@ -47,6 +45,89 @@ struct LayerFilter : btOverlapFilterCallback {
     return layersCollide(a->getUserIndex(), b->getUserIndex());
   }
 };
+
+// Trigger pairs never reach Bullet's narrowphase: no contact manifold is made or kept for
+// them. The pairs the broadphase finds are tested after the step instead (see touchingZone).
+struct ZoneSkippingDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (isTrigger(a) || isTrigger(b)) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Whether two boxes overlap (touching counts), by the separating axes of Gottschalk's OBB
+// test: the three face normals of each box and the nine edge-edge cross products.
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+  // Parallel edges make cross products vanish; the small slack keeps the test from calling
+  // such boxes apart on rounding alone.
+  constexpr btScalar kSlack = 1e-6f;
+  const btMatrix3x3& A = ta.getBasis();
+  const btMatrix3x3& B = tb.getBasis();
+  const btMatrix3x3 R = A.transposeTimes(B);  // B's axes in A's frame
+  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * A;  // B's centre in A's frame
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) absR[i][j] = btFabs(R[i][j]) + kSlack;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (btFabs(t[i]) > ea[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    const btScalar d = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+    if (btFabs(d) > ra + eb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const btScalar rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      const btScalar d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+      if (btFabs(d) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// Any shape against any shape, through Bullet's own algorithms: for the shapes the box test
+// does not cover.
+bool shapesTouch(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+  struct Touch : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (p.getDistance() <= 0.0f) hit = true;
+      return 0;
+    }
+  } touch;
+  world.contactPairTest(a, b, touch);
+  return touch.hit;
+}
+
+// Whether a trigger overlaps the other object: boxes (the game's zones) against boxes or
+// compounds of boxes (the cars) exactly and cheaply, anything else through Bullet.
+bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other) {
+  const btCollisionShape* zs = zone->getCollisionShape();
+  const btCollisionShape* os = other->getCollisionShape();
+  if (zs->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  const btVector3 ze = static_cast<const btBoxShape*>(zs)->getHalfExtentsWithMargin();
+  const btTransform& zt = zone->getWorldTransform();
+  if (os->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return boxesOverlap(zt, ze, other->getWorldTransform(), static_cast<const btBoxShape*>(os)->getHalfExtentsWithMargin());
+  if (os->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  const auto* compound = static_cast<const btCompoundShape*>(os);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  }
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    if (boxesOverlap(zt, ze, other->getWorldTransform() * compound->getChildTransform(i), box->getHalfExtentsWithMargin()))
+      return true;
+  }
+  return false;
+}
 
 struct PairKey {
   const core::GameObject* a;
@@ -148,7 +229,7 @@ void deliverExits(std::vector<PairState>& exits, core::Collision& forFirst, core
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ZoneSkippingDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -197,8 +278,31 @@ struct PhysicsWorld::Impl {
     deliverExits(leftExits, first, second);
   }
 
+  // The pair's state for this step, made when the pair begins; r0 is the side Bullet lists first.
+  PairState& touched(const PhysicsObject* r0, const PhysicsObject* r1, bool trigger) {
+    const PairKey key = makeKey(r0->owner, r1->owner, trigger);
+    PairState& s = pairs[key];
+    if (!s.first) {
+      s.first = r0->owner;
+      s.second = r1->owner;
+      s.trigger = trigger;
+      order.push_back(key);
+    }
+    if (s.lastSeen != stepSerial) {
+      s.lastSeen = stepSerial;
+      s.contacts.clear();
+      s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0) : velocityOf(r0) - velocityOf(r1);
+    }
+    return s;
+  }
+
+  static bool reports(const PhysicsObject* r0, const PhysicsObject* r1) {
+    return r0 && r1 && r0->inWorld && r1->inWorld && r0->owner != r1->owner;
+  }
+
   void collectPairs() {
     ++stepSerial;
+    // Solid pairs from Bullet's contact manifolds.
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
       btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -206,37 +310,33 @@ struct PhysicsWorld::Impl {
       if (n == 0) continue;
       const PhysicsObject* r0 = recordOf(pm->getBody0());
       const PhysicsObject* r1 = recordOf(pm->getBody1());
-      if (!r0 || !r1 || !r0->inWorld || !r1->inWorld || r0->owner == r1->owner) continue;
-      const bool trigger = isTrigger(pm->getBody0()) || isTrigger(pm->getBody1());
-      const float limit = trigger ? kTriggerTouchMetres : kTouchMetres;
+      if (!reports(r0, r1)) continue;
       bool touching = false;
-      for (int i = 0; i < n && !touching; ++i) touching = pm->getContactPoint(i).getDistance() <= limit;
+      for (int i = 0; i < n && !touching; ++i) touching = pm->getContactPoint(i).getDistance() <= kTouchMetres;
       if (!touching) continue;
-
-      const PairKey key = makeKey(r0->owner, r1->owner, trigger);
-      PairState& s = pairs[key];
-      if (!s.first) {
-        s.first = r0->owner;
-        s.second = r1->owner;
-        s.trigger = trigger;
-        order.push_back(key);
-      }
-      if (s.lastSeen != stepSerial) {
-        s.lastSeen = stepSerial;
-        s.contacts.clear();
-        s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0)
-                                                           : velocityOf(r0) - velocityOf(r1);
-      }
-      if (trigger) continue;
+      PairState& s = touched(r0, r1, false);
       // Bullet's normal on B points from B towards A; ours points from the other side towards first.
       const bool body0IsFirst = s.first.get() == r0->owner;
       for (int i = 0; i < n && s.contacts.size() < kMaxPointsPerPair; ++i) {
         const btManifoldPoint& p = pm->getContactPoint(i);
-        if (p.getDistance() > limit) continue;
+        if (p.getDistance() > kTouchMetres) continue;
         const glm::vec3 normalTowardsA = toGlm(p.m_normalWorldOnB);
         s.contacts.push_back({toGlm(body0IsFirst ? p.getPositionWorldOnA() : p.getPositionWorldOnB()),
                               body0IsFirst ? normalTowardsA : -normalTowardsA});
       }
+    }
+    // Trigger pairs from the broadphase, each tested for real overlap.
+    const btBroadphasePairArray& candidates = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < candidates.size(); ++i) {
+      auto* o0 = static_cast<btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+      auto* o1 = static_cast<btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+      const bool zone0 = isTrigger(o0);
+      if (!zone0 && !isTrigger(o1)) continue;
+      const PhysicsObject* r0 = recordOf(o0);
+      const PhysicsObject* r1 = recordOf(o1);
+      if (!reports(r0, r1)) continue;
+      if (!(zone0 ? touchingZone(world, o0, o1) : touchingZone(world, o1, o0))) continue;
+      touched(r0, r1, true);
     }
   }
 
