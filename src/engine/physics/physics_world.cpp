@@ -106,16 +106,17 @@ bool shapesTouch(btCollisionWorld& world, btCollisionObject* a, btCollisionObjec
   return touch.hit;
 }
 
-// Whether a trigger overlaps the other object: boxes (the game's zones) against boxes or
-// compounds of boxes (the cars) exactly and cheaply, anything else through Bullet.
-bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other) {
+// Whether a trigger overlaps the other object where the step's collision detection saw them
+// (otherPose: the other's pose then): boxes (the game's zones) against boxes or compounds of
+// boxes (the cars) exactly and cheaply, anything else through Bullet at the present poses.
+bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other, const btTransform& otherPose) {
   const btCollisionShape* zs = zone->getCollisionShape();
   const btCollisionShape* os = other->getCollisionShape();
   if (zs->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
   const btVector3 ze = static_cast<const btBoxShape*>(zs)->getHalfExtentsWithMargin();
   const btTransform& zt = zone->getWorldTransform();
   if (os->getShapeType() == BOX_SHAPE_PROXYTYPE)
-    return boxesOverlap(zt, ze, other->getWorldTransform(), static_cast<const btBoxShape*>(os)->getHalfExtentsWithMargin());
+    return boxesOverlap(zt, ze, otherPose, static_cast<const btBoxShape*>(os)->getHalfExtentsWithMargin());
   if (os->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
   const auto* compound = static_cast<const btCompoundShape*>(os);
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
@@ -123,7 +124,7 @@ bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionO
   }
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-    if (boxesOverlap(zt, ze, other->getWorldTransform() * compound->getChildTransform(i), box->getHalfExtentsWithMargin()))
+    if (boxesOverlap(zt, ze, otherPose * compound->getChildTransform(i), box->getHalfExtentsWithMargin()))
       return true;
   }
   return false;
@@ -325,18 +326,20 @@ struct PhysicsWorld::Impl {
                               body0IsFirst ? normalTowardsA : -normalTowardsA});
       }
     }
-    // Trigger pairs from the broadphase, each tested for real overlap.
+    // Trigger pairs from the broadphase (found this step, at the poses before it moved things),
+    // each tested for real overlap at those poses, as a manifold would have been. The body's
+    // side is listed first, as Bullet lists a compound (every body's shape) against a box.
     const btBroadphasePairArray& candidates = world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < candidates.size(); ++i) {
-      auto* o0 = static_cast<btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
-      auto* o1 = static_cast<btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
-      const bool zone0 = isTrigger(o0);
-      if (!zone0 && !isTrigger(o1)) continue;
-      const PhysicsObject* r0 = recordOf(o0);
-      const PhysicsObject* r1 = recordOf(o1);
-      if (!reports(r0, r1)) continue;
-      if (!(zone0 ? touchingZone(world, o0, o1) : touchingZone(world, o1, o0))) continue;
-      touched(r0, r1, true);
+      auto* zone = static_cast<btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+      auto* other = static_cast<btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+      if (!isTrigger(zone)) std::swap(zone, other);
+      if (!isTrigger(zone)) continue;
+      const PhysicsObject* rz = recordOf(zone);
+      const PhysicsObject* ro = recordOf(other);
+      if (!reports(ro, rz)) continue;
+      const btTransform& pose = ro->body ? ro->poseAtDetection : other->getWorldTransform();
+      if (touchingZone(world, zone, other, pose)) touched(ro, rz, true);
     }
   }
 
@@ -499,6 +502,7 @@ void PhysicsWorld::physicsStep(float deltaSeconds) {
   for (Collider* c : im.statics) {
     if (c->isTrigger()) c->syncStaticPose();
   }
+  for (RigidBody* b : im.bodies) b->record_->poseAtDetection = b->bulletBody()->getWorldTransform();
   im.world.stepSimulation(deltaSeconds, 0, deltaSeconds);
   ++steps_;
   for (RigidBody* b : im.bodies) b->syncAfterStep();
