@@ -23,6 +23,10 @@ namespace velmora::engine::render {
 
 namespace {
 
+// The baked sky's faces: 384 texels across 90 degrees is about half the screen's detail at a
+// 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB.
+constexpr GLsizei kSkyFaceTexels = 384;
+
 constexpr GLuint kModelAttrib = 3;  // four vec4 columns at 3..6
 constexpr GLuint kColorAttrib = 7;  // the instance's colour
 constexpr GLuint kTintAttrib = 8;   // baked models: the part's colour and paint share
@@ -141,7 +145,9 @@ struct Renderer::Impl {
   core::World& world;
   glm::ivec2 viewport{1280, 720};
   RenderStats stats;
-  GlProgram mesh, sky, particle;
+  GlProgram mesh, sky, skyCube, particle;
+  GLuint skyTexture = 0, skyFramebuffer = 0;
+  std::vector<float> skyBakedFrom;  // the sky's settings the cube holds
   GLuint emptyVao = 0;
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
@@ -159,6 +165,7 @@ struct Renderer::Impl {
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     mesh = GlProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     sky = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    skyCube = GlProgram("sky cube", shaders::kSkyVertex, shaders::kSkyCubeFragment);
     particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -191,6 +198,8 @@ struct Renderer::Impl {
     for (auto& [id, m] : meshes) freeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture);
+    if (skyTexture) glDeleteTextures(1, &skyTexture);
+    if (skyFramebuffer) glDeleteFramebuffers(1, &skyFramebuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     const GLuint buffers[] = {instanceVbo, particleCornerVbo, particleIbo, particleInstanceVbo};
@@ -329,12 +338,8 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, tex);
   }
 
-  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
-    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
-    const glm::mat4 inv = glm::inverse(proj * rotOnly);
-    glUseProgram(sky.id());
-    glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1f(sky.uniform("uRotation"), skyMat.getFloat("_Rotation"));
+  // The sky's shader with this sky's settings (rotation aside); the program is in use.
+  void setSkyUniforms(const Material& skyMat) {
     glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SkyTint"))));
     glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_HorizonColor"))));
     glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_GroundColor"))));
@@ -345,6 +350,73 @@ struct Renderer::Impl {
     glUniform1f(sky.uniform("uSunSize"), skyMat.getFloat("_SunSize"));
     glUniform1f(sky.uniform("uClouds"), skyMat.getFloat("_Clouds"));
     glUniform1f(sky.uniform("uStars"), skyMat.getFloat("_Stars"));
+  }
+
+  static std::vector<float> skySettings(const Material& m) {
+    std::vector<float> v;
+    for (const char* c : {"_SkyTint", "_HorizonColor", "_GroundColor", "_SunColor"}) {
+      const glm::vec4 x = m.getColor(c);
+      v.insert(v.end(), {x.r, x.g, x.b});
+    }
+    for (const char* f : {"_SunElevation", "_SunAzimuth", "_SunSize", "_Clouds", "_Stars"}) v.push_back(m.getFloat(f));
+    return v;
+  }
+
+  // The per-pixel sky noise is the costliest shading of a frame on software rasterisers, so it
+  // is worked out once per sky into a cube and each frame only looks it up.
+  void bakeSky(const Material& skyMat) {
+    std::vector<float> settings = skySettings(skyMat);
+    if (skyTexture && settings == skyBakedFrom) return;
+    skyBakedFrom = std::move(settings);
+    if (!skyTexture) {
+      glGenTextures(1, &skyTexture);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
+      for (GLenum face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyFaceTexels, kSkyFaceTexels, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+      glGenFramebuffers(1, &skyFramebuffer);
+      // OpenGL ES filters across cube faces always; desktop GL only when asked, or seams show.
+      if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    }
+    // The usual cube capture: a 90 degree view through each face, up as the cube's faces expect.
+    const glm::mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    const glm::vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
+    glViewport(0, 0, kSkyFaceTexels, kSkyFaceTexels);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky.id());
+    setSkyUniforms(skyMat);
+    glUniform1f(sky.uniform("uRotation"), 0.0f);
+    glBindVertexArray(emptyVao);
+    for (GLenum face = 0; face < 6; ++face) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, skyTexture, 0);
+      const glm::mat4 inv = glm::inverse(proj * glm::lookAt(glm::vec3(0.0f), dirs[face], ups[face]));
+      glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+
+  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
+    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
+    const glm::mat4 inv = glm::inverse(proj * rotOnly);
+    glUseProgram(skyCube.id());
+    glUniformMatrix4fv(skyCube.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform1f(skyCube.uniform("uRotation"), skyMat.getFloat("_Rotation"));
+    glUniform1i(skyCube.uniform("uSky"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -365,6 +437,8 @@ struct Renderer::Impl {
     const RenderSettings* settings = world.findFirst<RenderSettings>();
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 
+    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyCube.ok();
+    if (skyShown) bakeSky(*settings->skybox);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -450,7 +524,7 @@ struct Renderer::Impl {
 
     // The sky after the opaque scene, only where nothing was drawn: on software rasterisers
     // early depth rejection skips its costly pixels under the ground.
-    if (settings && settings->skybox && cam->clearToSky && sky.ok()) drawSky(*settings->skybox, proj, view);
+    if (skyShown) drawSky(*settings->skybox, proj, view);
     drawShadows();
 
     // See-through last: far to near so nearer glass blends over what lies behind it.
@@ -704,7 +778,9 @@ struct Renderer::Impl {
 
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
-bool Renderer::ok() const { return impl_->mesh.ok() && impl_->sky.ok() && impl_->particle.ok(); }
+bool Renderer::ok() const {
+  return impl_->mesh.ok() && impl_->sky.ok() && impl_->skyCube.ok() && impl_->particle.ok();
+}
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }
 void Renderer::draw() { impl_->draw(); }

@@ -151,6 +151,23 @@ void main() {
 }
 )";
 
+// The sky as drawn each frame: a look-up in the cube the sky shader above was baked into (at
+// no turn), along the eye's direction turned by _Rotation, so turning the sky costs no bake.
+inline constexpr const char* kSkyCubeFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform float uRotation;
+uniform samplerCube uSky;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(w.xyz / w.w);
+  float a = radians(uRotation);
+  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
+  fragColor = vec4(texture(uSky, d).rgb, 1.0);
+}
+)";
+
 // Particles: camera-facing quads, one position and size and one colour per particle.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
