@@ -1,42 +1,71 @@
-// The demo track's cost to draw: draw calls and triangles per frame, and the frame time
-// against a loop that only clears and swaps the same window, in the same run. Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [FRAMES]
-// (SDL_VIDEODRIVER=offscreen works too). Goals: at most 60 draw calls for the 300-object
-// track, and a frame at most 4 times the clear-and-swap baseline under software rendering.
+// What the player's scenes cost to draw, in the game's own window: stunt levels 8 and 14 on the
+// track and the garage, each against a loop that only clears and swaps the same window, in
+// alternating rounds of one process; draw calls with extra cars of every template on the track;
+// and the windowed peak memory of the garage against a bare SDL + GL window (each in a child
+// process of its own, so one measurement's memory never counts in another's). Run it windowed:
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS]
+// (SDL_VIDEODRIVER=offscreen works too). Goals: a frame at most 3x the clear-and-swap baseline,
+// at most 60 scene draw calls with 10 cars on screen, a garage peak of at most 120 MB.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/core/world.h"
+#include "app/script.h"
+#include "app/windowed_game.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/window/window.h"
-#include "engine/render/components.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/drawing/ui_renderer.h"
-#include "game/scenes/demo_scene.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/level/build/car_template.h"
 
 namespace {
 
 using namespace velmora;
 using Clock = std::chrono::steady_clock;
 
-class Swapper : public engine::core::System {
- public:
-  explicit Swapper(engine::platform::Window& w) : window_(w) {}
-  void draw() override {
-    // Waiting for the picture makes both loops pay for all their work inside the timed frame.
-    glFinish();
-    window_.swap();
-  }
+constexpr int kFramesPerRound = 25;
+// Extra cars on the track beside the player's: none, enough for 10 cars on screen, a crowd.
+constexpr int kExtraCars[] = {0, 8, 9, 24};
+// Children measured per kind for the memory figures.
+constexpr int kMemoryRuns = 3;
 
- private:
-  engine::platform::Window& window_;
-};
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// Lowest and highest of the values, as "a-b".
+std::string spread(std::vector<double> v, const char* format = "%.2f") {
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  char a[32], b[32];
+  std::snprintf(a, sizeof a, format, v.front());
+  std::snprintf(b, sizeof b, format, v.back());
+  return std::string(a) + "-" + b;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 void pump() {
   SDL_Event e;
@@ -44,79 +73,230 @@ void pump() {
   }
 }
 
+// The baseline: what any program on this window pays for a frame.
+void clearAndSwap(engine::platform::Window& window) {
+  pump();
+  glClearColor(0.3f, 0.4f, 0.5f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  window.swap();
+  // Waiting for the picture makes both loops pay for all their work inside the timed frame.
+  glFinish();
+}
+
+double timeFrames(int n, const auto& frame) {
+  const auto t0 = Clock::now();
+  for (int i = 0; i < n; ++i) frame();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / n;
+}
+
+struct Scene {
+  const char* name;
+  const char* script;
+};
+
+app::AppOptions scratchOptions(const std::filesystem::path& dir) {
+  app::AppOptions o;
+  o.dataDir = dir;
+  o.assetsDir = VELMORA_BENCH_ASSETS_DIR;
+  return o;
+}
+
+app::WindowedOptions benchWindow() {
+  app::WindowedOptions w;
+  w.sound = false;
+  w.rememberSize = false;
+  return w;
+}
+
+bool runScript(app::WindowedGame& game, const std::string& file) {
+  app::ScriptRunner runner;
+  if (!runner.load(readFile(std::filesystem::path(VELMORA_BENCH_SCENES_DIR) / file), std::cerr)) return false;
+  std::ostringstream quiet;
+  const bool ok = runner.run(game.session(), quiet, std::cerr);
+  game.attach();
+  return ok;
+}
+
+std::filesystem::path makeScratch() {
+  char pattern[] = "/tmp/velmora-render-bench-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  return dir ? dir : "";
+}
+
+// Peak resident memory of a child that runs `body`, in MB; 0 when it failed.
+double childPeakMb(const auto& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return 0.0;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    double peak = 0.0;
+    if (body()) {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    if (write(fds[1], &peak, sizeof peak) != sizeof peak) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  double peak = 0.0;
+  if (read(fds[0], &peak, sizeof peak) != sizeof peak) peak = 0.0;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return peak;
+}
+
+bool bareWindowRun() {
+  if (SDL_Init(0) != 0) return false;
+  engine::platform::WindowDefinition def;
+  def.rememberSize = false;
+  auto window = engine::platform::Window::open(def);
+  if (!window) return false;
+  for (int i = 0; i < 100; ++i) clearAndSwap(*window);
+  window.reset();
+  SDL_Quit();
+  return true;
+}
+
+bool garageRun() {
+  if (SDL_Init(0) != 0) return false;
+  const std::filesystem::path scratch = makeScratch();
+  bool ok = false;
+  {
+    app::WindowedGame game(scratchOptions(scratch), benchWindow());
+    ok = game.ok() && runScript(game, "garage.vel");
+    game.session().frames(100);
+  }
+  std::filesystem::remove_all(scratch);
+  SDL_Quit();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+  const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+  engine::core::setConsoleLogging(false);
+
+  // Memory first, before this process holds a window of its own; the kinds alternate.
+  std::vector<double> bareMb, garageMb;
+  for (int i = 0; i < kMemoryRuns; ++i) {
+    bareMb.push_back(childPeakMb(bareWindowRun));
+    garageMb.push_back(childPeakMb(garageRun));
+  }
+
   if (SDL_Init(0) != 0) return 2;
-  engine::platform::WindowDefinition def;
-  def.title = "Velmora render benchmark";
-  def.rememberSize = false;
-  auto window = engine::platform::Window::open(def);
-  if (!window) return 2;
-  const glm::ivec2 size = window->drawableSize();
-  {  // the scene's GL objects go before the window's context
-
-  engine::core::World world(VELMORA_BENCH_ASSETS_DIR, 1);
-  game::scenes::registerDemoScene(world);
-  world.loadScene(game::scenes::kDemoSceneName);
-  engine::render::Renderer renderer(world);
-  engine::ui::UiRenderer ui(world, nullptr, nullptr, nullptr, engine::ui::defaultFontFile());
-  Swapper swapper(*window);
-  renderer.setViewport(size);
-  ui.setViewport(size);
-  world.addSystem(&renderer);
-  world.addSystem(&ui);
-  world.addSystem(&swapper);
-  for (int i = 0; i < 20; ++i) {
-    for (auto* c : world.findAll<engine::ui::Canvas>()) c->setScreenSize(glm::vec2(size));
-    world.runFrame();
-  }
-
-  // Rounds alternate the two loops and the medians are compared, so a burst of load on the
-  // machine skews one round, not the figures.
-  constexpr int kRounds = 7;
-  const int perRound = std::max(5, frames / kRounds);
-  std::vector<double> baseline, demo;
-  for (int round = 0; round < kRounds; ++round) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < perRound; ++i) {
-      pump();
-      glClearColor(0.3f, 0.4f, 0.5f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glFinish();
-      window->swap();
+  int status = 0;
+  // Each scene gets a game of its own on a fresh store, as a player starting the game would.
+  auto withGame = [&](const char* script, const auto& body) {
+    const std::filesystem::path scratch = makeScratch();
+    {
+      app::WindowedGame game(scratchOptions(scratch), benchWindow());
+      if (!game.ok()) {
+        status = 2;
+      } else if (!runScript(game, script)) {
+        std::printf("%s: the script failed\n", script);
+        status = 1;
+      } else {
+        body(game);
+      }
     }
-    baseline.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / perRound);
-    t0 = Clock::now();
-    for (int i = 0; i < perRound; ++i) {
-      pump();
-      world.runFrame();
-    }
-    demo.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / perRound);
-  }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::filesystem::remove_all(scratch);
   };
-  const double baselineMs = median(baseline), frameMs = median(demo);
-  const int renderers = static_cast<int>(world.findAll<engine::render::MeshRenderer>().size());
-  const auto& s = renderer.stats();
-  std::printf("window              %d x %d, %s\n", size.x, size.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("mesh renderers      %d (each would be a draw call unbatched)\n", renderers);
-  std::printf("scene draw calls    %d (%d merged static batches, %d instanced draws)  goal <= 60: %s\n", s.drawCalls,
-              s.staticBatches, s.instancedDraws, s.drawCalls <= 60 ? "met" : "MISSED");
-  std::printf("UI draw calls       %d\n", ui.stats().drawCalls);
-  std::printf("triangles           %d per frame\n", s.triangles);
-  std::printf("clear and swap      %.2f ms per frame (median of %d rounds of %d)\n", baselineMs, kRounds, perRound);
-  std::printf("demo frame          %.2f ms per frame (game, scene, UI, swap)\n", frameMs);
-  std::printf("ratio               %.2f x the baseline  goal <= 4: %s\n", frameMs / baselineMs,
-              frameMs / baselineMs <= 4.0 ? "met" : "MISSED");
-  for (auto* sys : {static_cast<engine::core::System*>(&renderer), static_cast<engine::core::System*>(&ui),
-                    static_cast<engine::core::System*>(&swapper)})
-    world.removeSystem(sys);
+  auto frameOf = [](app::WindowedGame& game) {
+    return [&game] {
+      game.session().frames(1);
+      glFinish();
+    };
+  };
+
+  const Scene scenes[] = {{"stunt level 8", "stunt_level8.vel"},
+                          {"stunt level 14", "stunt_level14.vel"},
+                          {"garage", "garage.vel"},
+                          {"demo track", "demo.vel"}};
+  bool framesMet = true;
+  bool header = false;
+  for (const Scene& scene : scenes) {
+    withGame(scene.script, [&](app::WindowedGame& game) {
+      if (!header) {
+        const glm::ivec2 size = game.window().drawableSize();
+        std::printf("window              %d x %d, %s\n", size.x, size.y,
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        std::printf("\n%-16s %9s %9s %7s %12s %6s %6s %10s\n", "scene", "frame ms", "base ms", "ratio", "ratio spread",
+                    "draws", "UI", "triangles");
+        header = true;
+      }
+      const auto frame = frameOf(game);
+      auto base = [&] { clearAndSwap(game.window()); };
+      for (int i = 0; i < 10; ++i) frame();
+      std::vector<double> frameMs, baseMs, ratios;
+      for (int r = 0; r < rounds; ++r) {
+        // Who goes first changes every round, so neither side always follows the other.
+        double f, b;
+        if (r % 2 == 0) {
+          b = timeFrames(kFramesPerRound, base);
+          f = timeFrames(kFramesPerRound, frame);
+        } else {
+          f = timeFrames(kFramesPerRound, frame);
+          b = timeFrames(kFramesPerRound, base);
+        }
+        frameMs.push_back(f);
+        baseMs.push_back(b);
+        ratios.push_back(f / b);
+      }
+      const double ratio = median(ratios);
+      // The demo track is no player's scene: shown for comparison, not held to the goal.
+      if (std::string(scene.script) != "demo.vel") framesMet = framesMet && ratio <= 3.0;
+      const auto& s = game.renderer().stats();
+      std::printf("%-16s %9.2f %9.2f %7.2f %12s %6d %6d %10d\n", scene.name, median(frameMs), median(baseMs), ratio,
+                  spread(ratios).c_str(), s.drawCalls, game.uiRenderer().stats().drawCalls, s.triangles);
+    });
   }
-  window.reset();
+  std::printf("frame / clear-and-swap, goal <= 3 in the stunt levels and the garage: %s\n", framesMet ? "met" : "MISSED");
+
+  // Extra cars of every template parked ahead of the player's car on stunt level 8, all in one run.
+  withGame("stunt_level8.vel", [&](app::WindowedGame& game) {
+    engine::core::World& world = game.session().app().world();
+    const std::vector<engine::core::Template> templates = game::level::loadCarTemplates(VELMORA_BENCH_ASSETS_DIR);
+    const std::vector<engine::vehicle::CarController*> existing = world.findAll<engine::vehicle::CarController>();
+    if (existing.empty()) return;
+    engine::core::GameObject& player = existing.front()->gameObject();
+    const auto frame = frameOf(game);
+    std::printf("\n%-12s %6s %9s %10s\n", "extra cars", "draws", "frame ms", "triangles");
+    bool drawsMet = true;
+    for (int extra : kExtraCars) {
+      std::vector<engine::core::GameObject*> cars;
+      const engine::core::Transform& t = player.transform();
+      const glm::vec3 f = t.forward(), r = t.right();
+      for (int i = 0; i < extra; ++i) {
+        // Rows of four across the road ahead, every template but the player's own in turn.
+        const glm::vec3 at = t.position() + f * (7.0f + 4.5f * static_cast<float>(i / 4)) +
+                             r * (3.0f * static_cast<float>(i % 4) - 4.5f) + glm::vec3(0, 0.6f, 0);
+        engine::core::GameObject& car = world.instantiate(templates[static_cast<std::size_t>(i % 17)], at, t.rotation());
+        if (auto* c = car.getComponent<engine::vehicle::CarController>()) {
+          c->setPlayerControlled(false);
+          c->setAcceptsInput(false);
+        }
+        cars.push_back(&car);
+      }
+      for (int i = 0; i < 5; ++i) frame();
+      std::vector<double> ms;
+      for (int round = 0; round < 3; ++round) ms.push_back(timeFrames(kFramesPerRound, frame));
+      const auto& s = game.renderer().stats();
+      std::printf("%-12d %6d %9.2f %10d\n", extra, s.drawCalls, median(ms), s.triangles);
+      if (extra + 1 == 10) drawsMet = s.drawCalls <= 60;
+      for (auto* car : cars) world.destroy(*car);
+      game.session().frames(1);
+    }
+    std::printf("scene draw calls with 10 cars on screen, goal <= 60: %s\n", drawsMet ? "met" : "MISSED");
+  });
   SDL_Quit();
-  return 0;
+
+  std::printf("\npeak memory         bare SDL + GL window %.1f MB (%s), garage %.1f MB (%s), of %d runs each\n",
+              median(bareMb), spread(bareMb, "%.1f").c_str(), median(garageMb), spread(garageMb, "%.1f").c_str(),
+              kMemoryRuns);
+  std::printf("garage peak, goal <= 120 MB: %s\n", median(garageMb) <= 120.0 ? "met" : "MISSED");
+  return status;
 }

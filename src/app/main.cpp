@@ -120,7 +120,7 @@ int run(int argc, char** argv) {
   cli.add_option("--network", network, "Internet reachability: on, off or auto");
   cli.add_option("--platform", platformKind, "Platform the game believes it runs on: android or desktop")
       ->check(CLI::IsMember({"android", "desktop"}));
-  bool windowed = false, gles = false, mute = false;
+  bool windowed = false, gles = false, mute = false, stats = false;
   std::string scene, screenshot;
   int frames = 0, quality = -1;
   cli.add_flag("--windowed", windowed, "Run in a window even with --script (the script's clock stays 1/50 s a frame)");
@@ -130,6 +130,8 @@ int run(int argc, char** argv) {
   cli.add_flag("--gles", gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
   cli.add_option("--quality", quality, "Quality level 0-5")->check(CLI::Range(0, 5));
   cli.add_flag("--mute", mute, "Windowed: no sound device");
+  cli.add_flag("--stats", stats,
+               "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
   CLI11_PARSE(cli, argc, argv);
 
   app::AppOptions options;
@@ -171,6 +173,7 @@ int run(int argc, char** argv) {
     w.gles = gles;
     w.sound = !mute;
     w.qualityLevel = quality;
+    w.stats = stats;
     if (!scriptFile.empty()) {
       std::ifstream in(scriptFile);
       std::stringstream ss;

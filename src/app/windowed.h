@@ -23,6 +23,7 @@ struct WindowedOptions {
   double targetFps = 50.0;               // the game's target frame rate
   bool sound = true;
   int qualityLevel = -1;                 // 0..5, or -1 for the game's choice
+  bool stats = false;                    // frame statistics on screen from the start, printed at the end
   // Called once with the device's platform before the first frame (command-line overrides).
   std::function<bool(engine::platform::Platform&)> configurePlatform;
 };

@@ -32,6 +32,34 @@ void Transform::detachChild(Transform* c) {
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
 }
 
+void Transform::attachTo(Transform* newParent) {
+  if (parent_) parent_->detachChild(this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  invalidate();
+}
+
+void Transform::invalidateSubtree() {
+  dirty_ = true;
+  for (Transform* c : children_) c->invalidate();
+}
+
+void Transform::recompute() const {
+  const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->refresh();
+    worldMatrix_ = parent_->worldMatrix_ * m;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldMatrix_ = m;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   // A parent inside our own subtree would make a loop; refuse it as the engine always has.
@@ -42,23 +70,15 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   glm::vec3 pos = position();
   glm::quat rot = rotation();
   glm::vec3 scale = lossyScale();
-  if (parent_) parent_->detachChild(this);
-  parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  attachTo(newParent);
   if (worldPositionStays) {
     setPosition(pos);
     setRotation(rot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                            ps.z != 0 ? scale.z / ps.z : scale.z);
+    setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                            ps.z != 0 ? scale.z / ps.z : scale.z));
   }
   owner_.hierarchyActivityChanged(wasActive);
-}
-
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
 glm::vec3 Transform::position() const {
@@ -66,19 +86,22 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  refresh();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  refresh();
+  return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  invalidate();
 }
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {
@@ -112,7 +135,10 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = fromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+  localRotation_ = fromEuler(d);
+  invalidate();
+}
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -121,6 +147,7 @@ glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * fromEuler(localEulerDegrees));
+  invalidate();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -56,10 +56,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   objects_.push_back(std::move(obj));
-  if (parent && !parent->destroyed_) {
-    ref.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&ref.transform_);
-  }
+  if (parent && !parent->destroyed_) ref.transform_.attachTo(&parent->transform_);
   ref.activeInHierarchy_ = ref.activeSelf_ && (!ref.parent() || ref.parent()->activeInHierarchy_);
   return ref;
 }
@@ -159,10 +156,7 @@ void World::destroyNow(GameObject& object) {
     o->activeInHierarchy_ = false;
     graveyard_.push_back(o->shared_from_this());
   }
-  if (Transform* p = object.transform_.parent_) {
-    p->detachChild(&object.transform_);
-    object.transform_.parent_ = nullptr;
-  }
+  if (object.transform_.parent_) object.transform_.attachTo(nullptr);
   needsCompaction_ = true;
 }
 
@@ -379,6 +373,13 @@ void World::processDestroyQueues() {
 void World::compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
+  // The type indexes drop the removed components and count what they had seen anew.
+  std::vector<std::size_t> aliveBefore(components_.size() + 1, 0);
+  for (std::size_t i = 0; i < components_.size(); ++i) aliveBefore[i + 1] = aliveBefore[i] + (components_[i]->destroyed_ ? 0 : 1);
+  for (auto& [type, index] : typeIndexes_) {
+    std::erase_if(index.matches, [](const TypedComponent& m) { return m.component->destroyed_; });
+    index.scanned = aliveBefore[index.scanned];
+  }
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                     components_.end());
   auto prune = [](std::vector<Component*>& list, bool Component::*has) {

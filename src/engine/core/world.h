@@ -103,18 +103,17 @@ class World {
   // The first component of type T on an active object, in creation order.
   template <typename T>
   T* findFirst() const {
-    for (Component* c : components_) {
-      if (!c->isDestroyed() && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypedComponent& m : componentsOfType<T>()) {
+      if (!m.component->isDestroyed() && m.component->gameObject().activeInHierarchy()) return static_cast<T*>(m.typed);
     }
     return nullptr;
   }
   template <typename T>
   std::vector<T*> findAll(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (!c->isDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypedComponent& m : componentsOfType<T>()) {
+      if (!m.component->isDestroyed() && (includeInactive || m.component->gameObject().activeInHierarchy()))
+        out.push_back(static_cast<T*>(m.typed));
     }
     return out;
   }
@@ -167,6 +166,26 @@ class World {
   friend class GameObject;
   friend class Component;
 
+  // The index behind findFirst and findAll: per type asked for, its components in creation
+  // order, each cast once when first seen (the game asks the same few types every frame).
+  struct TypedComponent {
+    Component* component;
+    void* typed;  // the same object as the asked type
+  };
+  struct TypeIndex {
+    std::vector<TypedComponent> matches;
+    std::size_t scanned = 0;  // components_ seen so far
+  };
+  template <typename T>
+  const std::vector<TypedComponent>& componentsOfType() const {
+    TypeIndex& index = typeIndexes_[std::type_index(typeid(T))];
+    for (; index.scanned < components_.size(); ++index.scanned) {
+      Component* c = components_[index.scanned];
+      if (auto* t = dynamic_cast<T*>(c)) index.matches.push_back({c, static_cast<void*>(t)});
+    }
+    return index.matches;
+  }
+
   void registerComponent(Component* c);
   void wake(Component* c);
   void enable(Component* c);
@@ -200,6 +219,7 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
+  mutable std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
   // The per-frame passes: creation order, without the components that lack that call.
   std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<Component*> pendingStart_;

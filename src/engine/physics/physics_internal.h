@@ -26,6 +26,9 @@ struct PhysicsObject {
   Collider* collider = nullptr;       // set for static colliders and triggers
   int layer = 0;
   bool inWorld = false;
+  // Bodies: the pose at the start of the last step, where Bullet's collision detection saw it
+  // (the step moves the body afterwards); trigger overlaps are judged there too.
+  btTransform poseAtDetection = btTransform::getIdentity();
 };
 
 inline PhysicsObject* recordOf(const btCollisionObject* o) {

@@ -22,8 +22,6 @@ namespace {
 // Bullet keeps manifold points until they are 0.02 m apart; a solid pair counts as touching from
 // half of that, so a resting body never flickers between stay and exit.
 constexpr float kTouchMetres = 0.01f;
-// A trigger needs real overlap, so grazing a coin's box does not collect it.
-constexpr float kTriggerTouchMetres = 0.0f;
 // Enough points for a car lying on its side; the game reads the first.
 constexpr std::size_t kMaxPointsPerPair = 8;
 
@@ -47,6 +45,90 @@ struct LayerFilter : btOverlapFilterCallback {
     return layersCollide(a->getUserIndex(), b->getUserIndex());
   }
 };
+
+// Trigger pairs never reach Bullet's narrowphase: no contact manifold is made or kept for
+// them. The pairs the broadphase finds are tested after the step instead (see touchingZone).
+struct ZoneSkippingDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (isTrigger(a) || isTrigger(b)) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Whether two boxes overlap (touching counts), by the separating axes of Gottschalk's OBB
+// test: the three face normals of each box and the nine edge-edge cross products.
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+  // Parallel edges make cross products vanish; the small slack keeps the test from calling
+  // such boxes apart on rounding alone.
+  constexpr btScalar kSlack = 1e-6f;
+  const btMatrix3x3& A = ta.getBasis();
+  const btMatrix3x3& B = tb.getBasis();
+  const btMatrix3x3 R = A.transposeTimes(B);  // B's axes in A's frame
+  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * A;  // B's centre in A's frame
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) absR[i][j] = btFabs(R[i][j]) + kSlack;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (btFabs(t[i]) > ea[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    const btScalar d = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+    if (btFabs(d) > ra + eb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const btScalar rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      const btScalar d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+      if (btFabs(d) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// Any shape against any shape, through Bullet's own algorithms: for the shapes the box test
+// does not cover.
+bool shapesTouch(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+  struct Touch : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (p.getDistance() <= 0.0f) hit = true;
+      return 0;
+    }
+  } touch;
+  world.contactPairTest(a, b, touch);
+  return touch.hit;
+}
+
+// Whether a trigger overlaps the other object where the step's collision detection saw them
+// (otherPose: the other's pose then): boxes (the game's zones) against boxes or compounds of
+// boxes (the cars) exactly and cheaply, anything else through Bullet at the present poses.
+bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other, const btTransform& otherPose) {
+  const btCollisionShape* zs = zone->getCollisionShape();
+  const btCollisionShape* os = other->getCollisionShape();
+  if (zs->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  const btVector3 ze = static_cast<const btBoxShape*>(zs)->getHalfExtentsWithMargin();
+  const btTransform& zt = zone->getWorldTransform();
+  if (os->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return boxesOverlap(zt, ze, otherPose, static_cast<const btBoxShape*>(os)->getHalfExtentsWithMargin());
+  if (os->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  const auto* compound = static_cast<const btCompoundShape*>(os);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
+  }
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    if (boxesOverlap(zt, ze, otherPose * compound->getChildTransform(i), box->getHalfExtentsWithMargin()))
+      return true;
+  }
+  return false;
+}
 
 struct PairKey {
   const core::GameObject* a;
@@ -93,9 +175,13 @@ glm::vec3 velocityOf(const PhysicsObject* r) {
 void deliver(core::GameObject* receiver, EventType type, bool trigger, core::GameObject& other,
              const core::Collision* collision) {
   if (!receiver || receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
-  // Handlers may add components or switch objects off; walk a copy and re-check each one.
-  const auto comps = receiver->components();
-  for (const auto& c : comps) {
+  // Handlers may add components (which hear from the next step on) or switch objects off; the
+  // list only grows until the end of the frame, so the ones there now are walked by index and
+  // each is checked again before its call.
+  const auto& comps = receiver->components();
+  const std::size_t count = comps.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    core::Component* c = comps[i].get();
     if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
     if (trigger) {
       if (type == EventType::Exit) {
@@ -114,36 +200,37 @@ void deliver(core::GameObject* receiver, EventType type, bool trigger, core::Gam
   }
 }
 
-core::Collision collisionFor(const PairState& s, bool forFirst) {
-  core::Collision c;
+// Fills c for one side of the pair; c is reused from report to report, so its contact list
+// keeps its storage and a step's reports allocate nothing.
+void collisionFor(const PairState& s, bool forFirst, core::Collision& c) {
   c.other = forFirst ? s.second : s.first;
   c.relativeVelocity = forFirst ? s.relativeVelocity : -s.relativeVelocity;
-  c.contacts = s.contacts;
+  c.contacts.assign(s.contacts.begin(), s.contacts.end());
   if (!forFirst) {
     for (auto& p : c.contacts) p.normal = -p.normal;
   }
-  return c;
 }
 
 // Both sides of every ended pair hear that it ended; a side already removed hears nothing.
-void deliverExits(std::vector<PairState>& exits) {
+void deliverExits(std::vector<PairState>& exits, core::Collision& forFirst, core::Collision& forSecond) {
   for (PairState& s : exits) {
     s.contacts.clear();
     core::GameObject* f = s.first.get();
     core::GameObject* g = s.second.get();
     if (!f || !g) continue;
-    const core::Collision forFirst = collisionFor(s, true);
-    const core::Collision forSecond = collisionFor(s, false);
+    collisionFor(s, true, forFirst);
+    collisionFor(s, false, forSecond);
     deliver(f, EventType::Exit, s.trigger, *g, &forFirst);
     deliver(g, EventType::Exit, s.trigger, *f, &forSecond);
   }
+  exits.clear();
 }
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ZoneSkippingDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -158,6 +245,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairKey> order;  // live pairs, oldest first
   std::uint64_t stepSerial = 0;
+  // Kept from step to step so that reporting allocates only when it meets more than before.
+  std::vector<Event> events;
+  std::vector<PairState> exits;
+  core::Collision forFirst, forSecond;
 
   void joined(PhysicsObject& r) {
     r.inWorld = true;
@@ -172,25 +263,47 @@ struct PhysicsWorld::Impl {
     if (it == objectsPerOwner.end() || --it->second > 0) return;
     objectsPerOwner.erase(it);
     const core::GameObject* owner = r.owner;
-    std::vector<PairState> exits;
-    for (std::size_t i = 0; i < order.size();) {
-      const PairKey k = order[i];
-      if (k.a != owner && k.b != owner) {
-        ++i;
-        continue;
-      }
+    // Its own list: a removal inside a step's reports must not touch the step's exits.
+    std::vector<PairState> leftExits;
+    std::erase_if(order, [&](const PairKey& k) {
+      if (k.a != owner && k.b != owner) return false;
       auto found = pairs.find(k);
       if (found != pairs.end()) {
-        if (found->second.entered && !unloading) exits.push_back(std::move(found->second));
+        if (found->second.entered && !unloading) leftExits.push_back(std::move(found->second));
         pairs.erase(found);
       }
-      order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    });
+    if (leftExits.empty()) return;
+    core::Collision first, second;
+    deliverExits(leftExits, first, second);
+  }
+
+  // The pair's state for this step, made when the pair begins; r0 is the side Bullet lists first.
+  PairState& touched(const PhysicsObject* r0, const PhysicsObject* r1, bool trigger) {
+    const PairKey key = makeKey(r0->owner, r1->owner, trigger);
+    PairState& s = pairs[key];
+    if (!s.first) {
+      s.first = r0->owner;
+      s.second = r1->owner;
+      s.trigger = trigger;
+      order.push_back(key);
     }
-    deliverExits(exits);
+    if (s.lastSeen != stepSerial) {
+      s.lastSeen = stepSerial;
+      s.contacts.clear();
+      s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0) : velocityOf(r0) - velocityOf(r1);
+    }
+    return s;
+  }
+
+  static bool reports(const PhysicsObject* r0, const PhysicsObject* r1) {
+    return r0 && r1 && r0->inWorld && r1->inWorld && r0->owner != r1->owner;
   }
 
   void collectPairs() {
     ++stepSerial;
+    // Solid pairs from Bullet's contact manifolds.
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
       btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -198,66 +311,61 @@ struct PhysicsWorld::Impl {
       if (n == 0) continue;
       const PhysicsObject* r0 = recordOf(pm->getBody0());
       const PhysicsObject* r1 = recordOf(pm->getBody1());
-      if (!r0 || !r1 || !r0->inWorld || !r1->inWorld || r0->owner == r1->owner) continue;
-      const bool trigger = isTrigger(pm->getBody0()) || isTrigger(pm->getBody1());
-      const float limit = trigger ? kTriggerTouchMetres : kTouchMetres;
+      if (!reports(r0, r1)) continue;
       bool touching = false;
-      for (int i = 0; i < n && !touching; ++i) touching = pm->getContactPoint(i).getDistance() <= limit;
+      for (int i = 0; i < n && !touching; ++i) touching = pm->getContactPoint(i).getDistance() <= kTouchMetres;
       if (!touching) continue;
-
-      const PairKey key = makeKey(r0->owner, r1->owner, trigger);
-      PairState& s = pairs[key];
-      if (!s.first) {
-        s.first = r0->owner;
-        s.second = r1->owner;
-        s.trigger = trigger;
-        order.push_back(key);
-      }
-      if (s.lastSeen != stepSerial) {
-        s.lastSeen = stepSerial;
-        s.contacts.clear();
-        s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0)
-                                                           : velocityOf(r0) - velocityOf(r1);
-      }
-      if (trigger) continue;
+      PairState& s = touched(r0, r1, false);
       // Bullet's normal on B points from B towards A; ours points from the other side towards first.
       const bool body0IsFirst = s.first.get() == r0->owner;
       for (int i = 0; i < n && s.contacts.size() < kMaxPointsPerPair; ++i) {
         const btManifoldPoint& p = pm->getContactPoint(i);
-        if (p.getDistance() > limit) continue;
+        if (p.getDistance() > kTouchMetres) continue;
         const glm::vec3 normalTowardsA = toGlm(p.m_normalWorldOnB);
         s.contacts.push_back({toGlm(body0IsFirst ? p.getPositionWorldOnA() : p.getPositionWorldOnB()),
                               body0IsFirst ? normalTowardsA : -normalTowardsA});
       }
     }
+    // Trigger pairs from the broadphase (found this step, at the poses before it moved things),
+    // each tested for real overlap at those poses, as a manifold would have been. The body's
+    // side is listed first, as Bullet lists a compound (every body's shape) against a box.
+    const btBroadphasePairArray& candidates = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < candidates.size(); ++i) {
+      auto* zone = static_cast<btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+      auto* other = static_cast<btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+      if (!isTrigger(zone)) std::swap(zone, other);
+      if (!isTrigger(zone)) continue;
+      const PhysicsObject* rz = recordOf(zone);
+      const PhysicsObject* ro = recordOf(other);
+      if (!reports(ro, rz)) continue;
+      const btTransform& pose = ro->body ? ro->poseAtDetection : other->getWorldTransform();
+      if (touchingZone(world, zone, other, pose)) touched(ro, rz, true);
+    }
   }
 
   void dispatchEvents() {
-    std::vector<Event> events;
-    std::vector<PairState> exits;
-    events.reserve(order.size());
-    for (std::size_t i = 0; i < order.size();) {
-      auto it = pairs.find(order[i]);
-      if (it == pairs.end()) {
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
+    events.clear();
+    exits.clear();
+    // Ended pairs leave the order in one pass that keeps the rest in their order.
+    std::erase_if(order, [&](const PairKey& key) {
+      auto it = pairs.find(key);
+      if (it == pairs.end()) return true;
       PairState& s = it->second;
       if (s.lastSeen != stepSerial) {
         if (s.entered) exits.push_back(std::move(s));
         pairs.erase(it);
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
+        return true;
       }
       if (!s.entered) {
-        events.push_back({EventType::Enter, order[i]});
+        events.push_back({EventType::Enter, key});
       } else if (!s.trigger) {
-        events.push_back({EventType::Stay, order[i]});
+        events.push_back({EventType::Stay, key});
       }
-      ++i;
-    }
-    // Exits first: a car that leaves one zone for the next hears it in that order.
-    deliverExits(exits);
+      return false;
+    });
+    // Exits first: a car that leaves one zone for the next hears it in that order. Handlers
+    // cannot start another step, so these lists stay as they are while they are read.
+    deliverExits(exits, forFirst, forSecond);
     for (const Event& e : events) {
       auto it = pairs.find(e.key);
       if (it == pairs.end()) continue;  // a handler removed one side meanwhile
@@ -271,8 +379,8 @@ struct PhysicsWorld::Impl {
         if (pairs.find(e.key) == pairs.end()) continue;
         deliver(g, e.type, true, *f, nullptr);
       } else {
-        const core::Collision forFirst = collisionFor(s, true);
-        const core::Collision forSecond = collisionFor(s, false);
+        collisionFor(s, true, forFirst);
+        collisionFor(s, false, forSecond);
         deliver(f, e.type, false, *g, &forFirst);
         if (pairs.find(e.key) == pairs.end()) continue;
         deliver(g, e.type, false, *f, &forSecond);
@@ -394,6 +502,7 @@ void PhysicsWorld::physicsStep(float deltaSeconds) {
   for (Collider* c : im.statics) {
     if (c->isTrigger()) c->syncStaticPose();
   }
+  for (RigidBody* b : im.bodies) b->record_->poseAtDetection = b->bulletBody()->getWorldTransform();
   im.world.stepSimulation(deltaSeconds, 0, deltaSeconds);
   ++steps_;
   for (RigidBody* b : im.bodies) b->syncAfterStep();

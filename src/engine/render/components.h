@@ -23,6 +23,16 @@ class MeshRenderer : public core::Component {
   bool isStatic = false;
 };
 
+// Marks a model whose parts never move against each other (a car's body with its cabin, trim
+// and lights): the renderer bakes the opaque plain-coloured meshes of this object's subtree into
+// one mesh per distinct model and draws every copy of it in one instanced call, each copy in
+// its own paint. The paint is the material of this object's own MeshRenderer: the parts that
+// share it take the copy's colour of the moment, the others keep their own colours. The
+// renderers stay as they are (scripts and the garage use them); only their drawing is merged.
+class BakedModel : public core::Component {
+  VELMORA_COMPONENT(BakedModel)
+};
+
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length

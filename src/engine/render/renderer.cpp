@@ -1,8 +1,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -21,7 +23,29 @@ namespace velmora::engine::render {
 
 namespace {
 
+// The baked sky's faces: 384 texels across 90 degrees is about half the screen's detail at a
+// 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB.
+constexpr GLsizei kSkyFaceTexels = 384;
+
 constexpr GLuint kModelAttrib = 3;  // four vec4 columns at 3..6
+constexpr GLuint kColorAttrib = 7;  // the instance's colour
+constexpr GLuint kTintAttrib = 8;   // baked models: the part's colour and paint share
+constexpr GLuint kUnlitAttrib = 9;  // baked models: 1 on glowing parts
+
+// What each drawn copy of a mesh gets: where it is and its colour.
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 color;
+};
+
+// A baked model's vertex: the mesh vertex in the model's frame, with its part's look.
+struct BakedVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec4 tint;
+  float unlit;
+};
 
 struct GpuMesh {
   std::weak_ptr<const Mesh> source;
@@ -46,6 +70,41 @@ struct DynamicItem {
   glm::mat4 model;
 };
 
+struct BakedItem {
+  const GpuMesh* mesh;
+  Instance instance;
+};
+
+// Materials that differ only in colour draw together: the colour travels with each instance.
+bool sameLook(const Material& a, const Material& b) {
+  if (&a == &b) return true;
+  const std::uint64_t ta = a.mainTexture ? a.mainTexture->id : 0, tb = b.mainTexture ? b.mainTexture->id : 0;
+  return a.shader == b.shader && ta == tb && a.transparent == b.transparent &&
+         a.getTextureOffset("_MainTex") == b.getTextureOffset("_MainTex") && a.textureScale() == b.textureScale();
+}
+
+// An order that keeps equal looks, then equal meshes, side by side.
+bool lookBefore(const MeshRenderer& a, const MeshRenderer& b) {
+  const Material& ma = *a.material;
+  const Material& mb = *b.material;
+  if (ma.shader != mb.shader) return ma.shader < mb.shader;
+  const std::uint64_t ta = ma.mainTexture ? ma.mainTexture->id : 0, tb = mb.mainTexture ? mb.mainTexture->id : 0;
+  if (ta != tb) return ta < tb;
+  if (!sameLook(ma, mb)) return ma.id() < mb.id();
+  return a.mesh->id < b.mesh->id;
+}
+
+glm::mat4 localMatrix(const core::Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+std::uint64_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 void setVertexLayout() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -55,22 +114,29 @@ void setVertexLayout() {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
 }
 
-// Static batches draw without instance data: the model matrix attribute is a constant identity.
-void setIdentityModel() {
+// Static batches draw without instance data: the model matrix attribute is a constant identity
+// and the colour their material's.
+void setIdentityModel(glm::vec4 color) {
   for (GLuint i = 0; i < 4; ++i) {
     glDisableVertexAttribArray(kModelAttrib + i);
     glVertexAttrib4f(kModelAttrib + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f, i == 3 ? 1.f : 0.f);
   }
+  glDisableVertexAttribArray(kColorAttrib);
+  glVertexAttrib4fv(kColorAttrib, glm::value_ptr(color));
 }
 
 void setInstanceModel(GLuint buffer, std::size_t byteOffset) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(kModelAttrib + i);
-    glVertexAttribPointer(kModelAttrib + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+    glVertexAttribPointer(kModelAttrib + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(byteOffset + sizeof(glm::vec4) * i));
     glVertexAttribDivisor(kModelAttrib + i, 1);
   }
+  glEnableVertexAttribArray(kColorAttrib);
+  glVertexAttribPointer(kColorAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(byteOffset + offsetof(Instance, color)));
+  glVertexAttribDivisor(kColorAttrib, 1);
 }
 
 }  // namespace
@@ -79,7 +145,9 @@ struct Renderer::Impl {
   core::World& world;
   glm::ivec2 viewport{1280, 720};
   RenderStats stats;
-  GlProgram mesh, sky, particle;
+  GlProgram mesh, sky, skyCube, particle;
+  GLuint skyTexture = 0, skyFramebuffer = 0;
+  std::vector<float> skyBakedFrom;  // the sky's settings the cube holds
   GLuint emptyVao = 0;
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
@@ -89,12 +157,15 @@ struct Renderer::Impl {
   std::vector<StaticBatch> staticBatches;
   std::vector<const MeshRenderer*> staticSet;  // what the batches were built from
   bool staticDirty = true;
+  // Baked models by what they are made of (parts, their looks and places); dropped at scene loads.
+  std::map<std::vector<std::uint64_t>, GpuMesh> bakedModels;
 
   explicit Impl(core::World& w) : world(w) {
     core::logInfo("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     mesh = GlProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     sky = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    skyCube = GlProgram("sky cube", shaders::kSkyVertex, shaders::kSkyCubeFragment);
     particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -123,9 +194,12 @@ struct Renderer::Impl {
 
   ~Impl() {
     clearStatic();
+    clearBaked();
     for (auto& [id, m] : meshes) freeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture);
+    if (skyTexture) glDeleteTextures(1, &skyTexture);
+    if (skyFramebuffer) glDeleteFramebuffers(1, &skyFramebuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     const GLuint buffers[] = {instanceVbo, particleCornerVbo, particleIbo, particleInstanceVbo};
@@ -136,6 +210,11 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
+  }
+
+  void clearBaked() {
+    for (auto& [key, m] : bakedModels) freeMesh(m);
+    bakedModels.clear();
   }
 
   void clearStatic() {
@@ -250,7 +329,6 @@ struct Renderer::Impl {
   }
 
   void useMaterial(const Material& m, int mode) {
-    glUniform4fv(mesh.uniform("uColor"), 1, glm::value_ptr(m.color()));
     glUniform1i(mesh.uniform("uMode"), m.shader == ShaderKind::Unlit ? 1 : mode);
     glUniform2fv(mesh.uniform("uTexOffset"), 1, glm::value_ptr(m.getTextureOffset("_MainTex")));
     glUniform2fv(mesh.uniform("uTexScale"), 1, glm::value_ptr(m.textureScale()));
@@ -260,12 +338,8 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, tex);
   }
 
-  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
-    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
-    const glm::mat4 inv = glm::inverse(proj * rotOnly);
-    glUseProgram(sky.id());
-    glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1f(sky.uniform("uRotation"), skyMat.getFloat("_Rotation"));
+  // The sky's shader with this sky's settings (rotation aside); the program is in use.
+  void setSkyUniforms(const Material& skyMat) {
     glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SkyTint"))));
     glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_HorizonColor"))));
     glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_GroundColor"))));
@@ -276,6 +350,73 @@ struct Renderer::Impl {
     glUniform1f(sky.uniform("uSunSize"), skyMat.getFloat("_SunSize"));
     glUniform1f(sky.uniform("uClouds"), skyMat.getFloat("_Clouds"));
     glUniform1f(sky.uniform("uStars"), skyMat.getFloat("_Stars"));
+  }
+
+  static std::vector<float> skySettings(const Material& m) {
+    std::vector<float> v;
+    for (const char* c : {"_SkyTint", "_HorizonColor", "_GroundColor", "_SunColor"}) {
+      const glm::vec4 x = m.getColor(c);
+      v.insert(v.end(), {x.r, x.g, x.b});
+    }
+    for (const char* f : {"_SunElevation", "_SunAzimuth", "_SunSize", "_Clouds", "_Stars"}) v.push_back(m.getFloat(f));
+    return v;
+  }
+
+  // The per-pixel sky noise is the costliest shading of a frame on software rasterisers, so it
+  // is worked out once per sky into a cube and each frame only looks it up.
+  void bakeSky(const Material& skyMat) {
+    std::vector<float> settings = skySettings(skyMat);
+    if (skyTexture && settings == skyBakedFrom) return;
+    skyBakedFrom = std::move(settings);
+    if (!skyTexture) {
+      glGenTextures(1, &skyTexture);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
+      for (GLenum face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyFaceTexels, kSkyFaceTexels, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+      glGenFramebuffers(1, &skyFramebuffer);
+      // OpenGL ES filters across cube faces always; desktop GL only when asked, or seams show.
+      if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    }
+    // The usual cube capture: a 90 degree view through each face, up as the cube's faces expect.
+    const glm::mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    const glm::vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
+    glViewport(0, 0, kSkyFaceTexels, kSkyFaceTexels);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky.id());
+    setSkyUniforms(skyMat);
+    glUniform1f(sky.uniform("uRotation"), 0.0f);
+    glBindVertexArray(emptyVao);
+    for (GLenum face = 0; face < 6; ++face) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, skyTexture, 0);
+      const glm::mat4 inv = glm::inverse(proj * glm::lookAt(glm::vec3(0.0f), dirs[face], ups[face]));
+      glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+
+  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
+    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
+    const glm::mat4 inv = glm::inverse(proj * rotOnly);
+    glUseProgram(skyCube.id());
+    glUniformMatrix4fv(skyCube.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform1f(skyCube.uniform("uRotation"), skyMat.getFloat("_Rotation"));
+    glUniform1i(skyCube.uniform("uSky"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -296,6 +437,8 @@ struct Renderer::Impl {
     const RenderSettings* settings = world.findFirst<RenderSettings>();
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 
+    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyCube.ok();
+    if (skyShown) bakeSky(*settings->skybox);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -315,11 +458,16 @@ struct Renderer::Impl {
     const glm::mat4 viewProj = proj * view;
 
 
-    // Gather: static pieces feed the merged batches; moving ones are grouped for instancing.
+    // Gather: baked models take their parts; static pieces feed the merged batches; moving ones
+    // are grouped for instancing.
+    std::vector<BakedItem> baked;
+    std::unordered_set<const MeshRenderer*> inBaked;
+    gatherBaked(baked, inBaked);
     std::vector<const MeshRenderer*> nowStatic;
     std::vector<DynamicItem> opaque, seeThrough;
     for (const MeshRenderer* r : world.findAll<MeshRenderer>()) {
       if (!r->isActiveAndEnabled() || !r->mesh || !r->material || r->material->shader == ShaderKind::Sky) continue;
+      if (inBaked.contains(r)) continue;
       if (r->isStatic) {
         nowStatic.push_back(r);
         continue;
@@ -340,6 +488,9 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
 
     glUseProgram(mesh.id());
+    // Plain meshes have no tint of their own: the constants stand for it.
+    glVertexAttrib4f(kTintAttrib, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib1f(kUnlitAttrib, 0.0f);
     glUniformMatrix4fv(mesh.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(mesh.uniform("uMainTex"), 0);
     glUniform3fv(mesh.uniform("uCameraPos"), 1, glm::value_ptr(eye));
@@ -366,18 +517,14 @@ struct Renderer::Impl {
       drawStatic(b);
     }
     // Opaque moving objects, instanced by (material, mesh).
-    std::sort(opaque.begin(), opaque.end(), [](const DynamicItem& a, const DynamicItem& b) {
-      if (a.renderer->material->shader != b.renderer->material->shader)
-        return a.renderer->material->shader < b.renderer->material->shader;
-      if (a.renderer->material->id() != b.renderer->material->id())
-        return a.renderer->material->id() < b.renderer->material->id();
-      return a.renderer->mesh->id < b.renderer->mesh->id;
-    });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DynamicItem& a, const DynamicItem& b) { return lookBefore(*a.renderer, *b.renderer); });
     drawInstanced(opaque, true);
+    drawBaked(baked);
 
     // The sky after the opaque scene, only where nothing was drawn: on software rasterisers
     // early depth rejection skips its costly pixels under the ground.
-    if (settings && settings->skybox && cam->clearToSky && sky.ok()) drawSky(*settings->skybox, proj, view);
+    if (skyShown) drawSky(*settings->skybox, proj, view);
     drawShadows();
 
     // See-through last: far to near so nearer glass blends over what lies behind it.
@@ -397,43 +544,154 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
+  // Parts a baked model can take: opaque, plain-coloured, moving with it.
+  static bool bakeable(const MeshRenderer& r) {
+    return r.isActiveAndEnabled() && r.mesh && r.material && !r.isStatic && !r.material->transparent &&
+           !r.material->mainTexture && r.material->shader != ShaderKind::Sky;
+  }
+
+  void gatherBaked(std::vector<BakedItem>& out, std::unordered_set<const MeshRenderer*>& taken) {
+    std::vector<std::uint64_t> key;
+    std::vector<std::pair<const MeshRenderer*, glm::mat4>> parts;
+    for (const BakedModel* model : world.findAll<BakedModel>()) {
+      if (!model->isActiveAndEnabled()) continue;
+      const core::GameObject& root = model->gameObject();
+      const MeshRenderer* own = root.getComponent<MeshRenderer>();
+      const Material* paint = own && own->material ? own->material.get() : nullptr;
+      key.clear();
+      parts.clear();
+      for (const MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>()) {
+        if (!bakeable(*r)) continue;
+        // Local matrices multiplied up to the model, never a world matrix undone: every copy of
+        // a model then gives the same numbers to the bit, and so the same key.
+        glm::mat4 m(1.0f);
+        for (const core::Transform* t = &r->transform(); t && t != &root.transform(); t = t->parent())
+          m = localMatrix(*t) * m;
+        const Material& mat = *r->material;
+        const bool painted = &mat == paint;
+        const glm::vec4 c = painted ? glm::vec4(1.0f) : mat.color();
+        key.push_back(r->mesh->id);
+        key.push_back((painted ? 1u : 0u) | (mat.shader == ShaderKind::Unlit ? 2u : 0u));
+        for (int i = 0; i < 4; ++i) key.push_back(bitsOf(c[i]));
+        for (int col = 0; col < 4; ++col)
+          for (int row = 0; row < 4; ++row) key.push_back(bitsOf(m[col][row]));
+        parts.emplace_back(r, m);
+        taken.insert(r);
+      }
+      if (parts.empty()) continue;
+      auto it = bakedModels.find(key);
+      if (it == bakedModels.end()) it = bakedModels.emplace(key, bake(parts, paint)).first;
+      out.push_back({&it->second, {root.transform().localToWorldMatrix(), paint ? paint->color() : glm::vec4(1.0f)}});
+    }
+  }
+
+  GpuMesh bake(const std::vector<std::pair<const MeshRenderer*, glm::mat4>>& parts, const Material* paint) {
+    std::vector<BakedVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const auto& [r, m] : parts) {
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+      const Material& mat = *r->material;
+      const bool painted = &mat == paint;
+      const glm::vec4 tint = painted ? glm::vec4(1.0f) : glm::vec4(glm::vec3(mat.color()), 0.0f);
+      const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
+      const auto base = static_cast<std::uint32_t>(vertices.size());
+      for (const Vertex& v : r->mesh->vertices)
+        vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
+      for (std::uint32_t i : r->mesh->indices) indices.push_back(base + i);
+    }
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, uv)));
+    glEnableVertexAttribArray(kTintAttrib);
+    glVertexAttribPointer(kTintAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, tint)));
+    glEnableVertexAttribArray(kUnlitAttrib);
+    glVertexAttribPointer(kUnlitAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, unlit)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+    return g;
+  }
+
+  // Every copy of one baked model in one call, lit, plain-coloured.
+  void drawBaked(std::vector<BakedItem>& items) {
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const BakedItem& a, const BakedItem& b) { return a.mesh < b.mesh; });
+    std::vector<Instance> instances;
+    instances.reserve(items.size());
+    for (const BakedItem& it : items) instances.push_back(it.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    glUniform1i(mesh.uniform("uMode"), 0);
+    glUniform1i(mesh.uniform("uTextured"), 0);
+    glUniform2f(mesh.uniform("uTexOffset"), 0.0f, 0.0f);
+    glUniform2f(mesh.uniform("uTexScale"), 1.0f, 1.0f);
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t j = i + 1;
+      while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+      const GpuMesh& g = *items[i].mesh;
+      glBindVertexArray(g.vao);
+      setInstanceModel(instanceVbo, i * sizeof(Instance));
+      const auto count = static_cast<GLsizei>(j - i);
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++stats.drawCalls;
+      if (count > 1) ++stats.instancedDraws;
+      stats.triangles += g.indexCount / 3 * count;
+      i = j;
+    }
+  }
+
   void drawStatic(const StaticBatch& b) {
     useMaterial(*b.material, 0);
     glBindVertexArray(b.vao);
-    setIdentityModel();
+    setIdentityModel(b.material->color());
     glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     ++stats.staticBatches;
     stats.triangles += b.indexCount / 3;
   }
 
-  // Draws runs of equal (material, mesh) as one instanced call each; unbatched keeps the order
-  // (see-through objects) and draws each alone.
+  // Draws runs of one mesh in one look (materials alike but for colour) as one instanced call
+  // each; unbatched keeps the order (see-through objects) and draws each alone.
   void drawInstanced(const std::vector<DynamicItem>& items, bool batch) {
     if (items.empty()) return;
-    std::vector<glm::mat4> models;
-    models.reserve(items.size());
-    for (const DynamicItem& it : items) models.push_back(it.model);
+    std::vector<Instance> instances;
+    instances.reserve(items.size());
+    for (const DynamicItem& it : items) instances.push_back({it.model, it.renderer->material->color()});
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
     std::size_t i = 0;
     const Material* current = nullptr;
     while (i < items.size()) {
       std::size_t j = i + 1;
       if (batch) {
-        while (j < items.size() && items[j].renderer->material == items[i].renderer->material &&
-               items[j].renderer->mesh->id == items[i].renderer->mesh->id)
+        while (j < items.size() && items[j].renderer->mesh->id == items[i].renderer->mesh->id &&
+               sameLook(*items[j].renderer->material, *items[i].renderer->material))
           ++j;
       }
       const MeshRenderer& r = *items[i].renderer;
-      if (current != r.material.get()) {
+      if (!current || !sameLook(*current, *r.material)) {
         useMaterial(*r.material, 0);
         current = r.material.get();
       }
       GpuMesh& g = gpuMesh(r.mesh);
       glBindVertexArray(g.vao);
-      setInstanceModel(instanceVbo, i * sizeof(glm::mat4));
+      setInstanceModel(instanceVbo, i * sizeof(Instance));
       const auto count = static_cast<GLsizei>(j - i);
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.drawCalls;
@@ -445,8 +703,7 @@ struct Renderer::Impl {
 
   void drawShadows() {
     if (!QualitySettings::blobShadows()) return;
-    std::vector<glm::mat4> models;
-    float opacity = 0.0f;
+    std::vector<Instance> models;
     for (const BlobShadow* s : world.findAll<BlobShadow>()) {
       if (!s->isActiveAndEnabled()) continue;
       const core::Transform& t = s->transform();
@@ -458,17 +715,15 @@ struct Renderer::Impl {
       glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z));
       m = glm::rotate(m, yaw, glm::vec3(0, 1, 0));
       m = glm::scale(m, glm::vec3(s->sizeMetres.x, 1.0f, s->sizeMetres.y));
-      models.push_back(m);
-      opacity = std::max(opacity, s->opacity);
+      models.push_back({m, glm::vec4(0.0f, 0.0f, 0.0f, s->opacity)});
     }
     if (models.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUniform4f(mesh.uniform("uColor"), 0, 0, 0, opacity);
     glUniform1i(mesh.uniform("uMode"), 2);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Instance)), models.data(),
                  GL_STREAM_DRAW);
     GpuMesh& g = gpuMesh(planeMesh());
     glBindVertexArray(g.vao);
@@ -515,6 +770,7 @@ struct Renderer::Impl {
       glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
       ++stats.drawCalls;
       stats.triangles += 2 * static_cast<int>(list.size());
+      stats.particles += static_cast<int>(list.size());
     }
     glEnable(GL_CULL_FACE);
   }
@@ -522,12 +778,15 @@ struct Renderer::Impl {
 
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
-bool Renderer::ok() const { return impl_->mesh.ok() && impl_->sky.ok() && impl_->particle.ok(); }
+bool Renderer::ok() const {
+  return impl_->mesh.ok() && impl_->sky.ok() && impl_->skyCube.ok() && impl_->particle.ok();
+}
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }
 void Renderer::draw() { impl_->draw(); }
 void Renderer::sceneLoaded() {
   impl_->staticDirty = true;
+  impl_->clearBaked();
   impl_->purge();
 }
 const RenderStats& Renderer::stats() const { return impl_->stats; }

@@ -20,6 +20,7 @@ struct RenderStats {
   int triangles = 0;
   int staticBatches = 0;  // merged draws among the calls
   int instancedDraws = 0;
+  int particles = 0;  // drawn this frame
 };
 
 class Renderer : public core::System {

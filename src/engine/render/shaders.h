@@ -2,8 +2,11 @@
 // Private to the renderer: the shader sources, without their version lines (see gl_program.h).
 namespace velmora::engine::render::shaders {
 
-// Meshes: one model matrix per instance (static batches use the identity as a constant
-// attribute). uMode: 0 lit, 1 unlit, 2 blob shadow (a soft dark disc on a flat quad).
+// Meshes: one model matrix and one colour per instance (static batches use the identity and
+// their material's colour as constant attributes). Baked models add a tint per vertex: rgb is
+// the part's own colour, a says how much of the instance's colour (its paint) it takes, and
+// aUnlit marks glowing parts; plain meshes get the constants (1, 1, 1, 1) and 0.
+// uMode: 0 lit, 1 unlit, 2 blob shadow (a soft dark disc on a flat quad).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,6 +15,9 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in float aUnlit;
 uniform mat4 uViewProj;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
@@ -19,7 +25,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLocalUv;
+out vec4 vColor;
+out float vUnlit;
 void main() {
+  vColor = vec4(aTint.rgb * mix(vec3(1.0), aColor.rgb, aTint.a), aColor.a);
+  vUnlit = aUnlit;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   mat3 m = mat3(model);
@@ -38,8 +48,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vLocalUv;
+in vec4 vColor;
+in float vUnlit;
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
 uniform int uMode;
 uniform bool uTextured;
 uniform vec3 uLightDir;
@@ -52,13 +63,13 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   if (uMode == 2) {
     float r = length(vLocalUv * 2.0 - 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+    fragColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
     return;
   }
   // Most of a track is plain colour; skipping the fetch there is a fifth of a software frame.
-  vec4 base = uTextured ? texture(uMainTex, vUv) * uColor : uColor;
+  vec4 base = uTextured ? texture(uMainTex, vUv) * vColor : vColor;
   vec3 rgb = base.rgb;
-  if (uMode == 0) {
+  if (uMode == 0 && vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     // A little light from the sky on upward faces keeps shaded sides from going flat.
@@ -137,6 +148,23 @@ void main() {
     rgb = mix(uHorizon, uGround, pow(-d.y, 0.35));
   }
   fragColor = vec4(rgb, 1.0);
+}
+)";
+
+// The sky as drawn each frame: a look-up in the cube the sky shader above was baked into (at
+// no turn), along the eye's direction turned by _Rotation, so turning the sky costs no bake.
+inline constexpr const char* kSkyCubeFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform float uRotation;
+uniform samplerCube uSky;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(w.xyz / w.w);
+  float a = radians(uRotation);
+  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
+  fragColor = vec4(texture(uSky, d).rgb, 1.0);
 }
 )";
 

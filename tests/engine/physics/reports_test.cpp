@@ -45,6 +45,38 @@ TEST_F(TriggerTest, OnePassGivesOneEnterAndOneExitToBothSides) {
   EXPECT_NEAR(car.getComponent<RigidBody>()->velocity().x, 5.0f, 1e-4f);
 }
 
+// A turned zone's box counts, not the box around it: a body beside a diagonal strip sits inside
+// the strip's bounding box yet outside the strip, and hears nothing.
+TEST_F(TriggerTest, TurnedZonesCountOnlyRealOverlap) {
+  struct Case {
+    const char* where;
+    glm::vec3 position;
+    float bodyYawDegrees;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"on the strip", {1.2f, 0.0f, 1.2f}, 0.0f, true},
+      {"beside the strip, inside its bounding box", {1.2f, 0.0f, -1.2f}, 0.0f, false},
+      // 0.85 m off the strip's middle line; corner first the two reach 0.25 + 0.35 m.
+      {"a corner towards the strip's side, apart", {0.6f, 0.0f, -0.6f}, 0.0f, false},
+      // 0.57 m off: the corner reaches in, a face (0.25 + 0.25 m) would not.
+      {"a corner towards the strip's side, in", {0.4f, 0.0f, -0.4f}, 0.0f, true},
+      {"a face towards the strip's side, apart", {0.4f, 0.0f, -0.4f}, 45.0f, false},
+  };
+  for (const Case& c : cases) {
+    GameObject& z = zone("Strip", {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 4.0f});
+    z.transform().setEulerAngles({0.0f, 45.0f, 0.0f});
+    z.addComponent<Recorder>();
+    GameObject& body = box("Body", c.position, glm::vec3(0.5f), floating());
+    body.transform().setEulerAngles({0.0f, c.bodyYawDegrees, 0.0f});
+    steps(2);
+    EXPECT_EQ(z.getComponent<Recorder>()->count("enter"), c.inside ? 1 : 0) << c.where;
+    world.destroy(z);
+    world.destroy(body);
+    steps(1);
+  }
+}
+
 TEST_F(TriggerTest, LeavingTheWorldReportsTheExitAtOnce) {
   struct Case {
     const char* how;

@@ -27,6 +27,7 @@ std::string keyName(SDL_Keycode key, SDL_Scancode scan) {
     case SDLK_DOWN: return "down";
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return "shift";
+    case SDLK_F3: return "f3";
     case SDLK_F11: return "f11";
     case SDLK_F12: return "f12";
     default: break;

@@ -128,6 +128,7 @@ struct UiRenderer::Impl {
   std::map<std::uint64_t, std::pair<std::weak_ptr<const render::Texture>, GLuint>> sprites;
   std::vector<UiVertex> batch;
   std::function<std::optional<OverlayCard>()> cardSource;
+  std::function<std::string()> cornerSource;
   GLuint batchTexture = 0;
   int batchMode = 0;
 
@@ -456,6 +457,7 @@ struct UiRenderer::Impl {
       if (const std::optional<OverlayCard> card = cardSource()) drawCard(*card);
     }
     drawNotice();
+    drawCornerText();
     flush();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -506,6 +508,18 @@ struct UiRenderer::Impl {
     }
   }
 
+  // Developer figures: small light text on a dark box, readable over sky and grass alike.
+  void drawCornerText() {
+    if (!cornerSource) return;
+    const std::string text = cornerSource();
+    if (text.empty()) return;
+    const float px = std::max(12.0f, static_cast<float>(viewport.y) * 0.022f);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const Rect box{{px * 0.5f, px * 0.5f}, {px * 17.0f, px * 1.25f * static_cast<float>(lines) + px * 0.5f}};
+    fill(box, {0.0f, 0.0f, 0.0f, 0.6f});
+    drawText(text, Rect{box.position + glm::vec2(px * 0.4f, 0.0f), box.size}, px, TextAlignment::Left, {1, 1, 0.85f, 1});
+  }
+
   // The phone's toast: a dark rounded-looking strip near the bottom, over every canvas.
   void drawNotice() {
     if (!platform) return;
@@ -534,6 +548,7 @@ void UiRenderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::
 void UiRenderer::setOverlayCardSource(std::function<std::optional<OverlayCard>()> source) {
   impl_->cardSource = std::move(source);
 }
+void UiRenderer::setCornerTextSource(std::function<std::string()> source) { impl_->cornerSource = std::move(source); }
 void UiRenderer::draw() { impl_->draw(); }
 const UiDrawStats& UiRenderer::stats() const { return impl_->stats; }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -40,6 +41,9 @@ class UiRenderer : public core::System {
   void setViewport(glm::ivec2 drawablePixels);
   // Asked every frame for the card to draw over the UI; nothing while it answers none.
   void setOverlayCardSource(std::function<std::optional<OverlayCard>()> source);
+  // Asked every frame for a few lines shown in the top-left corner over everything (the frame
+  // statistics); nothing while it answers an empty text.
+  void setCornerTextSource(std::function<std::string()> source);
   void draw() override;
   const UiDrawStats& stats() const;
 

@@ -219,6 +219,8 @@ core::Template carTemplate(const CarData& car, int carNumber) {
 
             core::GameObject& body = world.createObject(std::string(kCarBodyObjectName), &root);
             body.addComponent<render::MeshRenderer>(meshes->body, paint);
+            // The body and its fixed parts are drawn as one mesh, every car of this look at once.
+            body.addComponent<render::BakedModel>();
             part(world, "Cabin", body, meshes->cabin, looks->glass);
             part(world, "Roof", body, meshes->roof, paint);
             part(world, "Trim", body, meshes->trim, trim);
