@@ -195,6 +195,21 @@ Shader arrowDown() {
   };
 }
 
+// A hand pointing up with its index finger: the complete panel's hint at the tripled reward.
+Shader pointingHand() {
+  return [](double x, double y) -> Rgba {
+    const double palm = roundedBox(x - 0.08, y + 0.42, 0.40, 0.36, 0.18);
+    const double finger = roundedBox(x + 0.18, y - 0.32, 0.13, 0.50, 0.13);
+    const double thumb = roundedBox(x + 0.40, y + 0.36, 0.13, 0.24, 0.12);
+    double knuckles = 1.0;
+    for (double kx : {0.06, 0.24, 0.40}) knuckles = std::min(knuckles, disc(x - kx, y + 0.02, 0.13));
+    const double shape = std::min({palm, finger, thumb, knuckles});
+    if (shape > 0) return {0, 0, 0, 0};
+    if (shape > -0.07) return {0.42, 0.27, 0.16, 1};
+    return {1.0, 0.84, 0.64, 1};
+  };
+}
+
 Shader checkMark() {
   return [](double x, double y) -> Rgba {
     // Two strokes of a tick, drawn as thick segments.
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
       {"video", video()},
       {"arrow_down", arrowDown()},
       {"check", checkMark()},
+      {"hand", pointingHand()},
       {"rays", rays()},
       {"row", roundedPanel(512.0 / 96.0, {0.16, 0.20, 0.30, 1}, {0.30, 0.36, 0.50, 1}), 512, 96},
       {"row_done", roundedPanel(512.0 / 96.0, {0.14, 0.42, 0.24, 1}, {0.45, 0.85, 0.50, 1}), 512, 96},

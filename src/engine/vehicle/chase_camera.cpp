@@ -73,7 +73,7 @@ void ChaseCamera::lateUpdate() {
   const glm::vec3 back(std::sin(h), 0.0f, std::cos(h));
   const glm::vec3 base(tp.x, smoothedY_, tp.z);
   transform().setPosition(base - back * distance + glm::vec3(0.0f, height, 0.0f));
-  transform().lookAt(base + glm::vec3(0.0f, lookHeightMetres, 0.0f));
+  transform().lookAt(base + back * lookAheadMetres + glm::vec3(0.0f, lookHeightMetres, 0.0f));
 }
 
 }  // namespace velmora::engine::vehicle

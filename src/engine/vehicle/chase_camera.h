@@ -19,6 +19,7 @@ class ChaseCamera : public core::Component {
   float distance = 6.0f;         // metres behind the target
   float height = 2.5f;           // metres above it
   float lookHeightMetres = 1.0f; // the point looked at, above the target's origin
+  float lookAheadMetres = 0.0f;  // and this far ahead of it along the heading, to show the road
   float followPerSecond = 4.0f;  // how fast position and heading close the gap (1/e time)
   float heightPerSecond = 1.5f;  // slower, so bumps are smoothed out
 

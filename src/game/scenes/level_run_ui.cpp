@@ -4,9 +4,11 @@
 
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
+#include "game/level/hud/drive_hint.h"
 #include "game/level/hud/effect_coin.h"
 #include "game/level/hud/effect_up_score.h"
 #include "game/level/hud/steer_scheme_view.h"
+#include "game/level/hud/touch_pads_view.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/pause_key.h"
@@ -84,23 +86,25 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
 core::GameObject& buildDriveControls(core::World& world, core::GameObject& canvasObj, LevelRunManager& m,
                                      level::LevelRunWithLives* lives) {
   core::GameObject& controls = group(world, "Controls", canvasObj);
+  core::GameObject& pads = group(world, "TouchPads", controls);
+  controls.addComponent<level::TouchPadsView>().pads = &pads;
   auto pad = [&](core::GameObject& parent, const std::string& name, const char* caption, Place place,
                  DriveControl::Axis axis) {
     ui::Image& img = image(world, name, parent, place, {1, 1, 1, 0.35f});
     text(world, "Caption", img.gameObject(), caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
     img.gameObject().addComponent<DriveControl>(axis);
   };
-  core::GameObject& steerButtons = group(world, "SteerButtons", controls);
+  core::GameObject& steerButtons = group(world, "SteerButtons", pads);
   pad(steerButtons, "SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
   pad(steerButtons, "SteerRight", ">", {{0, 0}, {0, 0}, {200, 30}, {150, 150}}, DriveControl::Axis::SteerRight);
-  ui::Image& wheel = image(world, "SteeringWheel", controls, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.85f},
+  ui::Image& wheel = image(world, "SteeringWheel", pads, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.85f},
                            "Icons/steering_wheel");
   wheel.gameObject().addComponent<engine::vehicle::SteeringWheel>();
   auto& view = controls.addComponent<level::SteerSchemeView>();
   view.wheel = &wheel.gameObject();
   view.buttons = &steerButtons;
-  pad(controls, "Brake", "BRAKE", {{1, 0}, {1, 0}, {-200, 30}, {150, 150}}, DriveControl::Axis::Brake);
-  pad(controls, "Throttle", "GO", {{1, 0}, {1, 0}, {-30, 30}, {150, 180}}, DriveControl::Axis::Throttle);
+  pad(pads, "Brake", "BRAKE", {{1, 0}, {1, 0}, {-200, 30}, {150, 150}}, DriveControl::Axis::Brake);
+  pad(pads, "Throttle", "GO", {{1, 0}, {1, 0}, {-30, 30}, {150, 180}}, DriveControl::Axis::Throttle);
   m.OptionalItems.emplace_back(&controls);
 
   core::GameObject& tools = group(world, "DriveTools", canvasObj);
@@ -110,6 +114,9 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
   }
   button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}}, "camAngleChange",
          [&m] { m.camAngleChange(); });
+  text(world, "DriveHint", tools, "", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {760, 40}})
+      .gameObject()
+      .addComponent<level::DriveHint>();
   m.OptionalItems.emplace_back(&tools);
   return tools;
 }
@@ -135,8 +142,12 @@ core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj
   button(world, t.videoName, card, t.videoCaption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {360, 80}}, t.videoName,
          std::move(onVideo), kVideoButtonColour);
   auto& countdown = offer.addComponent<level::TimeFinished>();
+  // The countdown says what it counts: the seconds the offer stays.
+  text(world, "CountDownLabel@" + name, card, "OFFER ENDS IN", 26, {{0.5f, 1.0f}, {1.0f, 1.0f}, {20, -100}, {300, 56}},
+       ui::TextAlignment::Right);
   countdown.txtCountDown =
-      &text(world, "txtCountDown@" + name, card, "5", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {100, 56}});
+      &text(world, "txtCountDown@" + name, card, "5", 40, {{0.5f, 1.0f}, {0.0f, 1.0f}, {40, -100}, {80, 56}},
+            ui::TextAlignment::Left);
   countdown.btnCancel = &button(world, "LevelFail@" + name, card, "GIVE UP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {240, 60}},
                                 "LevelFail", std::move(onGiveUp), kQuietButtonColour)
                              .gameObject();
@@ -198,7 +209,11 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
          "CollectReward", [&m] { m.CollectReward(); });
   ui::Button& triple = button(world, "WatchAdsX2Reward", rowReward, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {180, 60}, {300, 72}},
                               "WatchAdsX2Reward", [&m] { m.WatchAdsX2Reward(); }, kVideoButtonColour);
-  m.txtPointsX3 = &text(world, "txtPointsX3", triple.gameObject(), "0", 30, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 72}});
+  // The video mark and "x3" say what the button does; the number is what it pays.
+  image(world, "VideoMark", triple.gameObject(), {{0.0f, 0.5f}, {0.0f, 0.5f}, {16, 0}, {48, 34}}, kWhite, "Icons/video");
+  m.txtPointsX3 = &text(world, "txtPointsX3", triple.gameObject(), "0", 30, {{0.5f, 0.5f}, {0.5f, 0.5f}, {4, 0}, {160, 72}});
+  text(world, "TripleMark", triple.gameObject(), "x3", 30, {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {60, 72}},
+       ui::TextAlignment::Right);
   if (m.rules.countUpRewardTexts) {
     m.currentPoints->gameObject().addComponent<level::EffectUpScore>();
     m.txtPointsX3->gameObject().addComponent<level::EffectUpScore>();
@@ -221,9 +236,9 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   countdown.txtCountDown =
       &text(world, "txtCountDown", *countdown.imageTime, "5", 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}});
   countdown.imageHand =
-      &image(world, "imageHand", card, {{0.5f, 0.0f}, {0.5f, 0.5f}, {300, 40}, {56, 56}}, {1, 0.9f, 0.7f, 1}).gameObject();
+      &image(world, "imageHand", card, {{0.5f, 0.0f}, {0.5f, 1.0f}, {250, 70}, {72, 72}}, kWhite, "Icons/hand").gameObject();
   countdown.btnCancel = &button(world, "btnCancel@MissionCompletePanel", rowReward, "NO THANKS",
-                                {{0.5f, 0.0f}, {0.5f, 1.0f}, {0, 0}, {220, 40}}, "CollectReward",
+                                {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 12}, {220, 40}}, "CollectReward",
                                 [&m] { m.CollectReward(); }, kQuietButtonColour)
                              .gameObject();
   done.setActive(false);

@@ -22,7 +22,13 @@ namespace vehicle = engine::vehicle;
 core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run) {
   core::GameObject& cam = world.createObject("MainCamera");
   cam.addComponent<render::Camera>();
-  run.chaseCamera = &cam.addComponent<vehicle::ChaseCamera>();
+  auto& chase = cam.addComponent<vehicle::ChaseCamera>();
+  // Looking past the car at the road ahead keeps the car in the lower third of the picture and
+  // tens of metres of track in view.
+  chase.distance = 7.0f;
+  chase.height = 3.0f;
+  chase.lookAheadMetres = 12.0f;
+  run.chaseCamera = &chase;
 
   core::GameObject& sun = world.createObject("Sun");
   sun.addComponent<render::Light>();

@@ -85,6 +85,7 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 void Input::pointerDown(int fingerId, glm::vec2 position) {
+  if (fingerId != 0) fingerSeen_ = true;
   if (Touch* t = findTouch(fingerId)) t->phase = TouchPhase::Ended;
   touches_.push_back({fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
 }

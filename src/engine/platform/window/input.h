@@ -31,6 +31,8 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   bool pointerHeld() const { return !touches_.empty(); }
+  // A finger on a touch screen has been down at least once (the mouse is not a finger).
+  bool fingerSeen() const { return fingerSeen_; }
 
   // -1..1 from the arrow keys, WASD and the left stick: "Horizontal" (right +), "Vertical" (up +).
   float getAxis(std::string_view name) const;
@@ -71,6 +73,7 @@ class Input {
   int gamepads_ = 0;
   glm::vec3 accelerometer_{0.0f, 0.0f, -1.0f};
   bool hasAccelerometer_ = false;
+  bool fingerSeen_ = false;
 };
 
 }  // namespace velmora::engine::platform

@@ -1,0 +1,43 @@
+#include "game/level/hud/drive_hint.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window/input.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/player_input.h"
+
+namespace velmora::game::level {
+
+namespace {
+bool anyDriving(const engine::vehicle::CarInput& in) {
+  return in.throttle != 0.0f || in.brake != 0.0f || in.steer != 0.0f || in.handbrake != 0.0f;
+}
+}  // namespace
+
+void DriveHint::onEnable() {
+  if (done_) {
+    gameObject().setActive(false);
+    return;
+  }
+  const auto* platform = world().service<engine::platform::Platform>();
+  const auto* input = world().service<engine::platform::Input>();
+  const char* line = kKeysText;
+  if ((platform && platform->isAndroid()) || (input && input->fingerSeen())) {
+    line = kTouchText;
+  } else if (input && input->gamepadCount() > 0) {
+    line = kPadText;
+  }
+  if (auto* t = gameObject().getComponent<engine::ui::Text>()) t->text = line;
+}
+
+void DriveHint::update() {
+  if (done_) return;
+  shownSeconds_ += world().time().deltaTime;
+  const auto* player = world().service<engine::vehicle::PlayerInput>();
+  if (shownSeconds_ < kShowSeconds && !(player && anyDriving(player->car))) return;
+  done_ = true;
+  gameObject().setActive(false);
+}
+
+}  // namespace velmora::game::level

@@ -1,0 +1,18 @@
+#include "game/level/hud/touch_pads_view.h"
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window/input.h"
+
+namespace velmora::game::level {
+
+void TouchPadsView::update() {
+  auto* p = pads.get();
+  if (!p) return;
+  const auto* platform = world().service<engine::platform::Platform>();
+  const auto* input = world().service<engine::platform::Input>();
+  const bool show = (platform && platform->isAndroid()) || (input && input->fingerSeen());
+  if (p->activeSelf() != show) p->setActive(show);
+}
+
+}  // namespace velmora::game::level
