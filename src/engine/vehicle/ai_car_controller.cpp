@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -63,6 +64,26 @@ void AiCarController::setCurrentWaypoint(int index) {
   currentWaypoint_ = n > 0 ? ((index % n) + n) % n : 0;
 }
 
+void AiCarController::joinNearestAhead() {
+  const glm::vec3 pos = transform().position();
+  const glm::vec3 nose = transform().forward();
+  int best = 0;
+  float bestDistance = std::numeric_limits<float>::max();
+  bool bestAhead = false;
+  for (int i = 0; i < static_cast<int>(waypoints_.size()); ++i) {
+    if (!waypoints_[i]) continue;
+    const glm::vec3 to = waypoints_[i]->transform().position() - pos;
+    const bool ahead = glm::dot(to, nose) > 0.0f;
+    const float dist = glm::length(to);
+    if ((ahead && !bestAhead) || (ahead == bestAhead && dist < bestDistance)) {
+      best = i;
+      bestDistance = dist;
+      bestAhead = ahead;
+    }
+  }
+  setCurrentWaypoint(best);
+}
+
 void AiCarController::resetToPose(bool keepVelocity) {
   physics::place(gameObject(), resetPose_.position, resetPose_.rotation, keepVelocity);
 }
@@ -76,7 +97,7 @@ void AiCarController::start() {
 }
 
 void AiCarController::onDisable() {
-  if (CarController* c = car()) c->clearDriverInput();
+  if (CarController* c = car(); c && !advising_) c->clearDriverInput();
 }
 
 void AiCarController::onTriggerEnter(core::GameObject& other) {
@@ -163,7 +184,7 @@ void AiCarController::fixedUpdate() {
   CarInput in{};
   const glm::vec3 local = glm::conjugate(transform().rotation()) * (aim - pos);
   if (glm::length(glm::vec2(local.x, local.z)) < 0.01f) {
-    c->setDriverInput(in);  // nothing to drive to: coast
+    drive(*c, in);  // nothing to drive to: coast
     return;
   }
   const float angle = glm::degrees(std::atan2(local.x, local.z));
@@ -183,7 +204,12 @@ void AiCarController::fixedUpdate() {
     // Backing up, the nose swings the other way.
     in = CarInput{.throttle = -1.0f, .steer = -in.steer};
   }
-  c->setDriverInput(in);
+  drive(*c, in);
+}
+
+void AiCarController::drive(CarController& car, const CarInput& input) {
+  decision_ = input;
+  if (!advising_) car.setDriverInput(input);
 }
 
 }  // namespace velmora::engine::vehicle

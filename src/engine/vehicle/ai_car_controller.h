@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/vehicle/player_input.h"
 
 namespace velmora::engine::vehicle {
 
@@ -55,6 +56,8 @@ class AiCarController : public core::Component {
   void refreshWaypoints();  // after the container's children changed
   int currentWaypoint() const { return currentWaypoint_; }
   void setCurrentWaypoint(int index);
+  // Joins the line at the nearest waypoint ahead of the car, or the nearest at all.
+  void joinNearestAhead();
   int laps() const { return laps_; }  // times the last waypoint was passed
 
   DriverMode mode() const { return mode_; }
@@ -86,6 +89,12 @@ class AiCarController : public core::Component {
   bool handlesResetZones() const { return handlesResetZones_; }
   void setHandlesResetZones(bool handles) { handlesResetZones_ = handles; }
 
+  // Advising, the driver decides every step as always but leaves the car to someone else (the
+  // keyboard bot presses keys after it); decision() is what it would have driven.
+  bool advising() const { return advising_; }
+  void setAdvising(bool advising) { advising_ = advising; }
+  const CarInput& decision() const { return decision_; }
+
   VELMORA_FIELDS(currentWaypoint_, laps_, maxSpeedKmh_, passRadiusMetres_, derbyMode_, stuckSeconds_, reversing_,
                  inBrakeZone_, brakeZoneSpeedKmh_, target_)
 
@@ -101,6 +110,7 @@ class AiCarController : public core::Component {
  private:
   CarController* car() const;
   glm::vec3 aimPoint(float& cornerSpeedKmh) const;
+  void drive(CarController& car, const CarInput& input);
 
   core::Ref<core::GameObject> container_;
   std::vector<core::Ref<core::GameObject>> waypoints_;
@@ -117,6 +127,8 @@ class AiCarController : public core::Component {
   float brakeZoneSpeedKmh_ = 0.0f;
   Pose resetPose_{};
   bool handlesResetZones_ = true;
+  bool advising_ = false;
+  CarInput decision_{};
 };
 
 }  // namespace velmora::engine::vehicle
