@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
   cli.add_flag("--stunt-table", stuntTable,
-               "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
+               "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator");

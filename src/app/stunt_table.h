@@ -1,7 +1,8 @@
 #pragma once
-// The autopilot over the stunt levels: car 6 on every level, car 0 on levels 1-3, headless with
-// a fixed seed, on a scratch save folder. Prints level, car, time used, coins, lives used and
-// the result; returns whether every run finished within its time limit.
+// The stunt levels proven headless with a fixed seed, on a scratch save folder: the autopilot
+// with every car on every level (but the cars the game slows there on purpose), then the
+// keyboard bot with car 0 on levels 1-5. Prints level, car, driver, time used, coins, lives used
+// and the result; returns whether every run finished within its time limit.
 #include <iosfwd>
 
 #include "app/game_app.h"
