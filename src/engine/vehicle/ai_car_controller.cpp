@@ -22,6 +22,8 @@ constexpr float kPlannedBrakingMetresPerSecondSquared = 6.0f;
 constexpr float kRightAngleCornerShare = 0.4f;
 // Chasing, the driver aims where the target will be this many seconds ahead at most.
 constexpr float kMaxLeadSeconds = 1.0f;
+// Past an open line's last point the driver aims this far on along its heading.
+constexpr float kPastEndAimMetres = 40.0f;
 // Throttle and brake ramp over this many km/h of speed error, so the driver does not pump.
 constexpr float kSpeedErrorRangeKmh = 8.0f;
 
@@ -62,6 +64,7 @@ void AiCarController::refreshWaypoints() {
 void AiCarController::setCurrentWaypoint(int index) {
   const int n = static_cast<int>(waypoints_.size());
   currentWaypoint_ = n > 0 ? ((index % n) + n) % n : 0;
+  pastEnd_ = false;
 }
 
 void AiCarController::joinNearestAhead() {
@@ -147,8 +150,12 @@ glm::vec3 AiCarController::aimPoint(float& cornerSpeedKmh) const {
   }
   const int n = static_cast<int>(waypoints_.size());
   if (n == 0 || !waypoints_[currentWaypoint_]) return pos;
-  const glm::vec3 wp = waypoints_[currentWaypoint_]->transform().position();
-  if (n > 1) {
+  const core::Transform& point = waypoints_[currentWaypoint_]->transform();
+  const glm::vec3 wp = point.position();
+  // Past an open line's end: on along the last point's heading, far enough to hold it straight.
+  if (pastEnd_) return wp + point.forward() * kPastEndAimMetres;
+  const bool last = currentWaypoint_ == n - 1;
+  if (n > 1 && (loops_ || !last)) {
     const core::GameObject* next = waypoints_[(currentWaypoint_ + 1) % n].get();
     if (next) {
       const float turn = angleBetweenDegrees(wp - pos, next->transform().position() - wp);
@@ -172,7 +179,10 @@ void AiCarController::fixedUpdate() {
     core::GameObject& wp = *waypoints_[currentWaypoint_];
     if (horizontalDistance(pos, wp.transform().position()) < static_cast<float>(passRadiusMetres_)) {
       resetPose_ = {wp.transform().position(), wp.transform().rotation()};
-      if (++currentWaypoint_ >= n) {
+      if (!loops_ && currentWaypoint_ == n - 1) {
+        if (!pastEnd_) ++laps_;
+        pastEnd_ = true;
+      } else if (++currentWaypoint_ >= n) {
         currentWaypoint_ = 0;
         ++laps_;
       }

@@ -59,6 +59,10 @@ class AiCarController : public core::Component {
   // Joins the line at the nearest waypoint ahead of the car, or the nearest at all.
   void joinNearestAhead();
   int laps() const { return laps_; }  // times the last waypoint was passed
+  // A looping line (a race's laps) goes on at the first waypoint after the last; an open one (a
+  // stunt route to its finish) is driven straight on past its last point, at full speed.
+  bool loops() const { return loops_; }
+  void setLoops(bool loops) { loops_ = loops; }
 
   DriverMode mode() const { return mode_; }
   void setMode(DriverMode mode) { mode_ = mode; }
@@ -116,6 +120,8 @@ class AiCarController : public core::Component {
   std::vector<core::Ref<core::GameObject>> waypoints_;
   int currentWaypoint_ = 0;
   int laps_ = 0;
+  bool loops_ = true;
+  bool pastEnd_ = false;  // an open line's last point is behind
   DriverMode mode_ = DriverMode::FollowWaypoints;
   core::Ref<core::GameObject> target_;
   float maxSpeedKmh_ = 100.0f;

@@ -65,6 +65,7 @@ void Autopilot::fixedUpdate() {
     if (core::GameObject* p = path_.get()) {
       d.setMode(DriverMode::FollowWaypoints);
       d.setWaypointContainer(p);
+      d.setLoops(loopsPath);
       d.joinNearestAhead();
     } else {
       d.setMode(DriverMode::ChaseTarget);

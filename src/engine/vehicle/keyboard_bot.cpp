@@ -49,6 +49,7 @@ void KeyboardBot::onEnable() {
   a.setAdvising(true);
   a.setEnabled(true);
   a.setMode(DriverMode::FollowWaypoints);
+  a.setLoops(false);
   if (core::GameObject* p = path_.get()) {
     a.setWaypointContainer(p);
     a.joinNearestAhead();
