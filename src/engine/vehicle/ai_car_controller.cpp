@@ -22,6 +22,10 @@ constexpr float kPlannedBrakingMetresPerSecondSquared = 6.0f;
 constexpr float kRightAngleCornerShare = 0.4f;
 // Chasing, the driver aims where the target will be this many seconds ahead at most.
 constexpr float kMaxLeadSeconds = 1.0f;
+// Corners are planned this far ahead along the line, and a corner's sharpness is the line's turn
+// over this distance after its waypoint (about one banked-turn piece).
+constexpr float kPlanMetres = 80.0f;
+constexpr float kCornerSpanMetres = 16.0f;
 // Past an open line's last point the driver aims this far on along its heading.
 constexpr float kPastEndAimMetres = 40.0f;
 // Throttle and brake ramp over this many km/h of speed error, so the driver does not pump.
@@ -154,18 +158,38 @@ glm::vec3 AiCarController::aimPoint(float& cornerSpeedKmh) const {
   const glm::vec3 wp = point.position();
   // Past an open line's end: on along the last point's heading, far enough to hold it straight.
   if (pastEnd_) return wp + point.forward() * kPastEndAimMetres;
-  const bool last = currentWaypoint_ == n - 1;
-  if (n > 1 && (loops_ || !last)) {
-    const core::GameObject* next = waypoints_[(currentWaypoint_ + 1) % n].get();
-    if (next) {
-      const float turn = angleBetweenDegrees(wp - pos, next->transform().position() - wp);
-      const float share = 1.0f - (1.0f - kRightAngleCornerShare) * std::clamp(turn / 90.0f, 0.0f, 1.0f);
-      const float corner = maxSpeedKmh_ * share / kKmhPerMetrePerSecond;
-      // Fast enough now to still slow to the corner speed by the waypoint.
-      const float d = std::max(0.0f, horizontalDistance(pos, wp) - static_cast<float>(passRadiusMetres_));
-      const float allowed = std::sqrt(corner * corner + 2.0f * kPlannedBrakingMetresPerSecondSquared * d);
-      cornerSpeedKmh = std::min(maxSpeedKmh_, allowed * kKmhPerMetrePerSecond);
+  // Slow enough now for every corner of the stretch ahead: a corner's speed comes from how far
+  // the line turns over the next kCornerSpanMetres after a waypoint, so a turn drawn with many
+  // points is as slow as the same turn drawn with few.
+  const auto at = [&](int k) -> const core::GameObject* {
+    if (!loops_ && k >= n) return nullptr;
+    return waypoints_[k % n].get();
+  };
+  float ahead = 0.0f;  // path distance from the car to waypoint k
+  glm::vec3 from = pos;
+  for (int k = currentWaypoint_, seen = 0; seen < n && ahead < kPlanMetres; ++k, ++seen) {
+    const core::GameObject* wk = at(k);
+    if (!wk) break;
+    const glm::vec3 pk = wk->transform().position();
+    ahead += horizontalDistance(from, pk);
+    float turn = 0.0f, span = 0.0f;
+    glm::vec3 in = pk - from, corner = pk;
+    for (int j = k + 1, more = 0; more < n && span < kCornerSpanMetres; ++j, ++more) {
+      const core::GameObject* wj = at(j);
+      if (!wj) break;
+      const glm::vec3 pj = wj->transform().position();
+      turn += angleBetweenDegrees(in, pj - corner);
+      span += horizontalDistance(corner, pj);
+      in = pj - corner;
+      corner = pj;
     }
+    const float share = 1.0f - (1.0f - kRightAngleCornerShare) * std::clamp(turn / 90.0f, 0.0f, 1.0f);
+    const float cornerSpeed = maxSpeedKmh_ * share / kKmhPerMetrePerSecond;
+    // Fast enough now to still slow to the corner speed by the waypoint.
+    const float d = std::max(0.0f, ahead - static_cast<float>(passRadiusMetres_));
+    const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2.0f * kPlannedBrakingMetresPerSecondSquared * d);
+    cornerSpeedKmh = std::min(cornerSpeedKmh, allowed * kKmhPerMetrePerSecond);
+    from = pk;
   }
   return wp;
 }

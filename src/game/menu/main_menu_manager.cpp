@@ -305,14 +305,14 @@ void MainMenuManager::ExitNoClick() {
 
 void MainMenuManager::WatchAdsGet200Coin(int number) {
   ads::requestVideoFor(*this, [number](MainMenuManager&) {
-    Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + kVideoCoins);
+    Prefs::AddInt(keys::TOTAL_POINTS, kVideoCoins);
     if (UIManager* ui = UIManager::instance.get()) ui->StartEffect200Coin(number);
     if (GameManager* gm = GameManager::instance.get()) gm->IncreaseCountWatchAds();
   });
 }
 
 void MainMenuManager::IncreaseTotalPoint(int point, glm::vec2 posStart) {
-  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + point);
+  Prefs::AddInt(keys::TOTAL_POINTS, point);
   if (UIManager* ui = UIManager::instance.get()) ui->StartEffectDailyMission(posStart, point);
 }
 

@@ -62,7 +62,16 @@ TEST_P(TrackBuild, ZonesCarryTheirTagsAndValues) {
     const glm::vec3 p = t.checkpoints->transform().child(static_cast<int>(i))->position();
     EXPECT_LT(glm::distance(p, data.checkpoints[i].position), 1e-3f) << "checkpoint " << i;
   }
-  EXPECT_EQ(t.autopilotPath->transform().childCount(), static_cast<int>(data.checkpoints.size()) + 1);
+  // The autopilot's line: every checkpoint in order (with points along the banked turns between
+  // them), ending at the finish.
+  const core::Transform& line = t.autopilotPath->transform();
+  std::size_t next = 0;
+  for (int i = 0; i < line.childCount(); ++i)
+    if (next < data.checkpoints.size() && glm::distance(line.child(i)->position(), data.checkpoints[next].position) < 1e-3f)
+      ++next;
+  EXPECT_EQ(next, data.checkpoints.size());
+  ASSERT_GT(line.childCount(), 0);
+  EXPECT_LT(glm::distance(line.child(line.childCount() - 1)->position(), data.finish.position), 1e-3f);
   EXPECT_EQ(t.introPath != nullptr, data.introPath.has_value());
   for (const core::GameObject* o : {t.spawnPoint, t.cameraPosition, t.finishCamera}) EXPECT_TRUE(o);
 }

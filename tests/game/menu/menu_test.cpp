@@ -503,7 +503,7 @@ TEST_F(MenuScene, CoinVideoFromAnUnknownStartPointCountsUpWithoutFlyingCoins) {
     total += 1000;
     ASSERT_TRUE(waitForCoins(total));
     EXPECT_TRUE(countUp->mesEffect) << "the display counts up";
-    EXPECT_FLOAT_EQ(countUp->scoreNew, static_cast<float>(total));
+    EXPECT_EQ(countUp->scoreNew, static_cast<double>(total));
     frames(3);
     const bool flies = start >= 1 && start <= 4;
     EXPECT_EQ(world->findAll<level::EffectCoin>().empty(), !flies);

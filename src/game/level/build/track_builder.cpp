@@ -58,6 +58,11 @@ constexpr float kMarkingLiftMetres = 0.01f;
 constexpr float kDashMetres = 3.0f;
 constexpr float kDashGapMetres = 3.0f;
 
+// The autopilot's line through a banked turn: a point this often, for a turn whose entry lies
+// this close to a checkpoint.
+constexpr float kArcPointMetres = 5.0f;
+constexpr float kArcJoinMetres = 1.0f;
+
 glm::quat rotationOf(glm::vec3 degrees) { return core::Transform::fromEuler(degrees); }
 
 // Shared per colour, so the renderer merges every static piece of one colour into one draw.
@@ -371,11 +376,41 @@ void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, St
   draw(look, banner.mesh("FinishBanner"), cx.palette.unlit({0.95f, 0.95f, 0.95f}));
 }
 
-// Each point faces the next one, so the driver and a respawned car look the right way.
+// Points along a banked turn's centre line, every spacing metres, without its two ends.
+std::vector<Pose> bankedTurnLine(const Piece& p, float spacingMetres) {
+  const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+  const float sweep = glm::radians(std::abs(p.turnDegrees));
+  const float radius = p.size.z / std::max(sweep, 1e-3f);
+  const int count = static_cast<int>(std::floor(p.size.z / spacingMetres));
+  const glm::quat r = rotationOf(p.rotation);
+  std::vector<Pose> out;
+  for (int i = 1; i < count; ++i) {
+    const float phi = p.size.z * static_cast<float>(i) / static_cast<float>(count) / radius;
+    const glm::vec3 local{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    out.push_back({p.position + r * local, p.rotation + glm::vec3(0.0f, side * glm::degrees(phi), 0.0f)});
+  }
+  return out;
+}
+
+// The checkpoints and then the finish; through a banked turn that runs from one checkpoint to
+// the next it follows the arc, for the straight line between the two cuts inside, where the
+// tilted surface falls away under the car.
 core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level, core::GameObject& root) {
   core::GameObject& path = child(world, "autopilotPath", root, {});
-  std::vector<Pose> points = level.checkpoints;
-  points.push_back({level.finish.position, level.finish.rotation});
+  std::vector<Pose> ends = level.checkpoints;
+  ends.push_back({level.finish.position, level.finish.rotation});
+  std::vector<Pose> points;
+  const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)) < kArcJoinMetres; };
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    points.push_back(ends[i]);
+    if (i + 1 == ends.size()) break;
+    for (const Piece& p : level.pieces) {
+      if (p.type != PieceType::BankedTurn || !near(p.position, ends[i].position)) continue;
+      const std::vector<Pose> arc = bankedTurnLine(p, kArcPointMetres);
+      points.insert(points.end(), arc.begin(), arc.end());
+      break;
+    }
+  }
   for (std::size_t i = 0; i < points.size(); ++i) pose(world, "Point" + std::to_string(i), path, points[i]);
   return path;
 }
