@@ -1,5 +1,6 @@
 // Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
-// wheel, the screen-crack overlay, and the menu's lock, video and pointing arrow. Each is a signed-distance shape, supersampled so edges stay
+// wheel, the screen-crack overlay, the menu's lock, video and pointing arrow, and the sound switch's
+// speaker on and off. Each is a signed-distance shape, supersampled so edges stay
 // smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,27 @@ Shader arrowDown() {
   };
 }
 
+// A speaker: a box and a cone facing right, with sound waves (on) or a red cross (off).
+Shader speaker(bool on) {
+  return [on](double x, double y) -> Rgba {
+    const Rgba body{0.95, 0.97, 1.0, 1};
+    const double sx = x + 0.35;
+    const bool box = std::abs(sx + 0.22) < 0.16 && std::abs(y) < 0.22;
+    const bool cone = sx > -0.08 && sx < 0.3 && std::abs(y) < 0.22 + (sx + 0.08) * 1.2;
+    if (box || cone) return body;
+    if (on) {
+      const double r = std::hypot(x - 0.0, y);
+      const bool inArc = x > 0.02 && std::abs(std::atan2(y, x)) < 0.8;
+      if (inArc && (std::abs(r - 0.42) < 0.06 || std::abs(r - 0.66) < 0.06)) return body;
+    } else {
+      const double cx = x - 0.45;
+      if (std::abs(cx) < 0.3 && std::abs(y) < 0.3 && (std::abs(cx - y) < 0.09 || std::abs(cx + y) < 0.09))
+        return {0.92, 0.25, 0.22, 1};
+    }
+    return {0, 0, 0, 0};
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +234,8 @@ int main(int argc, char** argv) {
       {"lock", lock()},
       {"video", video()},
       {"arrow_down", arrowDown()},
+      {"sound_on", speaker(true)},
+      {"sound_off", speaker(false)},
   };
   for (const auto& icon : icons) {
     const auto file = out / (std::string(icon.name) + ".png");

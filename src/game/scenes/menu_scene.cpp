@@ -136,6 +136,7 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   u.TotalCoins = &coins;
   u.posEndEffCoin = &coins.gameObject();  // the display itself swells when a coin lands
 
+  soundSwitch(world, bar, {{0, 1}, {0, 1}, {20, -84}, {56, 56}});
   button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {250, -16}, {150, 56}}, "WatchAdsGet200Coin",
          onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
 

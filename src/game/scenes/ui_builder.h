@@ -47,6 +47,9 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
                    const Place& place, const std::string& operation, std::function<void()> onClick,
                    glm::vec4 colour = kButtonColour, const std::string& argument = {});
 
+// The app-wide sound switch (buttongSoundControl): a speaker on a dark button, on or crossed out.
+ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place);
+
 // Keyboard and pad focus stays inside the panel while it is up; Escape or pad B press its button
 // named cancelName (none: the panel must be answered). Nothing happens for a missing panel.
 void focusScope(core::GameObject* panel, const std::string& cancelName = {});

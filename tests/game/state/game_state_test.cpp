@@ -230,6 +230,8 @@ TEST_F(GameStateTest, TwoCoinsInQuickSuccessionPlayTheSoundOnce) {
 
 TEST_F(GameStateTest, SoundButtonFlipsTheSwitch) {
   AudioControl::enbaleSound = true;
+  engine::audio::AudioMixer mixer;
+  world->provide<engine::audio::AudioMixer>(&mixer);
   core::GameObject& control = world->createObject("AudioControl");
   control.addComponent<AudioControl>();
   core::GameObject& b = world->createObject("SoundButton");
@@ -243,16 +245,19 @@ TEST_F(GameStateTest, SoundButtonFlipsTheSwitch) {
   button.ClickSound();
   EXPECT_FALSE(AudioControl::enbaleSound);
   EXPECT_EQ(image.sprite.path, "Icons/sound_off");
+  EXPECT_EQ(mixer.masterVolume(), 0.0f) << "the whole game goes quiet";
   core::clearLogCapture();
   button.ClickSound();
   EXPECT_TRUE(AudioControl::enbaleSound);
   EXPECT_EQ(image.sprite.path, "Icons/sound_on");
+  EXPECT_EQ(mixer.masterVolume(), 1.0f);
   ASSERT_FALSE(core::capturedLogLines().empty());
   EXPECT_EQ(core::capturedLogLines().back(), "theem dong mo am thanh bg vao");
   AudioControl::Instance = nullptr;
   button.ClickSound();  // no persistent audio object: still flips, no crash
   EXPECT_FALSE(AudioControl::enbaleSound);
   AudioControl::enbaleSound = true;
+  world->provide<engine::audio::AudioMixer>(nullptr);
 }
 
 TEST_F(GameStateTest, PrefsWithoutStoreGiveDefaults) {
