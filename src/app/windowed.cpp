@@ -14,6 +14,7 @@
 #include "engine/audio/output/sdl_mixer_output.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/frame_rate.h"
 #include "engine/platform/window/event_pump.h"
 #include "engine/platform/window/input.h"
 #include "engine/platform/window/window.h"
@@ -327,13 +328,15 @@ int runWindowed(const AppOptions& options, const WindowedOptions& w) {
         std::cerr << "velmora: unknown scene " << w.startScene << "\n";
         result = 2;
       }
-      platform::FrameLimiter limiter(w.targetFps);
+      platform::FrameLimiter limiter(platform::effectiveFrameRate());
       for (int frame = 1; result == 0; ++frame) {
         game.attach();
         core::World& world = game.session().app().world();
         if (world.quitRequested()) break;
         const bool last = w.frames > 0 && frame >= w.frames;
         if (last && !w.screenshotFile.empty()) game.stack().presenter.request(w.screenshotFile);
+        // The game may change its target while it runs (the ad helper sets it at its creation).
+        limiter.setTargetFps(platform::effectiveFrameRate());
         const double dt = limiter.waitForNextFrame();
         game.session().device().advance(dt);
         world.runFrame(dt);

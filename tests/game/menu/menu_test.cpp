@@ -513,6 +513,26 @@ TEST_F(MenuScene, CoinVideoFromAnUnknownStartPointCountsUpWithoutFlyingCoins) {
   }
 }
 
+// The rewards of the mode videos, as the video flow calls them by name.
+TEST_F(MenuScene, ModeUnlockRewardsOpenTheirModeAndItsLevelList) {
+  MainMenuManager& m = openMenu();
+  const struct {
+    void (MainMenuManager::*reward)();
+    int modelocks;
+    core::Ref<core::GameObject> MainMenuManager::*list;
+  } cases[] = {{&MainMenuManager::WatchAdsUnlockDerbyModeSuccess, 1, &MainMenuManager::DerbyLevelSelectionPanel},
+               {&MainMenuManager::WatchAdsUnlockRacingModeSuccess, 2, &MainMenuManager::RaceLevelSelectionPanel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modelocks);
+    (m.*c.reward)();
+    EXPECT_EQ(Prefs::GetInt("modelocks"), c.modelocks);
+    ASSERT_TRUE((m.*c.list).get());
+    EXPECT_TRUE((m.*c.list)->activeSelf());
+    EXPECT_FALSE(m.modeSelection->activeSelf());
+    (m.*c.list)->setActive(false);
+  }
+}
+
 TEST_F(MenuScene, MissionBadgeCountsCompletedMissionsNotYetCollected) {
   openMenu();
   struct Case {
