@@ -211,7 +211,7 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
 }
 
 void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
-  core::GameObject& modes = panel(world, "modeSelection", canvasObj, {1100, 520});
+  core::GameObject& modes = screenPanel(world, "modeSelection", canvasObj, {1100, 520});
   m.modeSelection = &modes;
   core::GameObject& card = *modes.findChild("Card");
   text(world, "ModeTitle", card, "CHOOSE A MODE", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 60}});
@@ -329,7 +329,7 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
 
 core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, const std::string& name,
                             const std::string& title, core::Ref<core::GameObject>& parentField) {
-  core::GameObject& list = panel(world, name, canvasObj, {1160, 600});
+  core::GameObject& list = screenPanel(world, name, canvasObj, {1160, 600});
   core::GameObject& card = *list.findChild("Card");
   text(world, "Title", card, title, 40, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {800, 56}});
   core::GameObject& grid = image(world, "Levels", card, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {1020, 400}}, {0, 0, 0, 0}).gameObject();

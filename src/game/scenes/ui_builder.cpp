@@ -3,6 +3,7 @@
 #include "engine/ui/focus_navigation.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal.h"
 #include "game/state/buttong_sound_control.h"
 
 namespace velmora::game::scenes::ui_build {
@@ -32,13 +33,20 @@ core::GameObject& group(core::World& world, const std::string& name, core::GameO
   return o;
 }
 
-core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 cardSize) {
+core::GameObject& screenPanel(core::World& world, const std::string& name, core::GameObject& parent,
+                              glm::vec2 cardSize) {
   core::GameObject& o = group(world, name, parent);
   // The dimmed backdrop also takes the touches meant for what lies under the panel.
   o.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
   core::GameObject& card = world.createObject("Card", &o);
   placeIn(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize});
   card.addComponent<ui::Image>().color = kPanelColour;
+  return o;
+}
+
+core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 cardSize) {
+  core::GameObject& o = screenPanel(world, name, parent, cardSize);
+  o.addComponent<ui::Modal>();
   return o;
 }
 
