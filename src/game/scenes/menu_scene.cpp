@@ -136,7 +136,6 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   u.TotalCoins = &coins;
   u.posEndEffCoin = &coins.gameObject();  // the display itself swells when a coin lands
 
-  soundSwitch(world, bar, {{0, 1}, {0, 1}, {20, -84}, {56, 56}});
   button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {250, -16}, {150, 56}}, "WatchAdsGet200Coin",
          onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
 
@@ -190,6 +189,7 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
 void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u,
                     core::GameObject& moreGames) {
   core::GameObject& main = group(world, "MainMenuPanel", canvasObj);
+  soundSwitch(world, main, {{0, 0}, {0, 0}, {20, 20}, {64, 64}});
   m.MainMenuPanel = &main;
   text(world, "GameTitle", main, "VELMORA", 84, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {900, 110}});
   button(world, "PlayButton", main, "PLAY", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {340, 96}}, "ActivatePanel",
