@@ -62,9 +62,17 @@ class RenderSettings : public core::Component {
   SharedMaterial skybox;  // a sky material from makeSkyMaterial; nullptr: the camera's colour
   glm::vec3 ambientLight{0.42f, 0.45f, 0.5f};
   bool fog = true;
-  glm::vec3 fogColor{0.68f, 0.78f, 0.9f};
+  glm::vec3 fogColor{0.68f, 0.78f, 0.9f};  // used while fogMatchesSky is off or there is no sky
+  // The haze takes the sky's horizon colour, so distant land fades into the sky whichever sky
+  // the player picked (a sunset sky gets a warm haze, not the default pale blue).
+  bool fogMatchesSky = true;
   float fogStartDistance = 80.0f;   // metres: clear up to about a straight's length
   float fogEndDistance = 600.0f;    // metres: fully fogged well before the far clip
+
+  // The colour distant things fade to now.
+  glm::vec3 hazeColour() const {
+    return fogMatchesSky && skybox ? glm::vec3(skybox->getColor("_HorizonColor")) : fogColor;
+  }
 };
 
 // A soft dark disc on the ground under a car, cheaper than real shadows and just as readable.

@@ -356,7 +356,8 @@ struct Renderer::Impl {
     const glm::vec3 ambient = settings ? settings->ambientLight : glm::vec3(0.5f);
     glUniform3fv(mesh.uniform("uAmbient"), 1, glm::value_ptr(ambient));
     const bool fog = settings && settings->fog;
-    glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(settings ? settings->fogColor : glm::vec3(0.0f)));
+    const glm::vec3 fogColour = settings ? settings->hazeColour() : glm::vec3(0.0f);
+    glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(fogColour));
     glUniform3f(mesh.uniform("uFog"), settings ? settings->fogStartDistance : 0.0f,
                 settings ? std::min(settings->fogEndDistance, farClip) : 1.0f, fog ? 1.0f : 0.0f);
 

@@ -409,7 +409,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, IngameManager& m,
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
   image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");
   hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}}, ui::TextAlignment::Left);
-  soundSwitch(world, canvasObj, {{0, 1}, {0, 1}, {20, -84}, {56, 56}});
+  soundSwitch(world, canvasObj, {{0, 1}, {0, 1}, {190, -20}, {56, 56}});
   image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin");
   hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40, {{1, 1}, {1, 1}, {-120, -20}, {170, 56}}, ui::TextAlignment::Left);
   hud.textPointsGamePlay->gameObject().addComponent<level::EffectUpScore>();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <functional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,6 +22,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "game/level/build/mesh_builder.h"
+#include "game/level/build/scenery.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 
@@ -52,6 +54,7 @@ constexpr float kBankRampMetres = 12.0f;
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
 constexpr float kCoinSpinDegreesPerSecond = 120.0f;
+constexpr glm::vec3 kGrassColour{0.33f, 0.55f, 0.26f};
 // Road markings: thin white lines just above the surface, no colliders.
 constexpr float kMarkingWidthMetres = 0.15f;
 constexpr float kMarkingLiftMetres = 0.01f;
@@ -85,6 +88,7 @@ class Palette {
 struct Context {
   core::World& world;
   Palette palette;
+  TrackDressing* dressing = nullptr;  // kerbs and rails along the pieces' edges
   // For a banked turn: the bank it shares with the banked turn before and after it on the route
   // (degrees, 0 when the neighbour is flat), so a long turn made of several pieces stays banked
   // across the joints instead of levelling out at each.
@@ -136,6 +140,13 @@ void buildRoad(Context& cx, const Piece& p, core::GameObject& o) {
   o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
   // Narrow bridges keep only their edge lines: a centre line would crowd them.
   markings(cx, o, p.size.x, -p.size.z / 2, p.size.z / 2, 0.0f, p.type == PieceType::Road && p.size.x >= 8.0f);
+  if (!cx.dressing) return;
+  // Roads get kerbs; a bridge, too narrow for them, gets rails.
+  const StraightEdges e = straightEdges(p.position, rotationOf(p.rotation), p.size.x / 2, -p.size.z / 2, p.size.z / 2);
+  for (const auto* edge : {&e.left, &e.right}) {
+    if (p.type == PieceType::Bridge) cx.dressing->guardRail(*edge);
+    else cx.dressing->kerb(*edge);
+  }
 }
 
 // A wedge rising from 0 at -z/2 to its rise at +z/2, standing on a thin foot.
@@ -226,12 +237,28 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
   };
   MeshBuilder mb;
   std::vector<glm::vec3> prev = ring(0);
+  // Kerbs on both edges and a rail round the outside, in the level's frame.
+  const glm::quat q = rotationOf(p.rotation);
+  std::vector<EdgeSample> inner, outer;
+  const auto sample = [&](const std::vector<glm::vec3>& r) {
+    const glm::vec3 across = glm::normalize(r[1] - r[0]);
+    const glm::vec3 up = glm::normalize(glm::cross(across, glm::cross(glm::vec3(0, 1, 0), across)));
+    inner.push_back({p.position + q * r[0], q * across, q * up});
+    outer.push_back({p.position + q * r[1], q * -across, q * up});
+  };
+  sample(prev);
   for (int i = 1; i <= segments; ++i) {
     std::vector<glm::vec3> next = ring(i);
     mb.loft(prev, next, i == 1, i == segments);
+    sample(next);
     prev = std::move(next);
   }
   drawAndCollide(cx, o, mb, p);
+  if (cx.dressing) {
+    cx.dressing->kerb(inner);
+    cx.dressing->kerb(outer);
+    cx.dressing->guardRail(outer);
+  }
 }
 
 using PieceFactory = void (*)(Context&, const Piece&, core::GameObject&);
@@ -335,7 +362,7 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   MeshBuilder quad;
   quad.face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
   const render::SharedMesh tileMesh = quad.mesh("GroundTile");
-  const std::array grass{cx.palette.lit({0.33f, 0.55f, 0.26f}), cx.palette.lit({0.36f, 0.58f, 0.28f})};
+  const std::array grass{cx.palette.lit(kGrassColour), cx.palette.lit({0.36f, 0.58f, 0.28f})};
   for (int ix = 0; ix < nx; ++ix)
     for (int iz = 0; iz < nz; ++iz) {
       const glm::vec3 centre{lo.x + h + kGroundTileMetres * static_cast<float>(ix), groundY,
@@ -345,6 +372,27 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
       draw(tile, tileMesh, grass[static_cast<std::size_t>((ix + iz) % 2)]);
       physics::addFlatGround(tile, kGroundTileMetres);
     }
+  if (cx.dressing) {
+    std::vector<KeepClear> clear;
+    for (const Piece& p : level.pieces) {
+      const glm::quat q = rotationOf(p.rotation);
+      glm::vec3 a = p.position + q * glm::vec3(0, 0, -p.size.z / 2), b = p.position + q * glm::vec3(0, 0, p.size.z / 2);
+      float half = p.size.x / 2;
+      if (p.type == PieceType::BankedTurn) {
+        // Entry to exit, wide enough for the arc's bulge between them.
+        const float sweep = glm::radians(std::abs(p.turnDegrees));
+        const float radius = p.size.z / std::max(sweep, 1e-3f);
+        const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+        a = p.position;
+        b = p.position + q * glm::vec3(side * radius * (1 - std::cos(sweep)), 0, radius * std::sin(sweep));
+        half += radius * (1 - std::cos(sweep / 2));
+      }
+      clear.push_back({{a.x, a.z}, {b.x, b.z}, half});
+    }
+    cx.dressing->scatter({lo.x, lo.z}, {hi.x, hi.z}, groundY, clear, static_cast<std::uint32_t>(std::hash<std::string>{}(level.name)));
+    // A little under the tiles, so the two never fight over a pixel.
+    cx.dressing->horizonGround((lo + hi) * 0.5f, groundY - 0.3f, kGrassColour);
+  }
   // Pillars from each straight piece down to the ground: the track looks held up, not floating.
   core::GameObject& pillars = child(cx.world, "Pillars", root, {});
   MeshBuilder mb;
@@ -419,7 +467,9 @@ core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level,
 
 StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::GameObject& levelRoot) {
   core::World::BuildScope scope(world);
-  Context cx{world, {}};
+  core::GameObject& dressingRoot = child(world, "Scenery", levelRoot, {});
+  TrackDressing dressing(world, dressingRoot);
+  Context cx{world, {}, &dressing};
   StuntTrack out;
 
   out.track = &child(world, "Track", levelRoot, {});
@@ -438,6 +488,7 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
     out.pieces.push_back(&o);
   }
   buildGround(cx, level, levelRoot);
+  dressing.finish();
 
   out.spawnPoint = &pose(world, "spawnPoint", levelRoot, level.spawnPoint);
   out.cameraPosition = &pose(world, "CameraPosition", levelRoot, level.CameraPosition);
