@@ -260,7 +260,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, tex);
   }
 
-  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
+  void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view, bool hazed) {
     glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
     const glm::mat4 inv = glm::inverse(proj * rotOnly);
     glUseProgram(sky.id());
@@ -269,6 +269,7 @@ struct Renderer::Impl {
     glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SkyTint"))));
     glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_HorizonColor"))));
     glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_GroundColor"))));
+    glUniform1f(sky.uniform("uGroundShare"), hazed ? 0.0f : 1.0f);
     glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SunColor"))));
     const float el = glm::radians(skyMat.getFloat("_SunElevation")), az = glm::radians(skyMat.getFloat("_SunAzimuth"));
     const glm::vec3 sunDir(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
@@ -358,8 +359,11 @@ struct Renderer::Impl {
     const bool fog = settings && settings->fog;
     const glm::vec3 fogColour = settings ? settings->hazeColour() : glm::vec3(0.0f);
     glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(fogColour));
-    glUniform3f(mesh.uniform("uFog"), settings ? settings->fogStartDistance : 0.0f,
-                settings ? std::min(settings->fogEndDistance, farClip) : 1.0f, fog ? 1.0f : 0.0f);
+    // A far clip shorter than the haze (a cheap quality level, a scene's own setting) pulls the
+    // whole ramp in, so the last of the land is always fully hazed where it is cut off.
+    const float fogEnd = settings ? std::min(settings->fogEndDistance, farClip) : 1.0f;
+    const float fogStart = settings ? std::min(settings->fogStartDistance, fogEnd * 0.5f) : 0.0f;
+    glUniform3f(mesh.uniform("uFog"), fogStart, fogEnd, fog ? 1.0f : 0.0f);
 
     // Opaque merged track.
     for (const StaticBatch& b : staticBatches) {
@@ -378,7 +382,7 @@ struct Renderer::Impl {
 
     // The sky after the opaque scene, only where nothing was drawn: on software rasterisers
     // early depth rejection skips its costly pixels under the ground.
-    if (settings && settings->skybox && cam->clearToSky && sky.ok()) drawSky(*settings->skybox, proj, view);
+    if (settings && settings->skybox && cam->clearToSky && sky.ok()) drawSky(*settings->skybox, proj, view, settings->fog);
     drawShadows();
 
     // See-through last: far to near so nearer glass blends over what lies behind it.
@@ -452,13 +456,17 @@ struct Renderer::Impl {
       if (!s->isActiveAndEnabled()) continue;
       const core::Transform& t = s->transform();
       const glm::vec3 p = t.position();
-      glm::vec3 fwd = t.forward();
-      fwd.y = 0.0f;
-      const float yaw = glm::length(fwd) > 1e-4f ? std::atan2(fwd.x, fwd.z) : 0.0f;
+      const glm::vec3 up = s->hasSurface ? glm::normalize(s->surfaceNormal) : glm::vec3(0, 1, 0);
       // A hair above the ground so the disc never fights the road for depth.
-      glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z));
-      m = glm::rotate(m, yaw, glm::vec3(0, 1, 0));
-      m = glm::scale(m, glm::vec3(s->sizeMetres.x, 1.0f, s->sizeMetres.y));
+      const glm::vec3 at = s->hasSurface ? s->surfacePoint + up * 0.03f
+                                         : glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z);
+      // Along the car's nose, laid into the surface.
+      glm::vec3 along = t.forward() - up * glm::dot(t.forward(), up);
+      if (glm::length(along) < 1e-4f) along = glm::abs(up.z) < 0.9f ? glm::cross(up, glm::vec3(1, 0, 0)) : glm::vec3(1, 0, 0);
+      along = glm::normalize(along);
+      const glm::vec3 across = glm::cross(up, along);
+      glm::mat4 m(glm::vec4(across * s->sizeMetres.x, 0.0f), glm::vec4(up, 0.0f), glm::vec4(along * s->sizeMetres.y, 0.0f),
+                  glm::vec4(at, 1.0f));
       models.push_back(m);
       opacity = std::max(opacity, s->opacity);
     }

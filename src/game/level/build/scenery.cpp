@@ -30,7 +30,7 @@ constexpr float kRailBottomMetres = 0.45f;
 constexpr float kRailTopMetres = 0.75f;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
 // quarter of that kRichBandMetres away, where the haze takes it anyway.
-constexpr float kAreaPerThingNearMetres2 = 700.0f;
+constexpr float kAreaPerThingNearMetres2 = 1000.0f;
 constexpr float kRichBandMetres = 260.0f;
 constexpr float kClearMarginMetres = 6.0f;  // beyond keepClear's own width
 // The far ground reaches well past the camera's far clip (1 km at the best quality).

@@ -23,6 +23,7 @@
 #include "engine/render/mesh.h"
 #include "game/level/build/mesh_builder.h"
 #include "game/level/build/scenery.h"
+#include "game/level/build/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 
@@ -40,6 +41,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kGroundTileMetres = 200.0f;
 // Ground reaches this far past the track on every side, so the horizon is land, not void.
 constexpr float kGroundMarginMetres = 400.0f;
+constexpr float kGroundUnderTrackMetres = 14.0f;
 // The ground sits this far under the lowest kill zone: a falling car is caught by the zone first.
 constexpr float kGroundBelowKillZoneMetres = 2.0f;
 // Wedges (ramps, jumps, steps) stand on a slab this thick, so their thin end does not look like paper.
@@ -346,12 +348,16 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
 // Grass tiles at most 200 m across under the lowest kill zone, covering the track and a margin.
 void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  float lowest = std::numeric_limits<float>::max();
   for (const Piece& p : level.pieces) {
     const float reach = glm::length(p.size) + (p.type == PieceType::BankedTurn ? p.size.z : 0.0f);
     lo = glm::min(lo, p.position - glm::vec3(reach));
     hi = glm::max(hi, p.position + glm::vec3(reach));
+    lowest = std::min(lowest, p.position.y - p.size.y);
   }
-  float groundY = lo.y - 20.0f;
+  // Land a few storeys under the lowest piece: near enough to read as the place the track
+  // stands in (trees, houses, the car's height over them), far enough to make a fall a fall.
+  float groundY = lowest - kGroundUnderTrackMetres;
   for (const Box& k : level.killZones) groundY = std::min(groundY, k.position.y - k.size.y / 2 - kGroundBelowKillZoneMetres);
   lo -= glm::vec3(kGroundMarginMetres);
   hi += glm::vec3(kGroundMarginMetres);
@@ -489,6 +495,7 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
   }
   buildGround(cx, level, levelRoot);
   dressing.finish();
+  levelRoot.addComponent<ShadowsOnTrack>();
 
   out.spawnPoint = &pose(world, "spawnPoint", levelRoot, level.spawnPoint);
   out.cameraPosition = &pose(world, "CameraPosition", levelRoot, level.CameraPosition);
