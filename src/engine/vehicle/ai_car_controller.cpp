@@ -246,4 +246,11 @@ void AiCarController::drive(CarController& car, const CarInput& input) {
   if (!advising_) car.setDriverInput(input);
 }
 
+AiCarController& playerCarDriver(core::GameObject& car) {
+  AiCarController* d = car.getComponent<AiCarController>();
+  if (!d) d = &car.addComponent<AiCarController>();
+  d->setHandlesResetZones(false);
+  return *d;
+}
+
 }  // namespace velmora::engine::vehicle

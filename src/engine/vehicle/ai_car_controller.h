@@ -137,4 +137,8 @@ class AiCarController : public core::Component {
   CarInput decision_{};
 };
 
+// The computer driver of the player's car (the autopilot's, the keyboard bot's), added when the
+// car has none; the player car's own code handles its "collider" zones.
+AiCarController& playerCarDriver(core::GameObject& car);
+
 }  // namespace velmora::engine::vehicle

@@ -39,12 +39,7 @@ void Autopilot::setPath(core::GameObject* pointsParent) {
 }
 
 AiCarController& Autopilot::driver() {
-  if (!driver_) {
-    AiCarController* d = gameObject().getComponent<AiCarController>();
-    if (!d) d = &gameObject().addComponent<AiCarController>();
-    d->setHandlesResetZones(false);
-    driver_ = d;
-  }
+  if (!driver_) driver_ = &playerCarDriver(gameObject());
   return *driver_;
 }
 

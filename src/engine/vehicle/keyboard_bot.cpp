@@ -35,12 +35,7 @@ void KeyboardBot::setPath(core::GameObject* pointsParent) {
 }
 
 AiCarController& KeyboardBot::advisor() {
-  if (!advisor_) {
-    AiCarController* a = gameObject().getComponent<AiCarController>();
-    if (!a) a = &gameObject().addComponent<AiCarController>();
-    a->setHandlesResetZones(false);
-    advisor_ = a;
-  }
+  if (!advisor_) advisor_ = &playerCarDriver(gameObject());
   return *advisor_;
 }
 
