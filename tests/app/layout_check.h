@@ -1,7 +1,8 @@
 #pragma once
-// What a person sees of a screen of UI, checked: no two widgets they could press overlap, no
-// widget or text leaves the screen, and every text fits its box in the game's font. Only the
-// front layer counts: the front popup (ui::Modal) when one is up, else the whole screen.
+// What a person sees of a screen of UI, checked: no two buttons overlap (one greyed out now is
+// pressed later), no widget or text leaves the screen, and every text fits its box in the game's
+// font. Only the front layer counts: the front popup (ui::Modal) when one is up, else the whole
+// screen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -74,9 +75,11 @@ inline std::vector<std::string> layoutFaults(const core::World& world, glm::vec2
     if (shows && (r.min().x < -kSlackPixels || r.min().y < -kSlackPixels || r.max().x > screen.x + kSlackPixels ||
                   r.max().y > screen.y + kSlackPixels))
       faults.push_back("off the screen: " + describe(n));
-    if (b && b->isActiveAndEnabled() && b->interactable) pressable.push_back(&n);
+    // A button greyed out now (a countdown running) is pressed later: it needs its room too.
+    if (b && b->isActiveAndEnabled()) pressable.push_back(&n);
     if (t && t->isActiveAndEnabled() && !t->text.empty()) {
-      const float px = static_cast<float>(t->fontSize) * n.canvas->scaleFactor() * n.frame.scale.y;
+      float px = static_cast<float>(t->fontSize) * n.canvas->scaleFactor() * n.frame.scale.y;
+      if (t->shrinkToFit) px = ui::fittedPixelSize(px, font.measure(t->text, px, 1e9f).x, r.size.x);
       const glm::vec2 need = font.measure(t->text, px, r.size.x);
       if (need.x > r.size.x + kSlackPixels || need.y > r.size.y + kSlackPixels)
         faults.push_back(fmt::format("text \"{}\" needs {:.0f}x{:.0f}: {}", t->text, need.x, need.y, describe(n)));

@@ -50,6 +50,7 @@ const View kMenuViews[] = {
     {"exit", "platform android\nkey back\nadvance 1"},
     {"first-run notice", "prefs clear\nprefs set FirstTime 1\nprefs set policyshow 1\nscene MainMenu\nadvance 3"},
     {"no internet", "network off\npress PlayButton\npress OnlineDerbyButton\nadvance 1"},
+    {"a full purse", "prefs set TotalPoints 2147483647\nscene MainMenu\nadvance 3"},
 };
 
 struct Screen {

@@ -23,6 +23,13 @@ struct TextLine {
 std::vector<TextLine> breakLines(const std::vector<std::uint32_t>& codepoints, float maxWidth,
                                  const std::function<float(std::uint32_t)>& advance);
 
+// The pixel size a shrink-to-fit text is drawn at: its own, or less so that its one line of
+// lineWidthPixels (measured at pixelSize) fits boxWidthPixels.
+inline float fittedPixelSize(float pixelSize, float lineWidthPixels, float boxWidthPixels) {
+  return lineWidthPixels > boxWidthPixels && lineWidthPixels > 0.0f ? pixelSize * boxWidthPixels / lineWidthPixels
+                                                                    : pixelSize;
+}
+
 // A TrueType font's sizes, read from its file (the game's font: defaultFontFile()).
 class FontMetrics {
  public:

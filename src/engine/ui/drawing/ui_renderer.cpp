@@ -343,6 +343,14 @@ struct UiRenderer::Impl {
     }
   }
 
+  // The width of a text set on one line at this size, in the atlas's own advances.
+  float lineWidth(const std::string& text, float pixelSize) {
+    const FontAtlas* a = atlas(static_cast<int>(std::lround(pixelSize)));
+    if (!a) return 0.0f;
+    const std::vector<std::uint32_t> cps = decodeUtf8(text);
+    return advance(*a, cps, 0, cps.size(), pixelSize / static_cast<float>(a->pixelSize));
+  }
+
   // A caption is read against the picture of the object it sits on (a button's face).
   static glm::vec4 captionColour(const Text& txt) {
     const core::GameObject* parent = txt.gameObject().parent();
@@ -396,7 +404,8 @@ struct UiRenderer::Impl {
         if (const auto* img = dynamic_cast<const Image*>(c.get())) {
           drawImage(*img, n.screenRect, img->color * buttonTint);
         } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
-          const float px = static_cast<float>(txt->fontSize) * scaleFactor * n.frame.scale.y;
+          float px = static_cast<float>(txt->fontSize) * scaleFactor * n.frame.scale.y;
+          if (txt->shrinkToFit) px = fittedPixelSize(px, lineWidth(txt->text, px), n.screenRect.size.x);
           drawText(txt->text, n.screenRect, px, txt->alignment, captionColour(*txt));
         }
       }
