@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
   bool headless = false;
   bool autopilot = false;
-  bool stuntTable = false;
+  bool stuntTable = false, stuntTableShort = false;
   bool demo = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
   cli.add_flag("--stunt-table", stuntTable,
                "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
+  cli.add_flag("--stunt-table-short", stuntTableShort,
+               "The stunt table's short form: car 6 on every level, the cars that once failed, the keyboard bot");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator");
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
+  if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{

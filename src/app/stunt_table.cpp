@@ -133,17 +133,24 @@ bool runStuntDemo(const AppOptions& options, std::ostream& out) {
   });
 }
 
-bool runStuntTable(const AppOptions& options, std::ostream& out) {
-  return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
+bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable) {
+  return inScratchSession(options, out, [&out, shortTable](Session& session, const AppOptions& o) {
     bool allOk = true;
     std::vector<Run> runs;
-    for (int level = 1; level <= game::level::kStuntLevelCount; ++level)
-      for (int car = 0; car < kCarCount; ++car)
-        if (!slowedOnPurpose(level, car)) runs.push_back({level, car});
+    if (shortTable) {
+      for (int level = 1; level <= game::level::kStuntLevelCount; ++level) runs.push_back({level, 6});
+      for (const Run& r : {Run{1, 0}, Run{2, 0}, Run{3, 0}, Run{1, 1}, Run{2, 1}, Run{3, 1}, Run{5, 1}, Run{11, 15}})
+        runs.push_back(r);
+    } else {
+      for (int level = 1; level <= game::level::kStuntLevelCount; ++level)
+        for (int car = 0; car < kCarCount; ++car)
+          if (!slowedOnPurpose(level, car)) runs.push_back({level, car});
+    }
     for (int level = 1; level <= kKeysLastLevel; ++level) runs.push_back({level, 0, Pilot::Keys});
-    out << fmt::format("{} runs: the autopilot with every car on every level (but the cars slowed there on purpose), "
+    out << fmt::format("{} runs: the autopilot with {} (but the cars slowed there on purpose), "
                        "then the keyboard bot with car 0 on levels 1-{}\n",
-                       runs.size(), kKeysLastLevel);
+                       runs.size(), shortTable ? "car 6 on every level and the cars that once failed" : "every car on every level",
+                       kKeysLastLevel);
     out << "level  car  driver     time used  limit  coins  lives used  result\n";
     int failed = 0;
     for (const Run& run : runs) {

@@ -9,7 +9,9 @@
 
 namespace velmora::app {
 
-bool runStuntTable(const AppOptions& options, std::ostream& out);
+// The short table (the sanitizer pass's): car 6 on every level, the cars that once failed on the
+// levels they failed (car 0 on 1-3, car 1 on 1, 2, 3 and 5, car 15 on 11), then the keyboard bot.
+bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable = false);
 // The autopilot drives stunt level 1 with car 0 on a scratch store; prints one result line.
 bool runStuntDemo(const AppOptions& options, std::ostream& out);
 
