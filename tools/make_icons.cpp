@@ -1,9 +1,9 @@
 // Draws the game's small icons as 128x128 RGBA PNGs: coin, heart, lit and unlit star, steering
-// wheel, the screen-crack overlay, and the menu's lock, video, pointing arrow, check mark and
-// shine rays;
-// and the wide pictures of the menu's popups: mission rows and collect buttons (plain and done)
-// and the loading panel's fire strip. Each is a signed-distance shape, supersampled so edges
-// stay smooth when the UI scales them. Usage: velmora_make_icons OUTDIR
+// wheel, the screen-crack overlay, the menu's lock, video, pointing arrow, check mark and shine
+// rays, the complete panel's pointing hand, and the sound switch's speaker on and off; and the
+// wide pictures of the menu's popups: mission rows and collect buttons (plain and done) and the
+// loading panel's fire strip. Each is a signed-distance shape, supersampled so edges stay smooth
+// when the UI scales them. Usage: velmora_make_icons OUTDIR
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -225,6 +225,27 @@ Shader checkMark() {
   };
 }
 
+// A speaker: a box and a cone facing right, with sound waves (on) or a red cross (off).
+Shader speaker(bool on) {
+  return [on](double x, double y) -> Rgba {
+    const Rgba body{0.95, 0.97, 1.0, 1};
+    const double sx = x + 0.35;
+    const bool box = std::abs(sx + 0.22) < 0.16 && std::abs(y) < 0.22;
+    const bool cone = sx > -0.08 && sx < 0.3 && std::abs(y) < 0.22 + (sx + 0.08) * 1.2;
+    if (box || cone) return body;
+    if (on) {
+      const double r = std::hypot(x - 0.0, y);
+      const bool inArc = x > 0.02 && std::abs(std::atan2(y, x)) < 0.8;
+      if (inArc && (std::abs(r - 0.42) < 0.06 || std::abs(r - 0.66) < 0.06)) return body;
+    } else {
+      const double cx = x - 0.45;
+      if (std::abs(cx) < 0.3 && std::abs(y) < 0.3 && (std::abs(cx - y) < 0.09 || std::abs(cx + y) < 0.09))
+        return {0.92, 0.25, 0.22, 1};
+    }
+    return {0, 0, 0, 0};
+  };
+}
+
 // Soft rays from the centre, for a slowly turning shine behind a reward.
 Shader rays() {
   return [](double x, double y) -> Rgba {
@@ -293,6 +314,8 @@ int main(int argc, char** argv) {
       {"button_off", roundedPanel(256.0 / 96.0, {0.36, 0.38, 0.44, 1}, {0.26, 0.27, 0.32, 1}), 256, 96},
       {"button_ready", roundedPanel(256.0 / 96.0, {0.20, 0.70, 0.32, 1}, {0.10, 0.45, 0.18, 1}), 256, 96},
       {"fire", fireStrip(512.0 / 128.0), 512, 128},
+      {"sound_on", speaker(true)},
+      {"sound_off", speaker(false)},
   };
   for (const auto& icon : icons) {
     const auto file = out / (std::string(icon.name) + ".png");

@@ -95,7 +95,7 @@ int run(int argc, char** argv) {
 
   bool headless = false;
   bool autopilot = false;
-  bool stuntTable = false;
+  bool stuntTable = false, stuntTableShort = false;
   bool demo = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
@@ -103,7 +103,9 @@ int run(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
   cli.add_flag("--stunt-table", stuntTable,
-               "Drive every stunt level with the autopilot (car 6; car 0 on levels 1-3) and print the table");
+               "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
+  cli.add_flag("--stunt-table-short", stuntTableShort,
+               "The stunt table's short form: car 6 on every level, the cars that once failed, the keyboard bot");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -145,7 +147,7 @@ int run(int argc, char** argv) {
     return 2;
   }
 
-  if (stuntTable) return app::runStuntTable(options, std::cout) ? 0 : 1;
+  if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
   if (monkeySeconds >= 0.0) {
     const bool scratch = options.dataDir.empty();
     if (scratch) {

@@ -10,6 +10,8 @@
 #include "app/script.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/keyboard_bot.h"
 #include "game/level/data/level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/run/ingame_manager.h"
@@ -19,8 +21,12 @@ namespace velmora::app {
 
 namespace {
 
+// Who drives: the computer driver, or the keyboard bot (a person's keys and reaction time).
+enum class Pilot { Autopilot, Keys };
+
 struct Run {
   int level, car;
+  Pilot pilot = Pilot::Autopilot;
 };
 
 struct Result {
@@ -32,6 +38,26 @@ struct Result {
 
 // A level run lasts at most its limit; beyond that the timer has stopped it anyway.
 constexpr double kMaxRunSeconds = 240.0;
+constexpr int kCarCount = 18;
+// The keyboard bot proves the first levels a new player meets, in the car they start with.
+constexpr int kKeysLastLevel = 5;
+
+// The cars the game slows on purpose from a level on (an old car that can no longer keep up, to
+// send the player to the garage): those pairs are not expected to finish.
+bool slowedOnPurpose(int level, int car) {
+  return (car == 0 && level >= 4) || (car == 1 && level >= 6) || (car == 2 && level >= 8);
+}
+
+// Hands the player's car to the keyboard bot on the autopilot's line and speed.
+bool startKeyboardBot(engine::core::GameObject& player) {
+  auto* pilot = player.getComponent<engine::vehicle::Autopilot>();
+  if (!pilot || !pilot->path()) return false;
+  auto& bot = player.addComponent<engine::vehicle::KeyboardBot>();
+  bot.maxSpeedKmh = pilot->maxSpeedKmh;
+  bot.passRadiusMetres = pilot->passRadiusMetres;
+  bot.setPath(pilot->path());
+  return true;
+}
 
 Result drive(Session& session, const Run& run) {
   engine::store::Store* store = session.app().store();
@@ -48,7 +74,12 @@ Result drive(Session& session, const Run& run) {
   auto* m = game::level::IngameManager::instance.get();
   if (!m) return r;
   m->SkipBtn();
-  engine::vehicle::setAutopilot(world, true);
+  engine::core::GameObject* player = m->Player.get();
+  if (run.pilot == Pilot::Keys) {
+    if (!player || !startKeyboardBot(*player)) return r;
+  } else {
+    engine::vehicle::setAutopilot(world, true);
+  }
   const double start = world.time().time;
   const int frames = engine::core::Time::headlessFrames(kMaxRunSeconds);
   for (int f = 0; f < frames && !m->GameFinished; ++f) {
@@ -61,7 +92,7 @@ Result drive(Session& session, const Run& run) {
     r.coins = hud->pointsGamePlay / std::max(1, hud->pointPlus);
     r.livesUsed = game::state::GameManager::MaxLives - hud->currentLives;
   }
-  engine::vehicle::setAutopilot(world, false);
+  if (run.pilot == Pilot::Autopilot) engine::vehicle::setAutopilot(world, false);
   return r;
 }
 
@@ -103,13 +134,26 @@ bool runStuntDemo(const AppOptions& options, std::ostream& out) {
   });
 }
 
-bool runStuntTable(const AppOptions& options, std::ostream& out) {
-  return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
+bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable) {
+  return inScratchSession(options, out, [&out, shortTable](Session& session, const AppOptions& o) {
     bool allOk = true;
     std::vector<Run> runs;
-    for (int level = 1; level <= game::level::stuntLevelCount(o.assetsDir); ++level) runs.push_back({level, 6});
-    for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
-    out << "level  car  time used  limit  coins  lives used  result\n";
+    if (shortTable) {
+      for (int level = 1; level <= game::level::stuntLevelCount(o.assetsDir); ++level) runs.push_back({level, 6});
+      for (const Run& r : {Run{1, 0}, Run{2, 0}, Run{3, 0}, Run{1, 1}, Run{2, 1}, Run{3, 1}, Run{5, 1}, Run{11, 15}})
+        runs.push_back(r);
+    } else {
+      for (int level = 1; level <= game::level::stuntLevelCount(o.assetsDir); ++level)
+        for (int car = 0; car < kCarCount; ++car)
+          if (!slowedOnPurpose(level, car)) runs.push_back({level, car});
+    }
+    for (int level = 1; level <= kKeysLastLevel; ++level) runs.push_back({level, 0, Pilot::Keys});
+    out << fmt::format("{} runs: the autopilot with {} (but the cars slowed there on purpose), "
+                       "then the keyboard bot with car 0 on levels 1-{}\n",
+                       runs.size(), shortTable ? "car 6 on every level and the cars that once failed" : "every car on every level",
+                       kKeysLastLevel);
+    out << "level  car  driver     time used  limit  coins  lives used  result\n";
+    int failed = 0;
     for (const Run& run : runs) {
       const Result r = drive(session, run);
       const auto data = game::level::loadLevel(game::level::stuntLevelPath(o.assetsDir, run.level));
@@ -117,10 +161,14 @@ bool runStuntTable(const AppOptions& options, std::ostream& out) {
       // Levels 1-3 run without a countdown; their limit still says what "in time" means.
       const bool inTime = r.finished && r.seconds <= limit;
       allOk = allOk && inTime;
-      out << fmt::format("{:5}  {:3}  {:8.1f}s  {:4.0f}s  {:5}  {:10}  {}\n", run.level, run.car, r.seconds, limit, r.coins,
-                         r.livesUsed, inTime ? "finished" : (r.finished ? "too slow" : "not finished"));
+      failed += inTime ? 0 : 1;
+      out << fmt::format("{:5}  {:3}  {:9}  {:8.1f}s  {:4.0f}s  {:5}  {:10}  {}\n", run.level, run.car,
+                         run.pilot == Pilot::Keys ? "keys" : "autopilot", r.seconds, limit, r.coins, r.livesUsed,
+                         inTime ? "finished" : (r.finished ? "too slow" : "not finished"));
       out.flush();
     }
+    out << (allOk ? fmt::format("all {} runs finished in time\n", runs.size())
+                  : fmt::format("{} of {} runs did not finish in time\n", failed, runs.size()));
     return allOk;
   });
 }

@@ -11,6 +11,8 @@
 #include "app/script.h"
 #include "app/windowed_game.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/frame_rate.h"
 #include "engine/platform/window/event_pump.h"
 #include "engine/ui/rect_transform.h"
 
@@ -127,13 +129,15 @@ int runWindowed(const AppOptions& options, const WindowedOptions& w) {
         std::cerr << "velmora: unknown scene " << w.startScene << "\n";
         result = 2;
       }
-      platform::FrameLimiter limiter(w.targetFps);
+      platform::FrameLimiter limiter(platform::effectiveFrameRate());
       for (int frame = 1; result == 0; ++frame) {
         game.attach();
         core::World& world = game.session().app().world();
         if (world.quitRequested()) break;
         const bool last = w.frames > 0 && frame >= w.frames;
         if (last && !w.screenshotFile.empty()) game.requestScreenshot(w.screenshotFile);
+        // The game may change its target while it runs (the ad helper sets it at its creation).
+        limiter.setTargetFps(platform::effectiveFrameRate());
         const double waitStart = wallSeconds();
         const double dt = limiter.waitForNextFrame();
         game.noteIdle(wallSeconds() - waitStart);

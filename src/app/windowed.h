@@ -20,7 +20,6 @@ struct WindowedOptions {
   bool gles = false;                     // an OpenGL ES 3.0 context, as Android has
   glm::ivec2 sizePixels{1280, 720};      // first start; later starts reuse the remembered size
   bool rememberSize = true;              // keep the window size in <data>/window.cfg
-  double targetFps = 50.0;               // the game's target frame rate
   bool sound = true;
   int qualityLevel = -1;                 // 0..5, or -1 for the game's choice
   bool stats = false;                    // frame statistics on screen from the start, printed at the end

@@ -72,9 +72,19 @@ class RenderSettings : public core::Component {
   SharedMaterial skybox;  // a sky material from makeSkyMaterial; nullptr: the camera's colour
   glm::vec3 ambientLight{0.42f, 0.45f, 0.5f};
   bool fog = true;
-  glm::vec3 fogColor{0.68f, 0.78f, 0.9f};
-  float fogStartDistance = 80.0f;   // metres: clear up to about a straight's length
-  float fogEndDistance = 600.0f;    // metres: fully fogged well before the far clip
+  glm::vec3 fogColor{0.68f, 0.78f, 0.9f};  // used while fogMatchesSky is off or there is no sky
+  // The haze takes the sky's horizon colour, so distant land fades into the sky whichever sky
+  // the player picked (a sunset sky gets a warm haze, not the default pale blue).
+  bool fogMatchesSky = true;
+  // Metres: clear over the track and the land right under it (the stunt tracks run 20-50 m
+  // up, so the land is 100 m off and more), fully hazed at the far clip.
+  float fogStartDistance = 250.0f;
+  float fogEndDistance = 1000.0f;
+
+  // The colour distant things fade to now.
+  glm::vec3 hazeColour() const {
+    return fogMatchesSky && skybox ? glm::vec3(skybox->getColor("_HorizonColor")) : fogColor;
+  }
 };
 
 // A soft dark disc on the ground under a car, cheaper than real shadows and just as readable.
@@ -84,6 +94,13 @@ class BlobShadow : public core::Component {
   glm::vec2 sizeMetres{2.8f, 5.2f};  // across and along the car, a little beyond its body
   float heightAboveGroundMetres = 0.5f;  // the object's origin above the ground it stands on
   float opacity = 0.55f;
+  // Where the shadow falls, when the scene knows the surface under the object (the stunt levels
+  // cast a ray down each frame): the disc lies on it, tilted with it, so it stays on a banked
+  // turn and shows a jumping car where it will land. Without one it sits heightAboveGroundMetres
+  // under the object.
+  bool hasSurface = false;
+  glm::vec3 surfacePoint{0.0f};
+  glm::vec3 surfaceNormal{0.0f, 1.0f, 0.0f};
 };
 
 }  // namespace velmora::engine::render

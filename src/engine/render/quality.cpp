@@ -30,7 +30,7 @@ float QualitySettings::particleScale() {
   return scale[static_cast<std::size_t>(gLevel)];
 }
 
-bool QualitySettings::blobShadows() { return gLevel >= 2; }
+bool QualitySettings::blobShadows() { return gLevel >= 3; }
 
 float QualitySettings::farClipScale() {
   static const std::array<float, kLevelCount> scale{0.5f, 0.6f, 0.75f, 1.0f, 1.0f, 1.0f};

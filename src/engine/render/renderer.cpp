@@ -338,11 +338,13 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, tex);
   }
 
-  // The sky's shader with this sky's settings (rotation aside); the program is in use.
-  void setSkyUniforms(const Material& skyMat) {
+  // The sky's shader with this sky's settings (rotation aside); the program is in use. Under haze
+  // the sky below the horizon takes the haze colour instead of its ground.
+  void setSkyUniforms(const Material& skyMat, bool hazed) {
     glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SkyTint"))));
     glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_HorizonColor"))));
     glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_GroundColor"))));
+    glUniform1f(sky.uniform("uGroundShare"), hazed ? 0.0f : 1.0f);
     glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SunColor"))));
     const float el = glm::radians(skyMat.getFloat("_SunElevation")), az = glm::radians(skyMat.getFloat("_SunAzimuth"));
     const glm::vec3 sunDir(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
@@ -364,8 +366,9 @@ struct Renderer::Impl {
 
   // The per-pixel sky noise is the costliest shading of a frame on software rasterisers, so it
   // is worked out once per sky into a cube and each frame only looks it up.
-  void bakeSky(const Material& skyMat) {
+  void bakeSky(const Material& skyMat, bool hazed) {
     std::vector<float> settings = skySettings(skyMat);
+    settings.push_back(hazed ? 1.0f : 0.0f);
     if (skyTexture && settings == skyBakedFrom) return;
     skyBakedFrom = std::move(settings);
     if (!skyTexture) {
@@ -392,7 +395,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(sky.id());
-    setSkyUniforms(skyMat);
+    setSkyUniforms(skyMat, hazed);
     glUniform1f(sky.uniform("uRotation"), 0.0f);
     glBindVertexArray(emptyVao);
     for (GLenum face = 0; face < 6; ++face) {
@@ -438,7 +441,7 @@ struct Renderer::Impl {
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 
     const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyCube.ok();
-    if (skyShown) bakeSky(*settings->skybox);
+    if (skyShown) bakeSky(*settings->skybox, settings->fog);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -507,9 +510,13 @@ struct Renderer::Impl {
     const glm::vec3 ambient = settings ? settings->ambientLight : glm::vec3(0.5f);
     glUniform3fv(mesh.uniform("uAmbient"), 1, glm::value_ptr(ambient));
     const bool fog = settings && settings->fog;
-    glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(settings ? settings->fogColor : glm::vec3(0.0f)));
-    glUniform3f(mesh.uniform("uFog"), settings ? settings->fogStartDistance : 0.0f,
-                settings ? std::min(settings->fogEndDistance, farClip) : 1.0f, fog ? 1.0f : 0.0f);
+    const glm::vec3 fogColour = settings ? settings->hazeColour() : glm::vec3(0.0f);
+    glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(fogColour));
+    // A far clip shorter than the haze (a cheap quality level, a scene's own setting) pulls the
+    // whole ramp in, so the last of the land is always fully hazed where it is cut off.
+    const float fogEnd = settings ? std::min(settings->fogEndDistance, farClip) : 1.0f;
+    const float fogStart = settings ? std::min(settings->fogStartDistance, fogEnd * 0.5f) : 0.0f;
+    glUniform3f(mesh.uniform("uFog"), fogStart, fogEnd, fog ? 1.0f : 0.0f);
 
     // Opaque merged track.
     for (const StaticBatch& b : staticBatches) {
@@ -708,13 +715,17 @@ struct Renderer::Impl {
       if (!s->isActiveAndEnabled()) continue;
       const core::Transform& t = s->transform();
       const glm::vec3 p = t.position();
-      glm::vec3 fwd = t.forward();
-      fwd.y = 0.0f;
-      const float yaw = glm::length(fwd) > 1e-4f ? std::atan2(fwd.x, fwd.z) : 0.0f;
+      const glm::vec3 up = s->hasSurface ? glm::normalize(s->surfaceNormal) : glm::vec3(0, 1, 0);
       // A hair above the ground so the disc never fights the road for depth.
-      glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z));
-      m = glm::rotate(m, yaw, glm::vec3(0, 1, 0));
-      m = glm::scale(m, glm::vec3(s->sizeMetres.x, 1.0f, s->sizeMetres.y));
+      const glm::vec3 at = s->hasSurface ? s->surfacePoint + up * 0.03f
+                                         : glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z);
+      // Along the car's nose, laid into the surface.
+      glm::vec3 along = t.forward() - up * glm::dot(t.forward(), up);
+      if (glm::length(along) < 1e-4f) along = glm::abs(up.z) < 0.9f ? glm::cross(up, glm::vec3(1, 0, 0)) : glm::vec3(1, 0, 0);
+      along = glm::normalize(along);
+      const glm::vec3 across = glm::cross(up, along);
+      glm::mat4 m(glm::vec4(across * s->sizeMetres.x, 0.0f), glm::vec4(up, 0.0f), glm::vec4(along * s->sizeMetres.y, 0.0f),
+                  glm::vec4(at, 1.0f));
       models.push_back({m, glm::vec4(0.0f, 0.0f, 0.0f, s->opacity)});
     }
     if (models.empty()) return;

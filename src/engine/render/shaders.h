@@ -103,6 +103,7 @@ uniform float uRotation;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform float uGroundShare;  // 0 under haze: the land's own end hides in it, so no band of sky ground shows
 uniform vec3 uSunColor;
 uniform vec3 uSunDir;
 uniform float uSunSize;
@@ -145,7 +146,7 @@ void main() {
       rgb = mix(rgb, uSunColor * 1.2, smoothstep(1.0 - uSunSize, 1.0 - uSunSize * 0.6, sd));
     }
   } else {
-    rgb = mix(uHorizon, uGround, pow(-d.y, 0.35));
+    rgb = mix(uHorizon, uGround, pow(-d.y, 0.35) * uGroundShare);
   }
   fragColor = vec4(rgb, 1.0);
 }

@@ -4,21 +4,28 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/rect_transform.h"
 
 namespace velmora::engine::ui {
 namespace {
 
+struct Lists {
+  std::vector<UiNode> plain;
+  std::vector<UiNode> modal;  // popups' trees, drawn after everything else
+};
+
 void visit(core::GameObject& object, const Frame& frame, const Canvas& canvas, float scaleFactor,
-           float screenHeight, std::vector<UiNode>& out) {
-  out.push_back({&object, &canvas, frame, screenRect(frame, scaleFactor, screenHeight)});
+           float screenHeight, bool inModal, Lists& out) {
+  inModal = inModal || object.getComponent<Modal>() != nullptr;
+  (inModal ? out.modal : out.plain).push_back({&object, &canvas, frame, screenRect(frame, scaleFactor, screenHeight)});
   for (core::Transform* child : object.transform().children()) {
     core::GameObject& c = child->gameObject();
     if (c.isDestroyed() || !c.activeInHierarchy() || c.getComponent<Canvas>()) continue;
     const RectTransform* rt = c.getComponent<RectTransform>();
     const glm::vec3 s = c.transform().localScale();
     const Frame f = childFrame(frame, rt ? rt->layout() : RectLayout::stretch(), glm::vec2(s.x, s.y));
-    visit(c, f, canvas, scaleFactor, screenHeight, out);
+    visit(c, f, canvas, scaleFactor, screenHeight, inModal, out);
   }
 }
 
@@ -29,11 +36,12 @@ std::vector<UiNode> drawOrder(const core::World& world) {
   std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<UiNode> out;
+  Lists lists;
   for (const Canvas* c : canvases) {
-    visit(c->gameObject(), c->rootFrame(), *c, c->scaleFactor(), c->screenSize().y, out);
+    visit(c->gameObject(), c->rootFrame(), *c, c->scaleFactor(), c->screenSize().y, false, lists);
   }
-  return out;
+  lists.plain.insert(lists.plain.end(), lists.modal.begin(), lists.modal.end());
+  return lists.plain;
 }
 
 }  // namespace velmora::engine::ui

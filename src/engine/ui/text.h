@@ -16,6 +16,9 @@ class Text : public Graphic {
   std::string text;  // UTF-8
   int fontSize;      // reference units
   TextAlignment alignment = TextAlignment::Left;
+  // Drawn smaller when it would not fit its box on one line, as a counter that can hold any
+  // number needs (see fittedPixelSize).
+  bool shrinkToFit = false;
 
   void exposeFields(core::FieldSink& sink) const override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -21,6 +22,12 @@ constexpr float kPlannedBrakingMetresPerSecondSquared = 6.0f;
 constexpr float kRightAngleCornerShare = 0.4f;
 // Chasing, the driver aims where the target will be this many seconds ahead at most.
 constexpr float kMaxLeadSeconds = 1.0f;
+// Corners are planned this far ahead along the line, and a corner's sharpness is the line's turn
+// over this distance after its waypoint (about one banked-turn piece).
+constexpr float kPlanMetres = 80.0f;
+constexpr float kCornerSpanMetres = 16.0f;
+// Past an open line's last point the driver aims this far on along its heading.
+constexpr float kPastEndAimMetres = 40.0f;
 // Throttle and brake ramp over this many km/h of speed error, so the driver does not pump.
 constexpr float kSpeedErrorRangeKmh = 8.0f;
 
@@ -61,6 +68,27 @@ void AiCarController::refreshWaypoints() {
 void AiCarController::setCurrentWaypoint(int index) {
   const int n = static_cast<int>(waypoints_.size());
   currentWaypoint_ = n > 0 ? ((index % n) + n) % n : 0;
+  pastEnd_ = false;
+}
+
+void AiCarController::joinNearestAhead() {
+  const glm::vec3 pos = transform().position();
+  const glm::vec3 nose = transform().forward();
+  int best = 0;
+  float bestDistance = std::numeric_limits<float>::max();
+  bool bestAhead = false;
+  for (int i = 0; i < static_cast<int>(waypoints_.size()); ++i) {
+    if (!waypoints_[i]) continue;
+    const glm::vec3 to = waypoints_[i]->transform().position() - pos;
+    const bool ahead = glm::dot(to, nose) > 0.0f;
+    const float dist = glm::length(to);
+    if ((ahead && !bestAhead) || (ahead == bestAhead && dist < bestDistance)) {
+      best = i;
+      bestDistance = dist;
+      bestAhead = ahead;
+    }
+  }
+  setCurrentWaypoint(best);
 }
 
 void AiCarController::resetToPose(bool keepVelocity) {
@@ -76,7 +104,7 @@ void AiCarController::start() {
 }
 
 void AiCarController::onDisable() {
-  if (CarController* c = car()) c->clearDriverInput();
+  if (CarController* c = car(); c && !advising_) c->clearDriverInput();
 }
 
 void AiCarController::onTriggerEnter(core::GameObject& other) {
@@ -126,18 +154,42 @@ glm::vec3 AiCarController::aimPoint(float& cornerSpeedKmh) const {
   }
   const int n = static_cast<int>(waypoints_.size());
   if (n == 0 || !waypoints_[currentWaypoint_]) return pos;
-  const glm::vec3 wp = waypoints_[currentWaypoint_]->transform().position();
-  if (n > 1) {
-    const core::GameObject* next = waypoints_[(currentWaypoint_ + 1) % n].get();
-    if (next) {
-      const float turn = angleBetweenDegrees(wp - pos, next->transform().position() - wp);
-      const float share = 1.0f - (1.0f - kRightAngleCornerShare) * std::clamp(turn / 90.0f, 0.0f, 1.0f);
-      const float corner = maxSpeedKmh_ * share / kKmhPerMetrePerSecond;
-      // Fast enough now to still slow to the corner speed by the waypoint.
-      const float d = std::max(0.0f, horizontalDistance(pos, wp) - static_cast<float>(passRadiusMetres_));
-      const float allowed = std::sqrt(corner * corner + 2.0f * kPlannedBrakingMetresPerSecondSquared * d);
-      cornerSpeedKmh = std::min(maxSpeedKmh_, allowed * kKmhPerMetrePerSecond);
+  const core::Transform& point = waypoints_[currentWaypoint_]->transform();
+  const glm::vec3 wp = point.position();
+  // Past an open line's end: on along the last point's heading, far enough to hold it straight.
+  if (pastEnd_) return wp + point.forward() * kPastEndAimMetres;
+  // Slow enough now for every corner of the stretch ahead: a corner's speed comes from how far
+  // the line turns over the next kCornerSpanMetres after a waypoint, so a turn drawn with many
+  // points is as slow as the same turn drawn with few.
+  const auto at = [&](int k) -> const core::GameObject* {
+    if (!loops_ && k >= n) return nullptr;
+    return waypoints_[k % n].get();
+  };
+  float ahead = 0.0f;  // path distance from the car to waypoint k
+  glm::vec3 from = pos;
+  for (int k = currentWaypoint_, seen = 0; seen < n && ahead < kPlanMetres; ++k, ++seen) {
+    const core::GameObject* wk = at(k);
+    if (!wk) break;
+    const glm::vec3 pk = wk->transform().position();
+    ahead += horizontalDistance(from, pk);
+    float turn = 0.0f, span = 0.0f;
+    glm::vec3 in = pk - from, corner = pk;
+    for (int j = k + 1, more = 0; more < n && span < kCornerSpanMetres; ++j, ++more) {
+      const core::GameObject* wj = at(j);
+      if (!wj) break;
+      const glm::vec3 pj = wj->transform().position();
+      turn += angleBetweenDegrees(in, pj - corner);
+      span += horizontalDistance(corner, pj);
+      in = pj - corner;
+      corner = pj;
     }
+    const float share = 1.0f - (1.0f - kRightAngleCornerShare) * std::clamp(turn / 90.0f, 0.0f, 1.0f);
+    const float cornerSpeed = maxSpeedKmh_ * share / kKmhPerMetrePerSecond;
+    // Fast enough now to still slow to the corner speed by the waypoint.
+    const float d = std::max(0.0f, ahead - static_cast<float>(passRadiusMetres_));
+    const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2.0f * kPlannedBrakingMetresPerSecondSquared * d);
+    cornerSpeedKmh = std::min(cornerSpeedKmh, allowed * kKmhPerMetrePerSecond);
+    from = pk;
   }
   return wp;
 }
@@ -151,7 +203,10 @@ void AiCarController::fixedUpdate() {
     core::GameObject& wp = *waypoints_[currentWaypoint_];
     if (horizontalDistance(pos, wp.transform().position()) < static_cast<float>(passRadiusMetres_)) {
       resetPose_ = {wp.transform().position(), wp.transform().rotation()};
-      if (++currentWaypoint_ >= n) {
+      if (!loops_ && currentWaypoint_ == n - 1) {
+        if (!pastEnd_) ++laps_;
+        pastEnd_ = true;
+      } else if (++currentWaypoint_ >= n) {
         currentWaypoint_ = 0;
         ++laps_;
       }
@@ -163,7 +218,7 @@ void AiCarController::fixedUpdate() {
   CarInput in{};
   const glm::vec3 local = glm::conjugate(transform().rotation()) * (aim - pos);
   if (glm::length(glm::vec2(local.x, local.z)) < 0.01f) {
-    c->setDriverInput(in);  // nothing to drive to: coast
+    drive(*c, in);  // nothing to drive to: coast
     return;
   }
   const float angle = glm::degrees(std::atan2(local.x, local.z));
@@ -183,7 +238,19 @@ void AiCarController::fixedUpdate() {
     // Backing up, the nose swings the other way.
     in = CarInput{.throttle = -1.0f, .steer = -in.steer};
   }
-  c->setDriverInput(in);
+  drive(*c, in);
+}
+
+void AiCarController::drive(CarController& car, const CarInput& input) {
+  decision_ = input;
+  if (!advising_) car.setDriverInput(input);
+}
+
+AiCarController& playerCarDriver(core::GameObject& car) {
+  AiCarController* d = car.getComponent<AiCarController>();
+  if (!d) d = &car.addComponent<AiCarController>();
+  d->setHandlesResetZones(false);
+  return *d;
 }
 
 }  // namespace velmora::engine::vehicle

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/vehicle/player_input.h"
 
 namespace velmora::engine::vehicle {
 
@@ -55,7 +56,13 @@ class AiCarController : public core::Component {
   void refreshWaypoints();  // after the container's children changed
   int currentWaypoint() const { return currentWaypoint_; }
   void setCurrentWaypoint(int index);
+  // Joins the line at the nearest waypoint ahead of the car, or the nearest at all.
+  void joinNearestAhead();
   int laps() const { return laps_; }  // times the last waypoint was passed
+  // A looping line (a race's laps) goes on at the first waypoint after the last; an open one (a
+  // stunt route to its finish) is driven straight on past its last point, at full speed.
+  bool loops() const { return loops_; }
+  void setLoops(bool loops) { loops_ = loops; }
 
   DriverMode mode() const { return mode_; }
   void setMode(DriverMode mode) { mode_ = mode; }
@@ -86,6 +93,12 @@ class AiCarController : public core::Component {
   bool handlesResetZones() const { return handlesResetZones_; }
   void setHandlesResetZones(bool handles) { handlesResetZones_ = handles; }
 
+  // Advising, the driver decides every step as always but leaves the car to someone else (the
+  // keyboard bot presses keys after it); decision() is what it would have driven.
+  bool advising() const { return advising_; }
+  void setAdvising(bool advising) { advising_ = advising; }
+  const CarInput& decision() const { return decision_; }
+
   VELMORA_FIELDS(currentWaypoint_, laps_, maxSpeedKmh_, passRadiusMetres_, derbyMode_, stuckSeconds_, reversing_,
                  inBrakeZone_, brakeZoneSpeedKmh_, target_)
 
@@ -101,11 +114,14 @@ class AiCarController : public core::Component {
  private:
   CarController* car() const;
   glm::vec3 aimPoint(float& cornerSpeedKmh) const;
+  void drive(CarController& car, const CarInput& input);
 
   core::Ref<core::GameObject> container_;
   std::vector<core::Ref<core::GameObject>> waypoints_;
   int currentWaypoint_ = 0;
   int laps_ = 0;
+  bool loops_ = true;
+  bool pastEnd_ = false;  // an open line's last point is behind
   DriverMode mode_ = DriverMode::FollowWaypoints;
   core::Ref<core::GameObject> target_;
   float maxSpeedKmh_ = 100.0f;
@@ -117,6 +133,12 @@ class AiCarController : public core::Component {
   float brakeZoneSpeedKmh_ = 0.0f;
   Pose resetPose_{};
   bool handlesResetZones_ = true;
+  bool advising_ = false;
+  CarInput decision_{};
 };
+
+// The computer driver of the player's car (the autopilot's, the keyboard bot's), added when the
+// car has none; the player car's own code handles its "collider" zones.
+AiCarController& playerCarDriver(core::GameObject& car);
 
 }  // namespace velmora::engine::vehicle

@@ -39,12 +39,7 @@ void Autopilot::setPath(core::GameObject* pointsParent) {
 }
 
 AiCarController& Autopilot::driver() {
-  if (!driver_) {
-    AiCarController* d = gameObject().getComponent<AiCarController>();
-    if (!d) d = &gameObject().addComponent<AiCarController>();
-    d->setHandlesResetZones(false);
-    driver_ = d;
-  }
+  if (!driver_) driver_ = &playerCarDriver(gameObject());
   return *driver_;
 }
 
@@ -65,25 +60,8 @@ void Autopilot::fixedUpdate() {
     if (core::GameObject* p = path_.get()) {
       d.setMode(DriverMode::FollowWaypoints);
       d.setWaypointContainer(p);
-      // Join the path at the nearest point ahead of the car, or the nearest at all.
-      const glm::vec3 pos = transform().position();
-      const glm::vec3 nose = transform().forward();
-      int best = 0;
-      float bestDistance = std::numeric_limits<float>::max();
-      bool bestAhead = false;
-      const auto& points = d.waypoints();
-      for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-        if (!points[i]) continue;
-        const glm::vec3 to = points[i]->transform().position() - pos;
-        const bool ahead = glm::dot(to, nose) > 0.0f;
-        const float dist = glm::length(to);
-        if ((ahead && !bestAhead) || (ahead == bestAhead && dist < bestDistance)) {
-          best = i;
-          bestDistance = dist;
-          bestAhead = ahead;
-        }
-      }
-      d.setCurrentWaypoint(best);
+      d.setLoops(loopsPath);
+      d.joinNearestAhead();
     } else {
       d.setMode(DriverMode::ChaseTarget);
       d.setTarget(nearestTagged(world(), chaseTag, gameObject()));

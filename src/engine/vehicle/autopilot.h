@@ -26,6 +26,8 @@ class Autopilot : public core::Component {
   std::string chaseTag = "opponent";
   float maxSpeedKmh = 120.0f;
   int passRadiusMetres = 8;
+  // A stunt route ends at its finish and is driven on through it; a lap circuit loops.
+  bool loopsPath = false;
 
   bool driving() const { return driving_; }  // the computer drives now
 

@@ -250,11 +250,15 @@ void CarController::fixedUpdate() {
   if (!vehicle_ || !vehicle_->added) return;
   updateWheelSwitches();
   CarInput in{};
+  bool fromPlayer = false;
   if (acceptsInput_) {
     if (hasDriverInput_) {
       in = driverInput_;
     } else if (playerControlled_) {
-      if (const PlayerInput* p = world().service<PlayerInput>()) in = p->car;
+      if (const PlayerInput* p = world().service<PlayerInput>()) {
+        in = p->car;
+        fromPlayer = true;
+      }
     }
   }
   in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
@@ -262,10 +266,10 @@ void CarController::fixedUpdate() {
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
   in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
   input_ = in;
-  applyDrive(in, core::Time::kFixedDeltaSeconds);
+  applyDrive(in, core::Time::kFixedDeltaSeconds, fromPlayer);
 }
 
-void CarController::applyDrive(const CarInput& in, float dt) {
+void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
   btRaycastVehicle& v = *vehicle_->vehicle;
   RigidBody& b = *body_;
   const glm::vec3 vel = b.velocity();
@@ -357,8 +361,15 @@ void CarController::applyDrive(const CarInput& in, float dt) {
   }
 
   const float speedShare = vTop > 0.0f ? std::clamp(speed / vTop, 0.0f, 1.0f) : 0.0f;
-  const float target = in.steer * def_.maxSteerAngleDegrees * (1.0f + (def_.highSpeedSteerFraction - 1.0f) * speedShare);
-  const float maxTurn = def_.steerDegreesPerSecond * dt;
+  float lock = def_.maxSteerAngleDegrees * (1.0f + (def_.highSpeedSteerFraction - 1.0f) * speedShare);
+  float returnRate = def_.steerDegreesPerSecond;
+  if (fromPlayer) {
+    lock = std::min(lock, playerSteerLockDegrees(forward));
+    returnRate = std::max(returnRate, def_.steerReturnDegreesPerSecond);
+  }
+  const float target = in.steer * lock;
+  const bool towardsCentre = std::abs(target) < std::abs(steerAngleDegrees_) || target * steerAngleDegrees_ < 0.0f;
+  const float maxTurn = (towardsCentre ? returnRate : def_.steerDegreesPerSecond) * dt;
   steerAngleDegrees_ += std::clamp(target - steerAngleDegrees_, -maxTurn, maxTurn);
   // Bullet turns a wheel about +Y, so a positive angle steers towards +X, our right.
   const float steerRadians = glm::radians(steerAngleDegrees_);
@@ -373,6 +384,14 @@ void CarController::applyDrive(const CarInput& in, float dt) {
     local.z *= keep;
     b.setAngularVelocity(r * local);
   }
+}
+
+float CarController::playerSteerLockDegrees(float forwardMetresPerSecond) const {
+  const float wheelbase = std::max(0.5f, def_.frontAxleMetres - def_.rearAxleMetres);
+  const float v2 = std::max(forwardMetresPerSecond * forwardMetresPerSecond, 1e-3f);
+  // A wheelbase L at angle d turns on a circle of radius L / tan(d); sideways a = v^2 tan(d) / L.
+  const float degrees = glm::degrees(std::atan(def_.playerSteerSidewaysMetresPerSecondSquared * wheelbase / v2));
+  return std::min(degrees, def_.maxSteerAngleDegrees);
 }
 
 void CarController::lateUpdate() {

@@ -43,6 +43,11 @@ struct CarDefinition {
   float maxSteerAngleDegrees = 32.0f;
   float steerDegreesPerSecond = 120.0f;   // how fast the wheels turn towards the asked angle
   float highSpeedSteerFraction = 0.35f;   // share of the steering angle left at top speed
+  // The player's keys and buttons ask all or nothing, so their lock follows the speed: at most the
+  // angle that turns the car with this sideways acceleration (full lock when slow, a few degrees
+  // at speed), and the wheels come back to centre at steerReturnDegreesPerSecond when let go.
+  float playerSteerSidewaysMetresPerSecondSquared = 9.0f;
+  float steerReturnDegreesPerSecond = 360.0f;
   float grip = 1.5f;                      // tyre friction coefficient
   float rearGripFactor = 1.1f;            // a bit more grip behind keeps the car from spinning
   float suspensionStiffness = 30.0f;      // per kilogram of car, Bullet's convention
@@ -83,6 +88,9 @@ class CarController : public core::Component {
   void setDriverInput(const CarInput& input);
   void clearDriverInput();
   const CarInput& currentInput() const { return input_; }  // what the car used at the last step
+  float steerAngleDegrees() const { return steerAngleDegrees_; }  // front wheels now, + right
+  // The most the player's full steer turns the front wheels at this forward speed.
+  float playerSteerLockDegrees(float forwardMetresPerSecond) const;
 
   float topSpeedKmh() const { return topSpeedKmh_; }
   void setTopSpeedKmh(float kmh);
@@ -115,7 +123,7 @@ class CarController : public core::Component {
   struct Vehicle;
   void ensureVehicle();
   void removeVehicle();
-  void applyDrive(const CarInput& in, float dt);
+  void applyDrive(const CarInput& in, float dt, bool fromPlayer);
   void updateWheelSwitches();
 
   CarDefinition def_;

@@ -2,6 +2,7 @@
 
 #include "engine/ads/ad_networks.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/frame_rate.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
@@ -32,7 +33,7 @@ void resetAdStatics() {
   FullAdsManager::instance = nullptr;
   RewardedManager::instance = nullptr;
   AdsManager::resetInstance();
-  targetFrameRate = -1;
+  engine::platform::setTargetFrameRate(-1);
 }
 
 }  // namespace velmora::game::ads

@@ -1,5 +1,7 @@
 #include "game/ads/ads_manager.h"
 
+#include "engine/platform/frame_rate.h"
+
 #include "engine/ads/ad_networks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -25,7 +27,7 @@ AdsManager* AdsManager::Instance() {
 void AdsManager::awake() {
   // No guard against a second copy: every copy survives scene changes.
   world().dontDestroyOnLoad(gameObject());
-  targetFrameRate = kAdsTargetFrameRate;
+  engine::platform::setTargetFrameRate(kAdsTargetFrameRate);
 }
 
 void AdsManager::start() {

@@ -1,5 +1,5 @@
 #pragma once
-// The app-wide ad helper: caps the frame rate, asks for the launch interstitial, answers whether
+// The app-wide ad helper: sets the app's target frame rate (engine/platform/frame_rate.h), asks for the launch interstitial, answers whether
 // the internet is reachable, and carries a simpler rewarded entry on the third network alone
 // plus the short on-screen notice.
 #include <functional>
@@ -11,10 +11,6 @@
 #include "engine/core/ref.h"
 
 namespace velmora::game::ads {
-
-// The app's target frame rate in frames per second (-1: the app's own default); the windowed
-// loop caps its frames to it. AdsManager sets it at creation.
-inline int targetFrameRate = -1;
 
 class AdsManager : public engine::core::Component {
   VELMORA_COMPONENT(AdsManager)

@@ -166,8 +166,7 @@ void MainMenuManager::WatchAdsUnlockCar() {
 void MainMenuManager::WatchAdsUnlockCarSuccess() {
   const int n = currentVehicle;
   if (n == 0 || !forSale(n)) return;
-  const int count = videosWatched(n) + 1;
-  Prefs::SetInt(keys::indexed(keys::COUNT_ADS_UNLOCK_CAR, n), count);
+  const int count = Prefs::AddInt(keys::indexed(keys::COUNT_ADS_UNLOCK_CAR, n), 1);
   showNumber(txtCurrentCountWatchAds, count);
   if (count >= entry(maxCountWatchAds, n)) UnlockCarByAds();
 }

@@ -219,27 +219,25 @@ void MainMenuManager::MoveStuntMode() {
 }
 
 void MainMenuManager::WatchAdsUnlockDerbyMode() {
-  ads::requestVideoFor(*this, [](MainMenuManager& m) {
-    Prefs::SetInt(keys::MODE_LOCKS, 1);
-    if (auto* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
-    setActive(m.DerbyLevelSelectionPanel, true);
-    setActive(m.PopUnlockMode, false);
-    setActive(m.modeSelection, false);
-    if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(1);
-    m.playButtonSound();
-  });
+  ads::requestVideoFor(*this, [](MainMenuManager& m) { m.WatchAdsUnlockDerbyModeSuccess(); });
 }
 
+void MainMenuManager::WatchAdsUnlockDerbyModeSuccess() { openUnlockedMode(1, DerbyLevelSelectionPanel.get(), 1); }
+
 void MainMenuManager::WatchAdsUnlockRacingMode() {
-  ads::requestVideoFor(*this, [](MainMenuManager& m) {
-    Prefs::SetInt(keys::MODE_LOCKS, 2);
-    if (auto* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
-    setActive(m.RaceLevelSelectionPanel, true);
-    setActive(m.PopUnlockMode, false);
-    setActive(m.modeSelection, false);
-    if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(3);
-    m.playButtonSound();
-  });
+  ads::requestVideoFor(*this, [](MainMenuManager& m) { m.WatchAdsUnlockRacingModeSuccess(); });
+}
+
+void MainMenuManager::WatchAdsUnlockRacingModeSuccess() { openUnlockedMode(2, RaceLevelSelectionPanel.get(), 3); }
+
+void MainMenuManager::openUnlockedMode(int modeLocks, core::GameObject* levelList, int mode) {
+  Prefs::SetInt(keys::MODE_LOCKS, modeLocks);
+  if (auto* locks = ModesLocksHandler::instance.get()) locks->checkModesLocks();
+  setActive(levelList, true);
+  setActive(PopUnlockMode, false);
+  setActive(modeSelection, false);
+  if (UIManager* ui = UIManager::instance.get()) ui->ChangeMode(mode);
+  playButtonSound();
 }
 
 void MainMenuManager::ClickPlayTrial(int mode) {
@@ -321,15 +319,17 @@ void MainMenuManager::ExitNoClick() {
 // ------------------------------------------------------------------ coins
 
 void MainMenuManager::WatchAdsGet200Coin(int number) {
-  ads::requestVideoFor(*this, [number](MainMenuManager&) {
-    Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + kVideoCoins);
-    if (UIManager* ui = UIManager::instance.get()) ui->StartEffect200Coin(number);
-    if (GameManager* gm = GameManager::instance.get()) gm->IncreaseCountWatchAds();
-  });
+  ads::requestVideoFor(*this, [number](MainMenuManager& m) { m.WatchAdsGet200CoinSuccess(number); });
+}
+
+void MainMenuManager::WatchAdsGet200CoinSuccess(int number) {
+  Prefs::AddInt(keys::TOTAL_POINTS, kVideoCoins);
+  if (UIManager* ui = UIManager::instance.get()) ui->StartEffect200Coin(number);
+  if (GameManager* gm = GameManager::instance.get()) gm->IncreaseCountWatchAds();
 }
 
 void MainMenuManager::IncreaseTotalPoint(int point, glm::vec2 posStart) {
-  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + point);
+  Prefs::AddInt(keys::TOTAL_POINTS, point);
   if (UIManager* ui = UIManager::instance.get()) ui->StartEffectDailyMission(posStart, point);
 }
 

@@ -116,7 +116,9 @@ class MainMenuManager : public core::Component {
   // --- modes
   void MoveStuntMode();
   void WatchAdsUnlockDerbyMode();
+  void WatchAdsUnlockDerbyModeSuccess();  // the video was watched: the derby opens for good
   void WatchAdsUnlockRacingMode();
+  void WatchAdsUnlockRacingModeSuccess();
   void ClickPlayTrial(int mode);  // a ModeLevel value
 
   // --- loading
@@ -159,6 +161,7 @@ class MainMenuManager : public core::Component {
 
   // --- menu reward operations (with UIManager)
   void WatchAdsGet200Coin(int number);
+  void WatchAdsGet200CoinSuccess(int number);  // the coins of a watched video, flown from start point `number`
   void IncreaseTotalPoint(int point, glm::vec2 posStart);
 
   // The scenes the menu launches, by name; a scene this build lacks gets a notice instead.
@@ -192,6 +195,8 @@ class MainMenuManager : public core::Component {
   core::Sequence EffectFillParam(float target, ImageRef img);
   void startLoading(std::string_view scene);
   void showCar(int number);
+  // A mode unlocked by its video: the saved lock, its level list shown, the menu's mode.
+  void openUnlockedMode(int modeLocks, core::GameObject* levelList, int mode);
 
   // --- garage (garage.cpp)
   int carCount() const;  // places in the car list: the templates', or the game's 18 before they are set

@@ -167,8 +167,7 @@ void UIManager::GetBigBonusSuccess() {
   if (auto* b = btnBigBonus.get()) b->interactable = false;
   if (auto* a = animBigBonus.get()) a->play("IdleBigBonus");
   if (gm) gm->IncreaseCountWatchAds();
-  const int total = Prefs::GetInt(state::keys::TOTAL_POINTS, 0) + kBigBonusCoins;
-  Prefs::SetInt(state::keys::TOTAL_POINTS, total);
+  const int total = Prefs::AddInt(state::keys::TOTAL_POINTS, kBigBonusCoins);
   countUpTo(total, kBigBonusCoins);
   StartEffCoin(2);
 }

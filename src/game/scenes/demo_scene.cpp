@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/level/build/scenery.h"
 
 namespace velmora::game::scenes {
 
@@ -191,53 +192,57 @@ void buildDemo(core::World& world) {
   core::GameObject& env = world.createObject("Environment");
   auto& settings = env.addComponent<render::RenderSettings>();
   settings.skybox = render::makeSkyMaterial("Day");
-  settings.fogColor = glm::vec3(settings.skybox->getColor("_HorizonColor"));
   core::GameObject& sun = world.createObject("Sun");
   sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
   sun.addComponent<render::Light>();
 
   // Materials: one each, so the whole static track is a handful of merged draws.
-  auto grass = render::makeMaterial("Grass", {0.32f, 0.55f, 0.25f, 1});
   auto road = render::makeMaterial("Road", {0.26f, 0.27f, 0.29f, 1});
-  auto kerbRed = render::makeMaterial("KerbRed", {0.85f, 0.15f, 0.12f, 1});
-  auto kerbWhite = render::makeMaterial("KerbWhite", {0.92f, 0.92f, 0.9f, 1});
   auto line = render::makeMaterial("Line", {0.95f, 0.95f, 0.92f, 1}, render::ShaderKind::Unlit);
   auto ramp = render::makeMaterial("Ramp", {0.95f, 0.7f, 0.1f, 1});
-  auto trunk = render::makeMaterial("Trunk", {0.4f, 0.27f, 0.15f, 1});
-  auto leaves = render::makeMaterial("Leaves", {0.18f, 0.42f, 0.16f, 1});
   auto pole = render::makeMaterial("Pole", {0.6f, 0.62f, 0.65f, 1});
 
   core::GameObject& track = world.createObject("Track");
-  piece(world, "Ground", render::planeMesh(), grass, {0, -0.02f, 0}, {1, 0, 0, 0}, {900, 1, 900}, &track);
+  // Kerbs, trees, rocks and houses, and the land to the horizon: the stunt levels' dressing.
+  level::TrackDressing dressing(world, track);
+  dressing.horizonGround({0, 0, 0}, -0.02f, {0.32f, 0.55f, 0.25f});
   const float L = lapLength();
   const int pieces = static_cast<int>(L / kRoadPieceMetres);
   const float step = L / static_cast<float>(pieces);
   for (int i = 0; i < pieces; ++i) {
     const TrackPoint p = trackAt((static_cast<float>(i) + 0.5f) * step);
     const glm::quat q = yaw(p.heading);
-    const glm::vec3 side = q * glm::vec3(1, 0, 0);
     piece(world, "Road", render::boxMesh(), road, p.position + glm::vec3(0, -0.05f, 0), q,
           {kRoadWidthMetres, 0.1f, step * 1.04f}, &track);
-    // Kerbs alternate colour every piece, both sides.
-    const auto& kerb = (i % 2) ? kerbRed : kerbWhite;
-    for (float s : {-1.0f, 1.0f})
-      piece(world, "Kerb", render::boxMesh(), kerb, p.position + side * (s * (kRoadWidthMetres * 0.5f + 0.6f)) + glm::vec3(0, 0.05f, 0),
-            q, {1.2f, 0.2f, step * 1.02f}, &track);
     if (i % 3 == 0)
       piece(world, "Line", render::boxMesh(), line, p.position + glm::vec3(0, 0.005f, 0), q, {0.3f, 0.02f, step * 0.5f}, &track);
   }
-  // Trees and lamps stand outside the loop; a few ramps sit beside the far straight.
-  for (int i = 0; i < 48; ++i) {
+  // Kerbs on both edges all the way round, a block every 2 m.
+  std::vector<level::EdgeSample> left, right;
+  std::vector<level::KeepClear> clear;
+  const int blocks = static_cast<int>(L / 2.0f);
+  for (int i = 0; i <= blocks; ++i) {
+    const TrackPoint p = trackAt(L * static_cast<float>(i) / static_cast<float>(blocks));
+    const glm::vec3 side = yaw(p.heading) * glm::vec3(1, 0, 0);
+    left.push_back({p.position - side * (kRoadWidthMetres * 0.5f), side, {0, 1, 0}});
+    right.push_back({p.position + side * (kRoadWidthMetres * 0.5f), -side, {0, 1, 0}});
+    if (i % 5 == 0) {
+      const glm::vec3 next = trackAt(L * static_cast<float>(i + 5) / static_cast<float>(blocks)).position;
+      clear.push_back({{p.position.x, p.position.z}, {next.x, next.z}, kRoadWidthMetres * 0.5f + 4.0f});
+    }
+  }
+  dressing.kerb(left);
+  dressing.kerb(right);
+  // Lamps stand outside the loop, the scenery beyond; a few ramps sit beside the far straight.
+  for (int i = 1; i < 48; i += 4) {
     const TrackPoint p = trackAt(static_cast<float>(i) * L / 48.0f);
     const glm::vec3 outward = glm::normalize(glm::vec3(p.position.x, 0, p.position.z * 0.35f));
     const glm::vec3 base = p.position + outward * (kRoadWidthMetres + 6.0f + static_cast<float>(i % 4) * 3.0f);
-    if (i % 4 == 1) {
-      piece(world, "LampPole", render::cylinderMesh(), pole, base + glm::vec3(0, 4, 0), {1, 0, 0, 0}, {0.25f, 8, 0.25f}, &track);
-    } else {
-      piece(world, "TreeTrunk", render::cylinderMesh(), trunk, base + glm::vec3(0, 1.5f, 0), {1, 0, 0, 0}, {0.6f, 3, 0.6f}, &track);
-      piece(world, "TreeCrown", render::sphereMesh(), leaves, base + glm::vec3(0, 4.2f, 0), {1, 0, 0, 0}, {4, 4.5f, 4}, &track);
-    }
+    piece(world, "LampPole", render::cylinderMesh(), pole, base + glm::vec3(0, 4, 0), {1, 0, 0, 0}, {0.25f, 8, 0.25f}, &track);
+    clear.push_back({{base.x, base.z}, {base.x, base.z}, 2.0f});
   }
+  dressing.scatter({-450.0f, -450.0f}, {450.0f, 450.0f}, 0.0f, clear, 7u);
+  dressing.finish();
   for (int i = 0; i < 4; ++i) {
     const glm::vec3 at(-kTurnRadiusMetres - 22.0f, 0.75f, -45.0f + 30.0f * static_cast<float>(i));
     piece(world, "Ramp", render::wedgeMesh(), ramp, at, yaw(glm::pi<float>()), {6, 1.5f, 8}, &track);
@@ -330,7 +335,6 @@ void buildDemo(core::World& world) {
     const float rotation = settings.skybox ? settings.skybox->getFloat("_Rotation") : 0.0f;
     settings.skybox = render::makeSkyMaterial(skies[*nextSky]);
     settings.skybox->setFloat("_Rotation", rotation);
-    settings.fogColor = glm::vec3(settings.skybox->getColor("_HorizonColor"));
     skyText.text = "Sky: " + skies[*nextSky];
   });
 

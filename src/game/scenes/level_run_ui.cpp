@@ -112,6 +112,8 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
     button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar",
            [lives] { lives->ResetCar(); });
   }
+  // The speaker goes with the driving tools, so the intro's keys land on SKIP.
+  soundSwitch(world, tools, {{0, 1}, {0, 1}, {190, -20}, {56, 56}});
   button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}}, "camAngleChange",
          [&m] { m.camAngleChange(); });
   text(world, "DriveHint", tools, "", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {760, 40}})

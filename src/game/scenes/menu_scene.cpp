@@ -130,28 +130,31 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   core::GameObject& bar = group(world, "upperPanel", canvasObj);
   m.upperPanel = &bar;
   image(world, "CoinIcon", bar, {{0, 1}, {0, 1}, {20, -16}, {56, 56}}, kWhite, "Icons/coin");
-  ui::Text& coins = text(world, "TotalCoins", bar, "0", 40, {{0, 1}, {0, 1}, {86, -16}, {220, 56}}, ui::TextAlignment::Left);
+  // Left to right from the coins, right to left from the settings: at 4:3 the bar is 1108 units
+  // wide and its two halves meet with a few units to spare.
+  ui::Text& coins = text(world, "TotalCoins", bar, "0", 40, {{0, 1}, {0, 1}, {86, -16}, {150, 56}}, ui::TextAlignment::Left);
+  coins.shrinkToFit = true;  // any saved total, to the last coin
   coins.gameObject().addComponent<level::EffectUpScore>();
   u.TotalCoins = &coins;
   u.posEndEffCoin = &coins.gameObject();  // the display itself swells when a coin lands
 
-  button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {250, -16}, {150, 56}}, "WatchAdsGet200Coin",
+  button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {246, -16}, {130, 56}}, "WatchAdsGet200Coin",
          onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
 
-  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0.5f, 1}, {0.5f, 1}, {-110, -16}, {240, 64}},
+  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0, 1}, {0, 1}, {386, -16}, {190, 64}},
                              "WatchAdsBigBonus", onUi(u, [](UIManager& ui) { ui.WatchAdsBigBonus(); }),
                              kVideoButtonColour);
   u.btnBigBonus = &bonus;
-  text(world, "BigBonusLabel", bonus.gameObject(), "BIG BONUS 2000", 18, {{0.5f, 1}, {0.5f, 1}, {0, -2}, {240, 24}});
+  text(world, "BigBonusLabel", bonus.gameObject(), "BIG BONUS 2000", 18, {{0.5f, 1}, {0.5f, 1}, {0, -2}, {190, 24}});
   u.txtCountDownBigBonus =
-      &text(world, "txtCountDownBigBonus", bonus.gameObject(), "2:00", 28, {{0.5f, 0}, {0.5f, 0}, {0, 2}, {240, 36}});
+      &text(world, "txtCountDownBigBonus", bonus.gameObject(), "2:00", 28, {{0.5f, 0}, {0.5f, 0}, {0, 2}, {190, 36}});
   auto& anim = bonus.gameObject().addComponent<ui::AnimationStates>();
   anim.defaultState = "IdleBigBonus";
   anim.addState("IdleBigBonus");
   anim.addState("BigBonusAnimation");
   u.animBigBonus = &anim;
 
-  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {-400, -16}, {170, 56}},
+  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {-370, -16}, {150, 56}},
                                 "ShowDailyMission", onUi(u, [](UIManager& ui) { ui.ShowDailyMission(); }));
   ui::Image& badge = image(world, "noticeDailyMission", missions.gameObject(), {{1, 1}, {0.5f, 0.5f}, {0, 0}, {34, 34}},
                            {0.9f, 0.15f, 0.15f, 1});
@@ -160,11 +163,11 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
       &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
   badge.gameObject().setActive(false);
 
-  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {-300, -16}, {90, 56}}, "ShowPopLogin7D",
+  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {-270, -16}, {90, 56}}, "ShowPopLogin7D",
                          onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); })).gameObject();
-  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {-200, -16}, {90, 56}}, "ShowPopSkybox",
+  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {-180, -16}, {80, 56}}, "ShowPopSkybox",
          onUi(u, [](UIManager& ui) { ui.ShowPopSkybox(); }));
-  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {-20, -16}, {170, 56}}, "ShowPopSetting",
+  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {-20, -16}, {150, 56}}, "ShowPopSetting",
          onUi(u, [](UIManager& ui) { ui.ShowPopSetting(); }));
 
   // Coin flights: four start points and the coins that fly to the display.
@@ -188,6 +191,7 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
 void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u,
                     core::GameObject& moreGames) {
   core::GameObject& main = group(world, "MainMenuPanel", canvasObj);
+  soundSwitch(world, main, {{0, 0}, {0, 0}, {20, 20}, {64, 64}});
   m.MainMenuPanel = &main;
   text(world, "GameTitle", main, "VELMORA", 84, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {900, 110}});
   button(world, "PlayButton", main, "PLAY", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {340, 96}}, "ActivatePanel",
@@ -209,7 +213,7 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
 }
 
 void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
-  core::GameObject& modes = panel(world, "modeSelection", canvasObj, {1100, 520});
+  core::GameObject& modes = screenPanel(world, "modeSelection", canvasObj, {1100, 520});
   m.modeSelection = &modes;
   core::GameObject& card = *modes.findChild("Card");
   text(world, "ModeTitle", card, "CHOOSE A MODE", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 60}});
@@ -327,7 +331,7 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
 
 core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, const std::string& name,
                             const std::string& title, core::Ref<core::GameObject>& parentField) {
-  core::GameObject& list = panel(world, name, canvasObj, {1160, 600});
+  core::GameObject& list = screenPanel(world, name, canvasObj, {1160, 600});
   core::GameObject& card = *list.findChild("Card");
   text(world, "Title", card, title, 40, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {800, 56}});
   core::GameObject& grid = image(world, "Levels", card, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {1020, 400}}, {0, 0, 0, 0}).gameObject();

@@ -77,6 +77,7 @@ void buildTestArena(core::World& world) {
   car.setPlayerControlled(true);
   auto& pilot = player.addComponent<vehicle::Autopilot>();
   pilot.setPath(&loop);
+  pilot.loopsPath = true;
   pilot.maxSpeedKmh = 60.0f;
 
   // The chaser starts across the arena, facing the player's start.

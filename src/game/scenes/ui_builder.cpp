@@ -3,6 +3,8 @@
 #include "engine/ui/focus_navigation.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal.h"
+#include "game/state/buttong_sound_control.h"
 
 namespace velmora::game::scenes::ui_build {
 
@@ -31,13 +33,20 @@ core::GameObject& group(core::World& world, const std::string& name, core::GameO
   return o;
 }
 
-core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 cardSize) {
+core::GameObject& screenPanel(core::World& world, const std::string& name, core::GameObject& parent,
+                              glm::vec2 cardSize) {
   core::GameObject& o = group(world, name, parent);
   // The dimmed backdrop also takes the touches meant for what lies under the panel.
   o.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
   core::GameObject& card = world.createObject("Card", &o);
   placeIn(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize});
   card.addComponent<ui::Image>().color = kPanelColour;
+  return o;
+}
+
+core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent, glm::vec2 cardSize) {
+  core::GameObject& o = screenPanel(world, name, parent, cardSize);
+  o.addComponent<ui::Modal>();
   return o;
 }
 
@@ -73,6 +82,21 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
   if (!caption.empty()) {
     text(world, "Caption", o, caption, static_cast<int>(place.size.y * 0.42f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
   }
+  return b;
+}
+
+ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place) {
+  ui::Image& face = image(world, "buttongSoundControl", parent, place, kPanelColour);
+  ui::Image& icon = image(world, "SoundIcon", face.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size * 0.8f},
+                          kWhite, "Icons/sound_on");
+  auto& control = icon.gameObject().addComponent<state::buttongSoundControl>();
+  control.sprOn = core::Sprite{"Icons/sound_on"};
+  control.sprOff = core::Sprite{"Icons/sound_off"};
+  core::Ref<state::buttongSoundControl> ref(&control);
+  auto& b = face.gameObject().addComponent<ui::Button>();
+  b.addOnClick("ClickSound", [ref] {
+    if (auto* c = ref.get()) c->ClickSound();
+  });
   return b;
 }
 

@@ -35,9 +35,13 @@ inline constexpr glm::vec4 kWhite{1.0f};
 core::GameObject& canvas(core::World& world, const std::string& name, int sortOrder = 0);
 // An empty rectangle (a group) filling its parent.
 core::GameObject& group(core::World& world, const std::string& name, core::GameObject& parent);
-// A full-screen dimmed panel with a card in the middle; returns the panel, the card is child "Card".
+// A popup: a full-screen dimmed panel with a card in the middle, drawn above every other widget
+// and taking every touch while it is up (ui::Modal); returns the panel, the card is child "Card".
 core::GameObject& panel(core::World& world, const std::string& name, core::GameObject& parent,
                         glm::vec2 cardSize = {760.0f, 480.0f});
+// The same for a screen the top bar stays live over (the mode choice, the level lists).
+core::GameObject& screenPanel(core::World& world, const std::string& name, core::GameObject& parent,
+                              glm::vec2 cardSize = {760.0f, 480.0f});
 ui::Text& text(core::World& world, const std::string& name, core::GameObject& parent, const std::string& value,
                int fontSize, const Place& place, ui::TextAlignment align = ui::TextAlignment::Center);
 ui::Image& image(core::World& world, const std::string& name, core::GameObject& parent, const Place& place,
@@ -46,6 +50,9 @@ ui::Image& image(core::World& world, const std::string& name, core::GameObject& 
 ui::Button& button(core::World& world, const std::string& name, core::GameObject& parent, const std::string& caption,
                    const Place& place, const std::string& operation, std::function<void()> onClick,
                    glm::vec4 colour = kButtonColour, const std::string& argument = {});
+
+// The app-wide sound switch (buttongSoundControl): a speaker on a dark button, on or crossed out.
+ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place);
 
 // Keyboard and pad focus stays inside the panel while it is up; Escape or pad B press its button
 // named cancelName (none: the panel must be answered). Nothing happens for a missing panel.

@@ -1,7 +1,9 @@
 #include "game/state/buttong_sound_control.h"
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/state/audio_control.h"
 
 namespace velmora::game::state {
@@ -14,6 +16,8 @@ void buttongSoundControl::onEnable() {
 
 void buttongSoundControl::ClickSound() {
   AudioControl::enbaleSound = !AudioControl::enbaleSound;
+  // The switch is for the whole app: every sound of every scene follows the master volume.
+  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(AudioControl::enbaleSound ? 1.0f : 0.0f);
   if (AudioControl::enbaleSound) {
     if (auto* img = image_.get()) img->sprite = sprOn;
     engine::core::logInfo("theem dong mo am thanh bg vao");

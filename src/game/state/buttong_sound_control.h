@@ -1,5 +1,6 @@
 #pragma once
-// The sound on/off button: shows and flips the app-wide sound switch.
+// The sound on/off button: shows and flips the app-wide sound switch, which mutes or restores
+// the game's master volume.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"

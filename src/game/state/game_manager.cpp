@@ -96,13 +96,13 @@ std::string GameManager::GetRandomName() {
 }
 
 void GameManager::IncreaseCountWatchAds() {
-  countWatchAds += 1;
+  countWatchAds = saturatingAdd(countWatchAds, 1);
   Prefs::SetInt(CountWatchAds, countWatchAds);
   if (missionCheck) missionCheck();
 }
 
 void GameManager::IncreaseCountWinGame() {
-  countWinGame += 1;
+  countWinGame = saturatingAdd(countWinGame, 1);
   Prefs::SetInt(CountWinGame, countWinGame);
 }
 

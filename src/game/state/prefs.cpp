@@ -1,5 +1,7 @@
 #include "game/state/prefs.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
@@ -19,6 +21,18 @@ Store* store() {
   return s;
 }
 }  // namespace
+
+int saturatingAdd(int value, int amount) {
+  int sum = 0;
+  if (!__builtin_add_overflow(value, amount, &sum)) return sum;
+  return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int Prefs::AddInt(std::string_view key, int amount, int defaultValue) {
+  const int value = saturatingAdd(GetInt(key, defaultValue), amount);
+  SetInt(key, value);
+  return value;
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   Store* s = store();

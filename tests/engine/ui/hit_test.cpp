@@ -5,6 +5,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/modal.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "ui_scene.h"
 
@@ -88,6 +90,20 @@ const HitCase kHitCases[] = {
        m.popup.transform().setLocalScale(glm::vec3(0.5f));
      },
      kCentre + glm::vec2(80, 0), "Panel"},
+    {"a modal popup is over its later siblings", [](Menu& m) {
+       m.popup.setActive(true);
+       m.popup.addComponent<Modal>();
+       m.popup.transform().setSiblingIndex(1);
+     },
+     kCentre, "Popup"},
+    {"a modal popup is over every canvas, whatever their order", [](Menu& m) {
+       m.popup.setActive(true);
+       m.popup.addComponent<Modal>();
+       m.popup.getComponent<RectTransform>()->setLayout(RectLayout::stretch());
+       m.overlay.sortOrder = 9;
+     },
+     kOnToast, "Popup"},
+    {"a closed modal popup covers nothing", [](Menu& m) { m.popup.addComponent<Modal>(); }, kOnToast, "Toast"},
     {"equal sort order: the later canvas is on top", {}, kOnToast, "Toast"},
     {"higher sort order wins over creation order", [](Menu& m) { m.main.sortOrder = 5; }, kOnToast, "Back"},
     {"disabled canvas", [](Menu& m) { m.overlay.setEnabled(false); }, kOnToast, "Back"},

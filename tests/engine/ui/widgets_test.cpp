@@ -299,3 +299,31 @@ TEST(AnimationParameters, SettingABoolPlaysItsTransitionOnce) {
 
 }  // namespace
 }  // namespace velmora::engine::ui
+
+namespace velmora::engine::ui {
+namespace {
+
+// A caption keeps its colour where it reads and switches ink where its face is about as bright:
+// the chosen control scheme is white-tinted, so its white caption turns dark.
+TEST(CaptionColour, SwitchesInkOnlyWhereTheFaceIsAsBright) {
+  const glm::vec4 white{1.0f}, blue{0.16f, 0.47f, 0.86f, 1.0f}, dark{0.08f, 0.10f, 0.16f, 1.0f};
+  const struct {
+    const char* what;
+    glm::vec4 text, face;
+    bool keeps;
+  } cases[] = {{"white on the chosen white", white, white, false},
+               {"white on a button blue", white, blue, true},
+               {"white on a faded white choice", white, {1.0f, 1.0f, 1.0f, 0.3f}, true},
+               {"dark on dark", dark, dark, false},
+               {"dark on white", dark, white, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec4 ink = readableTextColour(c.text, c.face);
+    EXPECT_EQ(ink == c.text, c.keeps);
+    EXPECT_GE(std::abs(luminance(ink) - luminance(c.face)) + (c.face.a < 0.5f ? 1.0f : 0.0f), 0.4f);
+    EXPECT_EQ(ink.a, c.text.a);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::engine::ui

@@ -6,6 +6,7 @@
 #include "engine/ads/ads_test_support.h"
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
+#include "engine/platform/frame_rate.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/full_ads_manager.h"
@@ -89,7 +90,7 @@ class AdServicesTest : public eads::testing::AdsWorld {
 
 TEST_F(AdServicesTest, FirstCopiesRegisterAndEveryServiceSurvivesScenes) {
   startServices();
-  EXPECT_EQ(targetFrameRate, 50);
+  EXPECT_EQ(engine::platform::targetFrameRate(), 50);
   FullAdsManager* fullFirst = FullAdsManager::instance.get();
   RewardedManager* rewardedFirst = RewardedManager::instance.get();
   ASSERT_TRUE(fullFirst && rewardedFirst && AdsManager::Instance());

@@ -70,7 +70,7 @@ class AutopilotRun : public LevelWorldTest {
           const core::Transform& cp = *t.checkpoints->transform().child(r.lastCheckpoint);
           physics::place(o, cp.position(), cp.rotation());
           // The driver picks the line up again from the respawn point.
-          if (auto* ai = o.getComponent<vehicle::AiCarController>()) ai->setCurrentWaypoint(r.lastCheckpoint + 1);
+          if (auto* ai = o.getComponent<vehicle::AiCarController>()) ai->joinNearestAhead();
         }
       }
     }

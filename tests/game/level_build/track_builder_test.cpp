@@ -2,10 +2,14 @@
 // standing on the track wherever the game puts one.
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "game/level/build/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 #include "level_build_fixture.h"
@@ -63,7 +67,16 @@ TEST_P(TrackBuild, ZonesCarryTheirTagsAndValues) {
     const glm::vec3 p = t.checkpoints->transform().child(static_cast<int>(i))->position();
     EXPECT_LT(glm::distance(p, data.checkpoints[i].position), 1e-3f) << "checkpoint " << i;
   }
-  EXPECT_EQ(t.autopilotPath->transform().childCount(), static_cast<int>(data.checkpoints.size()) + 1);
+  // The autopilot's line: every checkpoint in order (with points along the banked turns between
+  // them), ending at the finish.
+  const core::Transform& line = t.autopilotPath->transform();
+  std::size_t next = 0;
+  for (int i = 0; i < line.childCount(); ++i)
+    if (next < data.checkpoints.size() && glm::distance(line.child(i)->position(), data.checkpoints[next].position) < 1e-3f)
+      ++next;
+  EXPECT_EQ(next, data.checkpoints.size());
+  ASSERT_GT(line.childCount(), 0);
+  EXPECT_LT(glm::distance(line.child(line.childCount() - 1)->position(), data.finish.position), 1e-3f);
   EXPECT_EQ(t.introPath != nullptr, data.introPath.has_value());
   for (const core::GameObject* o : {t.spawnPoint, t.cameraPosition, t.finishCamera}) EXPECT_TRUE(o);
 }
@@ -110,6 +123,25 @@ TEST_P(TrackBuild, AWinnerBrakingAtTheLineStopsOnTheRunOff) {
 }
 
 std::string levelName(const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); }
+// The dressing is there and cheap: kerbs, trees and the land to the horizon, and every static
+// picture of the level (track, dressing, ground) in few enough materials that the renderer's
+// merge of one draw per material leaves room under the frame's 60 draws for the car, the coins
+// and the sky.
+TEST_P(TrackBuild, IsDressedInAHandfulOfDraws) {
+  const StuntTrack t = build(levelData(GetParam()));
+  (void)t;
+  std::set<const engine::render::Material*> materials;
+  std::set<std::string> names;
+  for (const auto* r : world.findAll<engine::render::MeshRenderer>()) {
+    if (!r->isStatic) continue;
+    materials.insert(r->material.get());
+    names.insert(r->gameObject().name());
+  }
+  for (const char* dressing : {"Kerbs red", "Kerbs white", "Tree trunks", "Tree crowns", "Rocks", "Horizon ground"})
+    EXPECT_TRUE(names.contains(dressing)) << dressing;
+  EXPECT_LE(materials.size(), 30u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, stuntLevelCount(VELMORA_TEST_ASSETS_DIR) + 1), levelName);
 
 // A level file that does not load builds nothing and hands back the loader's message.
@@ -129,6 +161,32 @@ TEST_F(LevelWorldTest, ABadLevelFileIsRefusedWithTheLoadersMessage) {
     EXPECT_EQ(root.transform().childCount(), 0) << c.what;
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velmora::game::level::testing
+
+namespace velmora::game::level::testing {
+namespace {
+
+// On level 1's banked turns the car's shadow lies on the tilted surface under it; lifted into the
+// air it still falls on the track below, not a fixed height under the car.
+TEST_F(LevelWorldTest, ShadowsLieOnTheSurfaceUnderTheCar) {
+  const StuntTrack t = build(levelData(1));
+  ASSERT_NE(t.pieces.front()->parent()->parent()->getComponent<ShadowsOnTrack>(), nullptr);
+  // Checkpoint 5 stands on the second banked turn.
+  vehicle::CarController& car = carAt(6, t.checkpoints->transform().child(5)->gameObject());
+  seconds(0.5f);
+  auto* shadow = car.gameObject().getComponent<engine::render::BlobShadow>();
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_TRUE(shadow->hasSurface);
+  const glm::vec3 p = car.transform().position();
+  EXPECT_NEAR(shadow->surfacePoint.y, 20.0f, 0.6f) << "on the turn's surface";
+  EXPECT_LT(glm::length(glm::vec2(shadow->surfacePoint.x - p.x, shadow->surfacePoint.z - p.z)), 0.1f);
+  EXPECT_LT(shadow->surfaceNormal.y, 0.999f) << "tilted with the bank";
+  physics::place(car.gameObject(), p + glm::vec3(0, 6, 0), car.transform().rotation());
+  world.runFrame();
+  EXPECT_NEAR(shadow->surfacePoint.y, 20.0f, 0.6f) << "a car in the air: the shadow stays on the track";
 }
 
 }  // namespace

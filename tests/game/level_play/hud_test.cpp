@@ -214,7 +214,9 @@ TEST_F(HudTest, TwoCoinsWithinOneSecondEachEndWithTheRunTotal) {
 TEST_F(HudTest, RewardPayoutCountsTheTotalAndFliesEveryCoin) {
   const struct {
     int number, point, saved;
-  } cases[] = {{0, 300, 1300}, {1, 900, 900}, {0, 0, 40}};
+  } cases[] = {{0, 300, 1300}, {1, 900, 900}, {0, 0, 40},
+               // Totals a float cannot hold: shown to the last coin.
+               {1, 300, 16777217}, {0, 200, 2147483647}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);
     freshWorld();
@@ -223,8 +225,8 @@ TEST_F(HudTest, RewardPayoutCountsTheTotalAndFliesEveryCoin) {
     state::Prefs::SetInt("TotalPoints", c.saved);
     h.EffectCoinReward(c.number, c.point);
     auto* effect = h.TotalCoins->gameObject().getComponent<EffectUpScore>();
-    EXPECT_EQ(effect->scoreRun, static_cast<float>(c.saved - c.point));
-    EXPECT_EQ(effect->scoreNew, static_cast<float>(c.saved));
+    EXPECT_EQ(effect->scoreRun, static_cast<double>(c.saved - c.point));
+    EXPECT_EQ(effect->scoreNew, static_cast<double>(c.saved));
     EXPECT_TRUE(h.effcoin[0]->gameObject().activeSelf());
     EXPECT_EQ(at(h.effcoin[0]->gameObject()), at(h.posStartEffCoin[c.number])) << "still at its start";
     seconds(0.12);

@@ -399,13 +399,33 @@ TEST_F(MenuScene, CoinVideoFromAnUnknownStartPointCountsUpWithoutFlyingCoins) {
     total += 1000;
     ASSERT_TRUE(waitForCoins(total));
     EXPECT_TRUE(countUp->mesEffect) << "the display counts up";
-    EXPECT_FLOAT_EQ(countUp->scoreNew, static_cast<float>(total));
+    EXPECT_EQ(countUp->scoreNew, static_cast<double>(total));
     frames(3);
     const bool flies = start >= 1 && start <= 4;
     EXPECT_EQ(world->findAll<level::EffectCoin>().empty(), !flies);
     seconds(2.0);
     EXPECT_EQ(textOf("TotalCoins"), std::to_string(total));
     EXPECT_TRUE(world->findAll<level::EffectCoin>().empty()) << "every coin has landed";
+  }
+}
+
+// The rewards of the mode videos, as the video flow calls them by name.
+TEST_F(MenuScene, ModeUnlockRewardsOpenTheirModeAndItsLevelList) {
+  MainMenuManager& m = openMenu();
+  const struct {
+    void (MainMenuManager::*reward)();
+    int modelocks;
+    core::Ref<core::GameObject> MainMenuManager::*list;
+  } cases[] = {{&MainMenuManager::WatchAdsUnlockDerbyModeSuccess, 1, &MainMenuManager::DerbyLevelSelectionPanel},
+               {&MainMenuManager::WatchAdsUnlockRacingModeSuccess, 2, &MainMenuManager::RaceLevelSelectionPanel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modelocks);
+    (m.*c.reward)();
+    EXPECT_EQ(Prefs::GetInt("modelocks"), c.modelocks);
+    ASSERT_TRUE((m.*c.list).get());
+    EXPECT_TRUE((m.*c.list)->activeSelf());
+    EXPECT_FALSE(m.modeSelection->activeSelf());
+    (m.*c.list)->setActive(false);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
@@ -128,6 +129,35 @@ TEST_F(GameStateTest, CountersWriteThroughAndResetBigBonusRestartsOnce) {
   EXPECT_EQ(gm.currentTimeBigBonus, 2) << "one countdown, not two";
 }
 
+// Saved counts stop at the top of the int range: a saved 2147483000 plus a video's coins is a
+// full purse, not a negative one (which would take every coin).
+TEST_F(GameStateTest, SavedCountsHoldAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value, amount, sum;
+  } cases[] = {{2147483000, 1000, kMax}, {kMax, 1, kMax}, {kMax - 5, 5, kMax}, {10, -3, 7},
+               {kMin, -1, kMin}, {0, kMax, kMax}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(saturatingAdd(c.value, c.amount), c.sum);
+    store->setInt("TotalPoints", c.value);
+    EXPECT_EQ(Prefs::AddInt("TotalPoints", c.amount), c.sum);
+    EXPECT_EQ(store->getInt("TotalPoints"), c.sum);
+  }
+  EXPECT_EQ(Prefs::AddInt("CountAdsUnlockCar3", 1), 1) << "absent counts start at 0";
+
+  GameManager& gm = addManager();
+  world->runFrame();
+  // As loaded from a store that holds the largest counts.
+  gm.countWatchAds = kMax;
+  gm.countWinGame = kMax;
+  gm.IncreaseCountWatchAds();
+  gm.IncreaseCountWinGame();
+  EXPECT_EQ(store->getInt("CountWatchAds"), kMax);
+  EXPECT_EQ(store->getInt("CountWinGame"), kMax);
+}
+
 // --- singleton bases
 
 class Music : public SingletonDontDestroyMono<Music> {
@@ -200,6 +230,8 @@ TEST_F(GameStateTest, TwoCoinsInQuickSuccessionPlayTheSoundOnce) {
 
 TEST_F(GameStateTest, SoundButtonFlipsTheSwitch) {
   AudioControl::enbaleSound = true;
+  engine::audio::AudioMixer mixer;
+  world->provide<engine::audio::AudioMixer>(&mixer);
   core::GameObject& control = world->createObject("AudioControl");
   control.addComponent<AudioControl>();
   core::GameObject& b = world->createObject("SoundButton");
@@ -213,16 +245,19 @@ TEST_F(GameStateTest, SoundButtonFlipsTheSwitch) {
   button.ClickSound();
   EXPECT_FALSE(AudioControl::enbaleSound);
   EXPECT_EQ(image.sprite.path, "Icons/sound_off");
+  EXPECT_EQ(mixer.masterVolume(), 0.0f) << "the whole game goes quiet";
   core::clearLogCapture();
   button.ClickSound();
   EXPECT_TRUE(AudioControl::enbaleSound);
   EXPECT_EQ(image.sprite.path, "Icons/sound_on");
+  EXPECT_EQ(mixer.masterVolume(), 1.0f);
   ASSERT_FALSE(core::capturedLogLines().empty());
   EXPECT_EQ(core::capturedLogLines().back(), "theem dong mo am thanh bg vao");
   AudioControl::Instance = nullptr;
   button.ClickSound();  // no persistent audio object: still flips, no crash
   EXPECT_FALSE(AudioControl::enbaleSound);
   AudioControl::enbaleSound = true;
+  world->provide<engine::audio::AudioMixer>(nullptr);
 }
 
 TEST_F(GameStateTest, PrefsWithoutStoreGiveDefaults) {

@@ -64,7 +64,7 @@ class EventPump : public core::System {
 // frame time that the world advances by.
 class FrameLimiter {
  public:
-  explicit FrameLimiter(double targetFps = 50.0) { setTargetFps(targetFps); }
+  explicit FrameLimiter(double targetFps) { setTargetFps(targetFps); }
   void setTargetFps(double fps);  // 0 or less: uncapped
   // Sleeps until the next frame is due; returns the real seconds since the previous call.
   double waitForNextFrame();

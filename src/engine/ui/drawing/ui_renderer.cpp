@@ -13,7 +13,6 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
 
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include "engine/core/game_object.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 
 namespace velmora::engine::ui {
 
@@ -84,33 +84,7 @@ struct FontAtlas {
   std::vector<stbtt_bakedchar> glyphs;  // first codepoint 32, up to 255
 };
 
-// UTF-8 to codepoints; broken bytes become '?', as a damaged name in the saves still shows.
-std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    std::uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    bool bad = false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((cc >> 6) != 2) bad = true;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out.push_back(bad ? '?' : cp);
-    i += bad ? 1 : static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 }  // namespace
-
-std::filesystem::path defaultFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 struct UiRenderer::Impl {
   core::World& world;
@@ -351,23 +325,10 @@ struct UiRenderer::Impl {
     const float scale = pixelSize / static_cast<float>(a->pixelSize);
     use(a->texture, 1);
     const std::vector<std::uint32_t> cps = decodeUtf8(text);
-    // Lines: breaks at '\n' and at spaces where a word would leave the rectangle.
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    std::size_t lineStart = 0, lastSpace = std::string::npos;
-    for (std::size_t i = 0; i <= cps.size(); ++i) {
-      if (i == cps.size() || cps[i] == '\n') {
-        lines.emplace_back(lineStart, i);
-        lineStart = i + 1;
-        lastSpace = std::string::npos;
-        continue;
-      }
-      if (cps[i] == ' ') lastSpace = i;
-      if (lastSpace != std::string::npos && advance(*a, cps, lineStart, i + 1, scale) > r.size.x) {
-        lines.emplace_back(lineStart, lastSpace);
-        lineStart = lastSpace + 1;
-        lastSpace = std::string::npos;
-      }
-    }
+    const std::vector<TextLine> lines = breakLines(cps, r.size.x, [&](std::uint32_t cp) {
+      if (cp < 32 || cp > 255) cp = '?';
+      return a->glyphs[cp - 32].xadvance * scale;
+    });
     float ascent = 0, descent = 0, gap = 0;
     {
       int asc = 0, desc = 0, lg = 0;
@@ -398,6 +359,21 @@ struct UiRenderer::Impl {
       }
       baseline += lineHeight;
     }
+  }
+
+  // The width of a text set on one line at this size, in the atlas's own advances.
+  float lineWidth(const std::string& text, float pixelSize) {
+    const FontAtlas* a = atlas(static_cast<int>(std::lround(pixelSize)));
+    if (!a) return 0.0f;
+    const std::vector<std::uint32_t> cps = decodeUtf8(text);
+    return advance(*a, cps, 0, cps.size(), pixelSize / static_cast<float>(a->pixelSize));
+  }
+
+  // A caption is read against the picture of the object it sits on (a button's face).
+  static glm::vec4 captionColour(const Text& txt) {
+    const core::GameObject* parent = txt.gameObject().parent();
+    const Image* face = parent ? parent->getComponent<Image>() : nullptr;
+    return face && face->isActiveAndEnabled() ? readableTextColour(txt.color, face->color) : txt.color;
   }
 
   // Whether a finger or the mouse is down on this button now.
@@ -446,8 +422,9 @@ struct UiRenderer::Impl {
         if (const auto* img = dynamic_cast<const Image*>(c.get())) {
           drawImage(*img, n.screenRect, img->color * buttonTint);
         } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
-          const float px = static_cast<float>(txt->fontSize) * scaleFactor * n.frame.scale.y;
-          drawText(txt->text, n.screenRect, px, txt->alignment, txt->color);
+          float px = static_cast<float>(txt->fontSize) * scaleFactor * n.frame.scale.y;
+          if (txt->shrinkToFit) px = fittedPixelSize(px, lineWidth(txt->text, px), n.screenRect.size.x);
+          drawText(txt->text, n.screenRect, px, txt->alignment, captionColour(*txt));
         }
       }
     }

@@ -13,6 +13,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/overlay_card.h"
+#include "engine/ui/text_layout.h"  // defaultFontFile()
 
 namespace velmora::engine::platform {
 class Platform;
@@ -51,8 +52,5 @@ class UiRenderer : public core::System {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The font the game's texts are drawn in (DejaVu Sans from the system's fonts).
-std::filesystem::path defaultFontFile();
 
 }  // namespace velmora::engine::ui

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <functional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,6 +24,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "game/level/build/mesh_builder.h"
+#include "game/level/build/scenery.h"
+#include "game/level/build/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 
@@ -41,6 +44,7 @@ constexpr float kRunOffMetres = 120.0f;
 constexpr float kGroundTileMetres = 200.0f;
 // Ground reaches this far past the track on every side, so the horizon is land, not void.
 constexpr float kGroundMarginMetres = 400.0f;
+constexpr float kGroundUnderTrackMetres = 14.0f;
 // The ground sits this far under the lowest kill zone: a falling car is caught by the zone first.
 constexpr float kGroundBelowKillZoneMetres = 2.0f;
 // Wedges (ramps, jumps, steps) stand on a slab this thick, so their thin end does not look like paper.
@@ -55,11 +59,17 @@ constexpr float kBankRampMetres = 12.0f;
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
 constexpr float kCoinSpinDegreesPerSecond = 120.0f;
+constexpr glm::vec3 kGrassColour{0.33f, 0.55f, 0.26f};
 // Road markings: thin white lines just above the surface, no colliders.
 constexpr float kMarkingWidthMetres = 0.15f;
 constexpr float kMarkingLiftMetres = 0.01f;
 constexpr float kDashMetres = 3.0f;
 constexpr float kDashGapMetres = 3.0f;
+
+// The autopilot's line through a banked turn: a point this often, for a turn whose entry lies
+// this close to a checkpoint.
+constexpr float kArcPointMetres = 5.0f;
+constexpr float kArcJoinMetres = 1.0f;
 
 glm::quat rotationOf(glm::vec3 degrees) { return core::Transform::fromEuler(degrees); }
 
@@ -83,6 +93,7 @@ class Palette {
 struct Context {
   core::World& world;
   Palette palette;
+  TrackDressing* dressing = nullptr;  // kerbs and rails along the pieces' edges
   // For a banked turn: the bank it shares with the banked turn before and after it on the route
   // (degrees, 0 when the neighbour is flat), so a long turn made of several pieces stays banked
   // across the joints instead of levelling out at each.
@@ -134,6 +145,13 @@ void buildRoad(Context& cx, const Piece& p, core::GameObject& o) {
   o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
   // Narrow bridges keep only their edge lines: a centre line would crowd them.
   markings(cx, o, p.size.x, -p.size.z / 2, p.size.z / 2, 0.0f, p.type == PieceType::Road && p.size.x >= 8.0f);
+  if (!cx.dressing) return;
+  // Roads get kerbs; a bridge, too narrow for them, gets rails.
+  const StraightEdges e = straightEdges(p.position, rotationOf(p.rotation), p.size.x / 2, -p.size.z / 2, p.size.z / 2);
+  for (const auto* edge : {&e.left, &e.right}) {
+    if (p.type == PieceType::Bridge) cx.dressing->guardRail(*edge);
+    else cx.dressing->kerb(*edge);
+  }
 }
 
 // A wedge rising from 0 at -z/2 to its rise at +z/2, standing on a thin foot.
@@ -224,12 +242,28 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
   };
   MeshBuilder mb;
   std::vector<glm::vec3> prev = ring(0);
+  // Kerbs on both edges and a rail round the outside, in the level's frame.
+  const glm::quat q = rotationOf(p.rotation);
+  std::vector<EdgeSample> inner, outer;
+  const auto sample = [&](const std::vector<glm::vec3>& r) {
+    const glm::vec3 across = glm::normalize(r[1] - r[0]);
+    const glm::vec3 up = glm::normalize(glm::cross(across, glm::cross(glm::vec3(0, 1, 0), across)));
+    inner.push_back({p.position + q * r[0], q * across, q * up});
+    outer.push_back({p.position + q * r[1], q * -across, q * up});
+  };
+  sample(prev);
   for (int i = 1; i <= segments; ++i) {
     std::vector<glm::vec3> next = ring(i);
     mb.loft(prev, next, i == 1, i == segments);
+    sample(next);
     prev = std::move(next);
   }
   drawAndCollide(cx, o, mb, p);
+  if (cx.dressing) {
+    cx.dressing->kerb(inner);
+    cx.dressing->kerb(outer);
+    cx.dressing->guardRail(outer);
+  }
 }
 
 using PieceFactory = void (*)(Context&, const Piece&, core::GameObject&);
@@ -317,12 +351,16 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
 // Grass tiles at most 200 m across under the lowest kill zone, covering the track and a margin.
 void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  float lowest = std::numeric_limits<float>::max();
   for (const Piece& p : level.pieces) {
     const float reach = glm::length(p.size) + (p.type == PieceType::BankedTurn ? p.size.z : 0.0f);
     lo = glm::min(lo, p.position - glm::vec3(reach));
     hi = glm::max(hi, p.position + glm::vec3(reach));
+    lowest = std::min(lowest, p.position.y - p.size.y);
   }
-  float groundY = lo.y - 20.0f;
+  // Land a few storeys under the lowest piece: near enough to read as the place the track
+  // stands in (trees, houses, the car's height over them), far enough to make a fall a fall.
+  float groundY = lowest - kGroundUnderTrackMetres;
   for (const Box& k : level.killZones) groundY = std::min(groundY, k.position.y - k.size.y / 2 - kGroundBelowKillZoneMetres);
   lo -= glm::vec3(kGroundMarginMetres);
   hi += glm::vec3(kGroundMarginMetres);
@@ -333,7 +371,7 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   MeshBuilder quad;
   quad.face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
   const render::SharedMesh tileMesh = quad.mesh("GroundTile");
-  const std::array grass{cx.palette.lit({0.33f, 0.55f, 0.26f}), cx.palette.lit({0.36f, 0.58f, 0.28f})};
+  const std::array grass{cx.palette.lit(kGrassColour), cx.palette.lit({0.36f, 0.58f, 0.28f})};
   for (int ix = 0; ix < nx; ++ix)
     for (int iz = 0; iz < nz; ++iz) {
       const glm::vec3 centre{lo.x + h + kGroundTileMetres * static_cast<float>(ix), groundY,
@@ -343,6 +381,27 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
       draw(tile, tileMesh, grass[static_cast<std::size_t>((ix + iz) % 2)]);
       physics::addFlatGround(tile, kGroundTileMetres);
     }
+  if (cx.dressing) {
+    std::vector<KeepClear> clear;
+    for (const Piece& p : level.pieces) {
+      const glm::quat q = rotationOf(p.rotation);
+      glm::vec3 a = p.position + q * glm::vec3(0, 0, -p.size.z / 2), b = p.position + q * glm::vec3(0, 0, p.size.z / 2);
+      float half = p.size.x / 2;
+      if (p.type == PieceType::BankedTurn) {
+        // Entry to exit, wide enough for the arc's bulge between them.
+        const float sweep = glm::radians(std::abs(p.turnDegrees));
+        const float radius = p.size.z / std::max(sweep, 1e-3f);
+        const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+        a = p.position;
+        b = p.position + q * glm::vec3(side * radius * (1 - std::cos(sweep)), 0, radius * std::sin(sweep));
+        half += radius * (1 - std::cos(sweep / 2));
+      }
+      clear.push_back({{a.x, a.z}, {b.x, b.z}, half});
+    }
+    cx.dressing->scatter({lo.x, lo.z}, {hi.x, hi.z}, groundY, clear, static_cast<std::uint32_t>(std::hash<std::string>{}(level.name)));
+    // A little under the tiles, so the two never fight over a pixel.
+    cx.dressing->horizonGround((lo + hi) * 0.5f, groundY - 0.3f, kGrassColour);
+  }
   // Pillars from each straight piece down to the ground: the track looks held up, not floating.
   core::GameObject& pillars = child(cx.world, "Pillars", root, {});
   MeshBuilder mb;
@@ -387,11 +446,41 @@ void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, St
   buildRoad(cx, runOff, road);
 }
 
-// Each point faces the next one, so the driver and a respawned car look the right way.
+// Points along a banked turn's centre line, every spacing metres, without its two ends.
+std::vector<Pose> bankedTurnLine(const Piece& p, float spacingMetres) {
+  const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+  const float sweep = glm::radians(std::abs(p.turnDegrees));
+  const float radius = p.size.z / std::max(sweep, 1e-3f);
+  const int count = static_cast<int>(std::floor(p.size.z / spacingMetres));
+  const glm::quat r = rotationOf(p.rotation);
+  std::vector<Pose> out;
+  for (int i = 1; i < count; ++i) {
+    const float phi = p.size.z * static_cast<float>(i) / static_cast<float>(count) / radius;
+    const glm::vec3 local{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    out.push_back({p.position + r * local, p.rotation + glm::vec3(0.0f, side * glm::degrees(phi), 0.0f)});
+  }
+  return out;
+}
+
+// The checkpoints and then the finish; through a banked turn that runs from one checkpoint to
+// the next it follows the arc, for the straight line between the two cuts inside, where the
+// tilted surface falls away under the car.
 core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level, core::GameObject& root) {
   core::GameObject& path = child(world, "autopilotPath", root, {});
-  std::vector<Pose> points = level.checkpoints;
-  points.push_back({level.finish.position, level.finish.rotation});
+  std::vector<Pose> ends = level.checkpoints;
+  ends.push_back({level.finish.position, level.finish.rotation});
+  std::vector<Pose> points;
+  const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)) < kArcJoinMetres; };
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    points.push_back(ends[i]);
+    if (i + 1 == ends.size()) break;
+    for (const Piece& p : level.pieces) {
+      if (p.type != PieceType::BankedTurn || !near(p.position, ends[i].position)) continue;
+      const std::vector<Pose> arc = bankedTurnLine(p, kArcPointMetres);
+      points.insert(points.end(), arc.begin(), arc.end());
+      break;
+    }
+  }
   for (std::size_t i = 0; i < points.size(); ++i) pose(world, "Point" + std::to_string(i), path, points[i]);
   return path;
 }
@@ -400,7 +489,9 @@ core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level,
 
 StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::GameObject& levelRoot) {
   core::World::BuildScope scope(world);
-  Context cx{world, {}};
+  core::GameObject& dressingRoot = child(world, "Scenery", levelRoot, {});
+  TrackDressing dressing(world, dressingRoot);
+  Context cx{world, {}, &dressing};
   StuntTrack out;
 
   out.track = &child(world, "Track", levelRoot, {});
@@ -419,6 +510,8 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
     out.pieces.push_back(&o);
   }
   buildGround(cx, level, levelRoot);
+  dressing.finish();
+  levelRoot.addComponent<ShadowsOnTrack>();
 
   out.spawnPoint = &pose(world, "spawnPoint", levelRoot, level.spawnPoint);
   out.cameraPosition = &pose(world, "CameraPosition", levelRoot, level.CameraPosition);

@@ -9,7 +9,7 @@ namespace velmora::game::level {
 
 namespace {
 // The whole number nearest to v, a half going to the even neighbour, as the counter shows it.
-int nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
+long long nearest(double v) { return std::llrint(v); }
 }  // namespace
 
 engine::ui::Text* EffectUpScore::text() const { return text_.get(); }
@@ -24,12 +24,12 @@ void EffectUpScore::start() {
   }
 }
 
-void EffectUpScore::StartEffect(float score) { StartEffect(score, 0.0f); }
+void EffectUpScore::StartEffect(double score) { StartEffect(score, 0.0); }
 
-void EffectUpScore::StartEffect(float score, float currentScore) {
+void EffectUpScore::StartEffect(double score, double currentScore) {
   scoreNew = score;
   // A scene that sets a length of 0 or 1 gets a jump to the value instead of a division by zero.
-  stepScore = timeEffect > 0 ? (score - currentScore) / static_cast<float>(timeEffect) : 0.0f;
+  stepScore = timeEffect > 0 ? (score - currentScore) / static_cast<double>(timeEffect) : 0.0;
   if (timeHalfEffect > 0) {
     stepColor = (colorEffect - oldColor) / static_cast<float>(timeHalfEffect);
     stepSize = static_cast<float>(addSizeFont) / static_cast<float>(timeHalfEffect);
@@ -52,7 +52,7 @@ void EffectUpScore::fixedUpdate() {
     ++runTime;
     if (t) {
       t->color += runUp ? stepColor : -stepColor;
-      t->fontSize = nearest(static_cast<float>(t->fontSize) + (runUp ? stepSize : -stepSize));
+      t->fontSize = static_cast<int>(nearest(static_cast<double>(t->fontSize) + (runUp ? stepSize : -stepSize)));
     }
   } else if (runUp) {
     runUp = false;
@@ -62,7 +62,7 @@ void EffectUpScore::fixedUpdate() {
     if (t) {
       t->text = std::to_string(nearest(scoreNew));
       t->color = oldColor;
-      t->fontSize = nearest(oldSize);
+      t->fontSize = static_cast<int>(nearest(oldSize));
     }
   }
 }
@@ -71,7 +71,7 @@ void countUpText(const engine::core::Ref<engine::ui::Text>& text, int to, int fr
   engine::ui::Text* t = text.get();
   if (!t) return;
   if (auto* effect = t->gameObject().getComponent<EffectUpScore>()) {
-    effect->StartEffect(static_cast<float>(to), static_cast<float>(from));
+    effect->StartEffect(static_cast<double>(to), static_cast<double>(from));
   } else {
     t->text = std::to_string(to);
   }

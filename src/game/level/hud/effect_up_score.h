@@ -20,9 +20,10 @@ class EffectUpScore : public engine::core::Component {
   int addSizeFont = 5;                                            // font-size increase at the peak
   glm::vec4 oldColor{1.0f};                                       // the text's own colour, read at start
   float oldSize = 20.0f;                                          // the text's own font size, read at start
-  float scoreNew = 0.0f;                                          // the value counted to
-  float scoreRun = 0.0f;                                          // the value shown
-  float stepScore = 0.0f;                                         // per step
+  // Double, not float: every saved coin total is shown exactly (a float drifts above 16.7 million).
+  double scoreNew = 0.0;                                          // the value counted to
+  double scoreRun = 0.0;                                          // the value shown
+  double stepScore = 0.0;                                         // per step
   glm::vec4 stepColor{0.0f};                                      // per step, each channel
   float stepSize = 0.0f;                                          // per step
   int runTime = 0;                                                // steps done in this half
@@ -33,9 +34,9 @@ class EffectUpScore : public engine::core::Component {
                  runTime, runUp, mesEffect)
 
   // Counts from 0 to score.
-  void StartEffect(float score);
+  void StartEffect(double score);
   // Counts from currentScore to score; restarts an effect that is running.
-  void StartEffect(float score, float currentScore);
+  void StartEffect(double score, double currentScore);
 
   // The text this effect writes (the one on its own object).
   engine::ui::Text* text() const;

@@ -121,13 +121,9 @@ bool PlayerScript::moveToReset() {
   engine::vehicle::ChaseCamera* cam = run ? run->followCamera() : nullptr;
   if (!cam) cam = world().findFirst<engine::vehicle::ChaseCamera>();
   if (cam) cam->placeAt(position);
-  // A computer driver at the wheel (the autopilot) picks its line up again after the respawn
-  // point, whose path runs through the same checkpoints.
-  if (auto* ai = gameObject().getComponent<engine::vehicle::AiCarController>()) {
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      if (path[i].get() == reset) ai->setCurrentWaypoint(static_cast<int>(i) + 1);
-    }
-  }
+  // A computer driver at the wheel (the autopilot) picks its line up again ahead of the respawn
+  // point.
+  if (auto* ai = gameObject().getComponent<engine::vehicle::AiCarController>()) ai->joinNearestAhead();
   return true;
 }
 

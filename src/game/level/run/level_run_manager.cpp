@@ -427,7 +427,7 @@ void LevelRunManager::UnlockNextLevel() {
 }
 
 void LevelRunManager::CollectReward() {
-  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + points);
+  Prefs::AddInt(keys::TOTAL_POINTS, points);
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(0, points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
@@ -438,7 +438,7 @@ void LevelRunManager::WatchAdsX2Reward() {
 }
 
 void LevelRunManager::WatchAdsX2RewardSuccess() {
-  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + 3 * points);
+  Prefs::AddInt(keys::TOTAL_POINTS, 3 * points);
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);

@@ -1,0 +1,208 @@
+#include "game/level/build/scenery.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "game/level/build/mesh_builder.h"
+
+namespace velmora::game::level {
+
+namespace core = engine::core;
+namespace render = engine::render;
+using detail::MeshBuilder;
+
+namespace {
+
+// Kerb blocks: 2 m long, as painted kerbs alternate; a hand wide and a few centimetres proud.
+constexpr float kKerbBlockMetres = 2.0f;
+constexpr float kKerbWidthMetres = 0.3f;
+constexpr float kKerbHeightMetres = 0.06f;
+// A guard rail stands a little outside the edge: posts every sample, a rail at knee height.
+constexpr float kRailOffsetMetres = 0.35f;
+constexpr float kRailBottomMetres = 0.45f;
+constexpr float kRailTopMetres = 0.75f;
+// Scenery: about one thing per this many square metres next to the track, thinning out to a
+// quarter of that kRichBandMetres away, where the haze takes it anyway.
+constexpr float kAreaPerThingNearMetres2 = 1000.0f;
+constexpr float kRichBandMetres = 260.0f;
+constexpr float kClearMarginMetres = 6.0f;  // beyond keepClear's own width
+// The far ground reaches well past the camera's far clip (1 km at the best quality).
+constexpr float kHorizonHalfMetres = 4000.0f;
+
+enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof, kKindCount };
+
+struct KindLook {
+  const char* name;
+  glm::vec3 colour;
+};
+constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}},
+                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}},
+                                                   {"Guard rails", {0.72f, 0.74f, 0.78f}},
+                                                   {"Tree trunks", {0.40f, 0.27f, 0.15f}},
+                                                   {"Tree crowns", {0.20f, 0.45f, 0.18f}},
+                                                   {"Tree crowns dark", {0.14f, 0.34f, 0.14f}},
+                                                   {"Rocks", {0.52f, 0.50f, 0.47f}},
+                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}},
+                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}},
+                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}},
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}}}};
+
+// A small deterministic generator, so the scenery never draws on the game's random stream.
+class Lcg {
+ public:
+  explicit Lcg(std::uint32_t seed) : s_(seed * 2654435761u + 1u) {}
+  float next() {  // 0..1
+    s_ = s_ * 1664525u + 1013904223u;
+    return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
+  }
+  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+
+ private:
+  std::uint32_t s_;
+};
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+// A ring of n corners of radius r at height y about (x, z); wobble makes rocks irregular.
+std::vector<glm::vec3> ring(glm::vec3 centre, float r, int n, float phase, const std::array<float, 8>& wobble) {
+  std::vector<glm::vec3> out;
+  for (int i = 0; i < n; ++i) {
+    const float a = phase + glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
+    const float rr = r * wobble[static_cast<std::size_t>(i) % wobble.size()];
+    out.push_back(centre + glm::vec3(rr * std::cos(a), 0.0f, rr * std::sin(a)));
+  }
+  return out;
+}
+
+}  // namespace
+
+struct TrackDressing::Parts {
+  std::array<MeshBuilder, kKindCount> meshes;
+};
+
+StraightEdges straightEdges(glm::vec3 position, glm::quat rotation, float halfWidth, float z0, float z1, float y) {
+  StraightEdges e;
+  const int blocks = std::max(1, static_cast<int>(std::lround((z1 - z0) / kKerbBlockMetres)));
+  const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+  const glm::vec3 across = rotation * glm::vec3(1, 0, 0);
+  for (int i = 0; i <= blocks; ++i) {
+    const float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(blocks);
+    e.left.push_back({position + rotation * glm::vec3(-halfWidth, y, z), across, up});
+    e.right.push_back({position + rotation * glm::vec3(halfWidth, y, z), -across, up});
+  }
+  return e;
+}
+
+TrackDressing::TrackDressing(core::World& world, core::GameObject& root)
+    : world_(world), root_(root), parts_(std::make_unique<Parts>()) {}
+
+TrackDressing::~TrackDressing() = default;
+
+void TrackDressing::kerb(const std::vector<EdgeSample>& edge) {
+  const auto section = [](const EdgeSample& s) {
+    const glm::vec3 base = s.point - s.up * 0.02f;
+    const glm::vec3 in = s.inward * kKerbWidthMetres, top = s.up * (kKerbHeightMetres + 0.02f);
+    return std::vector<glm::vec3>{base, base + in, base + in + top, base + top};
+  };
+  for (std::size_t i = 0; i + 1 < edge.size(); ++i)
+    parts_->meshes[i % 2 ? kKerbWhite : kKerbRed].loft(section(edge[i]), section(edge[i + 1]), true, true);
+}
+
+void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
+  MeshBuilder& m = parts_->meshes[kRail];
+  const auto section = [](const EdgeSample& s) {
+    const glm::vec3 q = s.point - s.inward * kRailOffsetMetres;
+    const glm::vec3 out = -s.inward * 0.08f;
+    return std::vector<glm::vec3>{q + s.up * kRailBottomMetres, q + s.up * kRailTopMetres,
+                                  q + s.up * kRailTopMetres + out, q + s.up * kRailBottomMetres + out};
+  };
+  for (std::size_t i = 0; i < edge.size(); ++i) {
+    const EdgeSample& s = edge[i];
+    const glm::vec3 foot = s.point - s.inward * (kRailOffsetMetres + 0.04f);
+    m.box(foot + s.up * (kRailTopMetres / 2), {0.1f, kRailTopMetres, 0.1f});
+    if (i + 1 < edge.size()) m.loft(section(s), section(edge[i + 1]), i == 0, i + 2 == edge.size());
+  }
+}
+
+void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,
+                            std::uint32_t seed) {
+  Lcg rnd(seed);
+  const glm::vec2 size = areaMax - areaMin;
+  const int tries = static_cast<int>(size.x * size.y / kAreaPerThingNearMetres2);
+  for (int t = 0; t < tries; ++t) {
+    const glm::vec2 p(areaMin.x + rnd.next() * size.x, areaMin.y + rnd.next() * size.y);
+    float nearest = 1e9f;
+    bool blocked = false;
+    for (const KeepClear& k : keepClear) {
+      const float d = distanceToSegment(p, k.a, k.b);
+      if (d < k.halfWidthMetres + kClearMarginMetres) blocked = true;
+      nearest = std::min(nearest, d - k.halfWidthMetres);
+    }
+    const float keep = 1.0f - 0.75f * std::clamp(nearest / kRichBandMetres, 0.0f, 1.0f);
+    const float roll = rnd.next(), pick = rnd.next(), a = rnd.next(), b = rnd.next(), c = rnd.next();
+    if (blocked || roll > keep) continue;
+    const glm::vec3 at(p.x, groundY, p.y);
+    if (pick < 0.72f) {
+      // A tree: a trunk and a cone of leaves, a little different every time.
+      const float h = 5.0f + 4.0f * a;
+      parts_->meshes[kTrunk].box(at + glm::vec3(0, h * 0.2f, 0), {0.45f, h * 0.4f, 0.45f});
+      const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
+      const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, 7, c * 3.0f, round);
+      const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, 7, c * 3.0f, round);
+      parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, true, true);
+    } else if (pick < 0.9f) {
+      // A rock: two irregular rings, wide at the ground.
+      const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};
+      const float r = 0.8f + 2.2f * a;
+      parts_->meshes[kRock].loft(ring(at - glm::vec3(0, 0.2f, 0), r, 6, b * 6.0f, wobble),
+                                 ring(at + glm::vec3(0, r * (0.6f + 0.5f * c), 0), r * 0.45f, 6, b * 6.0f + 0.4f, wobble),
+                                 true, true);
+    } else {
+      // A house or a shed with a flat dark roof, kept well off the track.
+      if (nearest < 30.0f) continue;
+      const glm::vec3 s(7.0f + 9.0f * a, 4.0f + 8.0f * b, 7.0f + 9.0f * c);
+      const float yaw = rnd.range(0.0f, glm::half_pi<float>());
+      const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+      const Kind wall = pick < 0.94f ? kWallA : (pick < 0.97f ? kWallB : kWallC);
+      parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn);
+      parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
+    }
+  }
+}
+
+void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour) {
+  MeshBuilder quad;
+  const float h = kHorizonHalfMetres;
+  quad.face({{centre.x - h, y, centre.z - h}, {centre.x + h, y, centre.z - h}, {centre.x + h, y, centre.z + h},
+             {centre.x - h, y, centre.z + h}},
+            {centre.x, y - 1.0f, centre.z});
+  core::GameObject& o = world_.createObject("Horizon ground", &root_);
+  auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"), render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
+  r.isStatic = true;
+}
+
+void TrackDressing::finish() {
+  for (int k = 0; k < kKindCount; ++k) {
+    MeshBuilder& m = parts_->meshes[static_cast<std::size_t>(k)];
+    if (m.empty()) continue;
+    const KindLook& look = kLooks[static_cast<std::size_t>(k)];
+    core::GameObject& o = world_.createObject(look.name, &root_);
+    auto& r = o.addComponent<render::MeshRenderer>(m.mesh(look.name), render::makeMaterial(look.name, glm::vec4(look.colour, 1.0f)));
+    r.isStatic = true;
+    m = MeshBuilder{};
+  }
+}
+
+}  // namespace velmora::game::level

@@ -1,0 +1,100 @@
+// Driving on the keys, as a person does: all-or-nothing steering that the car turns into a lock
+// fit for the speed, and the keyboard bot (full left / straight / full right, 150 ms late) on the
+// first level's banked turns.
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/vehicle/keyboard_bot.h"
+#include "level_build_fixture.h"
+
+namespace velmora::game::level::testing {
+namespace {
+
+using KeyboardDriving = LevelWorldTest;
+
+float headingDegrees(const core::Transform& t) {
+  const glm::vec3 f = t.forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// At 50 km/h a 0.4 s tap of full steer turns the car, and once the key is up the car runs on
+// straight: no more than 3 degrees of turn after the release.
+TEST_F(KeyboardDriving, ATapAtFiftyTurnsAndStopsTurningOnRelease) {
+  core::GameObject& ground = world.createObject("Ground");
+  physics::addFlatGround(ground, 1200.0f, 6);
+  core::GameObject& spawn = world.createObject("Spawn");
+  spawn.transform().setPosition({0.0f, 1.0f, -550.0f});
+  vehicle::CarController& car = carAt(0, spawn);
+  car.setPlayerControlled(true);
+  input.car = {.throttle = 1.0f};
+  for (int i = 0; i < 50 * 30 && car.speedKmh() < 50.0f; ++i) world.runFrame();
+  ASSERT_GE(car.speedKmh(), 50.0f);
+  // Hold 50 as a driver would, feathering the pedal.
+  const auto hold = [&] { input.car.throttle = car.speedKmh() < 50.0f ? 1.0f : 0.0f; };
+  input.car.throttle = 0.0f;
+  seconds(0.5f);
+  const float before = headingDegrees(car.transform());
+  input.car.steer = 1.0f;
+  for (int i = 0; i < 20; ++i) {
+    hold();
+    world.runFrame();
+  }
+  const float atRelease = headingDegrees(car.transform());
+  input.car.steer = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    hold();
+    world.runFrame();
+  }
+  const float after = headingDegrees(car.transform());
+  EXPECT_GT(atRelease - before, 4.0f) << "the tap steers";
+  EXPECT_LE(std::abs(after - atRelease), 3.0f) << "turned " << atRelease - before << " during the tap";
+  EXPECT_NEAR(car.speedKmh(), 50.0f, 6.0f);
+}
+
+TEST_F(KeyboardDriving, TheLockIsFullWhenSlowAndSmallAtSpeed) {
+  core::GameObject& spawn = world.createObject("Spawn");
+  vehicle::CarController& car = carAt(0, spawn);
+  const float full = car.definition().maxSteerAngleDegrees;
+  EXPECT_FLOAT_EQ(car.playerSteerLockDegrees(0.0f), full);
+  EXPECT_FLOAT_EQ(car.playerSteerLockDegrees(15.0f / 3.6f), full);
+  EXPECT_LT(car.playerSteerLockDegrees(50.0f / 3.6f), full / 2.0f);
+  EXPECT_LT(car.playerSteerLockDegrees(100.0f / 3.6f), full / 6.0f);
+  EXPECT_GT(car.playerSteerLockDegrees(100.0f / 3.6f), 1.0f);
+}
+
+// The keyboard bot on level 1 up to the end of the second banked turn: the car never leaves the
+// 10 m road (at least three wheels on it at every step, no kill zone).
+TEST_F(KeyboardDriving, TheKeyboardBotHoldsTheRoadThroughLevelOnesFirstBankedTurns) {
+  const LevelData data = levelData(1);
+  const StuntTrack t = build(data);
+  vehicle::CarController& car = carAt(0, *t.spawnPoint);
+  car.setPlayerControlled(true);
+  auto& bot = car.gameObject().addComponent<vehicle::KeyboardBot>();
+  bot.maxSpeedKmh = autopilotSpeedKmh(data);
+  bot.setPath(t.autopilotPath);
+  seconds(0.5f);  // settle on the suspension
+  // The second banked turn ends where the third begins.
+  const glm::vec3 end = t.checkpoints->transform().child(6)->position();
+  int steps = 0, lowSteps = 0, presses = 0, lastSteer = 0;
+  float top = 0.0f;
+  bool reached = false;
+  for (int f = 0; f < 50 * 40 && !reached; ++f) {
+    world.runFrame();
+    ++steps;
+    if (car.wheelsOnGround() < 3) ++lowSteps;
+    if (bot.steerKey() != lastSteer && bot.steerKey() != 0) ++presses;
+    lastSteer = bot.steerKey();
+    top = std::max(top, car.speedKmh());
+    const glm::vec3 p = car.transform().position();
+    reached = glm::length(glm::vec2(p.x - end.x, p.z - end.z)) < 4.0f;
+  }
+  EXPECT_TRUE(reached) << "at " << car.transform().position().x << ", " << car.transform().position().z;
+  EXPECT_EQ(car.gameObject().getComponent<ZoneProbe>()->count("collider"), 0);
+  // A wheel lifts for a moment over a ramp's crest; a car off the road loses them all for good.
+  EXPECT_LT(lowSteps, steps / 10) << lowSteps << " of " << steps << " steps with fewer than three wheels down";
+  EXPECT_GT(top, 50.0f);
+  EXPECT_GT(presses, 0);
+}
+
+}  // namespace
+}  // namespace velmora::game::level::testing
