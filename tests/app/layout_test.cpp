@@ -1,4 +1,4 @@
-// Every panel and popup of the menu at 16:9, 4:3 and 21:9, opened as a player opens them, each
+// Every panel and popup of the menu and the stunt scene at 16:9, 4:3 and 21:9, opened as a player opens them, each
 // checked as a person would read it (layout_check.h). A view is a short script from a fresh menu,
 // so the level's panels join by adding rows to a table.
 #include <gtest/gtest.h>
@@ -53,6 +53,35 @@ const View kMenuViews[] = {
     {"a full purse", "prefs set TotalPoints 2147483647\nscene MainMenu\nadvance 3"},
 };
 
+// The stunt scene's panels and popups, each reached as a player reaches it.
+#define STUNT_RUN(level, car)                                                                          \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"    \
+  "prefs set tutoshow 1\nmode stunts\nprefs set CurrentLevel " #level "\nprefs set SelectedVehicle " #car \
+  "\nscene Game\nadvance 1\n"
+#define PLAYING "press btnGotit\npress SkipBtn\nadvance 1\n"
+#define FIVE_FALLS "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n" \
+                   "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n"  \
+                   "place Player at tag:collider\nframes 3\n"
+
+const View kStuntViews[] = {
+    {"intro with the hint", STUNT_RUN(4, 6) "expect active StartingMessage"},
+    {"driving", STUNT_RUN(4, 6) PLAYING "expect active Controls"},
+    {"pause", STUNT_RUN(4, 6) PLAYING "press PauseButton\nadvance 1\nexpect active PausePanel"},
+    {"complete", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active MissionCompletePanel"},
+    {"complete, reward taken", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\nexpect active buttonBot2"},
+    {"complete, countdown over", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 12\nexpect active btnCancel@MissionCompletePanel"},
+    {"time up", STUNT_RUN(4, 6) PLAYING "advance 170\nexpect active timeFinishedPanel"},
+    {"failed", STUNT_RUN(4, 6) PLAYING "advance 170\ntimescale 1\nadvance 6\npress LevelFail@timeFinishedPanel\nadvance 1\nexpect active MissionFailPanel"},
+    {"out of lives", STUNT_RUN(4, 6) PLAYING FIVE_FALLS "place Player at tag:collider\nframes 3\nexpect active popLives"},
+    {"life offer", STUNT_RUN(4, 6) PLAYING FIVE_FALLS "press ResetCar\nframes 3\nexpect active popLiveButton"},
+    {"mode unlocked", "prefs set modelocks 0\n" STUNT_RUN(6, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active modeDialogue"},
+    {"old car", STUNT_RUN(9, 1) PLAYING "place Player at tag:collider\nframes 3\nexpect active oldCarShowDialogue"},
+    {"car notice", STUNT_RUN(7, 1) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\n"
+                   "expect active popNotiUnlockCar"},
+    {"rate", "prefs set rated 0\nprefs set KeyEpRateStar 0\nprefs set RandomStartGame 1\n" STUNT_RUN(3, 6) PLAYING
+             "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\nexpect active popRate"},
+};
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -101,6 +130,18 @@ TEST_P(MenuLayout, EveryPanelAndPopupReads) {
   ASSERT_TRUE(font.ok());
   const Screen& screen = GetParam();
   for (const View& view : kMenuViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, EveryStuntPanelAndPopupReads) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kStuntViews) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults);
