@@ -35,7 +35,9 @@ void DriveHint::update() {
   if (done_) return;
   shownSeconds_ += world().time().deltaTime;
   const auto* player = world().service<engine::vehicle::PlayerInput>();
-  if (shownSeconds_ < kShowSeconds && !(player && anyDriving(player->car))) return;
+  // Play held still (the first-play tutorial teaches the controls itself) ends the hint too.
+  const bool held = world().timeScale() == 0.0f;
+  if (shownSeconds_ < kShowSeconds && !held && !(player && anyDriving(player->car))) return;
   done_ = true;
   gameObject().setActive(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The line that names the driving controls of the player's device when play starts: the keys on
 // the desktop, the stick with a pad, the pedals on a touch screen. It goes after a few seconds
-// or at the first input, and does not come back in the same run.
+// or at the first input (or when play is held still under a caption), and does not come back in
+// the same run.
 #include "engine/core/component.h"
 
 namespace velmora::game::level {
