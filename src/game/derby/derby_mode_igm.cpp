@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -109,6 +111,8 @@ void DerbyModeIGM::setEnviornment() {
     }
   }
   respawingtime = data->respawningTime;
+  // The clock stands at the level's limit until the fight starts.
+  setText(TimeShow, fmt::format("{:02}:{:02}", static_cast<int>(timer) / 60, static_cast<int>(timer) % 60));
 }
 
 void DerbyModeIGM::holdCar(core::GameObject* car, bool held) {
