@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/level/data/car_data.h"
+#include "game/level/data/derby_level_data.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/level_review.h"
 
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
                 (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
     }
     bad += report(file.string(), error) ? 0 : 1;
+  }
+  // The derby arenas: the loader holds their invariants (opponents within the templates, paths
+  // and starts; coins within their spots; the surface among the pieces).
+  for (int n = 1; n <= lvl::derbyLevelCount(assets); ++n) {
+    const std::filesystem::path file = lvl::derbyLevelPath(assets, n);
+    bad += report(file.string(), lvl::loadDerbyLevel(file).error) ? 0 : 1;
   }
   for (int n = 0; n < lvl::kCarCount; ++n) {
     const std::filesystem::path file = lvl::carPath(assets, n);

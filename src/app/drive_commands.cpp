@@ -80,8 +80,9 @@ void addDriveCommands(ScriptRunner& r) {
                   },
                   [](Session& s, const ScriptLine& l) -> std::string {
                     core::World& w = s.app().world();
-                    core::GameObject* object = w.findObject(l.words[1]);
-                    if (!object) return "expected an active object named " + l.words[1] + ", found none";
+                    // The object moved may be named by tag too ("tag:opponent#2"): some names have spaces.
+                    core::GameObject* object = findPlaceTarget(w, l.words[1]);
+                    if (!object) return "expected an active object " + l.words[1] + ", found none";
                     core::GameObject* target = findPlaceTarget(w, l.words[3]);
                     if (!target) return "expected a place target " + l.words[3] + ", found none";
                     engine::physics::place(*object, target->transform().position(), target->transform().rotation());

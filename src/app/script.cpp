@@ -389,9 +389,11 @@ void addCoreCommands(ScriptRunner& r) {
   r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
   r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
 
-  r.add("expect text", {hasRest(3, "expect text NAME TEXT..."), [](Session& s, const ScriptLine& l) -> std::string {
+  r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"), [](Session& s, const ScriptLine& l) -> std::string {
                           auto& w = s.app().world();
-                          const std::string want = l.rest(3);
+                          std::string want = l.rest(3);
+                          // In double quotes the text's own spaces count: "  3  ", "".
+                          if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
                           auto found = textOfObject(w, l.words[2]);
                           if (!found) return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
                                              ", found no active text object of that name";

@@ -27,6 +27,8 @@ const Case kCases[] = {
               "autopilot on\nadvance 25\n"},
     {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
                      "autopilot on\nadvance 45\n"},
+    {"derby", "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
+              "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n"},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {

@@ -6,6 +6,7 @@
 #include "game/state/audio_control.h"
 #include "game/state/game_manager.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/derby_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "game/scenes/menu_scene.h"
@@ -32,6 +33,7 @@ void registerScenes(core::World& world) {
   registerTestArena(world);
   registerDemoScene(world);
   registerGameScene(world);
+  registerDerbyScenes(world);
 }
 
 void createPersistentServices(core::World& world) {

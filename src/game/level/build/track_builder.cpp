@@ -485,7 +485,35 @@ core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level,
   return path;
 }
 
+// The pieces in file order under `parent`; banked turns share their bank across joints.
+std::vector<core::GameObject*> buildPieces(Context& cx, const std::vector<Piece>& pieces, core::GameObject& parent,
+                                           const std::string& levelName) {
+  std::vector<core::GameObject*> out;
+  std::vector<const Piece*> route;
+  for (const Piece& p : pieces)
+    if (isRoutePiece(p.type)) route.push_back(&p);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    const auto at = std::find(route.begin(), route.end(), &p);
+    cx.entryBankDegrees = at != route.end() && at != route.begin() ? sharedBankDegrees(p, *(at - 1)) : 0.0f;
+    cx.exitBankDegrees = at != route.end() && at + 1 != route.end() ? sharedBankDegrees(p, *(at + 1)) : 0.0f;
+    core::GameObject& o = child(cx.world, "Piece" + std::to_string(i) + " " + std::string(pieceTypeName(p.type)), parent,
+                                p.position, rotationOf(p.rotation));
+    if (PieceFactory build = factoryFor(p.type)) build(cx, p, o);
+    else core::logWarn("level {}: piece {} has a type without a builder", levelName, i);
+    out.push_back(&o);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<core::GameObject*> buildTrackPieces(core::World& world, const std::vector<Piece>& pieces,
+                                                core::GameObject& parent, const std::string& levelName) {
+  core::World::BuildScope scope(world);
+  Context cx{world, {}};
+  return buildPieces(cx, pieces, parent, levelName);
+}
 
 StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::GameObject& levelRoot) {
   core::World::BuildScope scope(world);
@@ -495,20 +523,7 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
   StuntTrack out;
 
   out.track = &child(world, "Track", levelRoot, {});
-  std::vector<const Piece*> route;
-  for (const Piece& p : level.pieces)
-    if (isRoutePiece(p.type)) route.push_back(&p);
-  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
-    const Piece& p = level.pieces[i];
-    const auto at = std::find(route.begin(), route.end(), &p);
-    cx.entryBankDegrees = at != route.end() && at != route.begin() ? sharedBankDegrees(p, *(at - 1)) : 0.0f;
-    cx.exitBankDegrees = at != route.end() && at + 1 != route.end() ? sharedBankDegrees(p, *(at + 1)) : 0.0f;
-    core::GameObject& o = child(world, "Piece" + std::to_string(i) + " " + std::string(pieceTypeName(p.type)), *out.track,
-                                p.position, rotationOf(p.rotation));
-    if (PieceFactory build = factoryFor(p.type)) build(cx, p, o);
-    else core::logWarn("level {}: piece {} has a type without a builder", level.name, i);
-    out.pieces.push_back(&o);
-  }
+  out.pieces = buildPieces(cx, level.pieces, *out.track, level.name);
   buildGround(cx, level, levelRoot);
   dressing.finish();
   levelRoot.addComponent<ShadowsOnTrack>();

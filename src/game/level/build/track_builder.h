@@ -9,6 +9,7 @@
 //   - camera zones: triggers with a CameraAngleChange holding the zone's values;
 //   - `checkpoints`: its children, in driving order, are the respawn poses.
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -42,6 +43,11 @@ struct StuntTrack {
 float autopilotSpeedKmh(const LevelData& level);
 
 StuntTrack buildStuntLevel(engine::core::World& world, const LevelData& level, engine::core::GameObject& levelRoot);
+
+// Track pieces alone (the derby arenas are made of them), in file order under `parent`, each
+// drawn and solid as on a stunt track; `levelName` labels warnings.
+std::vector<engine::core::GameObject*> buildTrackPieces(engine::core::World& world, const std::vector<Piece>& pieces,
+                                                        engine::core::GameObject& parent, const std::string& levelName);
 
 // Loads assets/levels/stunt_NN.json and builds it; a file that does not load builds nothing and
 // the result carries the loader's one-line message.

@@ -9,6 +9,7 @@
 
 #include "game/level/data/car_data.h"
 #include "game/level/data/json_reader.h"
+#include "game/level/data/level_parts.h"
 
 namespace velmora::game::level {
 
@@ -18,7 +19,7 @@ using detail::Node;
 using detail::numberText;
 
 // Far enough for any track we build, near enough that float positions stay precise to a millimetre.
-constexpr double kWorldLimitMetres = 5000.0;
+constexpr double kWorldLimitMetres = detail::kLevelWorldLimitMetres;
 constexpr double kAngleLimitDegrees = 360.0;
 // Bullet loses precision on longer boxes and the car starts to bump over their seams.
 constexpr double kMaxPieceLengthMetres = 200.0;
@@ -61,6 +62,11 @@ const PieceRule& ruleFor(PieceType type) {
     if (r.type == type) return r;
   return kPieceRules[0];
 }
+
+}  // namespace
+
+// Shared with the other modes' level loaders (level_parts.h).
+namespace detail {
 
 Pose readPose(const Node& n) {
   n.only({"position", "rotation"});
@@ -149,6 +155,15 @@ Piece readPiece(const Node& n) {
   }
   return p;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::readBox;
+using detail::readPiece;
+using detail::readPose;
+using detail::readZone;
 
 IntroPath readIntroPath(const Node& n) {
   n.only({"points", "currentPathObject", "RestartingPoint", "movingSpeed", "damping", "DistanceFrompoint"});

@@ -1,0 +1,88 @@
+#include "game/derby/player_derby_script.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "game/derby/bullet_derby.h"
+#include "game/derby/coin_derby.h"
+#include "game/level/hud/ui_game_play.h"
+#include "game/state/sound_manager.h"
+
+namespace velmora::game::derby {
+
+namespace core = engine::core;
+
+namespace {
+constexpr glm::vec3 kWreckPush{0.0f, 3.0f, 3.0f};
+}  // namespace
+
+void PlayerDerbyScript::start() {
+  carController = gameObject().getComponent<engine::vehicle::CarController>();
+  RB = gameObject().getComponent<engine::physics::RigidBody>();
+  wheelModels = wheelModelsOf(carController.get());
+}
+
+void PlayerDerbyScript::showBar(bool colourAlways) {
+  DerbyRun* run = managerScript.get();
+  engine::ui::Image* bar = run ? run->playerHealthBar() : nullptr;
+  if (!bar) return;
+  bar->setFillAmount(static_cast<float>(Health) / static_cast<float>(kFullHealth));
+  // A hit only ever darkens the bar: above 60 it keeps the colour it had.
+  if (colourAlways || Health <= 60) bar->color = healthBandColour(Health);
+}
+
+void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
+  DerbyRun* run = managerScript.get();
+  if (other.compareTag("collider")) {
+    if (run) run->playerHit();
+  } else if (other.compareTag("life")) {
+    other.setActive(false);
+    if (run) run->startSpawnHealthObj();
+    Health = std::min(Health + kPickUpHealth, kFullHealth);
+    showBar(true);
+    showHealthStage(effects(), Health, true);
+  } else if (other.compareTag("Coin")) {
+    if (auto* sound = state::SoundManager::instance.get()) sound->CallSourceCoin();
+    if (auto* coin = other.getComponent<CoinDerby>()) coin->Reset();
+    if (auto* hud = level::UIGamePlay::instance.get()) hud->EarnCoinGameplay();
+  } else if (other.compareTag("BulletRocket")) {
+    if (auto* ammo = other.getComponent<BulletDerby>()) ammo->Hint();
+    if (run) run->EarnRocket();
+  }
+}
+
+void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
+  const core::GameObject* o = c.other.get();
+  if (!o) return;
+  const bool fast = glm::length(c.relativeVelocity) > kHitSpeed;
+  if (fast && o->compareTag("opponent") && o->name().find("opponent") != std::string::npos) hit(c);
+  if (fast && o->compareTag("destructor")) hit(c);
+}
+
+void PlayerDerbyScript::hit(const core::Collision& c) {
+  if (Health > 0) {
+    if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
+    Health -= kHitDamage;
+    showBar(false);
+    showHealthStage(effects(), Health, false);
+    if (!c.contacts.empty()) sparksAt(gameObject(), c.contacts.front().point);
+  } else if (!vehicleDestroyed) {
+    destroyCar(c);
+  }
+}
+
+void PlayerDerbyScript::destroyCar(const core::Collision& c) {
+  if (auto* body = RB.get()) {
+    const glm::vec3 at = c.contacts.empty() ? transform().position() : c.contacts.front().point;
+    body->addVelocityChangeAtPoint(kWreckPush, at);
+  }
+  vehicleDestroyed = true;
+  gameObject().setTag("Untagged");
+  wreckCar(gameObject(), carController.get(), wheelModels, effects(), WheelDebris::Drop);
+  invoke("RemoveCar", kRemoveAfterSeconds, [this] { RemoveCar(); });
+  if (DerbyRun* run = managerScript.get()) run->MissionFail();
+}
+
+void PlayerDerbyScript::RemoveCar() { world().destroy(gameObject()); }
+
+}  // namespace velmora::game::derby

@@ -1,0 +1,16 @@
+#pragma once
+// Private to the level loaders: the parts every mode's level file shares (poses, boxes, zones,
+// track pieces), read with the same checks and messages as the stunt files.
+#include "game/level/data/json_reader.h"
+#include "game/level/data/level_data.h"
+
+namespace velmora::game::level::detail {
+
+inline constexpr double kLevelWorldLimitMetres = 5000.0;  // the reach of every level position
+
+Pose readPose(const Node& n);
+Box readBox(const Node& n);   // position, rotation, size; other keys left to the caller
+Box readZone(const Node& n);  // a box with nothing else
+Piece readPiece(const Node& n);
+
+}  // namespace velmora::game::level::detail
