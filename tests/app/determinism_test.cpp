@@ -47,7 +47,8 @@ class Determinism : public ::testing::TestWithParam<Case> {
     options.seed = seed;
     ScriptRunner runner;
     std::ostringstream out, err;
-    EXPECT_TRUE(runner.load(GetParam().script, err)) << err.str();
+    // The platform's date is set, so the day the saved store records is the same in both runs.
+    EXPECT_TRUE(runner.load(std::string("clock 2027-03-05T09:00:00\n") + GetParam().script, err)) << err.str();
     std::uint64_t hash = 0;
     {
       Session session(options);
