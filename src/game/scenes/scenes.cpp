@@ -9,6 +9,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/race_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -32,6 +33,7 @@ void registerScenes(core::World& world) {
   registerTestArena(world);
   registerDemoScene(world);
   registerGameScene(world);
+  registerRaceScenes(world);
 }
 
 void createPersistentServices(core::World& world) {

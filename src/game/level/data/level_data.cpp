@@ -9,6 +9,7 @@
 
 #include "game/level/data/car_data.h"
 #include "game/level/data/json_reader.h"
+#include "game/level/data/level_parts_reader.h"
 
 namespace velmora::game::level {
 
@@ -62,6 +63,11 @@ const PieceRule& ruleFor(PieceType type) {
   return kPieceRules[0];
 }
 
+}  // namespace
+
+// The parts every mode's level file shares, read the same way everywhere.
+namespace detail {
+
 Pose readPose(const Node& n) {
   n.only({"position", "rotation"});
   Pose p;
@@ -85,7 +91,7 @@ Box readZone(const Node& n) {
   return readBox(n);
 }
 
-double degrees(double radians) { return glm::degrees(radians); }
+static double degrees(double radians) { return glm::degrees(radians); }
 
 Piece readPiece(const Node& n) {
   n.expectObject();
@@ -149,6 +155,15 @@ Piece readPiece(const Node& n) {
   }
   return p;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::readPiece;
+using detail::readPose;
+using detail::readZone;
+using detail::readBox;
 
 IntroPath readIntroPath(const Node& n) {
   n.only({"points", "currentPathObject", "RestartingPoint", "movingSpeed", "damping", "DistanceFrompoint"});
