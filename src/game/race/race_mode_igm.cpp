@@ -1,5 +1,7 @@
 #include "game/race/race_mode_igm.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
@@ -101,7 +103,7 @@ void RaceModeIGM::SpawnPlayerVehicle() {
   if (auto* script = p->getComponent<PlayerRaceScript>()) script->managerScript = this;
   if (auto* pilot = p->getComponent<vehicle::Autopilot>()) {
     if (LevelDataRaceModeScript* data = playedLevel()) pilot->setPath(data->autopilotPath.get());
-    if (auto* car = carOf(p)) pilot->maxSpeedKmh = car->topSpeedKmh();
+    if (auto* car = carOf(p)) pilot->maxSpeedKmh = std::min(car->topSpeedKmh(), kAutopilotKmh);
   }
   holdOnGrid(*p, true);
 }

@@ -45,6 +45,8 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
   // through each other, the derby switches them back on.
   static constexpr int kOpponentLayer = 8;
   static constexpr int kPlayerLayer = 10;
+  // The autopilot races at most this fast: the brake zones before the turns are laid out for it.
+  static constexpr float kAutopilotKmh = 125.0f;
 
   // --- the race's own operations
   void SpawnOpponentVehicle();
