@@ -27,6 +27,8 @@ const Case kCases[] = {
               "autopilot on\nadvance 25\n"},
     {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
                      "autopilot on\nadvance 45\n"},
+    {"race", "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
+             "advance 30\n"},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {

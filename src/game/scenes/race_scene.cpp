@@ -219,7 +219,7 @@ void buildOpponentFollow(core::World& world, const RaceRunData& data) {
 // The starting lights: four lamps on a panel that slides down into view when it is shown and
 // back up once "SlideDown" goes false.
 void buildLightsPanel(core::World& world, core::GameObject& layer, RaceModeIGM& m) {
-  constexpr glm::vec2 kShown{0.0f, -110.0f}, kHidden{0.0f, 160.0f};
+  constexpr glm::vec2 kShown{0.0f, -190.0f}, kHidden{0.0f, 160.0f};
   ui::Image& plate = image(world, "LightsPanel", layer, {{0.5f, 1.0f}, {0.5f, 0.5f}, kShown, {520, 150}},
                            {0.05f, 0.05f, 0.06f, 0.85f});
   core::GameObject& panelObj = plate.gameObject();
