@@ -1,4 +1,4 @@
-// Loads every stunt level, car template and the garage colours under an assets folder, prints one
+// Loads every stunt and race level, car template and the garage colours under an assets folder, prints one
 // line per file, "OK" or what is wrong with it, and exits non-zero if any file is bad. Levels that
 // load are also checked as designs (route, checkpoints, kill zones, jumps).
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "game/level/data/derby_level_data.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/level_review.h"
+#include "game/level/data/race_level_data.h"
 
 namespace lvl = velmora::game::level;
 
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= lvl::derbyLevelCount(assets); ++n) {
     const std::filesystem::path file = lvl::derbyLevelPath(assets, n);
     bad += report(file.string(), lvl::loadDerbyLevel(file).error) ? 0 : 1;
+  }
+  // Race levels: the loader counts the grid, the paths and the templates against the opponents.
+  for (int n = 1; n <= lvl::raceLevelCount(assets); ++n) {
+    const std::filesystem::path file = lvl::raceLevelPath(assets, n);
+    bad += report(file.string(), lvl::loadRaceLevel(file).error) ? 0 : 1;
   }
   for (int n = 0; n < lvl::kCarCount; ++n) {
     const std::filesystem::path file = lvl::carPath(assets, n);

@@ -258,6 +258,17 @@ Shader rays() {
   };
 }
 
+// A starting-light lamp in its black housing: lit, it glows in its colour; off, a dark lens.
+Shader lamp(Rgba lens) {
+  return [lens](double x, double y) -> Rgba {
+    const double d = disc(x, y, 0.95);
+    if (d > 0) return {0, 0, 0, 0};
+    if (d > -0.14) return {0.08, 0.08, 0.09, 1};  // housing
+    const double shine = std::max(0.0, 1.0 - std::hypot(x + 0.25, y - 0.3) * 1.6);
+    return {std::min(lens.r + 0.5 * shine, 1.0), std::min(lens.g + 0.5 * shine, 1.0), std::min(lens.b + 0.5 * shine, 1.0), 1};
+  };
+}
+
 // A rounded panel filling a wide picture, lighter along its top edge; `edge` outlines it.
 Shader roundedPanel(double aspect, Rgba fill, Rgba edge) {
   return [aspect, fill, edge](double x, double y) -> Rgba {
@@ -316,6 +327,9 @@ int main(int argc, char** argv) {
       {"fire", fireStrip(512.0 / 128.0), 512, 128},
       {"sound_on", speaker(true)},
       {"sound_off", speaker(false)},
+      {"light_off", lamp({0.16, 0.16, 0.18, 1})},
+      {"light_red", lamp({0.92, 0.08, 0.06, 1})},
+      {"light_green", lamp({0.10, 0.85, 0.25, 1})},
   };
   for (const auto& icon : icons) {
     const auto file = out / (std::string(icon.name) + ".png");

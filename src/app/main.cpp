@@ -1,4 +1,5 @@
 // Velmora: start the game, or run it headless with a script.
+#include <algorithm>
 #include <stdlib.h>
 
 #include <charconv>
@@ -14,6 +15,7 @@
 #include "app/monkey.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/race_table.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -97,6 +99,8 @@ int run(int argc, char** argv) {
   bool autopilot = false;
   bool stuntTable = false, stuntTableShort = false;
   bool demo = false;
+  bool raceTable = false;
+  std::vector<int> raceTableLevels;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
   double seconds = 10.0;
@@ -106,6 +110,12 @@ int run(int argc, char** argv) {
                "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
   cli.add_flag("--stunt-table-short", stuntTableShort,
                "The stunt table's short form: car 6 on every level, the cars that once failed, the keyboard bot");
+  cli.add_flag("--race-table", raceTable,
+               "Race every race level with the autopilot (car 10; car 0 on levels 1-3), then each with the "
+               "opponents alone, and print the table");
+  cli.add_option("--race-table-levels", raceTableLevels, "With --race-table: only these levels (e.g. 1,4)")
+      ->delimiter(',')
+      ->check(CLI::Range(1, 99));
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -148,6 +158,14 @@ int run(int argc, char** argv) {
   }
 
   if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
+  if (raceTable) {
+    std::vector<app::RaceTableRun> runs = app::fullRaceTable(options);
+    if (!raceTableLevels.empty())
+      std::erase_if(runs, [&](const app::RaceTableRun& r) {
+        return std::find(raceTableLevels.begin(), raceTableLevels.end(), r.level) == raceTableLevels.end();
+      });
+    return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
+  }
   if (monkeySeconds >= 0.0) {
     const bool scratch = options.dataDir.empty();
     if (scratch) {

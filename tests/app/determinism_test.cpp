@@ -29,6 +29,8 @@ const Case kCases[] = {
                      "autopilot on\nadvance 45\n"},
     {"derby", "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
               "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n"},
+    {"race", "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
+             "advance 30\n"},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {

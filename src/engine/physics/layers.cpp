@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/run_statics.h"
+
 namespace velmora::engine::physics {
 namespace {
 
@@ -15,6 +17,9 @@ Matrix& matrix() {
   static Matrix m;
   return m;
 }
+
+// A new run of the app starts with every pair colliding, whatever the last run's scenes switched.
+const bool kMatrixResetRegistered = engine::core::registerRunStatic([] { matrix().rows.fill(kAllLayers); });
 
 bool valid(int layer) { return layer >= 0 && layer < kLayerCount; }
 

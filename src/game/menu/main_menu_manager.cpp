@@ -242,6 +242,8 @@ void MainMenuManager::openUnlockedMode(int modeLocks, core::GameObject* levelLis
 
 void MainMenuManager::ClickPlayTrial(int mode) {
   if (mode == static_cast<int>(state::ModeLevel::RaceMode)) {
+    // The trial is a race: its HUD routes the lives by the mode, which a locked mode never got.
+    if (GameManager* gm = GameManager::instance.get()) gm->currentMode = state::Mode::Racing;
     Prefs::SetInt(keys::CURRENT_LEVEL, 1);
     startLoading(kRaceTrialScene);
   } else if (mode == static_cast<int>(state::ModeLevel::DerbyMode)) {

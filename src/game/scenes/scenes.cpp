@@ -10,6 +10,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/race_scene.h"
 #include "game/scenes/test_arena.h"
 
 namespace velmora::game::scenes {
@@ -34,6 +35,7 @@ void registerScenes(core::World& world) {
   registerDemoScene(world);
   registerGameScene(world);
   registerDerbyScenes(world);
+  registerRaceScenes(world);
 }
 
 void createPersistentServices(core::World& world) {

@@ -91,7 +91,7 @@ Box readZone(const Node& n) {
   return readBox(n);
 }
 
-double degrees(double radians) { return glm::degrees(radians); }
+static double degrees(double radians) { return glm::degrees(radians); }
 
 Piece readPiece(const Node& n) {
   n.expectObject();

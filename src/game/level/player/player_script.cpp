@@ -1,17 +1,10 @@
 #include "game/level/player/player_script.h"
 
-#include "engine/vehicle/ai_car_controller.h"
-
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/vehicle/chase_camera.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/level/player/number_coin.h"
+#include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
-#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -37,23 +30,7 @@ void CarEvent::raise() {
   }
 }
 
-namespace {
-void collectActive(core::GameObject& parent, std::vector<PlayerScript::ObjectRef>& out) {
-  for (core::Transform* child : parent.transform().children()) {
-    core::GameObject& o = child->gameObject();
-    // An inactive checkpoint (and everything under it) is not part of this level's path.
-    if (!o.activeInHierarchy()) continue;
-    out.emplace_back(&o);
-    collectActive(o, out);
-  }
-}
-}  // namespace
-
-std::vector<PlayerScript::ObjectRef> PlayerScript::GetPathPoints() const {
-  std::vector<ObjectRef> out;
-  if (core::GameObject* group = PathGroup.get()) collectActive(*group, out);
-  return out;
-}
+std::vector<PlayerScript::ObjectRef> PlayerScript::GetPathPoints() const { return checkpointPath(PathGroup.get()); }
 
 void PlayerScript::start() {
   car_ = gameObject().getComponent<engine::vehicle::CarController>();
@@ -77,19 +54,7 @@ void PlayerScript::onTriggerEnter(core::GameObject& other) {
   } else if (other.compareTag("collider") && !winGame) {
     Respawn();
   }
-  if (other.compareTag("Coin")) {
-    if (auto* sound = state::SoundManager::instance.get()) sound->CallSourceCoin();
-    const NumberCoin* coin = other.getComponent<NumberCoin>();
-    const int number = coin ? coin->number : -1;
-    if (number >= 0 && number < static_cast<int>(path.size())) {
-      PosReset = path[number];
-    } else {
-      core::logWarn("PlayerScript: coin {} stands for checkpoint {}, outside the path of {}", other.name(), number,
-                    path.size());
-    }
-    other.setActive(false);
-    if (UIGamePlay* hud = UIGamePlay::instance.get()) hud->EarnCoinGameplay();
-  }
+  if (other.compareTag("Coin")) pickUpCoin(other, path, PosReset);
 }
 
 void PlayerScript::Respawn() {
@@ -113,17 +78,8 @@ bool PlayerScript::moveToReset() {
   core::GameObject* reset = PosReset.get();
   if (!reset) return false;
   oldCarDialogControl.raise();
-  const glm::vec3 position = reset->transform().position();
-  const glm::quat rotation = reset->transform().rotation();
-  if (auto* body = RB.get()) body->setVelocity({0, 0, 0});
-  engine::physics::place(gameObject(), position, rotation, false);
   StuntRun* run = managerScript.get();
-  engine::vehicle::ChaseCamera* cam = run ? run->followCamera() : nullptr;
-  if (!cam) cam = world().findFirst<engine::vehicle::ChaseCamera>();
-  if (cam) cam->placeAt(position);
-  // A computer driver at the wheel (the autopilot) picks its line up again ahead of the respawn
-  // point.
-  if (auto* ai = gameObject().getComponent<engine::vehicle::AiCarController>()) ai->joinNearestAhead();
+  placeAtCheckpoint(gameObject(), *reset, run ? run->followCamera() : nullptr);
   return true;
 }
 

@@ -1,0 +1,292 @@
+#include "game/scenes/race_scene.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/platform.h"
+#include "engine/render/components.h"
+#include "engine/ui/animation_states.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/vehicle/ai_car_controller.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/engine_sound.h"
+#include "game/level/build/car_template.h"
+#include "game/level/build/track_builder.h"
+#include "game/level/data/race_level_data.h"
+#include "game/level/hud/ui_game_play.h"
+#include "game/race/ai_data.h"
+#include "game/race/finish_line.h"
+#include "game/race/opponent_follow.h"
+#include "game/race/player_race_script.h"
+#include "game/race/race_mode_igm.h"
+#include "game/scenes/level_run_ui.h"
+#include "game/scenes/level_run_world.h"
+#include "game/scenes/scene_sounds.h"
+#include "game/scenes/ui_builder.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
+
+namespace velmora::game::scenes {
+
+namespace core = engine::core;
+namespace ui = engine::ui;
+namespace render = engine::render;
+namespace vehicle = engine::vehicle;
+using race::RaceModeIGM;
+using namespace ui_build;
+
+namespace {
+
+// The see-through volume reaches this far round the followed car, so it turns see-through a
+// moment before the player's car is inside it and the player never looks at its inside.
+constexpr glm::vec3 kFollowMarginMetres{1.2f, 1.0f, 2.0f};
+// Waypoints stand this high over the track: a car put back on one lands on its wheels.
+constexpr float kWaypointLiftMetres = 0.6f;
+
+struct RaceRunData {
+  int played = 1;
+  level::RaceLevelData level;
+  std::vector<level::LoadResult<level::CarData>> cars;
+};
+
+// The played race level and the cars. A damaged level refuses the run: nothing is built, the
+// player is told and the game goes back to the menu.
+std::optional<RaceRunData> loadRaceRun(core::World& world) {
+  const std::filesystem::path assets = world.resources().root();
+  const int levelCount = level::raceLevelCount(assets);
+  RaceRunData data;
+  data.played = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
+  if (data.played < 1 || data.played > levelCount) data.played = 1;  // the manager plays level 1 then
+  auto loaded = level::loadRaceLevel(level::raceLevelPath(assets, data.played));
+  if (!loaded) {
+    core::logError("race level {} refused: {}", data.played, loaded.error);
+    if (auto* platform = world.service<engine::platform::Platform>())
+      platform->showNotice("Race " + std::to_string(data.played) + " could not be loaded.");
+    return std::nullopt;
+  }
+  data.level = *loaded;
+  data.cars = level::loadCarFiles(assets);
+  return data;
+}
+
+core::GameObject& poseObject(core::World& world, const std::string& name, core::GameObject& parent, glm::vec3 position,
+                             glm::quat rotation) {
+  core::GameObject& o = world.createObject(name, &parent);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  return o;
+}
+
+// A path's points, each facing the next (the last as the one before it): an opponent put back on
+// a waypoint looks along its path.
+core::GameObject& buildWaypoints(core::World& world, const std::string& name, core::GameObject& parent,
+                                 const std::vector<glm::vec3>& points) {
+  core::GameObject& container = world.createObject(name, &parent);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const glm::vec3 a = points[i == points.size() - 1 ? i - 1 : i], b = points[i == points.size() - 1 ? i : i + 1];
+    const float yaw = glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
+    poseObject(world, "Waypoint" + std::to_string(i), container, points[i] + glm::vec3(0, kWaypointLiftMetres, 0),
+               core::Transform::fromEuler({0.0f, yaw, 0.0f}));
+  }
+  return container;
+}
+
+core::GameObject& zone(core::World& world, const std::string& name, core::GameObject& parent, const level::Box& box,
+                       const std::string& tag) {
+  core::GameObject& o = poseObject(world, name, parent, box.position, core::Transform::fromEuler(box.rotation));
+  o.setTag(tag);
+  o.addComponent<engine::physics::BoxCollider>(box.size, engine::physics::ColliderDefinition{.isTrigger = true});
+  return o;
+}
+
+// The race's parts on top of the track the track builder draws: the grid, the opponents' paths,
+// their hazards and brake zones, the finish line's counter.
+void buildRaceParts(core::World& world, RaceModeIGM& m, race::LevelDataRaceModeScript& record,
+                    const level::RaceLevelData& data, const level::StuntTrack& track, core::GameObject& root) {
+  record.spawnPoint.emplace_back(track.spawnPoint);
+  for (std::size_t k = 1; k < data.spawnPoint.size(); ++k)
+    record.spawnPoint.emplace_back(&poseObject(world, "spawnPoint" + std::to_string(k), root, data.spawnPoint[k].position,
+                                               core::Transform::fromEuler(data.spawnPoint[k].rotation)));
+  core::GameObject& paths = world.createObject("waypoints", &root);
+  for (std::size_t k = 0; k < data.waypoints.size(); ++k)
+    record.waypoints.emplace_back(&buildWaypoints(world, "Path" + std::to_string(k), paths, data.waypoints[k]));
+  core::GameObject& hazards = world.createObject("AiHazards", &root);
+  for (std::size_t i = 0; i < data.aiHazards.size(); ++i)
+    zone(world, "AiHazard" + std::to_string(i), hazards, data.aiHazards[i], "aicollider");
+  core::GameObject& brakes = world.createObject("BrakeZones", &root);
+  for (std::size_t i = 0; i < data.brakeZones.size(); ++i)
+    zone(world, "BrakeZone" + std::to_string(i), brakes, data.brakeZones[i].box, "Untagged")
+        .addComponent<vehicle::BrakeZone>(data.brakeZones[i].targetSpeedKmh);
+  if (core::GameObject* finish = track.finish) {
+    auto& line = finish->addComponent<race::FinishLine>();
+    line.GameMAnager = &m;
+    line.position = 0;  // the player who arrives first finds no opponent counted before
+  }
+}
+
+void buildLevels(core::World& world, RaceModeIGM& m, const RaceRunData& data) {
+  const int levelCount = level::raceLevelCount(world.resources().root());
+  core::GameObject& levels = world.createObject("Levels");
+  m.LevlesScript.emplace_back();  // entry 0 is never played
+  for (int n = 1; n <= levelCount; ++n) {
+    core::GameObject& root = world.createObject("Level" + std::to_string(n), &levels);
+    root.setActive(false);
+    auto& record = root.addComponent<race::LevelDataRaceModeScript>();
+    m.LevlesScript.emplace_back(&record);
+    if (n != data.played) continue;
+    level::StuntTrack track = level::buildStuntLevel(world, level::trackLayout(data.level), root);
+    record.checkpoints = track.checkpoints;
+    record.CameraPosition = track.cameraPosition;
+    record.finishCameraTargetPosition = track.finishCamera;
+    record.autopilotPath = track.autopilotPath;
+    record.LevelTimer = data.level.LevelTimer;
+    record.totalAICars = data.level.totalAICars;
+    record.opponents = data.level.opponents;
+    buildRaceParts(world, m, record, data.level, track, root);
+  }
+}
+
+// Every material of the car, made its own where it was shared with other cars (the glass, the
+// lights, the wheels), so fading this car leaves every other car as it is.
+std::vector<render::SharedMaterial> ownMaterials(core::GameObject& car) {
+  std::map<const render::Material*, render::SharedMaterial> copies;
+  std::vector<render::SharedMaterial> out;
+  for (render::MeshRenderer* r : car.getComponentsInChildren<render::MeshRenderer>()) {
+    if (!r->material) continue;
+    auto [it, fresh] = copies.try_emplace(r->material.get());
+    if (fresh) {
+      const render::Material& shared = *r->material;
+      it->second = render::makeMaterial(shared.name, shared.color(), shared.shader);
+      it->second->mainTexture = shared.mainTexture;
+      out.push_back(it->second);
+    }
+    r->material = it->second;
+  }
+  return out;
+}
+
+// The opponents' cars: the level's car templates with a computer driver set as the level says,
+// tagged "opponent" on the opponents' physics layer.
+std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunData& data) {
+  std::vector<core::Template> cars = level::carTemplatesFrom(data.cars);
+  engine::audio::SharedClip hum = soundClip(world, "engine_hum");
+  std::vector<core::Template> out;
+  for (std::size_t k = 0; k < data.level.opponents.size(); ++k) {
+    const level::RaceOpponent driver = data.level.opponents[k];
+    core::Template tpl = cars[static_cast<std::size_t>(driver.car)];
+    auto build = tpl.build;
+    tpl.name = "Opponent" + std::to_string(k);
+    tpl.build = [build, driver, hum](core::GameObject& root) {
+      root.setLayer(RaceModeIGM::kOpponentLayer);
+      if (build) build(root);
+      root.setTag("opponent");
+      auto& ai = root.addComponent<vehicle::AiCarController>();
+      ai.setMaxSpeedKmh(driver.maxSpeedKmh);
+      ai.setPassRadiusMetres(driver.passRadiusMetres);
+      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
+      engine.loop = true;
+      engine.playOnAwake = true;
+      engine.setVolume(0.3f);
+      root.addComponent<vehicle::EngineSound>();
+      root.addComponent<race::AiData>().carMaterials = ownMaterials(root);
+    };
+    out.push_back(std::move(tpl));
+  }
+  return out;
+}
+
+// The volume that rides with the first opponent and fades it while the player is inside.
+void buildOpponentFollow(core::World& world, const RaceRunData& data) {
+  if (data.level.totalAICars <= 0) return;
+  const auto& first = data.cars[static_cast<std::size_t>(data.level.opponents.front().car)];
+  const glm::vec3 body = first ? first->look.bodySize : level::CarLook{}.bodySize;
+  core::GameObject& volume = world.createObject("OpponentFollow");
+  volume.addComponent<engine::physics::BoxCollider>(body + 2.0f * kFollowMarginMetres,
+                                                   engine::physics::ColliderDefinition{.isTrigger = true});
+  volume.addComponent<race::OpponentFollow>();
+}
+
+// The starting lights: four lamps on a panel that slides down into view when it is shown and
+// back up once "SlideDown" goes false.
+void buildLightsPanel(core::World& world, core::GameObject& layer, RaceModeIGM& m) {
+  constexpr glm::vec2 kShown{0.0f, -190.0f}, kHidden{0.0f, 160.0f};
+  ui::Image& plate = image(world, "LightsPanel", layer, {{0.5f, 1.0f}, {0.5f, 0.5f}, kShown, {520, 150}},
+                           {0.05f, 0.05f, 0.06f, 0.85f});
+  core::GameObject& panelObj = plate.gameObject();
+  m.LightsPanel = &panelObj;
+  m.RedLight = world.resources().loadSprite("Icons/light_red");
+  m.GreenLight = world.resources().loadSprite("Icons/light_green");
+  for (int i = 0; i < 4; ++i) {
+    m.Lights[static_cast<std::size_t>(i)] =
+        &image(world, "Light" + std::to_string(i), panelObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-180.0f + 120.0f * i, 0}, {104, 104}},
+               kWhite, "Icons/light_off");
+  }
+  auto& anim = panelObj.addComponent<ui::AnimationStates>();
+  core::Ref<core::GameObject> self(&panelObj);
+  auto slide = [self](glm::vec2 to) {
+    if (auto* o = self.get()) {
+      if (auto* rect = o->getComponent<ui::RectTransform>()) ui::tweenAnchoredPosition(*rect, to, 0.4f);
+    }
+  };
+  core::Ref<ui::AnimationStates> animRef(&anim);
+  anim.defaultState = "SlideDown";
+  anim.addState("SlideDown", [self, slide, animRef, kHidden, kShown] {
+    if (auto* rect = self ? self->getComponent<ui::RectTransform>() : nullptr) rect->anchoredPosition = kHidden;
+    slide(kShown);
+    if (auto* a = animRef.get()) a->setBool("SlideDown", true);
+  });
+  anim.addState("SlideUp", [slide, kHidden] { slide(kHidden); });
+  anim.addTransition("SlideDown", false, "SlideUp");
+  panelObj.setActive(false);
+}
+
+}  // namespace
+
+void buildRaceScene(core::World& world, bool trial) {
+  std::optional<RaceRunData> data = loadRaceRun(world);
+  if (!data) {
+    world.loadScene(1);
+    return;
+  }
+  core::GameObject& managerObj = world.createObject("RaceModeIGM");
+  auto& m = managerObj.addComponent<RaceModeIGM>();
+  m.Trial = trial;
+  // The race clock runs from the scene's start, the lights included.
+  m.useTimer = true;
+  core::GameObject& hudObj = world.createObject("UIGamePlay");
+  auto& hud = hudObj.addComponent<level::UIGamePlay>();
+
+  buildRunCamera(world, m);
+  buildLevels(world, m, *data);
+  addPlayerVehicles(world, m, level::carTemplatesFrom(data->cars), [](core::GameObject& car) {
+    car.setLayer(RaceModeIGM::kPlayerLayer);
+    car.addComponent<race::PlayerRaceScript>();
+  });
+  m.OpponentPlayers = opponentTemplates(world, *data);
+  buildOpponentFollow(world, *data);
+
+  LevelRunUi ui = buildLevelRunUi(world, m, hud, &m);
+  m.controlButtons = m.OptionalItems.empty() ? nullptr : m.OptionalItems.front();
+  if (core::GameObject* fail = m.MissionFailPanel.get()) {
+    m.LevelFailInfo = &text(world, "LevelFailInfo", *fail->findChild("Card"), "", 30,
+                            {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -110}, {600, 50}});
+  }
+  buildLightsPanel(world, *ui.modeHud, m);
+}
+
+void registerRaceScenes(core::World& world) {
+  world.scenes().add(kRaceScene, kRaceBuildIndex, [](core::World& w) { buildRaceScene(w, false); });
+  world.scenes().add(kRaceTrialScene, kRaceTrialBuildIndex, [](core::World& w) { buildRaceScene(w, true); });
+}
+
+}  // namespace velmora::game::scenes
