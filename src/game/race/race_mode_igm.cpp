@@ -44,6 +44,7 @@ RaceModeIGM::RaceModeIGM() {
   rules.tightQualityLevel = 2;
   rules.setsFarClip = false;
   rules.countUpRewardTexts = true;
+  rules.pausesBeforeControls = true;  // pausing during the lights holds the grid
 }
 
 void RaceModeIGM::awake() {
@@ -209,7 +210,7 @@ void RaceModeIGM::respawnCar() {
 }
 
 void RaceModeIGM::PauseButton(core::GameObject* pausePanel) {
-  const bool pauses = isRunning();
+  const bool pauses = isPausable();
   LevelRunWithLives::PauseButton(pausePanel);
   if (pauses) pauseMarker();
 }

@@ -158,7 +158,7 @@ core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj
   return offer;
 }
 
-void buildPausePanel(core::World& world, core::GameObject& canvasObj, core::GameObject& driveTools, LevelRunManager& m) {
+void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
   core::GameObject& pause = panel(world, "PausePanel", canvasObj);
   core::GameObject& card = *pause.findChild("Card");
   text(world, "PauseTitle", card, "PAUSED", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {600, 60}});
@@ -187,12 +187,14 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, core::Game
   focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 
-  // The pause button goes with the driving controls: only a running level pauses.
-  button(world, "PauseButton", driveTools, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}}, "PauseButton",
-         [&m, panelRef] { m.PauseButton(panelRef.get()); });
+  // The pause button shows exactly while the run can pause (PauseKey keeps it so).
+  ui::Button& pauseButton = button(world, "PauseButton", canvasObj, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}},
+                                   "PauseButton", [&m, panelRef] { m.PauseButton(panelRef.get()); });
+  pauseButton.gameObject().setActive(false);
   auto& key = canvasObj.addComponent<level::PauseKey>();
   key.run = &m;
   key.pausePanel = &pause;
+  key.pauseButton = &pauseButton.gameObject();
 }
 
 void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
@@ -321,7 +323,7 @@ LevelRunUi buildLevelRunUi(core::World& world, LevelRunManager& run, UIGamePlay&
   buildHud(world, canvasObj, run, hud, lives != nullptr);
   out.driveTools = &buildDriveControls(world, canvasObj, run, lives);
   out.modeHud = &group(world, "ModeHud", canvasObj);
-  buildPausePanel(world, canvasObj, *out.driveTools, run);
+  buildPausePanel(world, canvasObj, run);
   buildCompletePanel(world, canvasObj, run);
   buildFailAndTimePanels(world, canvasObj, run);
   if (lives) buildLifePanels(world, canvasObj, hud);

@@ -139,6 +139,11 @@ void LevelRunManager::colourTimerDisplay() {
 
 bool LevelRunManager::isRunning() const { return controlsShown_ && !GameFinished && world().timeScale() > 0.0f; }
 
+bool LevelRunManager::isPausable() const {
+  if (paused_ || GameFinished || world().timeScale() <= 0.0f) return false;
+  return controlsShown_ || (rules.pausesBeforeControls && !controlsEverShown_);
+}
+
 // ------------------------------------------------------------------ start-up steps
 
 void LevelRunManager::SetControls() {
@@ -198,6 +203,7 @@ void LevelRunManager::HideObjects() {
 void LevelRunManager::ShowObjects() {
   for (auto& o : OptionalItems) setActive(o, true);
   controlsShown_ = true;
+  controlsEverShown_ = true;
   setPlayerCarDriven(!GameFinished);
   if (useSteeringWheel) engine::vehicle::controlSettings().steeringWheelControl = true;
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(false);
@@ -301,7 +307,7 @@ void LevelRunManager::freezePlayerCar(bool frozen) {
 void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // Only a running level pauses: resuming from under a time-out, out-of-lives or complete panel
   // would start the clock under it.
-  if (!isRunning()) return;
+  if (!isPausable()) return;
   paused_ = true;
   showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);

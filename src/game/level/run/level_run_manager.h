@@ -43,6 +43,7 @@ struct RunRules {
   int tightQualityLevel = 2;
   bool setsFarClip = true;                        // far clip 500 m / 300 m with the quality
   bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
+  bool pausesBeforeControls = false;              // a start (the race's lights) may be paused
 };
 
 class LevelRunManager : public core::Component {
@@ -132,6 +133,9 @@ class LevelRunManager : public core::Component {
   int levelEntryCount() const { return static_cast<int>(LevlesScript.size()); }
   // True while the run is on: the driving controls are shown, the level is not won, time runs.
   bool isRunning() const;
+  // True while the pause button works: the run is on (or, where the mode allows it, still before
+  // its driving controls first show), nothing is won and no panel holds time still.
+  bool isPausable() const;
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
@@ -166,6 +170,7 @@ class LevelRunManager : public core::Component {
  private:
   int playedCar_ = 0;
   bool controlsShown_ = false;
+  bool controlsEverShown_ = false;
   bool paused_ = false;
   void setPlayerCarDriven(bool driven);
   void highlightScheme(int scheme);

@@ -9,15 +9,18 @@ namespace velmora::game::level {
 void PauseKey::update() {
   const auto* input = world().service<engine::platform::Input>();
   LevelRunManager* r = run.get();
-  if (!input || !r) return;
+  if (!r) return;
+  if (auto* button = pauseButton.get(); button && button->activeSelf() != r->isPausable())
+    button->setActive(r->isPausable());
+  if (!input) return;
   // Only a level that was already running when the frame began: the Escape that just closed a
   // panel (the pause panel's own resume among them) is not a new pause.
-  if (r->isRunning() && wasRunning_) {
+  if (r->isPausable() && wasRunning_) {
     const auto* platform = world().service<engine::platform::Platform>();
     const bool escapeIsOurs = !platform || !platform->isAndroid();
     if (input->getKeyDown("p") || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
   }
-  wasRunning_ = r->isRunning();
+  wasRunning_ = r->isPausable();
 }
 
 }  // namespace velmora::game::level

@@ -1,6 +1,7 @@
 #pragma once
-// Escape or P pauses a running level from the keyboard, as the pause button does. On a phone the
-// back key stays the game's own, so there only P pauses.
+// Escape or P pauses a running level from the keyboard, as the pause button does (on a phone the
+// back key stays the game's own, so there only P pauses); and the pause button shows exactly
+// while a pause is possible.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -13,6 +14,7 @@ class PauseKey : public engine::core::Component {
  public:
   engine::core::Ref<LevelRunManager> run;
   engine::core::Ref<engine::core::GameObject> pausePanel;
+  engine::core::Ref<engine::core::GameObject> pauseButton;
 
  protected:
   void update() override;
