@@ -7,6 +7,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/scratch_session.h"
 #include "app/script.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
@@ -96,30 +97,6 @@ Result drive(Session& session, const Run& run) {
   return r;
 }
 
-
-// Runs `body` on a session whose store lives in a scratch folder, so the player's own progress
-// stays out of it (the runs write levels, cars and coins).
-template <typename Body>
-bool inScratchSession(const AppOptions& options, std::ostream& out, Body body) {
-  char pattern[] = "/tmp/velmora-table-XXXXXX";
-  const char* scratch = mkdtemp(pattern);
-  if (!scratch) {
-    out << "velmora: no scratch folder for the runs\n";
-    return false;
-  }
-  AppOptions o = options;
-  o.dataDir = scratch;
-  engine::core::setConsoleLogging(false);
-  bool ok = false;
-  {
-    Session session(o);
-    session.frames(2);
-    ok = body(session, o);
-  }
-  engine::core::setConsoleLogging(true);
-  std::filesystem::remove_all(scratch);
-  return ok;
-}
 
 }  // namespace
 

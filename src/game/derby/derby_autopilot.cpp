@@ -1,9 +1,19 @@
 #include "game/derby/derby_autopilot.h"
 
+#include <algorithm>
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/world.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_input.h"
+#include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 
 namespace velmora::game::derby {
@@ -11,6 +21,18 @@ namespace velmora::game::derby {
 namespace core = engine::core;
 
 namespace {
+// The floor is looked for this far ahead: about a second of driving, never less than a car's length.
+constexpr float kLookAheadSeconds = 0.8f;
+constexpr float kMinLookMetres = 4.0f;
+constexpr float kMaxLookMetres = 16.0f;
+// A probe starts this high above the car's height and finds floor within this depth.
+constexpr float kProbeLiftMetres = 2.5f;
+constexpr float kProbeDepthMetres = 6.0f;
+constexpr int kProbeEverySteps = 5;
+// Cars are no floor: the probe passes through them.
+constexpr std::uint32_t kFloorLayers =
+    engine::physics::kAllLayers & ~(1u << DerbyModeIGM::kPlayerLayer) & ~(1u << DerbyModeIGM::kOpponentLayer);
+
 bool anyActiveTagged(core::World& world, std::string_view tag) {
   for (core::GameObject* o : world.liveObjects()) {
     if (o->activeInHierarchy() && o->compareTag(tag)) return true;
@@ -19,21 +41,62 @@ bool anyActiveTagged(core::World& world, std::string_view tag) {
 }
 }  // namespace
 
+bool DerbyAutopilot::floorEndsAhead() const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
+  if (!physics || !body) return false;
+  const glm::vec3 v = body->velocity();
+  const glm::vec2 flat(v.x, v.z);
+  const float speed = glm::length(flat);
+  glm::vec3 heading = transform().forward();
+  if (speed > 2.0f) heading = glm::vec3(flat.x, 0.0f, flat.y) / speed;
+  heading.y = 0.0f;
+  if (glm::length(heading) < 1e-3f) return false;
+  heading = glm::normalize(heading);
+  const float look = std::clamp(speed * kLookAheadSeconds, kMinLookMetres, kMaxLookMetres);
+  const glm::vec3 probe = transform().position() + heading * look + glm::vec3(0.0f, kProbeLiftMetres, 0.0f);
+  return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
+}
+
+void DerbyAutopilot::chase(std::string_view tag, core::GameObject* now) {
+  auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
+  if (!pilot) return;
+  pilot->chaseTag = std::string(tag);
+  // The autopilot retargets only twice a second: turn at once.
+  if (now) {
+    if (auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>()) driver->setTarget(now);
+  }
+}
+
 void DerbyAutopilot::fixedUpdate() {
   const auto* input = world().service<engine::vehicle::PlayerInput>();
   DerbyRun* r = run.get();
   auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
   if (!input || !input->autopilot || !r || !pilot) return;
-  sinceRocket_ += core::Time::kFixedDeltaSeconds;
-  // Twice a second is as often as the autopilot retargets anyway.
-  if (world().time().fixedStepCount % 25 == 0) {
-    const auto* self = gameObject().getComponent<PlayerDerbyScript>();
-    const bool low = self && self->Health <= kLowHealth;
-    pilot->chaseTag = low && anyActiveTagged(world(), "life") ? "life" : "opponent";
+  if (!home_) {
+    core::GameObject& mark = world().createObject("DerbyAutopilotHome");
+    mark.transform().setPosition(transform().position());
+    mark.setTag(std::string(kHomeTag));
+    home_ = &mark;
   }
-  // Only while the button could be pressed: the car is driven and the run is on.
+  const float dt = core::Time::kFixedDeltaSeconds;
+  sinceRocket_ += dt;
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
+
+  const bool wasRetreating = retreating();
+  retreat_ = std::max(0.0f, retreat_ - dt);
+  if (driven && world().time().fixedStepCount % kProbeEverySteps == 0 && floorEndsAhead()) {
+    if (!wasRetreating) chase(kHomeTag, home_.get());
+    retreat_ = kRetreatSeconds;
+  }
+  // Twice a second is as often as the autopilot retargets anyway.
+  if (!retreating() && (wasRetreating || world().time().fixedStepCount % 25 == 0)) {
+    const auto* self = gameObject().getComponent<PlayerDerbyScript>();
+    const bool low = self && self->Health <= kLowHealth;
+    chase(low && anyActiveTagged(world(), "life") ? "life" : "opponent", nullptr);
+  }
+  // Only while the button could be pressed: the car is driven and the run is on.
   if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), "opponent")) {
     sinceRocket_ = 0.0f;
     r->ClickButtonRocket();
