@@ -9,6 +9,8 @@
 #include "app/scratch_session.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/derby/ai_derby_script.h"
+#include "game/derby/derby_autopilot.h"
+#include "engine/vehicle/ai_car_controller.h"
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 #include "game/level/data/derby_level_data.h"
@@ -80,8 +82,12 @@ Result fight(Session& session, const Run& run) {
       auto* script = cars[i] ? cars[i]->getComponent<derby::aiDerbyScript>() : nullptr;
       if (script && script->wreckedBy()) wrecked[i] = script->wreckedBy();
     }
+    if (f % 250 == 0 && m->Player) { auto pp = m->Player->transform().position(); auto* ap = m->Player->getComponent<game::derby::DerbyAutopilot>(); auto* d = m->Player->getComponent<engine::vehicle::AiCarController>(); auto* tg = d ? d->target() : nullptr;
+      fprintf(stderr, "DBG t=%.0f player %.1f %.1f %.1f retreat %d target %s mode %d\n", world.time().time, pp.x, pp.y, pp.z, ap && ap->retreating(), tg ? tg->name().c_str() : "-", d ? (int)d->mode() : -1);
+      for (auto& c : cars) if (c) { auto q = c->transform().position(); fprintf(stderr, "   %s %.1f %.1f %.1f tag %s\n", c->name().c_str(), q.x, q.y, q.z, c->tag().c_str()); } }
     if (m->startGame && !m->useTimer && !m->GameFinished) break;  // timed out: the game froze
   }
+  for (auto& c : cars) if (auto* sc = c ? c->getComponent<derby::aiDerbyScript>() : nullptr) fprintf(stderr, "DBG opp health %d\n", sc->Health);
   for (const auto& w : wrecked) {
     if (!w) continue;
     if (*w == Form::C) ++r.byFall;
@@ -111,6 +117,7 @@ bool runDerbyTable(const AppOptions& options, std::ostream& out, bool shortTable
       for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) runs.push_back({level, 10});
       for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
     }
+    if (getenv("DBG_LEVEL")) runs = {{atoi(getenv("DBG_LEVEL")), atoi(getenv("DBG_CAR"))}};
     out << fmt::format("{} runs: the derby autopilot with car 10 on {}, car 0 on {}\n", runs.size(),
                        shortTable ? "arenas 1, 5 and 10" : "every arena", shortTable ? "arena 1" : "arenas 1-3");
     out << "level  car  result       time used  limit  opponents  by ram  by rocket  by fall  health left  chances used\n";

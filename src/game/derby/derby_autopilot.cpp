@@ -13,6 +13,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_input.h"
+#include "game/derby/bullet_derby.h"
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 
@@ -28,6 +29,7 @@ constexpr float kMaxLookMetres = 16.0f;
 // A probe starts this high above the car's height and finds floor within this depth.
 constexpr float kProbeLiftMetres = 2.5f;
 constexpr float kProbeDepthMetres = 6.0f;
+constexpr float kWallProbeLiftMetres = 0.5f;
 constexpr int kProbeEverySteps = 5;
 // Cars are no floor: the probe passes through them.
 constexpr std::uint32_t kFloorLayers =
@@ -54,6 +56,9 @@ bool DerbyAutopilot::floorEndsAhead() const {
   if (glm::length(heading) < 1e-3f) return false;
   heading = glm::normalize(heading);
   const float look = std::clamp(speed * kLookAheadSeconds, kMinLookMetres, kMaxLookMetres);
+  // A wall or a pillar on the way holds the car in: the floor may end behind it.
+  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, kWallProbeLiftMetres, 0.0f);
+  if (physics->raycast(eye, heading, look, kFloorLayers, false)) return false;
   const glm::vec3 probe = transform().position() + heading * look + glm::vec3(0.0f, kProbeLiftMetres, 0.0f);
   return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
 }
@@ -68,16 +73,40 @@ void DerbyAutopilot::chase(std::string_view tag, core::GameObject* now) {
   }
 }
 
+// The nearest rocket pick-up lying in the arena; a taken one stays in the scene, hidden.
+core::GameObject* DerbyAutopilot::nearestAmmo() const {
+  core::GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  const glm::vec3 p = transform().position();
+  for (core::GameObject* o : world().liveObjects()) {
+    if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
+    const auto* ammo = o->getComponent<BulletDerby>();
+    const auto* box = ammo ? ammo->box.get() : nullptr;
+    if (!box || !box->enabled()) continue;
+    const float d = glm::length(o->transform().position() - p);
+    if (!best || d < bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void DerbyAutopilot::goTo(glm::vec3 at) {
+  goal_->transform().setPosition(at);
+  chase(kGoalTag, goal_.get());
+}
+
 void DerbyAutopilot::fixedUpdate() {
   const auto* input = world().service<engine::vehicle::PlayerInput>();
   DerbyRun* r = run.get();
   auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
   if (!input || !input->autopilot || !r || !pilot) return;
-  if (!home_) {
-    core::GameObject& mark = world().createObject("DerbyAutopilotHome");
-    mark.transform().setPosition(transform().position());
-    mark.setTag(std::string(kHomeTag));
-    home_ = &mark;
+  if (!goal_) {
+    core::GameObject& mark = world().createObject("DerbyAutopilotGoal");
+    mark.setTag(std::string(kGoalTag));
+    goal_ = &mark;
+    home_ = transform().position();
   }
   const float dt = core::Time::kFixedDeltaSeconds;
   sinceRocket_ += dt;
@@ -87,14 +116,17 @@ void DerbyAutopilot::fixedUpdate() {
   const bool wasRetreating = retreating();
   retreat_ = std::max(0.0f, retreat_ - dt);
   if (driven && world().time().fixedStepCount % kProbeEverySteps == 0 && floorEndsAhead()) {
-    if (!wasRetreating) chase(kHomeTag, home_.get());
+    if (!wasRetreating) goTo(home_);
     retreat_ = kRetreatSeconds;
   }
   // Twice a second is as often as the autopilot retargets anyway.
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % 25 == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && self->Health <= kLowHealth;
-    chase(low && anyActiveTagged(world(), "life") ? "life" : "opponent", nullptr);
+    core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
+    if (low && anyActiveTagged(world(), "life")) chase("life", nullptr);
+    else if (ammo) goTo(ammo->transform().position());
+    else chase("opponent", nullptr);
   }
   // Only while the button could be pressed: the car is driven and the run is on.
   if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), "opponent")) {

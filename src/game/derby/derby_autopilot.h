@@ -1,10 +1,13 @@
 #pragma once
 // The computer at the player's wheel in the derby (with `autopilot on` or --autopilot): it rams
-// the opponents, goes for a health pick-up when low, turns back towards its start when the floor
+// the opponents, goes for a health pick-up when low and for rocket ammunition when out of
+// rockets, turns back towards its start when the floor
 // ends ahead (an arena's edge or a drop), and fires a rocket whenever it has one and the rocket
 // button could be pressed. The driving is the car's Autopilot chasing a tag; this component only
 // picks the tag and presses the button.
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/interface_ref.h"
@@ -19,10 +22,10 @@ class DerbyAutopilot : public engine::core::Component {
  public:
   engine::core::InterfaceRef<DerbyRun> run;  // handed over by the run that spawns the car
 
-  static constexpr int kLowHealth = 40;          // at or below it the car goes for health
+  static constexpr int kLowHealth = 60;          // at or below it the car goes for health
   static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
   static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
-  static constexpr std::string_view kHomeTag = "DerbyAutopilotHome";
+  static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }
 
@@ -32,9 +35,12 @@ class DerbyAutopilot : public engine::core::Component {
  private:
   bool floorEndsAhead() const;
   void chase(std::string_view tag, engine::core::GameObject* now);
+  void goTo(glm::vec3 at);  // the goal mark there, and after it
+  engine::core::GameObject* nearestAmmo() const;
   float sinceRocket_ = 0.0f;
   float retreat_ = 0.0f;
-  engine::core::Ref<engine::core::GameObject> home_;  // a mark on the car's start, made at its first step
+  engine::core::Ref<engine::core::GameObject> goal_;  // where it drives when not after a car or a pick-up
+  glm::vec3 home_{0.0f};                              // the car's start: away from every edge
 };
 
 }  // namespace velmora::game::derby

@@ -38,7 +38,8 @@ void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
   } else if (other.compareTag("life")) {
     other.setActive(false);
     if (run) run->startSpawnHealthObj();
-    Health = std::min(Health + kPickUpHealth, kFullHealth);
+    // Capped at a full bar, but never taking away what a sturdier car starts with above it.
+    Health = std::max(Health, std::min(Health + kPickUpHealth, kFullHealth));
     showBar(true);
     showHealthStage(effects(), Health, true);
   } else if (other.compareTag("Coin")) {
@@ -63,6 +64,7 @@ void PlayerDerbyScript::hit(const core::Collision& c) {
   if (Health > 0) {
     if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
     Health -= kHitDamage;
+    fprintf(stderr, "DBG hit by %s at %.1f m/s t=%.1f\n", c.other->name().c_str(), glm::length(c.relativeVelocity), world().time().time);
     showBar(false);
     showHealthStage(effects(), Health, false);
     if (!c.contacts.empty()) sparksAt(gameObject(), c.contacts.front().point);

@@ -342,6 +342,14 @@ void buildDerbyScene(core::World& world, bool trial) {
     addCarEffects(w, car, script);
     car.addComponent<derby::DerbyAutopilot>();
   });
+  // Each car's starting health is its template's.
+  for (std::size_t i = 0; i < m.PlayerVehicles.size() && i < data->cars.size(); ++i) {
+    core::Template& tpl = m.PlayerVehicles[i];
+    tpl.build = [build = std::move(tpl.build), health = data->cars[i] ? data->cars[i]->derbyHealth : level::kDefaultDerbyHealth](core::GameObject& car) {
+      if (build) build(car);
+      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = health;
+    };
+  }
 
   LevelRunUi ui = buildLevelRunUi(world, m, hud, nullptr);
   m.useTimer = true;  // the time limit runs from the end of the countdown
