@@ -61,6 +61,8 @@ Result fight(Session& session, const Run& run) {
     store->setInt("SelectedVehicle", run.car);
   }
   auto& world = session.app().world();
+  // Each run on the same seed, so a row comes out the same alone or in the table.
+  world.random().setSeed(session.options().seed);
   world.loadScene(game::scenes::kDerbyScene);
   session.frames(kStartTheRaceFrames);
   Result r;
@@ -82,6 +84,8 @@ Result fight(Session& session, const Run& run) {
       auto* script = cars[i] ? cars[i]->getComponent<derby::aiDerbyScript>() : nullptr;
       if (script && script->wreckedBy()) wrecked[i] = script->wreckedBy();
     }
+    static glm::vec3 last[50]; if (m->Player) { for (int k = 49; k > 0; --k) last[k] = last[k-1]; last[0] = m->Player->transform().position(); }
+    static int chances = 2; if (m->TotalChancesleft != chances) { chances = m->TotalChancesleft; fprintf(stderr, "DBG FALL t=%.1f path:", world.time().time); for (int k = 49; k >= 0; k -= 7) fprintf(stderr, " (%.0f %.1f %.0f)", last[k].x, last[k].y, last[k].z); fprintf(stderr, "\n"); }
     if (f % 250 == 0 && m->Player) { auto pp = m->Player->transform().position(); auto* ap = m->Player->getComponent<game::derby::DerbyAutopilot>(); auto* d = m->Player->getComponent<engine::vehicle::AiCarController>(); auto* tg = d ? d->target() : nullptr;
       fprintf(stderr, "DBG t=%.0f player %.1f %.1f %.1f retreat %d target %s mode %d\n", world.time().time, pp.x, pp.y, pp.z, ap && ap->retreating(), tg ? tg->name().c_str() : "-", d ? (int)d->mode() : -1);
       for (auto& c : cars) if (c) { auto q = c->transform().position(); fprintf(stderr, "   %s %.1f %.1f %.1f tag %s\n", c->name().c_str(), q.x, q.y, q.z, c->tag().c_str()); } }

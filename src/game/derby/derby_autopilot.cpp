@@ -30,7 +30,8 @@ constexpr float kMaxLookMetres = 16.0f;
 constexpr float kProbeLiftMetres = 2.5f;
 constexpr float kProbeDepthMetres = 6.0f;
 constexpr float kWallProbeLiftMetres = 0.5f;
-constexpr int kProbeEverySteps = 5;
+constexpr float kApproachKmhPerMetre = 4.0f;
+constexpr float kApproachMinKmh = 20.0f;
 // Cars are no floor: the probe passes through them.
 constexpr std::uint32_t kFloorLayers =
     engine::physics::kAllLayers & ~(1u << DerbyModeIGM::kPlayerLayer) & ~(1u << DerbyModeIGM::kOpponentLayer);
@@ -115,9 +116,20 @@ void DerbyAutopilot::fixedUpdate() {
 
   const bool wasRetreating = retreating();
   retreat_ = std::max(0.0f, retreat_ - dt);
-  if (driven && world().time().fixedStepCount % kProbeEverySteps == 0 && floorEndsAhead()) {
+  auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>();
+  if (driven && floorEndsAhead()) {
     if (!wasRetreating) goTo(home_);
     retreat_ = kRetreatSeconds;
+    // Slow: the driver brakes down to it and turns for home on the floor that is left.
+    if (driver) driver->setMaxSpeedKmh(kRetreatKmh);
+  }
+  // Towards a pick-up slower the nearer it is, so the car drives over it instead of circling it.
+  if (!retreating() && driver) {
+    float kmh = pilot->maxSpeedKmh;
+    core::GameObject* t = driver->target();
+    if (t && (t == goal_.get() || t->compareTag("life")))
+      kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre, kApproachMinKmh, kmh);
+    driver->setMaxSpeedKmh(kmh);
   }
   // Twice a second is as often as the autopilot retargets anyway.
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % 25 == 0)) {

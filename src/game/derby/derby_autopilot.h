@@ -25,6 +25,7 @@ class DerbyAutopilot : public engine::core::Component {
   static constexpr int kLowHealth = 60;          // at or below it the car goes for health
   static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
   static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
+  static constexpr float kRetreatKmh = 15.0f;       // and at most this fast
   static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }

@@ -15,7 +15,7 @@ namespace velmora::game::level {
 
 inline constexpr int kCarCount = 18;
 // What a car takes in the derby unless its file says otherwise (see derbyHealth).
-inline constexpr int kDefaultDerbyHealth = 300;
+inline constexpr int kDefaultDerbyHealth = 400;
 
 enum class DriveWheels { Front, Rear, All };
 
