@@ -32,6 +32,10 @@ constexpr float kProbeDepthMetres = 6.0f;
 constexpr float kWallProbeLiftMetres = 0.5f;
 constexpr float kApproachKmhPerMetre = 4.0f;
 constexpr float kApproachMinKmh = 20.0f;
+constexpr int kRetargetSteps = 25;  // the goal is chosen again twice a second
+constexpr float kRetargetSeconds = kRetargetSteps * core::Time::kFixedDeltaSeconds;
+constexpr float kGiveUpSeconds = 12.0f;
+constexpr float kGiveUpForSeconds = 30.0f;
 // Cars are no floor: the probe passes through them.
 constexpr std::uint32_t kFloorLayers =
     engine::physics::kAllLayers & ~(1u << DerbyModeIGM::kPlayerLayer) & ~(1u << DerbyModeIGM::kOpponentLayer);
@@ -52,7 +56,8 @@ bool DerbyAutopilot::floorEndsAhead() const {
   const glm::vec2 flat(v.x, v.z);
   const float speed = glm::length(flat);
   glm::vec3 heading = transform().forward();
-  if (speed > 2.0f) heading = glm::vec3(flat.x, 0.0f, flat.y) / speed;
+  // Along the way it moves, backwards too (a stuck car reverses).
+  if (speed > 0.5f) heading = glm::vec3(flat.x, 0.0f, flat.y) / speed;
   heading.y = 0.0f;
   if (glm::length(heading) < 1e-3f) return false;
   heading = glm::normalize(heading);
@@ -83,7 +88,7 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
     if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
     const auto* ammo = o->getComponent<BulletDerby>();
     const auto* box = ammo ? ammo->box.get() : nullptr;
-    if (!box || !box->enabled()) continue;
+    if (!box || !box->enabled() || (o == given_up_.get() && givenUpFor_ > 0.0f)) continue;
     const float d = glm::length(o->transform().position() - p);
     if (!best || d < bestDistance) {
       best = o;
@@ -96,6 +101,25 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
 void DerbyAutopilot::goTo(glm::vec3 at) {
   goal_->transform().setPosition(at);
   chase(kGoalTag, goal_.get());
+}
+
+// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while.
+void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
+  const bool forPickUp = pickUp || tag == "life";
+  const bool same = forPickUp && pickUp == pursued_.get() && (tag == "life") == pursuingLife_;
+  pursuedFor_ = same ? pursuedFor_ + kRetargetSeconds : 0.0f;
+  pursued_ = pickUp;
+  pursuingLife_ = tag == "life";
+  if (forPickUp && pursuedFor_ > kGiveUpSeconds) {
+    given_up_ = pickUp;
+    lifeGivenUp_ = pursuingLife_;
+    givenUpFor_ = kGiveUpForSeconds;
+    pursuedFor_ = 0.0f;
+    chase("opponent", nullptr);
+    return;
+  }
+  if (pickUp) goTo(pickUp->transform().position());
+  else chase(tag, nullptr);
 }
 
 void DerbyAutopilot::fixedUpdate() {
@@ -111,6 +135,7 @@ void DerbyAutopilot::fixedUpdate() {
   }
   const float dt = core::Time::kFixedDeltaSeconds;
   sinceRocket_ += dt;
+  givenUpFor_ = std::max(0.0f, givenUpFor_ - dt);
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
 
@@ -132,13 +157,14 @@ void DerbyAutopilot::fixedUpdate() {
     driver->setMaxSpeedKmh(kmh);
   }
   // Twice a second is as often as the autopilot retargets anyway.
-  if (!retreating() && (wasRetreating || world().time().fixedStepCount % 25 == 0)) {
+  if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && self->Health <= kLowHealth;
     core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
-    if (low && anyActiveTagged(world(), "life")) chase("life", nullptr);
-    else if (ammo) goTo(ammo->transform().position());
-    else chase("opponent", nullptr);
+    const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
+    if (low && lifeFound) pursue("life", nullptr);
+    else if (ammo) pursue(kGoalTag, ammo);
+    else pursue("opponent", nullptr);
   }
   // Only while the button could be pressed: the car is driven and the run is on.
   if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), "opponent")) {

@@ -37,10 +37,14 @@ class DerbyAutopilot : public engine::core::Component {
   bool floorEndsAhead() const;
   void chase(std::string_view tag, engine::core::GameObject* now);
   void goTo(glm::vec3 at);  // the goal mark there, and after it
+  void pursue(std::string_view tag, engine::core::GameObject* pickUp);  // pickUp: a rocket pick-up to drive over
   engine::core::GameObject* nearestAmmo() const;
   float sinceRocket_ = 0.0f;
   float retreat_ = 0.0f;
   engine::core::Ref<engine::core::GameObject> goal_;  // where it drives when not after a car or a pick-up
+  engine::core::Ref<engine::core::GameObject> pursued_, given_up_;
+  bool pursuingLife_ = false, lifeGivenUp_ = false;
+  float pursuedFor_ = 0.0f, givenUpFor_ = 0.0f;
   glm::vec3 home_{0.0f};                              // the car's start: away from every edge
 };
 
