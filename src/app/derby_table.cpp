@@ -9,8 +9,6 @@
 #include "app/scratch_session.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/derby/ai_derby_script.h"
-#include "game/derby/derby_autopilot.h"
-#include "engine/vehicle/ai_car_controller.h"
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 #include "game/level/data/derby_level_data.h"
@@ -61,7 +59,7 @@ Result fight(Session& session, const Run& run) {
     store->setInt("SelectedVehicle", run.car);
   }
   auto& world = session.app().world();
-  // Each run on the same seed, so a row comes out the same alone or in the table.
+  // Each run draws from the same seed (the physics of the runs before still differ a little).
   world.random().setSeed(session.options().seed);
   world.loadScene(game::scenes::kDerbyScene);
   session.frames(kStartTheRaceFrames);
@@ -84,14 +82,8 @@ Result fight(Session& session, const Run& run) {
       auto* script = cars[i] ? cars[i]->getComponent<derby::aiDerbyScript>() : nullptr;
       if (script && script->wreckedBy()) wrecked[i] = script->wreckedBy();
     }
-    static glm::vec3 last[50]; if (m->Player) { for (int k = 49; k > 0; --k) last[k] = last[k-1]; last[0] = m->Player->transform().position(); }
-    static int chances = 2; if (m->TotalChancesleft != chances) { chances = m->TotalChancesleft; fprintf(stderr, "DBG FALL t=%.1f path:", world.time().time); for (int k = 49; k >= 0; k -= 7) fprintf(stderr, " (%.0f %.1f %.0f)", last[k].x, last[k].y, last[k].z); fprintf(stderr, "\n"); }
-    if (f % 250 == 0 && m->Player) { auto pp = m->Player->transform().position(); auto* ap = m->Player->getComponent<game::derby::DerbyAutopilot>(); auto* d = m->Player->getComponent<engine::vehicle::AiCarController>(); auto* tg = d ? d->target() : nullptr;
-      fprintf(stderr, "DBG t=%.0f player %.1f %.1f %.1f retreat %d target %s mode %d\n", world.time().time, pp.x, pp.y, pp.z, ap && ap->retreating(), tg ? tg->name().c_str() : "-", d ? (int)d->mode() : -1);
-      for (auto& c : cars) if (c) { auto q = c->transform().position(); fprintf(stderr, "   %s %.1f %.1f %.1f tag %s\n", c->name().c_str(), q.x, q.y, q.z, c->tag().c_str()); } }
     if (m->startGame && !m->useTimer && !m->GameFinished) break;  // timed out: the game froze
   }
-  for (auto& c : cars) if (auto* sc = c ? c->getComponent<derby::aiDerbyScript>() : nullptr) fprintf(stderr, "DBG opp health %d\n", sc->Health);
   for (const auto& w : wrecked) {
     if (!w) continue;
     if (*w == Form::C) ++r.byFall;
@@ -121,7 +113,6 @@ bool runDerbyTable(const AppOptions& options, std::ostream& out, bool shortTable
       for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) runs.push_back({level, 10});
       for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
     }
-    if (getenv("DBG_LEVEL")) runs = {{atoi(getenv("DBG_LEVEL")), atoi(getenv("DBG_CAR"))}};
     out << fmt::format("{} runs: the derby autopilot with car 10 on {}, car 0 on {}\n", runs.size(),
                        shortTable ? "arenas 1, 5 and 10" : "every arena", shortTable ? "arena 1" : "arenas 1-3");
     out << "level  car  result       time used  limit  opponents  by ram  by rocket  by fall  health left  chances used\n";

@@ -64,7 +64,6 @@ void PlayerDerbyScript::hit(const core::Collision& c) {
   if (Health > 0) {
     if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
     Health -= kHitDamage;
-    fprintf(stderr, "DBG hit by %s at %.1f m/s t=%.1f\n", c.other->name().c_str(), glm::length(c.relativeVelocity), world().time().time);
     showBar(false);
     showHealthStage(effects(), Health, false);
     if (!c.contacts.empty()) sparksAt(gameObject(), c.contacts.front().point);
