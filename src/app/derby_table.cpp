@@ -41,6 +41,8 @@ struct Result {
 // The countdown, the longest time limit and the complete panel's wait, with room to spare.
 constexpr double kMaxRunSeconds = 920.0;
 constexpr int kStartTheRaceFrames = 2;
+// Car 0, the car every player starts with, proves the first arenas.
+constexpr int kCar0LastLevel = 3;
 
 const char* outcomeText(Outcome o) {
   switch (o) {
@@ -104,17 +106,13 @@ Result fight(Session& session, const Run& run) {
 
 }  // namespace
 
-bool runDerbyTable(const AppOptions& options, std::ostream& out, bool shortTable) {
-  return inScratchSession(options, out, [&out, shortTable](Session& session, const AppOptions& o) {
+bool runDerbyTable(const AppOptions& options, std::ostream& out) {
+  return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
     std::vector<Run> runs;
-    if (shortTable) {
-      runs = {{1, 10}, {5, 10}, {10, 10}, {1, 0}};
-    } else {
-      for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) runs.push_back({level, 10});
-      for (int level = 1; level <= 3; ++level) runs.push_back({level, 0});
-    }
-    out << fmt::format("{} runs: the derby autopilot with car 10 on {}, car 0 on {}\n", runs.size(),
-                       shortTable ? "arenas 1, 5 and 10" : "every arena", shortTable ? "arena 1" : "arenas 1-3");
+    for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) runs.push_back({level, 10});
+    for (int level = 1; level <= kCar0LastLevel; ++level) runs.push_back({level, 0});
+    out << fmt::format("{} runs: the derby autopilot with car 10 on every arena, car 0 on arenas 1-{}\n", runs.size(),
+                       kCar0LastLevel);
     out << "level  car  result       time used  limit  opponents  by ram  by rocket  by fall  health left  chances used\n";
     int failed = 0;
     for (const Run& run : runs) {

@@ -9,7 +9,6 @@
 
 namespace velmora::app {
 
-// The short table (the sanitizer pass's): car 10 on arenas 1, 5 and 10, car 0 on arena 1.
-bool runDerbyTable(const AppOptions& options, std::ostream& out, bool shortTable = false);
+bool runDerbyTable(const AppOptions& options, std::ostream& out);
 
 }  // namespace velmora::app

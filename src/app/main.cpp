@@ -97,7 +97,7 @@ int run(int argc, char** argv) {
   bool headless = false;
   bool autopilot = false;
   bool stuntTable = false, stuntTableShort = false;
-  bool derbyTable = false, derbyTableShort = false;
+  bool derbyTable = false;
   bool demo = false;
   std::string scriptFile, dataDir, assetsDir, clock, memory, language, network, platformKind;
   std::uint64_t seed = 1;
@@ -110,7 +110,6 @@ int run(int argc, char** argv) {
                "The stunt table's short form: car 6 on every level, the cars that once failed, the keyboard bot");
   cli.add_flag("--derby-table", derbyTable,
                "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
-  cli.add_flag("--derby-table-short", derbyTableShort, "The derby table's short form: car 10 on arenas 1, 5 and 10, car 0 on 1");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -153,7 +152,7 @@ int run(int argc, char** argv) {
   }
 
   if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
-  if (derbyTable || derbyTableShort) return app::runDerbyTable(options, std::cout, derbyTableShort) ? 0 : 1;
+  if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
   if (monkeySeconds >= 0.0) {
     const bool scratch = options.dataDir.empty();
     if (scratch) {
