@@ -29,11 +29,13 @@ constexpr float kMaxLookMetres = 16.0f;
 // A probe starts this high above the car's height and finds floor within this depth.
 constexpr float kProbeLiftMetres = 2.5f;
 constexpr float kProbeDepthMetres = 6.0f;
-constexpr float kWallProbeLiftMetres = 0.5f;
+constexpr float kWallProbeLiftMetres = 0.5f;  // a wall is looked for at bumper height
+// Towards a pick-up: this much speed per metre still to go, and never slower than the minimum.
 constexpr float kApproachKmhPerMetre = 4.0f;
 constexpr float kApproachMinKmh = 20.0f;
 constexpr int kRetargetSteps = 25;  // the goal is chosen again twice a second
 constexpr float kRetargetSeconds = kRetargetSteps * core::Time::kFixedDeltaSeconds;
+// A pick-up not reached after this long is left alone for the second while.
 constexpr float kGiveUpSeconds = 12.0f;
 constexpr float kGiveUpForSeconds = 30.0f;
 // Cars are no floor: the probe passes through them.
@@ -156,7 +158,7 @@ void DerbyAutopilot::fixedUpdate() {
       kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre, kApproachMinKmh, kmh);
     driver->setMaxSpeedKmh(kmh);
   }
-  // Twice a second is as often as the autopilot retargets anyway.
+  // Twice a second is as often as the autopilot retargets anyway, and at once after a retreat.
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && self->Health <= kLowHealth;
