@@ -16,6 +16,7 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/race_table.h"
+#include "app/derby_table.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -98,6 +99,7 @@ int run(int argc, char** argv) {
   bool headless = false;
   bool autopilot = false;
   bool stuntTable = false, stuntTableShort = false;
+  bool derbyTable = false;
   bool demo = false;
   bool raceTable = false;
   std::vector<int> raceTableLevels;
@@ -116,6 +118,8 @@ int run(int argc, char** argv) {
   cli.add_option("--race-table-levels", raceTableLevels, "With --race-table: only these levels (e.g. 1,4)")
       ->delimiter(',')
       ->check(CLI::Range(1, 99));
+  cli.add_flag("--derby-table", derbyTable,
+               "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -166,6 +170,7 @@ int run(int argc, char** argv) {
       });
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
+  if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
   if (monkeySeconds >= 0.0) {
     const bool scratch = options.dataDir.empty();
     if (scratch) {

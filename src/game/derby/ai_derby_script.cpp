@@ -141,6 +141,7 @@ void aiDerbyScript::destroyCar(Form form, const core::Collision* c) {
     if (auto* body = RB.get()) body->addVelocityChangeAtPoint(form == Form::A ? kRamPush : kCrushPush, firstPoint(*c, gameObject()));
   }
   vehicleDestroyed = true;
+  wreckedBy_ = form;
   gameObject().setTag("Untagged");
   if (auto* ai = AIControllerScript.get()) ai->setEnabled(false);
   const WheelDebris debris = form == Form::C ? WheelDebris::Stay : form == Form::B ? WheelDebris::DropDetached : WheelDebris::Drop;

@@ -3,6 +3,7 @@
 // this component counts its health, takes damage from rams, pushes and rockets, shows smoke and
 // fire as it weakens, wrecks the car and reports the loss to the run.
 #include <array>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/interface_ref.h"
@@ -60,6 +61,8 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
 
   // The four ways a car is wrecked: rammed at 0 (A), pushed at 0 (B), pushed out (C), rocket (D).
   enum class Form { A, B, C, D };
+  // How the car was wrecked, once it is (the derby's autopilot table counts them).
+  const std::optional<Form>& wreckedBy() const { return wreckedBy_; }
 
  protected:
   void start() override;
@@ -71,6 +74,7 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
   void healthStage();
   void backToPath();
   void destroyCar(Form form, const engine::core::Collision* c);
+  std::optional<Form> wreckedBy_;
 };
 
 }  // namespace velmora::game::derby

@@ -1,9 +1,20 @@
 #include "game/derby/derby_autopilot.h"
 
+#include <algorithm>
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/world.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_input.h"
+#include "game/derby/bullet_derby.h"
+#include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 
 namespace velmora::game::derby {
@@ -11,6 +22,26 @@ namespace velmora::game::derby {
 namespace core = engine::core;
 
 namespace {
+// The floor is looked for this far ahead: about a second of driving, never less than a car's length.
+constexpr float kLookAheadSeconds = 0.8f;
+constexpr float kMinLookMetres = 4.0f;
+constexpr float kMaxLookMetres = 16.0f;
+// A probe starts this high above the car's height and finds floor within this depth.
+constexpr float kProbeLiftMetres = 2.5f;
+constexpr float kProbeDepthMetres = 6.0f;
+constexpr float kWallProbeLiftMetres = 0.5f;  // a wall is looked for at bumper height
+// Towards a pick-up: this much speed per metre still to go, and never slower than the minimum.
+constexpr float kApproachKmhPerMetre = 4.0f;
+constexpr float kApproachMinKmh = 20.0f;
+constexpr int kRetargetSteps = 25;  // the goal is chosen again twice a second
+constexpr float kRetargetSeconds = kRetargetSteps * core::Time::kFixedDeltaSeconds;
+// A pick-up not reached after this long is left alone for the second while.
+constexpr float kGiveUpSeconds = 12.0f;
+constexpr float kGiveUpForSeconds = 30.0f;
+// Cars are no floor: the probe passes through them.
+constexpr std::uint32_t kFloorLayers =
+    engine::physics::kAllLayers & ~(1u << DerbyModeIGM::kPlayerLayer) & ~(1u << DerbyModeIGM::kOpponentLayer);
+
 bool anyActiveTagged(core::World& world, std::string_view tag) {
   for (core::GameObject* o : world.liveObjects()) {
     if (o->activeInHierarchy() && o->compareTag(tag)) return true;
@@ -19,21 +50,125 @@ bool anyActiveTagged(core::World& world, std::string_view tag) {
 }
 }  // namespace
 
+bool DerbyAutopilot::floorEndsAhead() const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
+  if (!physics || !body) return false;
+  const glm::vec3 v = body->velocity();
+  const glm::vec2 flat(v.x, v.z);
+  const float speed = glm::length(flat);
+  glm::vec3 heading = transform().forward();
+  // Along the way it moves, backwards too (a stuck car reverses).
+  if (speed > 0.5f) heading = glm::vec3(flat.x, 0.0f, flat.y) / speed;
+  heading.y = 0.0f;
+  if (glm::length(heading) < 1e-3f) return false;
+  heading = glm::normalize(heading);
+  const float look = std::clamp(speed * kLookAheadSeconds, kMinLookMetres, kMaxLookMetres);
+  // A wall or a pillar on the way holds the car in: the floor may end behind it.
+  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, kWallProbeLiftMetres, 0.0f);
+  if (physics->raycast(eye, heading, look, kFloorLayers, false)) return false;
+  const glm::vec3 probe = transform().position() + heading * look + glm::vec3(0.0f, kProbeLiftMetres, 0.0f);
+  return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
+}
+
+void DerbyAutopilot::chase(std::string_view tag, core::GameObject* now) {
+  auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
+  if (!pilot) return;
+  pilot->chaseTag = std::string(tag);
+  // The autopilot retargets only twice a second: turn at once.
+  if (now) {
+    if (auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>()) driver->setTarget(now);
+  }
+}
+
+// The nearest rocket pick-up lying in the arena; a taken one stays in the scene, hidden.
+core::GameObject* DerbyAutopilot::nearestAmmo() const {
+  core::GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  const glm::vec3 p = transform().position();
+  for (core::GameObject* o : world().liveObjects()) {
+    if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
+    const auto* ammo = o->getComponent<BulletDerby>();
+    const auto* box = ammo ? ammo->box.get() : nullptr;
+    if (!box || !box->enabled() || (o == given_up_.get() && givenUpFor_ > 0.0f)) continue;
+    const float d = glm::length(o->transform().position() - p);
+    if (!best || d < bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void DerbyAutopilot::goTo(glm::vec3 at) {
+  goal_->transform().setPosition(at);
+  chase(kGoalTag, goal_.get());
+}
+
+// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while.
+void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
+  const bool forPickUp = pickUp || tag == "life";
+  const bool same = forPickUp && pickUp == pursued_.get() && (tag == "life") == pursuingLife_;
+  pursuedFor_ = same ? pursuedFor_ + kRetargetSeconds : 0.0f;
+  pursued_ = pickUp;
+  pursuingLife_ = tag == "life";
+  if (forPickUp && pursuedFor_ > kGiveUpSeconds) {
+    given_up_ = pickUp;
+    lifeGivenUp_ = pursuingLife_;
+    givenUpFor_ = kGiveUpForSeconds;
+    pursuedFor_ = 0.0f;
+    chase("opponent", nullptr);
+    return;
+  }
+  if (pickUp) goTo(pickUp->transform().position());
+  else chase(tag, nullptr);
+}
+
 void DerbyAutopilot::fixedUpdate() {
   const auto* input = world().service<engine::vehicle::PlayerInput>();
   DerbyRun* r = run.get();
   auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
   if (!input || !input->autopilot || !r || !pilot) return;
-  sinceRocket_ += core::Time::kFixedDeltaSeconds;
-  // Twice a second is as often as the autopilot retargets anyway.
-  if (world().time().fixedStepCount % 25 == 0) {
-    const auto* self = gameObject().getComponent<PlayerDerbyScript>();
-    const bool low = self && self->Health <= kLowHealth;
-    pilot->chaseTag = low && anyActiveTagged(world(), "life") ? "life" : "opponent";
+  if (!goal_) {
+    core::GameObject& mark = world().createObject("DerbyAutopilotGoal");
+    mark.setTag(std::string(kGoalTag));
+    goal_ = &mark;
+    home_ = transform().position();
   }
-  // Only while the button could be pressed: the car is driven and the run is on.
+  const float dt = core::Time::kFixedDeltaSeconds;
+  sinceRocket_ += dt;
+  givenUpFor_ = std::max(0.0f, givenUpFor_ - dt);
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
+
+  const bool wasRetreating = retreating();
+  retreat_ = std::max(0.0f, retreat_ - dt);
+  auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>();
+  if (driven && floorEndsAhead()) {
+    if (!wasRetreating) goTo(home_);
+    retreat_ = kRetreatSeconds;
+    // Slow: the driver brakes down to it and turns for home on the floor that is left.
+    if (driver) driver->setMaxSpeedKmh(kRetreatKmh);
+  }
+  // Towards a pick-up slower the nearer it is, so the car drives over it instead of circling it.
+  if (!retreating() && driver) {
+    float kmh = pilot->maxSpeedKmh;
+    core::GameObject* t = driver->target();
+    if (t && (t == goal_.get() || t->compareTag("life")))
+      kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre, kApproachMinKmh, kmh);
+    driver->setMaxSpeedKmh(kmh);
+  }
+  // Twice a second is as often as the autopilot retargets anyway, and at once after a retreat.
+  if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
+    const auto* self = gameObject().getComponent<PlayerDerbyScript>();
+    const bool low = self && self->Health <= kLowHealth;
+    core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
+    const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
+    if (low && lifeFound) pursue("life", nullptr);
+    else if (ammo) pursue(kGoalTag, ammo);
+    else pursue("opponent", nullptr);
+  }
+  // Only while the button could be pressed: the car is driven and the run is on.
   if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), "opponent")) {
     sinceRocket_ = 0.0f;
     r->ClickButtonRocket();

@@ -1,10 +1,17 @@
 #pragma once
 // The computer at the player's wheel in the derby (with `autopilot on` or --autopilot): it rams
-// the opponents, goes for a health pick-up when low, and fires a rocket whenever it has one and
-// the rocket button could be pressed. The driving is the car's Autopilot chasing a tag; this
-// component only picks the tag and presses the button.
+// the opponents, goes for a health pick-up when low and for rocket ammunition when out of
+// rockets, turns back towards its start when the floor
+// ends ahead (an arena's edge or a drop), and fires a rocket whenever it has one and the rocket
+// button could be pressed. The driving is the car's Autopilot chasing a tag; this component only
+// picks the tag and presses the button.
+#include <string_view>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/interface_ref.h"
+#include "engine/core/ref.h"
 #include "game/derby/derby_run.h"
 
 namespace velmora::game::derby {
@@ -15,14 +22,30 @@ class DerbyAutopilot : public engine::core::Component {
  public:
   engine::core::InterfaceRef<DerbyRun> run;  // handed over by the run that spawns the car
 
-  static constexpr int kLowHealth = 40;          // at or below it the car goes for health
+  static constexpr int kLowHealth = 60;          // at or below it the car goes for health
   static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
+  static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
+  static constexpr float kRetreatKmh = 15.0f;       // and at most this fast
+  static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
+
+  bool retreating() const { return retreat_ > 0.0f; }
 
  protected:
   void fixedUpdate() override;
 
  private:
+  bool floorEndsAhead() const;
+  void chase(std::string_view tag, engine::core::GameObject* now);
+  void goTo(glm::vec3 at);  // the goal mark there, and after it
+  void pursue(std::string_view tag, engine::core::GameObject* pickUp);  // pickUp: a rocket pick-up to drive over
+  engine::core::GameObject* nearestAmmo() const;
   float sinceRocket_ = 0.0f;
+  float retreat_ = 0.0f;
+  engine::core::Ref<engine::core::GameObject> goal_;  // where it drives when not after a car or a pick-up
+  engine::core::Ref<engine::core::GameObject> pursued_, given_up_;
+  bool pursuingLife_ = false, lifeGivenUp_ = false;
+  float pursuedFor_ = 0.0f, givenUpFor_ = 0.0f;
+  glm::vec3 home_{0.0f};                              // the car's start: away from every edge
 };
 
 }  // namespace velmora::game::derby

@@ -31,7 +31,8 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   std::vector<core::Ref<core::GameObject>> AICar;          // the opponents still in the fight, by slot order
   core::Ref<engine::ui::Button> btnRocket;
   core::Ref<engine::ui::Text> StartRaceText;
-  int TotalChancesleft = 2;                                // falls out of the arena still allowed
+  static constexpr int kChances = 2;
+  int TotalChancesleft = kChances;                         // falls out of the arena still allowed
   core::Ref<engine::ui::Text> CarsLeftText, ChancesLeftText;
   core::Ref<core::GameObject> positionCanvas;              // parent of the health panels
   core::Ref<engine::ui::Image> HealthImage;                // the player's health bar

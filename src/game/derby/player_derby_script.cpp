@@ -38,7 +38,8 @@ void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
   } else if (other.compareTag("life")) {
     other.setActive(false);
     if (run) run->startSpawnHealthObj();
-    Health = std::min(Health + kPickUpHealth, kFullHealth);
+    // Capped at a full bar, but never taking away what a sturdier car starts with above it.
+    Health = std::max(Health, std::min(Health + kPickUpHealth, kFullHealth));
     showBar(true);
     showHealthStage(effects(), Health, true);
   } else if (other.compareTag("Coin")) {

@@ -267,13 +267,14 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
-  text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {170, 30}}, ui::TextAlignment::Left);
-  m.CarsLeftText = &text(world, "CarsLeftText", layer, "0", 40, {{0, 1}, {0, 1}, {190, -14}, {80, 44}}, ui::TextAlignment::Left);
-  text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {170, 30}}, ui::TextAlignment::Left);
+  // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
+  text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);
+  m.CarsLeftText = &text(world, "CarsLeftText", layer, "0", 40, {{0, 1}, {0, 1}, {146, -14}, {40, 44}}, ui::TextAlignment::Left);
+  text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {130, 30}}, ui::TextAlignment::Left);
   m.ChancesLeftText =
-      &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {190, -58}, {80, 44}}, ui::TextAlignment::Left);
-  image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -86}, {366, 30}}, {0, 0, 0, 0.6f});
-  ui::Image& bar = image(world, "HealthImage", layer, {{0.5f, 1}, {0.5f, 1}, {0, -89}, {360, 24}}, derby::kHealthGreen);
+      &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
+  image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f});
+  ui::Image& bar = image(world, "HealthImage", layer, {{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}}, derby::kHealthGreen);
   bar.fillMethod = ui::FillMethod::Horizontal;
   m.HealthImage = &bar;
   m.CrackPanel = hud.effCrack;
@@ -342,6 +343,14 @@ void buildDerbyScene(core::World& world, bool trial) {
     addCarEffects(w, car, script);
     car.addComponent<derby::DerbyAutopilot>();
   });
+  // Each car's starting health is its template's.
+  for (std::size_t i = 0; i < m.PlayerVehicles.size() && i < data->cars.size(); ++i) {
+    core::Template& tpl = m.PlayerVehicles[i];
+    tpl.build = [build = std::move(tpl.build), health = data->cars[i] ? data->cars[i]->derbyHealth : level::kDefaultDerbyHealth](core::GameObject& car) {
+      if (build) build(car);
+      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = health;
+    };
+  }
 
   LevelRunUi ui = buildLevelRunUi(world, m, hud, nullptr);
   m.useTimer = true;  // the time limit runs from the end of the countdown

@@ -76,6 +76,11 @@ TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   EXPECT_EQ(p.Health, 100) << "capped";
   EXPECT_EQ(m.HealthImage->color, kHealthGreen);
   EXPECT_FALSE(p.Smoke->activeSelf());
+  // A sturdy car above the full bar keeps what it has: the cap never takes health away.
+  p.Health = 250;
+  p.onTriggerEnter(world->instantiate(m.healthobject));
+  EXPECT_EQ(p.Health, 250);
+  EXPECT_FLOAT_EQ(m.HealthImage->fillAmount(), 1.0f);
 }
 
 TEST_F(DerbyCarsTest, TenHitsLeaveZeroAndTheEleventhWrecks) {

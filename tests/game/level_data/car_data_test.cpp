@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                "found 231 km/h"},
         BadCar{"cabin wider than the body", "/look/cabinSize/0", 2.5, "car_06.json: /look/cabinSize/0: expected a number from 0.8 to 1.9, found 2.5"},
         BadCar{"spoiler as a number", "/look/spoiler", 1, "car_06.json: /look/spoiler: expected true or false, found a number"},
-        BadCar{"missing tuning", "/tuning", nullptr, "car_06.json: /tuning: missing"}),
+        BadCar{"missing tuning", "/tuning", nullptr, "car_06.json: /tuning: missing"},
+        BadCar{"derby health of nothing", "/derbyHealth", 0, "car_06.json: /derbyHealth: expected a whole number from 10 to 1000, found 0"}),
     [](const testing::TestParamInfo<BadCar>& param) {
       std::string name = param.param.what;
       for (char& ch : name)
@@ -68,6 +69,18 @@ TEST(CarFile, GarbageNeverCrashes) {
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error.rfind("car.json: ", 0), 0u) << result.error;
   }
+}
+
+TEST(CarFile, DerbyHealthIsTheFilesOrTheDefault) {
+  json car = shippedCar(6);
+  car.erase("derbyHealth");
+  const auto plain = lvl::parseCar(car.dump(), "car_06.json");
+  ASSERT_TRUE(plain) << plain.error;
+  EXPECT_EQ(plain->derbyHealth, lvl::kDefaultDerbyHealth);
+  car["derbyHealth"] = 250;
+  const auto sturdy = lvl::parseCar(car.dump(), "car_06.json");
+  ASSERT_TRUE(sturdy) << sturdy.error;
+  EXPECT_EQ(sturdy->derbyHealth, 250);
 }
 
 TEST(CarFile, DerivedNumbersFollowTheTuning) {

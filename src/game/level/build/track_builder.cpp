@@ -94,6 +94,7 @@ struct Context {
   core::World& world;
   Palette palette;
   TrackDressing* dressing = nullptr;  // kerbs and rails along the pieces' edges
+  bool roadMarkings = true;           // an arena floor is no road: it has none
   // For a banked turn: the bank it shares with the banked turn before and after it on the route
   // (degrees, 0 when the neighbour is flat), so a long turn made of several pieces stays banked
   // across the joints instead of levelling out at each.
@@ -122,6 +123,7 @@ void drawAndCollide(Context& cx, core::GameObject& o, const MeshBuilder& mb, con
 
 // Edge lines and a dashed centre line along a straight surface from z0 to z1 at height y.
 void markings(Context& cx, core::GameObject& o, float width, float z0, float z1, float y, bool centreLine) {
+  if (!cx.roadMarkings) return;
   MeshBuilder mb;
   const float length = z1 - z0;
   const float edge = width / 2 - 0.4f;  // a little in from the edge, as painted roads are
@@ -512,6 +514,7 @@ std::vector<core::GameObject*> buildTrackPieces(core::World& world, const std::v
                                                 core::GameObject& parent, const std::string& levelName) {
   core::World::BuildScope scope(world);
   Context cx{world, {}};
+  cx.roadMarkings = false;
   return buildPieces(cx, pieces, parent, levelName);
 }
 

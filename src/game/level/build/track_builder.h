@@ -45,7 +45,7 @@ float autopilotSpeedKmh(const LevelData& level);
 StuntTrack buildStuntLevel(engine::core::World& world, const LevelData& level, engine::core::GameObject& levelRoot);
 
 // Track pieces alone (the derby arenas are made of them), in file order under `parent`, each
-// drawn and solid as on a stunt track; `levelName` labels warnings.
+// drawn and solid as on a stunt track but without road markings; `levelName` labels warnings.
 std::vector<engine::core::GameObject*> buildTrackPieces(engine::core::World& world, const std::vector<Piece>& pieces,
                                                         engine::core::GameObject& parent, const std::string& levelName);
 

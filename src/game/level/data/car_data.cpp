@@ -101,7 +101,7 @@ CarTuning readTuning(const Node& n) {
 }
 
 CarData readCar(const Node& root) {
-  root.only({"name", "look", "tuning", "CarUnlockingPoints", "maxCountWatchAds", "valueSpeed", "valueAcelerate", "valueControl"});
+  root.only({"name", "look", "tuning", "CarUnlockingPoints", "maxCountWatchAds", "valueSpeed", "valueAcelerate", "valueControl", "derbyHealth"});
   CarData car;
   car.name = root.at("name").text(40);
   car.look = readLook(root.at("look"));
@@ -111,6 +111,7 @@ CarData readCar(const Node& root) {
   car.valueSpeed = num(root, "valueSpeed", 0, 1);
   car.valueAcelerate = num(root, "valueAcelerate", 0, 1);
   car.valueControl = num(root, "valueControl", 0, 1);
+  if (auto h = root.find("derbyHealth")) car.derbyHealth = h->integerIn(10, 1000);
   const float geared = gearedTopSpeedKmh(car);
   if (geared < car.tuning.topSpeedKmh * 0.98f || geared > car.tuning.topSpeedKmh * kGearingSlack)
     root.at("tuning").at("gearRatios").fail("expected a top gear that reaches topSpeedKmh at maxEngineRpm without going past " +

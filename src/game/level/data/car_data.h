@@ -14,6 +14,8 @@
 namespace velmora::game::level {
 
 inline constexpr int kCarCount = 18;
+// What a car takes in the derby unless its file says otherwise (see derbyHealth).
+inline constexpr int kDefaultDerbyHealth = 400;
 
 enum class DriveWheels { Front, Rear, All };
 
@@ -66,6 +68,9 @@ struct CarData {
   float valueSpeed = 0.3f;     // garage stat bars, fill fractions 0..1
   float valueAcelerate = 0.5f;
   float valueControl = 0.6f;
+  // The car's health in the derby at the start of a fight. The health bar and a health pick-up's
+  // cap count 100 as full, so above 100 the bar stays full until the car is down to 100.
+  int derbyHealth = kDefaultDerbyHealth;
 };
 
 // One garage colour choice.
