@@ -88,7 +88,7 @@ void DerbyModeOnlineManager::SpawnPlayerVehicle() {
     }
   }
   core::GameObject& row = world().instantiate(profileCarFrefab, {}, {}, profileCarParentGamePlay.get());
-  row.setName("ProfileCar You");
+  row.setName(std::string("ProfileCar_") + ProfileCar::kYou);
   auto* gm = GameManager::instance.get();
   if (auto* profile = row.getComponent<ProfileCar>()) profile->CallStart(ProfileCar::kYou, gm ? gm->GetYouSprite() : core::Sprite{});
   listProfileCarGamePlay.emplace_back(&row);
@@ -115,7 +115,7 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
       if (std::find(listCurrentName.begin(), listCurrentName.end(), name) == listCurrentName.end()) break;
     }
     listCurrentName.push_back(name);
-    row.setName("ProfileCar " + name);
+    row.setName("ProfileCar_" + name);
     if (auto* script = car ? car->getComponent<AIDerbyOnlineScript>() : nullptr) script->nameCar = name;
     if (core::GameObject* panel = positionpanel[static_cast<std::size_t>(i)].get()) {
       if (auto* label = panel->getComponent<race::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
