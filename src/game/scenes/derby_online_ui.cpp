@@ -56,10 +56,11 @@ core::Template profileRowTemplate() {
 
 void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::DerbyModeOnlineManager& m) {
   core::GameObject& hud = *layers.modeHud;
-  text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{1, 1}, {1, 1}, {-20, -130}, {260, 30}}, ui::TextAlignment::Left);
+  // Down the left side, under the counters and clear of the view button and the rocket.
+  text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left);
   core::GameObject& list = world.createObject("profileCarParentGamePlay", &hud);
-  list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
-                                                       .anchoredPosition = {-20, -164}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
+  list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
+                                                       .anchoredPosition = {20, -136}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
   auto& grid = list.addComponent<ui::GridLayout>();
   grid.cellSize = kRowSize;
   grid.spacing = {0, 4};
@@ -78,7 +79,7 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   m.effectWarning = &warning;
 
   // Over every popup: the other players are still joining.
-  core::GameObject& joining = panel(world, "loading1", *layers.modePopups, {620, 240});
+  core::GameObject& joining = panel(world, "loading1", *layers.modePopups, {780, 420});
   core::GameObject& card = *joining.findChild("Card");
   text(world, "JoiningTitle", card, "FINDING PLAYERS...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 60}});
   text(world, "JoiningHint", card, "The match starts when the arena is full.", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {560, 36}});
