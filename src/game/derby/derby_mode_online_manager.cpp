@@ -151,7 +151,9 @@ void DerbyModeOnlineManager::startTheRace() {
 
 void DerbyModeOnlineManager::moveRow(int row, int listPosition) {
   if (row < 0 || static_cast<std::size_t>(row) >= listProfileCarGamePlay.size()) return;
-  if (core::GameObject* r = listProfileCarGamePlay[static_cast<std::size_t>(row)].get()) r->transform().setSiblingIndex(listPosition);
+  // Two last cars wrecked in the same step count six: the sixth stays on top.
+  if (core::GameObject* r = listProfileCarGamePlay[static_cast<std::size_t>(row)].get())
+    r->transform().setSiblingIndex(std::max(0, listPosition));
 }
 
 void DerbyModeOnlineManager::ChangeRankPlayerLast() {
