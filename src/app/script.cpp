@@ -499,6 +499,20 @@ void addCoreCommands(ScriptRunner& r) {
          }});
 
   // The button the keyboard and gamepad focus is on, as `key` moves it; "none" for no highlight.
+  // The active children of an object in their order (a list laid out by child order: the
+  // online derby's leaderboard).
+  r.add("expect children", {hasRest(3, "expect children NAME CHILD..."), [](Session& s, const ScriptLine& l) -> std::string {
+                              const core::GameObject* parent = s.app().world().findObject(l.words[2]);
+                              if (!parent) return "expected an active object " + inQuotes(l.words[2]) + ", found none";
+                              std::string want, found;
+                              for (std::size_t i = 3; i < l.words.size(); ++i) want += (i > 3 ? " " : "") + l.words[i];
+                              for (const auto* ch : parent->transform().children()) {
+                                if (!ch->gameObject().activeSelf()) continue;
+                                found += (found.empty() ? "" : " ") + ch->gameObject().name();
+                              }
+                              if (found == want) return {};
+                              return "expected children " + inQuotes(want) + ", found " + inQuotes(found);
+                            }});
   r.add("expect focus", {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
                            const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
                            const std::string found = b ? b->name() : "none";

@@ -89,6 +89,7 @@ void Collider::joinStatic(PhysicsWorld& world) {
   object_->forceActivationState(ISLAND_SLEEPING);
   syncedPosition_ = transform().position();
   syncedRotation_ = transform().rotation();
+  syncedScale_ = transform().lossyScale();
   object_->setWorldTransform(toBt(transform().transformPoint(def_.centreMetres), syncedRotation_));
   world.addStatic(*this);
 }
@@ -100,9 +101,17 @@ void Collider::leaveStatic() {
 void Collider::syncStaticPose() {
   const glm::vec3 p = transform().position();
   const glm::quat r = transform().rotation();
-  if (p == syncedPosition_ && r == syncedRotation_) return;
+  const glm::vec3 scale = transform().lossyScale();
+  if (p == syncedPosition_ && r == syncedRotation_ && scale == syncedScale_) return;
   syncedPosition_ = p;
   syncedRotation_ = r;
+  if (scale != syncedScale_) {
+    // A zone that grows or shrinks (the online arena's closing box) takes its new size.
+    syncedScale_ = scale;
+    std::unique_ptr<btCollisionShape> resized = makeShape(scale);
+    object_->setCollisionShape(resized.get());
+    shape_ = std::move(resized);
+  }
   object_->setWorldTransform(toBt(transform().transformPoint(def_.centreMetres), r));
   world_->bulletWorld().updateSingleAabb(object_.get());
 }

@@ -65,6 +65,7 @@ class Collider : public core::Component {
   RigidBody* body_ = nullptr;
   glm::vec3 syncedPosition_{0.0f};
   glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 syncedScale_{1.0f};
 };
 
 class BoxCollider : public Collider {

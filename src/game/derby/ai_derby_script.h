@@ -66,8 +66,6 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
 
  protected:
   void start() override;
-
- private:
   CarEffects effects() const { return {SmokeBlast, Smoke, fireSmoke}; }
   void takeHit(const engine::core::Collision& c);  // DecreasingValue off, the push, the bar
   void showFill();

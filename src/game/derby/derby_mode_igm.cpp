@@ -97,6 +97,10 @@ void DerbyModeIGM::update() {
 
 void DerbyModeIGM::setEnviornment() {
   LevelRunManager::setEnviornment();
+  dressArena();
+}
+
+void DerbyModeIGM::dressArena() {
   LevelDataDerbyModeScript* data = playedLevel();
   if (!data) return;
   if (core::GameObject* sp = poseOf(data->spawnPoint, 0)) {
@@ -139,44 +143,50 @@ void DerbyModeIGM::SpawnPlayerVehicle() {
 void DerbyModeIGM::SpawnOpponentVehicle() {
   LevelDataDerbyModeScript* data = playedLevel();
   if (!data) return;
-  core::GameObject* eye = chaseCamera ? &chaseCamera->gameObject() : nullptr;
   positionpanel.assign(static_cast<std::size_t>(std::max(0, data->totalAICars)), {});
-  for (int i = 0; i < data->totalAICars; ++i) {
-    const auto slot = static_cast<std::size_t>(i);
-    core::GameObject* start = poseOf(data->spawnPoint, slot + 1);
-    if (slot >= OpponentPlayers.size() || !start) {
-      core::logError("derby level {}: no template or start for opponent {}", currentLevel, i);
-      continue;
-    }
-    const glm::vec3 at = start->transform().position();
-    const glm::quat facing = start->transform().rotation();
-    core::GameObject& car = world().instantiate(OpponentPlayers[slot], at, facing);
-    AICar.emplace_back(&car);
+  for (int i = 0; i < data->totalAICars; ++i) placeOpponent(i);
+}
 
-    core::GameObject& panel = world().instantiate(position, at, facing, positionCanvas.get());
-    panel.setName("PositionPanel " + std::to_string(i));
-    positionpanel[slot] = &panel;
-    auto* label = panel.getComponent<race::FollowTarget>();
-    if (label) {
-      label->target = &car;
-      label->lookat = eye;
-    }
-    if (auto* script = car.getComponent<aiDerbyScript>(); script && label) script->healthImage = label->HealthImage;
-    car.setName("opponent Car" + std::to_string(i));
-
-    if (auto* ai = car.getComponent<vehicle::AiCarController>()) {
-      ai->setWaypointContainer(poseOf(data->waypoints, slot));
-      ai->setMode(vehicle::DriverMode::FollowWaypoints);
-      ai->setTarget(Player.get());
-      ai->setDerbyMode(true);
-      ai->setMaxSpeedKmh(static_cast<float>(data->Aispeed));
-      ai->setPassRadiusMetres(data->nextwaypoinypassRadius);
-      // The fall-out zones are the derby car's own business (respawn or wreck).
-      ai->setHandlesResetZones(false);
-    }
-    equipOpponent(car, i);
-    holdCar(&car, true);
+core::GameObject* DerbyModeIGM::placeOpponent(int i) {
+  LevelDataDerbyModeScript* data = playedLevel();
+  if (!data) return nullptr;
+  core::GameObject* eye = chaseCamera ? &chaseCamera->gameObject() : nullptr;
+  const auto slot = static_cast<std::size_t>(i);
+  core::GameObject* start = poseOf(data->spawnPoint, slot + 1);
+  if (slot >= OpponentPlayers.size() || !start) {
+    core::logError("derby level {}: no template or start for opponent {}", currentLevel, i);
+    return nullptr;
   }
+  const glm::vec3 at = start->transform().position();
+  const glm::quat facing = start->transform().rotation();
+  core::GameObject& car = world().instantiate(OpponentPlayers[slot], at, facing);
+  AICar.emplace_back(&car);
+
+  core::GameObject& panel = world().instantiate(position, at, facing, positionCanvas.get());
+  panel.setName("PositionPanel " + std::to_string(i));
+  if (slot >= positionpanel.size()) positionpanel.resize(slot + 1);
+  positionpanel[slot] = &panel;
+  auto* label = panel.getComponent<race::FollowTarget>();
+  if (label) {
+    label->target = &car;
+    label->lookat = eye;
+  }
+  if (auto* script = car.getComponent<aiDerbyScript>(); script && label) script->healthImage = label->HealthImage;
+  car.setName("opponent Car" + std::to_string(i));
+
+  if (auto* ai = car.getComponent<vehicle::AiCarController>()) {
+    ai->setWaypointContainer(poseOf(data->waypoints, slot));
+    ai->setMode(vehicle::DriverMode::FollowWaypoints);
+    ai->setTarget(Player.get());
+    ai->setDerbyMode(true);
+    ai->setMaxSpeedKmh(static_cast<float>(data->Aispeed));
+    ai->setPassRadiusMetres(data->nextwaypoinypassRadius);
+    // The fall-out zones are the derby car's own business (respawn or wreck).
+    ai->setHandlesResetZones(false);
+  }
+  equipOpponent(car, i);
+  holdCar(&car, true);
+  return &car;
 }
 
 void DerbyModeIGM::equipOpponent(core::GameObject& car, int slot) {
@@ -315,6 +325,7 @@ void DerbyModeIGM::ClickButtonRocket() {
   const bool left = world().random().range(0, 2) == 0;
   if (auto* rocket = r.getComponent<Rocket>()) {
     rocket->launcher = p;
+    rocket->climbPoint = rocketClimbPoint;
     rocket->SetUp(GetCarAITarget(), left);
   }
 }

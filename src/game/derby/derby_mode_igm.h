@@ -48,6 +48,7 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   core::Ref<engine::ui::Text> textNumberRocket;
   core::Ref<core::GameObject> popRocket;                   // out of rockets: 2 for a video
   core::Ref<core::GameObject> startingPopup;               // before the fight: 2 rockets for a video
+  core::Ref<core::GameObject> rocketClimbPoint;            // the player's car's upper launch point, if it has one
   engine::audio::SharedClip SoundBG1, SoundBG2;
 
   VELMORA_FIELDS(currentLevel, timer, useTimer, GameFinished, points, Player, LevlesScript, AICar, TotalChancesleft,
@@ -71,7 +72,7 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   virtual void SpawnOpponentVehicle();
   void UpdateTotalCarsLeft();
   void UpdateChancesLeft();
-  void startTheRace();             // the countdown
+  virtual void startTheRace();     // the countdown
   void startRace();                // " START ": every car released, the first health pick-up wait
   void StartChasing() override;
   void chasePlayer();
@@ -114,12 +115,17 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
 
   // Hands the run to an opponent's components; the online derby adds its own.
   virtual void equipOpponent(core::GameObject& car, int slot);
+  // Places opponent `slot` of the played level on its start, held, with its floating panel; the
+  // derby places them all at once, the online derby one by one as they join.
+  core::GameObject* placeOpponent(int slot);
+  // The played level's start, arena surface, health pick-up time and standing clock.
+  void dressArena();
+  void showMessage(const std::string& text);
+  void holdCar(core::GameObject* car, bool held);
 
  private:
   core::Sequence StartingRace();
   core::Sequence SpawnHealthObject();
-  void showMessage(const std::string& text);
-  void holdCar(core::GameObject* car, bool held);
   void playDerbyMusic();
   bool countdownStarted_ = false;
   bool failed_ = false;

@@ -28,7 +28,7 @@ void PlayerDerbyScript::showBar(bool colourAlways) {
   if (!bar) return;
   bar->setFillAmount(static_cast<float>(Health) / static_cast<float>(kFullHealth));
   // A hit only ever darkens the bar: above 60 it keeps the colour it had.
-  if (colourAlways || Health <= 60) bar->color = healthBandColour(Health);
+  if (colourBar && (colourAlways || Health <= 60)) bar->color = healthBandColour(Health);
 }
 
 void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {

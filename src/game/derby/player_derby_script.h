@@ -40,12 +40,12 @@ class PlayerDerbyScript : public engine::core::Component {
 
  protected:
   void start() override;
-
- private:
   CarEffects effects() const { return {SmokeBlast, Smoke, fireSmoke}; }
   void hit(const engine::core::Collision& c);
   void destroyCar(const engine::core::Collision& c);
-  void showBar(bool colourAlways);  // fill; the band colour always or only from 60 down
+  void showBar(bool colourAlways);  // fill; the band colour always or only from 60 down (when colourBar)
+
+  bool colourBar = true;  // the online derby's bar shows the fill only
 };
 
 }  // namespace velmora::game::derby

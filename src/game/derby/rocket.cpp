@@ -23,7 +23,8 @@ void Rocket::SetUp(core::GameObject* targetCar, bool moveLeft) {
 void Rocket::climb() {
   core::GameObject* car = launcher.get();
   const glm::vec3 base = car ? car->transform().position() : transform().position();
-  const glm::vec3 top = base + glm::vec3(0.0f, kClimbAboveCarMetres, 0.0f);
+  const core::GameObject* up = climbPoint.get();
+  const glm::vec3 top = up ? up->transform().position() : base + glm::vec3(0.0f, kClimbAboveCarMetres, 0.0f);
   transform().lookAt(top);
   core::Ref<Rocket> self(this);
   world().tweens().move(gameObject(), top, kClimbSeconds, {.onComplete = [self] {

@@ -24,6 +24,7 @@ class Rocket : public engine::core::Component {
   engine::core::Ref<engine::physics::BoxCollider> box;
   // The car it is fired from: the climb ends above its roof (the derby car has no upper launch point).
   engine::core::Ref<engine::core::GameObject> launcher;
+  engine::core::Ref<engine::core::GameObject> climbPoint;  // the car's upper launch point; unset: above the car
 
   VELMORA_FIELDS(target, speed, checkMove)
 

@@ -20,6 +20,9 @@
 #include "game/derby/coin_derby.h"
 #include "game/derby/derby_autopilot.h"
 #include "game/derby/derby_mode_igm.h"
+#include "game/derby/derby_mode_online_manager.h"
+#include "game/derby/ai_derby_online_script.h"
+#include "game/derby/player_derby_online_script.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
 #include "game/level/build/arena_builder.h"
@@ -27,6 +30,7 @@
 #include "game/level/data/derby_level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/race/follow_target.h"
+#include "game/scenes/derby_online_ui.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/scene_sounds.h"
@@ -53,6 +57,8 @@ constexpr glm::vec3 kEngineBayMetres{0.0f, 0.6f, 1.1f};
 constexpr glm::vec3 kPickUpTriggerMetres{2.6f, 2.6f, 2.6f};
 constexpr glm::vec3 kRocketTriggerMetres{0.8f, 0.8f, 1.6f};
 constexpr glm::vec2 kPanelSize{140.0f, 18.0f};
+// The online car's upper launch point: over the roof, a little behind it.
+constexpr glm::vec3 kRocketUpMetres{0.0f, 2.5f, -0.5f};
 
 struct DerbyRunData {
   int played = 1;
@@ -62,11 +68,12 @@ struct DerbyRunData {
 
 // The played arena, read and checked before anything of the scene exists; a damaged one refuses
 // the run and the game goes back to the menu with a notice.
-std::optional<DerbyRunData> loadDerbyRun(core::World& world) {
+// `fixedLevel` 0: the saved level; the online match always plays its own.
+std::optional<DerbyRunData> loadDerbyRun(core::World& world, int fixedLevel) {
   const std::filesystem::path assets = world.resources().root();
   const int count = level::derbyLevelCount(assets);
   DerbyRunData data;
-  data.played = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
+  data.played = fixedLevel > 0 ? fixedLevel : state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
   if (data.played < 1 || data.played > count) data.played = 1;  // the manager plays level 1 then
   auto loaded = level::loadDerbyLevel(level::derbyLevelPath(assets, data.played));
   if (!loaded) {
@@ -104,6 +111,7 @@ void addCarEffects(core::World& world, core::GameObject& car, Script& script) {
 
 // --- templates: opponents, their panels, the health pick-up, the rocket
 
+template <typename Script>
 std::vector<core::Template> opponentTemplates(const std::vector<core::Template>& cars) {
   std::vector<core::Template> out;
   for (int car : kOpponentCars) {
@@ -115,7 +123,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      root.setTag("opponent");
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
-                     auto& script = root.addComponent<derby::aiDerbyScript>();
+                     auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
                    }});
   }
@@ -318,14 +326,16 @@ void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM&
 
 }  // namespace
 
-void buildDerbyScene(core::World& world, bool trial) {
-  std::optional<DerbyRunData> data = loadDerbyRun(world);
+// The derby's scene; the online match is the same arena with its own run, cars and screens.
+void buildDerbyScene(core::World& world, bool trial, bool online) {
+  std::optional<DerbyRunData> data = loadDerbyRun(world, online ? derby::DerbyModeOnlineManager::kOnlineLevel : 0);
   if (!data) {
     world.loadScene(1);
     return;
   }
-  core::GameObject& managerObj = world.createObject("DerbyModeIGM");
-  auto& m = managerObj.addComponent<DerbyModeIGM>();
+  core::GameObject& managerObj = world.createObject(online ? "DerbyModeOnlineManager" : "DerbyModeIGM");
+  derby::DerbyModeOnlineManager* onlineRun = online ? &managerObj.addComponent<derby::DerbyModeOnlineManager>() : nullptr;
+  DerbyModeIGM& m = onlineRun ? *onlineRun : managerObj.addComponent<DerbyModeIGM>();
   m.Trial = trial;
   core::GameObject& hudObj = world.createObject("UIGamePlay");
   auto& hud = hudObj.addComponent<UIGamePlay>();
@@ -333,14 +343,22 @@ void buildDerbyScene(core::World& world, bool trial) {
   buildRunCamera(world, m);
   buildLevels(world, m, *data);
   std::vector<core::Template> cars = level::carTemplatesFrom(data->cars);
-  m.OpponentPlayers = opponentTemplates(cars);
+  m.OpponentPlayers = online ? opponentTemplates<derby::AIDerbyOnlineScript>(cars) : opponentTemplates<derby::aiDerbyScript>(cars);
   m.position = healthPanelTemplate();
   m.healthobject = healthTemplate();
   m.rocketPrefab = rocketTemplate();
-  addPlayerVehicles(world, m, std::move(cars), [](core::GameObject& car) {
+  addPlayerVehicles(world, m, std::move(cars), [online](core::GameObject& car) {
     core::World& w = car.world();
-    auto& script = car.addComponent<derby::PlayerDerbyScript>();
-    addCarEffects(w, car, script);
+    if (online) {
+      auto& script = car.addComponent<derby::PlayerDerbyOnlineScript>();
+      addCarEffects(w, car, script);
+      core::GameObject& up = w.createObject("posRocketUp", &car);
+      up.transform().setLocalPosition(kRocketUpMetres);
+      script.posRocketUp = &up;
+    } else {
+      auto& script = car.addComponent<derby::PlayerDerbyScript>();
+      addCarEffects(w, car, script);
+    }
     car.addComponent<derby::DerbyAutopilot>();
   });
   // Each car's starting health is its template's.
@@ -358,11 +376,17 @@ void buildDerbyScene(core::World& world, bool trial) {
   m.SoundBG2 = soundClip(world, "music_race");
   buildDerbyHud(world, *ui.modeHud, m, hud);
   buildDerbyPopups(world, *ui.modePopups, m);
+  if (onlineRun) {
+    onlineRun->listSoundBG = {m.SoundBG1, m.SoundBG2};
+    buildOnlineDerbyUi(world, ui, *onlineRun);
+    buildClosingBox(world, data->level, *onlineRun);
+  }
 }
 
 void registerDerbyScenes(core::World& world) {
-  world.scenes().add(kDerbyScene, -1, [](core::World& w) { buildDerbyScene(w, false); });
-  world.scenes().add(kDerbyTrialScene, -1, [](core::World& w) { buildDerbyScene(w, true); });
+  world.scenes().add(kDerbyScene, -1, [](core::World& w) { buildDerbyScene(w, false, false); });
+  world.scenes().add(kDerbyTrialScene, -1, [](core::World& w) { buildDerbyScene(w, true, false); });
+  world.scenes().add(kDerbyOnlineScene, -1, [](core::World& w) { buildDerbyScene(w, false, true); });
 }
 
 }  // namespace velmora::game::scenes

@@ -206,5 +206,32 @@ TEST_F(ContactTest, HandlersMayRemoveObjectsDuringReports) {
   EXPECT_EQ(physics.bodyCount(), 0);
 }
 
+// A zone that shrinks (the online arena's closing box) leaves a body it no longer covers: one
+// exit, and nothing while it merely changes size around the body.
+class ShrinkingZoneTest : public PhysicsTest {};
+
+TEST_F(ShrinkingZoneTest, AZoneShrinkingPastAStillBodyGivesOneExit) {
+  GameObject& z = zone("Zone", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+  z.transform().setLocalScale({20.0f, 4.0f, 20.0f});
+  z.addComponent<Recorder>();
+  GameObject& car = box("Car", {6.0f, 0.0f, 0.0f}, glm::vec3(0.5f), floating());
+  car.addComponent<Recorder>();
+  steps(2);
+  auto* cr = car.getComponent<Recorder>();
+  ASSERT_EQ(cr->reports.size(), 1u);
+  EXPECT_EQ(cr->reports[0].what, "enter");
+  for (float width = 20.0f; width > 14.0f; width -= 0.5f) {
+    z.transform().setLocalScale({width, 4.0f, width});
+    steps(1);
+  }
+  EXPECT_EQ(cr->reports.size(), 1u) << "still inside: no exit and enter while the zone resizes";
+  for (float width = 14.0f; width > 8.0f; width -= 0.5f) {
+    z.transform().setLocalScale({width, 4.0f, width});
+    steps(1);
+  }
+  ASSERT_EQ(cr->reports.size(), 2u);
+  EXPECT_EQ(cr->reports[1].what, "exit");
+}
+
 }  // namespace
 }  // namespace velmora::engine::physics::testing

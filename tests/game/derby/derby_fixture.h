@@ -23,19 +23,25 @@ namespace vehicle = engine::vehicle;
 class DerbyWorld : public level::testing::LevelPlayWorld {
  protected:
   DerbyModeIGM& startDerby(int opponents = 2, bool trial = false) {
+    return startRun<DerbyModeIGM, aiDerbyScript, PlayerDerbyScript>(opponents, trial, 1);
+  }
+
+  // The run on level `played` (the entries before it empty), with the given car components.
+  template <typename Manager, typename Opponent, typename PlayerScript>
+  Manager& startRun(int opponents, bool trial, int played, state::Mode mode = state::Mode::Derby) {
     freshWorld();
     state::Prefs::SetInt("CurrentLevel", 1);
     state::Prefs::SetInt("SelectedVehicle", 0);
     adServices();
-    gameState(state::Mode::Derby);
+    gameState(mode);
     core::World::BuildScope scope(*world);
     engine::physics::addFlatGround(world->createObject("Ground"), 200.0f, 4);
-    auto& m = world->createObject("DerbyModeIGM").addComponent<DerbyModeIGM>();
+    auto& m = world->createObject("DerbyModeIGM").addComponent<Manager>();
     m.Trial = trial;
     world->createObject("UIGamePlay").addComponent<level::UIGamePlay>();
     m.chaseCamera = &world->createObject("MainCamera").addComponent<vehicle::ChaseCamera>();
-    m.LevlesScript.emplace_back();
-    core::GameObject& rec = world->createObject("Level1");
+    for (int n = 0; n < played; ++n) m.LevlesScript.emplace_back();
+    core::GameObject& rec = world->createObject("Level" + std::to_string(played));
     rec.setActive(false);
     auto& data = rec.addComponent<LevelDataDerbyModeScript>();
     for (int i = 0; i <= opponents; ++i) {
@@ -57,14 +63,14 @@ class DerbyWorld : public level::testing::LevelPlayWorld {
     m.PlayerVehicles.push_back({"Player", [](core::GameObject& root) {
                                   vehicle::addCar(root).setPlayerControlled(true);
                                   root.setTag("Player");
-                                  root.addComponent<PlayerDerbyScript>();
+                                  root.addComponent<PlayerScript>();
                                 }});
     for (int i = 0; i < opponents; ++i) {
       m.OpponentPlayers.push_back({"opponent", [](core::GameObject& root) {
                                      vehicle::addCar(root);
                                      root.setTag("opponent");
                                      root.addComponent<vehicle::AiCarController>();
-                                     root.addComponent<aiDerbyScript>();
+                                     root.addComponent<Opponent>();
                                    }});
     }
     m.position = {"PositionPanel", [](core::GameObject& root) {
