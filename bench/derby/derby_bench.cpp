@@ -2,16 +2,16 @@
 // wheel, a rocket launched every half second and every car smoking and burning, so the frame
 // carries the most a derby asks of it. Prints game seconds simulated per second of wall-clock
 // time (the median of the rounds) and the process's peak memory. Not a test: run it and read it.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <iostream>
 #include <vector>
 
+#include "app/scratch_session.h"
 #include "app/script.h"
+#include "common/peak_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/autopilot.h"
@@ -97,34 +97,25 @@ Round fight(app::Session& session, int level) {
 
 int main(int argc, char** argv) {
   const int level = argc > 1 ? std::atoi(argv[1]) : 10;
-  char pattern[] = "/tmp/velmora-bench-XXXXXX";
-  const char* scratch = mkdtemp(pattern);
-  if (!scratch) return 1;
-  engine::core::setConsoleLogging(false);
   app::AppOptions options;
-  options.dataDir = scratch;
   options.assetsDir = VELMORA_BENCH_ASSETS_DIR;
   std::vector<double> rates;
-  Round last;
-  {
-    app::Session session(options);
-    session.frames(2);
+  const bool ran = app::inScratchSession(options, std::cerr, [&](app::Session& session, const app::AppOptions&) {
     for (int i = 0; i < kRounds; ++i) {
-      last = fight(session, level);
-      if (last.wallSeconds <= 0.0) return 1;
-      rates.push_back(last.gameSeconds / last.wallSeconds);
-      std::printf("round %d: %.0f game s in %.2f wall s, %d rockets fired, up to %zu in flight\n", i + 1, last.gameSeconds,
-                  last.wallSeconds, last.rocketsFired, last.mostRocketsInFlight);
+      const Round r = fight(session, level);
+      if (r.wallSeconds <= 0.0) return false;
+      rates.push_back(r.gameSeconds / r.wallSeconds);
+      std::printf("round %d: %.0f game s in %.2f wall s, %d rockets fired, up to %zu in flight\n", i + 1, r.gameSeconds,
+                  r.wallSeconds, r.rocketsFired, r.mostRocketsInFlight);
     }
-  }
-  std::filesystem::remove_all(scratch);
+    return true;
+  });
+  if (!ran) return 1;
   std::sort(rates.begin(), rates.end());
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   std::printf("derby arena %d, 5 opponents, car 10, derby autopilot, a rocket every %.1f s, smoke and fire on every car\n",
               level, kRocketEverySeconds);
   std::printf("game seconds per wall second: median %.0f (min %.0f, max %.0f; goal >= 300)\n", rates[rates.size() / 2],
               rates.front(), rates.back());
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("peak memory: %.1f MB\n", bench::peakMemoryMB());
   return 0;
 }

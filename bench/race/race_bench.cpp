@@ -2,16 +2,16 @@
 // player's wheel, from the lights to the finish, round after round. Prints game seconds simulated
 // per second of wall-clock time (the median of the rounds) and the process's peak memory. Not a
 // test: run it and read it.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <iostream>
 #include <vector>
 
+#include "app/scratch_session.h"
 #include "app/script.h"
+#include "common/peak_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/autopilot.h"
@@ -54,33 +54,25 @@ Round race(app::Session& session, int level) {
 
 int main(int argc, char** argv) {
   const int level = argc > 1 ? std::atoi(argv[1]) : 10;
-  char pattern[] = "/tmp/velmora-bench-XXXXXX";
-  const char* scratch = mkdtemp(pattern);
-  if (!scratch) return 1;
-  engine::core::setConsoleLogging(false);
   app::AppOptions options;
-  options.dataDir = scratch;
   options.assetsDir = VELMORA_BENCH_ASSETS_DIR;
   std::vector<double> rates;
   std::size_t opponents = 0;
-  {
-    app::Session session(options);
-    session.frames(2);
+  const bool ran = app::inScratchSession(options, std::cerr, [&](app::Session& session, const app::AppOptions&) {
     for (int i = 0; i < kRounds; ++i) {
       const Round r = race(session, level);
-      if (r.wallSeconds <= 0.0) return 1;
+      if (r.wallSeconds <= 0.0) return false;
       opponents = r.opponents;
       rates.push_back(r.gameSeconds / r.wallSeconds);
       std::printf("round %d: %.0f game s in %.2f wall s\n", i + 1, r.gameSeconds, r.wallSeconds);
     }
-  }
-  std::filesystem::remove_all(scratch);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+    return true;
+  });
+  if (!ran) return 1;
   std::printf("race level %d, %zu opponents, car 10 on the autopilot\n", level, opponents);
   std::sort(rates.begin(), rates.end());
   std::printf("game seconds per wall second: median %.0f (min %.0f, max %.0f; goal >= 300)\n", rates[rates.size() / 2],
               rates.front(), rates.back());
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("peak memory: %.1f MB\n", bench::peakMemoryMB());
   return 0;
 }

@@ -1,13 +1,13 @@
 // One whole stunt level played by the autopilot, headless: game seconds simulated per second of
 // wall-clock time, and the process's peak memory. Not a test: run it and read the figures.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <iostream>
 
+#include "app/scratch_session.h"
 #include "app/script.h"
+#include "common/peak_memory.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/level/run/ingame_manager.h"
@@ -15,23 +15,18 @@
 int main(int argc, char** argv) {
   using namespace velmora;
   const int level = argc > 1 ? std::atoi(argv[1]) : 8;
-  char pattern[] = "/tmp/velmora-bench-XXXXXX";
-  const char* scratch = mkdtemp(pattern);
-  if (!scratch) return 1;
-  engine::core::setConsoleLogging(false);
   app::AppOptions options;
-  options.dataDir = scratch;
   options.assetsDir = VELMORA_BENCH_ASSETS_DIR;
   double gameSeconds = 0.0, wallSeconds = 0.0;
   bool finished = false;
-  {
-    app::Session session(options);
+  const bool ran = app::inScratchSession(options, std::cerr, [&](app::Session& session, const app::AppOptions&) {
     session.app().store()->setInt("CurrentLevel", level);
     session.app().store()->setInt("SelectedVehicle", 6);
+    session.app().store()->setInt("tutoshow", 1);  // past the first-play tutorial, which holds play still
     session.app().world().loadScene("Game");
     session.frames(2);
     auto* m = game::level::IngameManager::instance.get();
-    if (!m) return 1;
+    if (!m) return false;
     m->SkipBtn();
     engine::vehicle::setAutopilot(session.app().world(), true);
     const double startGame = session.app().world().time().time;
@@ -40,13 +35,12 @@ int main(int argc, char** argv) {
     wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gameSeconds = session.app().world().time().time - startGame;
     finished = m->GameFinished;
-  }
-  std::filesystem::remove_all(scratch);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+    return true;
+  });
+  if (!ran) return 1;
   std::printf("stunt level %d, car 6, autopilot: %s after %.1f game s in %.2f wall s\n", level,
               finished ? "finished" : "not finished", gameSeconds, wallSeconds);
   std::printf("game seconds per wall second: %.0f (goal >= 200)\n", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("peak memory: %.1f MB\n", bench::peakMemoryMB());
   return 0;
 }

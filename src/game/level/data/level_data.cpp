@@ -156,6 +156,24 @@ Piece readPiece(const Node& n) {
   return p;
 }
 
+void readCheckpointsAndCoins(const Node& root, std::vector<Pose>& checkpoints, std::vector<Coin>& coins) {
+  const Node list = root.at("checkpoints");
+  const std::size_t checkpointCount = list.items(1, kMaxCheckpoints);
+  for (std::size_t i = 0; i < checkpointCount; ++i) checkpoints.push_back(readPose(list[i]));
+  if (auto found = root.find("coins")) {
+    const std::size_t n = found->items(0, kMaxCoins);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Node c = (*found)[i];
+      c.only({"position", "number"});
+      Coin coin;
+      coin.position = c.at("position").vec3(kWorldLimitMetres);
+      // A coin pointing past the path would move the respawn point nowhere.
+      coin.number = c.at("number").integerIn(0, static_cast<int>(checkpointCount) - 1);
+      coins.push_back(coin);
+    }
+  }
+}
+
 }  // namespace detail
 
 namespace {
@@ -210,22 +228,7 @@ LevelData readLevel(const Node& root) {
   if (auto p = root.find("introPath")) level.introPath = readIntroPath(*p);
   level.finishCameraTargetPosition = readPose(root.at("finishCameraTargetPosition"));
 
-  const Node checkpoints = root.at("checkpoints");
-  const std::size_t checkpointCount = checkpoints.items(1, kMaxCheckpoints);
-  for (std::size_t i = 0; i < checkpointCount; ++i) level.checkpoints.push_back(readPose(checkpoints[i]));
-
-  if (auto coins = root.find("coins")) {
-    const std::size_t n = coins->items(0, kMaxCoins);
-    for (std::size_t i = 0; i < n; ++i) {
-      const Node c = (*coins)[i];
-      c.only({"position", "number"});
-      Coin coin;
-      coin.position = c.at("position").vec3(kWorldLimitMetres);
-      // A coin pointing past the path would move the respawn point nowhere.
-      coin.number = c.at("number").integerIn(0, static_cast<int>(checkpointCount) - 1);
-      level.coins.push_back(coin);
-    }
-  }
+  readCheckpointsAndCoins(root, level.checkpoints, level.coins);
 
   const Node pieces = root.at("pieces");
   const std::size_t pieceCount = pieces.items(1, kMaxPieces);

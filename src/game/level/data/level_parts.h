@@ -1,6 +1,8 @@
 #pragma once
 // Private to the level loaders: the parts every mode's level file shares (poses, boxes, zones,
 // track pieces), read with the same checks and messages as the stunt files.
+#include <vector>
+
 #include "game/level/data/json_reader.h"
 #include "game/level/data/level_data.h"
 
@@ -12,5 +14,7 @@ Pose readPose(const Node& n);
 Box readBox(const Node& n);   // position, rotation, size; other keys left to the caller
 Box readZone(const Node& n);  // a box with nothing else
 Piece readPiece(const Node& n);
+// The "checkpoints" list (at least one) and the optional "coins", each coin capturing one of them.
+void readCheckpointsAndCoins(const Node& root, std::vector<Pose>& checkpoints, std::vector<Coin>& coins);
 
 }  // namespace velmora::game::level::detail

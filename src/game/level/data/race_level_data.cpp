@@ -11,11 +11,9 @@ namespace {
 using detail::Node;
 
 // The same bounds as the stunt files: far enough for any track, precise to a millimetre.
-constexpr double kWorldLimitMetres = 5000.0;
+constexpr double kWorldLimitMetres = detail::kLevelWorldLimitMetres;
 constexpr double kMaxLevelTimerSeconds = 900.0;
 constexpr std::size_t kMaxPieces = 400;
-constexpr std::size_t kMaxCheckpoints = 64;
-constexpr std::size_t kMaxCoins = 64;
 constexpr std::size_t kMaxZones = 64;
 // A path point every few metres over a long track; more would be a broken file.
 constexpr std::size_t kMaxWaypoints = 400;
@@ -70,21 +68,7 @@ RaceLevelData readRaceLevel(const Node& root) {
     level.waypoints.push_back(std::move(out));
   }
 
-  const Node checkpoints = root.at("checkpoints");
-  const std::size_t checkpointCount = checkpoints.items(1, kMaxCheckpoints);
-  for (std::size_t i = 0; i < checkpointCount; ++i) level.checkpoints.push_back(detail::readPose(checkpoints[i]));
-  if (auto coins = root.find("coins")) {
-    const std::size_t count = coins->items(0, kMaxCoins);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Node c = (*coins)[i];
-      c.only({"position", "number"});
-      Coin coin;
-      coin.position = c.at("position").vec3(kWorldLimitMetres);
-      // The coin captures its checkpoint: one past the list would capture nothing.
-      coin.number = c.at("number").integerIn(0, static_cast<int>(checkpointCount) - 1);
-      level.coins.push_back(coin);
-    }
-  }
+  detail::readCheckpointsAndCoins(root, level.checkpoints, level.coins);
 
   const Node pieces = root.at("pieces");
   const std::size_t pieceCount = pieces.items(1, kMaxPieces);
