@@ -1,10 +1,12 @@
 // What the player's scenes cost to draw, in the game's own window: stunt levels 8 and 14 on the
-// track and the garage, each against a loop that only clears and swaps the same window, in
+// track, the garage, race level 10 and derby arena 10 (each mode's largest), each against a loop
+// that only clears and swaps the same window, in
 // alternating rounds of one process; draw calls with extra cars of every template on the track;
 // and the windowed peak memory of the garage against a bare SDL + GL window (each in a child
 // process of its own, so one measurement's memory never counts in another's). Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS]
-// (SDL_VIDEODRIVER=offscreen works too). Goals: a frame at most 3x the clear-and-swap baseline,
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT]
+// (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
+// frames alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
 // at most 60 scene draw calls with 10 cars on screen, a garage peak of at most 120 MB.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,11 +180,12 @@ bool garageRun() {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+  const std::string only = argc > 2 ? argv[2] : "";
   engine::core::setConsoleLogging(false);
 
   // Memory first, before this process holds a window of its own; the kinds alternate.
   std::vector<double> bareMb, garageMb;
-  for (int i = 0; i < kMemoryRuns; ++i) {
+  for (int i = 0; only.empty() && i < kMemoryRuns; ++i) {
     bareMb.push_back(childPeakMb(bareWindowRun));
     garageMb.push_back(childPeakMb(garageRun));
   }
@@ -215,10 +218,13 @@ int main(int argc, char** argv) {
   const Scene scenes[] = {{"stunt level 8", "stunt_level8.vel"},
                           {"stunt level 14", "stunt_level14.vel"},
                           {"garage", "garage.vel"},
+                          {"race level 10", "race_level10.vel"},
+                          {"derby arena 10", "derby_arena10.vel"},
                           {"demo track", "demo.vel"}};
   bool framesMet = true;
   bool header = false;
   for (const Scene& scene : scenes) {
+    if (!only.empty() && only != scene.script) continue;
     withGame(scene.script, [&](app::WindowedGame& game) {
       if (!header) {
         const glm::ivec2 size = game.window().drawableSize();
@@ -254,7 +260,11 @@ int main(int argc, char** argv) {
                   spread(ratios).c_str(), s.drawCalls, game.uiRenderer().stats().drawCalls, s.triangles);
     });
   }
-  std::printf("frame / clear-and-swap, goal <= 3 in the stunt levels and the garage: %s\n", framesMet ? "met" : "MISSED");
+  std::printf("frame / clear-and-swap, goal <= 3 in every player's scene: %s\n", framesMet ? "met" : "MISSED");
+  if (!only.empty()) {
+    SDL_Quit();
+    return status;
+  }
 
   // Extra cars of every template parked ahead of the player's car on stunt level 8, all in one run.
   withGame("stunt_level8.vel", [&](app::WindowedGame& game) {

@@ -15,9 +15,11 @@
 #include "engine/core/log.h"
 #include "engine/render/components.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/mesh_shaders.h"
 #include "engine/render/particles.h"
 #include "engine/render/quality.h"
 #include "engine/render/shaders.h"
+#include "engine/render/static_world.h"
 
 namespace velmora::engine::render {
 
@@ -26,6 +28,9 @@ namespace {
 // The baked sky's faces: 384 texels across 90 degrees is about half the screen's detail at a
 // 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB.
 constexpr GLsizei kSkyFaceTexels = 384;
+// Static cells: a 500 m view sees a handful of 256 m squares and a 1000 m view a dozen or two;
+// smaller cells skip a few more triangles but cost as much again in draws.
+constexpr float kCellMetres = 256.0f;
 
 constexpr GLuint kModelAttrib = 3;  // four vec4 columns at 3..6
 constexpr GLuint kColorAttrib = 7;  // the instance's colour
@@ -36,15 +41,6 @@ constexpr GLuint kUnlitAttrib = 9;  // baked models: 1 on glowing parts
 struct Instance {
   glm::mat4 model;
   glm::vec4 color;
-};
-
-// A baked model's vertex: the mesh vertex in the model's frame, with its part's look.
-struct BakedVertex {
-  glm::vec3 position;
-  glm::vec3 normal;
-  glm::vec2 uv;
-  glm::vec4 tint;
-  float unlit;
 };
 
 struct GpuMesh {
@@ -58,11 +54,12 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
-struct StaticBatch {
-  SharedMaterial material;
-  float extent = 0.0f;  // the largest single piece's size, metres
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
+// A static batch on the GPU: what it is drawn with and where it lies.
+struct GpuBatch {
+  SharedMaterial look;
+  bool merged = false, large = false, seeThrough = false;
+  Aabb bounds;
+  GpuMesh mesh;
 };
 
 struct DynamicItem {
@@ -105,6 +102,40 @@ std::uint64_t bitsOf(float f) {
   return u;
 }
 
+// Merged geometry: each vertex carries its part's tint and unlit mark.
+void setBakedLayout() {
+  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, uv)));
+  glEnableVertexAttribArray(kTintAttrib);
+  glVertexAttribPointer(kTintAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, tint)));
+  glEnableVertexAttribArray(kUnlitAttrib);
+  glVertexAttribPointer(kUnlitAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, unlit)));
+}
+
+// Merged geometry uploaded into a mesh of its own.
+GpuMesh uploadBaked(const std::vector<BakedVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  setBakedLayout();
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(indices.size());
+  glBindVertexArray(0);
+  return g;
+}
+
 void setVertexLayout() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -114,13 +145,9 @@ void setVertexLayout() {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
 }
 
-// Static batches draw without instance data: the model matrix attribute is a constant identity
-// and the colour their material's.
-void setIdentityModel(glm::vec4 color) {
-  for (GLuint i = 0; i < 4; ++i) {
-    glDisableVertexAttribArray(kModelAttrib + i);
-    glVertexAttrib4f(kModelAttrib + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f, i == 3 ? 1.f : 0.f);
-  }
+// Static batches draw without instance data: they are in world space, and their colour is a
+// constant (white for merged cells, whose vertices carry their colours).
+void setConstantColor(glm::vec4 color) {
   glDisableVertexAttribArray(kColorAttrib);
   glVertexAttrib4fv(kColorAttrib, glm::value_ptr(color));
 }
@@ -145,7 +172,8 @@ struct Renderer::Impl {
   core::World& world;
   glm::ivec2 viewport{1280, 720};
   RenderStats stats;
-  GlProgram mesh, sky, skyCube, particle;
+  MeshShaders meshShaders;
+  GlProgram sky, skyCube, particle;
   GLuint skyTexture = 0, skyFramebuffer = 0;
   std::vector<float> skyBakedFrom;  // the sky's settings the cube holds
   GLuint emptyVao = 0;
@@ -154,18 +182,19 @@ struct Renderer::Impl {
   GLuint whiteTexture = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
-  std::vector<StaticBatch> staticBatches;
+  std::vector<GpuBatch> staticBatches;
   std::vector<const MeshRenderer*> staticSet;  // what the batches were built from
+  std::vector<BakedLook> staticLooks;          // the colours the merged cells hold
   bool staticDirty = true;
+  bool fogOn = false;  // this frame's
   // Baked models by what they are made of (parts, their looks and places); dropped at scene loads.
   std::map<std::vector<std::uint64_t>, GpuMesh> bakedModels;
 
   explicit Impl(core::World& w) : world(w) {
     core::logInfo("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    mesh = GlProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     sky = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    skyCube = GlProgram("sky cube", shaders::kSkyVertex, shaders::kSkyCubeFragment);
+    skyCube = GlProgram("sky cube", shaders::kSkyCubeVertex, shaders::kSkyCubeFragment);
     particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -218,11 +247,7 @@ struct Renderer::Impl {
   }
 
   void clearStatic() {
-    for (StaticBatch& b : staticBatches) {
-      glDeleteVertexArrays(1, &b.vao);
-      glDeleteBuffers(1, &b.vbo);
-      glDeleteBuffers(1, &b.ibo);
-    }
+    for (GpuBatch& b : staticBatches) freeMesh(b.mesh);
     staticBatches.clear();
   }
 
@@ -282,60 +307,48 @@ struct Renderer::Impl {
 
   void buildStatic() {
     clearStatic();
-    std::map<std::uint64_t, std::pair<SharedMaterial, std::vector<const MeshRenderer*>>> byMaterial;
-    for (const MeshRenderer* r : staticSet) {
-      auto& slot = byMaterial[r->material->id()];
-      slot.first = r->material;
-      slot.second.push_back(r);
+    std::vector<StaticPiece> pieces;
+    pieces.reserve(staticSet.size());
+    for (const MeshRenderer* r : staticSet)
+      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material});
+    StaticWorld built = buildStaticWorld(pieces, kCellMetres);
+    for (StaticBatch& b : built.batches) {
+      GpuBatch g;
+      g.look = b.look;
+      g.merged = b.merged;
+      g.large = b.large;
+      g.seeThrough = b.look->transparent;
+      g.bounds = b.bounds;
+      g.mesh = uploadBaked(b.vertices, b.indices);
+      staticBatches.push_back(std::move(g));
     }
-    for (auto& [id, entry] : byMaterial) {
-      std::vector<Vertex> vertices;
-      std::vector<std::uint32_t> indices;
-      float extent = 0.0f;
-      for (const MeshRenderer* r : entry.second) {
-        const glm::mat4 m = r->transform().localToWorldMatrix();
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-        const auto base = static_cast<std::uint32_t>(vertices.size());
-        extent = std::max(extent, glm::length(r->transform().lossyScale()));
-        for (const Vertex& v : r->mesh->vertices)
-          vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv});
-        for (std::uint32_t i : r->mesh->indices) indices.push_back(base + i);
-      }
-      StaticBatch b;
-      b.material = entry.first;
-      b.extent = extent;
-      glGenVertexArrays(1, &b.vao);
-      glBindVertexArray(b.vao);
-      glGenBuffers(1, &b.vbo);
-      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                   GL_STATIC_DRAW);
-      setVertexLayout();
-      glGenBuffers(1, &b.ibo);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                   indices.data(), GL_STATIC_DRAW);
-      b.indexCount = static_cast<GLsizei>(indices.size());
-      glBindVertexArray(0);
-      staticBatches.push_back(std::move(b));
-    }
-    // Opaque batches from small to large: the ground, drawn last, then loses most of its pixels
-    // to early depth rejection instead of being shaded and painted over.
-    std::stable_sort(staticBatches.begin(), staticBatches.end(), [](const StaticBatch& a, const StaticBatch& b) {
-      if (a.material->transparent != b.material->transparent) return a.material->transparent < b.material->transparent;
-      return a.extent < b.extent;
-    });
+    staticLooks = std::move(built.bakedLooks);
     staticDirty = false;
   }
 
-  void useMaterial(const Material& m, int mode) {
-    glUniform1i(mesh.uniform("uMode"), m.shader == ShaderKind::Unlit ? 1 : mode);
-    glUniform2fv(mesh.uniform("uTexOffset"), 1, glm::value_ptr(m.getTextureOffset("_MainTex")));
-    glUniform2fv(mesh.uniform("uTexScale"), 1, glm::value_ptr(m.textureScale()));
+  // A merged cell holds its looks' colours of the moment it was built; a look recoloured since
+  // (a level's own track colour) builds the cells again.
+  bool staticLooksChanged() const {
+    return std::any_of(staticLooks.begin(), staticLooks.end(), [](const BakedLook& l) {
+      return l.material->color() != l.color || !mergeableLook(*l.material);
+    });
+  }
+
+  // The program for a material's look, in use, with the material's texture bound.
+  const GlProgram* useMaterial(const Material& m, unsigned variant) {
     const GLuint tex = gpuTexture(m.mainTexture);
-    glUniform1i(mesh.uniform("uTextured"), tex != whiteTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (m.shader != ShaderKind::Unlit) variant |= kMeshLit;
+    if (tex != whiteTexture) variant |= kMeshTextured;
+    if (fogOn) variant |= kMeshFog;
+    const GlProgram* p = meshShaders.use(variant);
+    if (!p) return nullptr;
+    if (variant & kMeshTextured) {
+      glUniform2fv(p->uniform("uTexOffset"), 1, glm::value_ptr(m.getTextureOffset("_MainTex")));
+      glUniform2fv(p->uniform("uTexScale"), 1, glm::value_ptr(m.textureScale()));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    return p;
   }
 
   // The sky's shader with this sky's settings (rotation aside); the program is in use. Under haze
@@ -377,8 +390,10 @@ struct Renderer::Impl {
       for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyFaceTexels, kSkyFaceTexels, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      // Nearest texels: the sky's soft gradients and clouds look the same, and filtering the
+      // cube was a sixth of a software frame.
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
         glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
       glGenFramebuffers(1, &skyFramebuffer);
@@ -411,11 +426,15 @@ struct Renderer::Impl {
   }
 
   void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
-    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
-    const glm::mat4 inv = glm::inverse(proj * rotOnly);
+    const glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
+    // The sky's turn about the up axis, applied to the eye's directions.
+    const float a = glm::radians(skyMat.getFloat("_Rotation"));
+    glm::mat4 turn(1.0f);
+    turn[0] = glm::vec4(std::cos(a), 0.0f, std::sin(a), 0.0f);
+    turn[2] = glm::vec4(-std::sin(a), 0.0f, std::cos(a), 0.0f);
+    const glm::mat4 inv = turn * glm::inverse(proj * rotOnly);
     glUseProgram(skyCube.id());
     glUniformMatrix4fv(skyCube.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1f(skyCube.uniform("uRotation"), skyMat.getFloat("_Rotation"));
     glUniform1i(skyCube.uniform("uSky"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
@@ -426,7 +445,6 @@ struct Renderer::Impl {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glUseProgram(mesh.id());
     ++stats.drawCalls;
     ++stats.triangles;
   }
@@ -446,7 +464,7 @@ struct Renderer::Impl {
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || !mesh.ok()) return;
+    if (!cam || !meshShaders.ok()) return;
 
     if (epoxy_is_desktop_gl()) {
       if (QualitySettings::msaaSamples() > 0) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
@@ -459,7 +477,6 @@ struct Renderer::Impl {
     const glm::vec3 eye = ct.position();
     const glm::mat4 view = cam->viewMatrix();
     const glm::mat4 viewProj = proj * view;
-
 
     // Gather: baked models take their parts; static pieces feed the merged batches; moving ones
     // are grouped for instancing.
@@ -477,7 +494,7 @@ struct Renderer::Impl {
       }
       (r->material->transparent ? seeThrough : opaque).push_back({r, r->transform().localToWorldMatrix()});
     }
-    if (staticDirty || nowStatic != staticSet) {
+    if (staticDirty || nowStatic != staticSet || staticLooksChanged()) {
       staticSet = std::move(nowStatic);
       buildStatic();
     }
@@ -490,44 +507,50 @@ struct Renderer::Impl {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    glUseProgram(mesh.id());
     // Plain meshes have no tint of their own: the constants stand for it.
     glVertexAttrib4f(kTintAttrib, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib1f(kUnlitAttrib, 0.0f);
-    glUniformMatrix4fv(mesh.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(mesh.uniform("uMainTex"), 0);
-    glUniform3fv(mesh.uniform("uCameraPos"), 1, glm::value_ptr(eye));
+    MeshFrame frame;
+    frame.viewProj = viewProj;
+    frame.cameraPos = eye;
     const Light* sun = nullptr;
     for (const Light* l : world.findAll<Light>())
       if (l->isActiveAndEnabled()) {
         sun = l;
         break;
       }
-    const glm::vec3 lightDir = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
-    const glm::vec3 lightColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
-    glUniform3fv(mesh.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(mesh.uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    const glm::vec3 ambient = settings ? settings->ambientLight : glm::vec3(0.5f);
-    glUniform3fv(mesh.uniform("uAmbient"), 1, glm::value_ptr(ambient));
-    const bool fog = settings && settings->fog;
-    const glm::vec3 fogColour = settings ? settings->hazeColour() : glm::vec3(0.0f);
-    glUniform3fv(mesh.uniform("uFogColor"), 1, glm::value_ptr(fogColour));
+    frame.lightDir = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+    frame.lightColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
+    frame.ambient = settings ? settings->ambientLight : glm::vec3(0.5f);
+    fogOn = settings && settings->fog;
+    frame.fogColor = settings ? settings->hazeColour() : glm::vec3(0.0f);
     // A far clip shorter than the haze (a cheap quality level, a scene's own setting) pulls the
     // whole ramp in, so the last of the land is always fully hazed where it is cut off.
     const float fogEnd = settings ? std::min(settings->fogEndDistance, farClip) : 1.0f;
     const float fogStart = settings ? std::min(settings->fogStartDistance, fogEnd * 0.5f) : 0.0f;
-    glUniform3f(mesh.uniform("uFog"), fogStart, fogEnd, fog ? 1.0f : 0.0f);
+    const float fogRange = std::max(fogEnd - fogStart, 0.001f);
+    frame.fogRamp = {1.0f / fogRange, -fogStart / fogRange};
+    meshShaders.beginFrame(frame);
 
-    // Opaque merged track.
-    for (const StaticBatch& b : staticBatches) {
-      if (b.material->transparent) continue;
-      drawStatic(b);
+    // Opaque static cells in view, near to far so the farther lose their hidden pixels to early
+    // depth rejection, the large pieces (the ground to the horizon) after them; moving objects
+    // before all of these.
+    const Frustum frustum(viewProj);
+    std::vector<const GpuBatch*> cells;
+    for (const GpuBatch& b : staticBatches) {
+      if (b.seeThrough) continue;
+      if (frustum.sees(b.bounds)) cells.push_back(&b); else ++stats.culledBatches;
     }
-    // Opaque moving objects, instanced by (material, mesh).
+    std::stable_sort(cells.begin(), cells.end(), [&](const GpuBatch* a, const GpuBatch* b) {
+      if (a->large != b->large) return b->large;
+      return glm::distance(a->bounds.centre(), eye) < glm::distance(b->bounds.centre(), eye);
+    });
+    // Moving objects first: the cars are nearest the eye and hide the road under them.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const DynamicItem& a, const DynamicItem& b) { return lookBefore(*a.renderer, *b.renderer); });
     drawInstanced(opaque, true);
     drawBaked(baked);
+    for (const GpuBatch* b : cells) drawStatic(*b);
 
     // The sky after the opaque scene, only where nothing was drawn: on software rasterisers
     // early depth rejection skips its costly pixels under the ground.
@@ -538,9 +561,10 @@ struct Renderer::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(mesh.id());
-    for (const StaticBatch& b : staticBatches)
-      if (b.material->transparent) drawStatic(b);
+    for (const GpuBatch& b : staticBatches) {
+      if (!b.seeThrough) continue;
+      if (frustum.sees(b.bounds)) drawStatic(b); else ++stats.culledBatches;
+    }
     std::sort(seeThrough.begin(), seeThrough.end(), [&](const DynamicItem& a, const DynamicItem& b) {
       return glm::distance(glm::vec3(a.model[3]), eye) > glm::distance(glm::vec3(b.model[3]), eye);
     });
@@ -606,31 +630,7 @@ struct Renderer::Impl {
         vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
       for (std::uint32_t i : r->mesh->indices) indices.push_back(base + i);
     }
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, uv)));
-    glEnableVertexAttribArray(kTintAttrib);
-    glVertexAttribPointer(kTintAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, tint)));
-    glEnableVertexAttribArray(kUnlitAttrib);
-    glVertexAttribPointer(kUnlitAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, unlit)));
-    glGenBuffers(1, &g.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(indices.size());
-    glBindVertexArray(0);
-    return g;
+    return uploadBaked(vertices, indices);
   }
 
   // Every copy of one baked model in one call, lit, plain-coloured.
@@ -643,10 +643,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
-    glUniform1i(mesh.uniform("uMode"), 0);
-    glUniform1i(mesh.uniform("uTextured"), 0);
-    glUniform2f(mesh.uniform("uTexOffset"), 0.0f, 0.0f);
-    glUniform2f(mesh.uniform("uTexScale"), 1.0f, 1.0f);
+    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshFog : 0u))) return;
     for (std::size_t i = 0; i < items.size();) {
       std::size_t j = i + 1;
       while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
@@ -662,14 +659,17 @@ struct Renderer::Impl {
     }
   }
 
-  void drawStatic(const StaticBatch& b) {
-    useMaterial(*b.material, 0);
-    glBindVertexArray(b.vao);
-    setIdentityModel(b.material->color());
-    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+  void drawStatic(const GpuBatch& b) {
+    // Merged cells are lit per vertex (their unlit parts say so) and carry their colours.
+    const unsigned fog = !fogOn ? 0u : b.large ? kMeshFog : kMeshVertexFog;
+    const GlProgram* p = b.merged ? meshShaders.use(kMeshLit | fog) : useMaterial(*b.look, 0);
+    if (!p) return;
+    glBindVertexArray(b.mesh.vao);
+    setConstantColor(b.merged ? glm::vec4(1.0f) : b.look->color());
+    glDrawElements(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     ++stats.staticBatches;
-    stats.triangles += b.indexCount / 3;
+    stats.triangles += b.mesh.indexCount / 3;
   }
 
   // Draws runs of one mesh in one look (materials alike but for colour) as one instanced call
@@ -693,7 +693,7 @@ struct Renderer::Impl {
       }
       const MeshRenderer& r = *items[i].renderer;
       if (!current || !sameLook(*current, *r.material)) {
-        useMaterial(*r.material, 0);
+        if (!useMaterial(*r.material, kMeshInstanced)) return;
         current = r.material.get();
       }
       GpuMesh& g = gpuMesh(r.mesh);
@@ -729,10 +729,10 @@ struct Renderer::Impl {
       models.push_back({m, glm::vec4(0.0f, 0.0f, 0.0f, s->opacity)});
     }
     if (models.empty()) return;
+    if (!meshShaders.use(kMeshInstanced | kMeshBlob)) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUniform1i(mesh.uniform("uMode"), 2);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Instance)), models.data(),
                  GL_STREAM_DRAW);
@@ -790,7 +790,7 @@ struct Renderer::Impl {
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
 bool Renderer::ok() const {
-  return impl_->mesh.ok() && impl_->sky.ok() && impl_->skyCube.ok() && impl_->particle.ok();
+  return impl_->meshShaders.ok() && impl_->sky.ok() && impl_->skyCube.ok() && impl_->particle.ok();
 }
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }

@@ -2,86 +2,119 @@
 // Private to the renderer: the shader sources, without their version lines (see gl_program.h).
 namespace velmora::engine::render::shaders {
 
-// Meshes: one model matrix and one colour per instance (static batches use the identity and
-// their material's colour as constant attributes). Baked models add a tint per vertex: rgb is
-// the part's own colour, a says how much of the instance's colour (its paint) it takes, and
-// aUnlit marks glowing parts; plain meshes get the constants (1, 1, 1, 1) and 0.
-// uMode: 0 lit, 1 unlit, 2 blob shadow (a soft dark disc on a flat quad).
+// Meshes, in variants chosen by defines (see mesh_shaders.h): INSTANCED takes one model matrix
+// and one colour per instance (static cells are in world space already and take their colour as
+// a constant attribute); LIT lights each vertex (the track's faces are flat, so the light per
+// vertex is the light per pixel); TEXTURED samples the main texture; FOG hazes by distance; BLOB
+// is the soft dark disc of a blob shadow on a flat quad. VERTEX_FOG hazes each vertex instead, for
+// triangles much smaller than the haze's ramp (static cells), where the difference never shows
+// and the pixels are left with nothing but the colour to write. Merged geometry adds a tint per vertex:
+// rgb is the part's own colour, a says how much of the draw's colour (a car's paint) it takes,
+// and aUnlit marks glowing parts; plain meshes get the constants (1, 1, 1, 1) and 0.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef INSTANCED
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+#endif
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aTint;
 layout(location = 9) in float aUnlit;
 uniform mat4 uViewProj;
+out vec4 vColor;
+#ifdef LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+#ifdef TEXTURED
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
+#endif
+#if defined(FOG) || defined(VERTEX_FOG)
+uniform vec3 uCameraPos;
+#endif
+#ifdef FOG
+out vec3 vEye;
+#endif
+#ifdef VERTEX_FOG
+uniform vec3 uFogColor;
+uniform vec2 uFogRamp;
+#endif
+#ifdef BLOB
 out vec2 vLocalUv;
-out vec4 vColor;
-out float vUnlit;
+#endif
 void main() {
   vColor = vec4(aTint.rgb * mix(vec3(1.0), aColor.rgb, aTint.a), aColor.a);
-  vUnlit = aUnlit;
+#ifdef INSTANCED
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+#else
+  vec3 world = aPosition;
+#endif
+#ifdef LIT
+#ifdef INSTANCED
   mat3 m = mat3(model);
   // The cofactor matrix is the inverse transpose up to scale: right normals on stretched boxes.
-  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vWorld = world.xyz;
-  vNormal = cof * aNormal;
+  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+#else
+  vec3 n = normalize(aNormal);
+#endif
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // A little light from the sky on upward faces keeps shaded sides from going flat.
+  vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * diffuse;
+  vColor.rgb *= mix(light, vec3(1.0), aUnlit);
+#endif
+#ifdef TEXTURED
   vUv = aUv * uTexScale + uTexOffset;
+#endif
+#ifdef FOG
+  vEye = world - uCameraPos;
+#endif
+#ifdef VERTEX_FOG
+  vColor.rgb = mix(vColor.rgb, uFogColor, clamp(length(world - uCameraPos) * uFogRamp.x + uFogRamp.y, 0.0, 1.0));
+#endif
+#ifdef BLOB
   vLocalUv = aUv;
-  gl_Position = uViewProj * world;
+#endif
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec2 vLocalUv;
 in vec4 vColor;
-in float vUnlit;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uMainTex;
-uniform int uMode;
-uniform bool uTextured;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
+#endif
+#ifdef FOG
+in vec3 vEye;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
+uniform vec2 uFogRamp;  // haze = distance * x + y, clamped to 0..1
+#endif
+#ifdef BLOB
+in vec2 vLocalUv;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-  if (uMode == 2) {
-    float r = length(vLocalUv * 2.0 - 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
-    return;
-  }
-  // Most of a track is plain colour; skipping the fetch there is a fifth of a software frame.
-  vec4 base = uTextured ? texture(uMainTex, vUv) * vColor : vColor;
-  vec3 rgb = base.rgb;
-  if (uMode == 0 && vUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // A little light from the sky on upward faces keeps shaded sides from going flat.
-    float sky = 0.5 + 0.5 * n.y;
-    rgb = base.rgb * (uAmbient * (0.7 + 0.3 * sky) + uLightColor * diffuse);
-  }
-  if (uFog.z > 0.5) {
-    float d = length(vWorld - uCameraPos);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    rgb = mix(rgb, uFogColor, f);
-  }
-  fragColor = vec4(rgb, base.a);
+#ifdef BLOB
+  float r = length(vLocalUv * 2.0 - 1.0);
+  fragColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+#else
+  vec4 base = vColor;
+#ifdef TEXTURED
+  base *= texture(uMainTex, vUv);
+#endif
+#ifdef FOG
+  base.rgb = mix(base.rgb, uFogColor, clamp(length(vEye) * uFogRamp.x + uFogRamp.y, 0.0, 1.0));
+#endif
+  fragColor = base;
+#endif
 }
 )";
 
@@ -153,19 +186,24 @@ void main() {
 )";
 
 // The sky as drawn each frame: a look-up in the cube the sky shader above was baked into (at
-// no turn), along the eye's direction turned by _Rotation, so turning the sky costs no bake.
+// no turn). The eye's direction, turned by _Rotation, is linear across the screen before it is
+// normalised, and a cube look-up needs no unit vector, so it is worked out per vertex.
+inline constexpr const char* kSkyCubeVertex = R"(
+uniform mat4 uInvViewProj;  // with the sky's turn applied
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vDir = (uInvViewProj * vec4(p, 1.0, 1.0)).xyz;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 inline constexpr const char* kSkyCubeFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform float uRotation;
+in vec3 vDir;
 uniform samplerCube uSky;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(w.xyz / w.w);
-  float a = radians(uRotation);
-  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
-  fragColor = vec4(texture(uSky, d).rgb, 1.0);
+  fragColor = vec4(texture(uSky, vDir).rgb, 1.0);
 }
 )";
 

@@ -28,13 +28,15 @@ void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotatio
   loft(back, front, true, true);
 }
 
-void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB) {
+void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,
+                       std::size_t openSide) {
   const std::size_t n = ringA.size();
   if (n < 3 || ringB.size() != n) return;
   glm::vec3 inside(0.0f);
   for (std::size_t i = 0; i < n; ++i) inside += ringA[i] + ringB[i];
   inside /= static_cast<float>(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
+    if (i == openSide) continue;
     const std::size_t j = (i + 1) % n;
     face({ringA[i], ringA[j], ringB[j], ringB[i]}, inside);
   }

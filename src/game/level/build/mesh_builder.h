@@ -21,8 +21,11 @@ class MeshBuilder {
   // A box turned by `rotation` about its centre.
   void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation);
   // A solid between two matching convex rings (same corner count), e.g. a slab's cross-sections;
-  // capEnds closes the first and the last ring.
-  void loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB);
+  // capA and capB close the first and the last ring; the side from corner `openSide` to the next
+  // is left out when given (a face that always lies on something, as a kerb's underside).
+  void loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,
+            std::size_t openSide = kNoSide);
+  static constexpr std::size_t kNoSide = static_cast<std::size_t>(-1);
 
   bool empty() const { return indices_.empty(); }
   const std::vector<glm::vec3>& positions() const { return positions_; }

@@ -116,8 +116,11 @@ void TrackDressing::kerb(const std::vector<EdgeSample>& edge) {
     const glm::vec3 in = s.inward * kKerbWidthMetres, top = s.up * (kKerbHeightMetres + 0.02f);
     return std::vector<glm::vec3>{base, base + in, base + in + top, base + top};
   };
+  // Blocks touch end to end and lie on the road: only the run's two ends are closed, and no
+  // block has an underside, which halves what every frame draws of them.
   for (std::size_t i = 0; i + 1 < edge.size(); ++i)
-    parts_->meshes[i % 2 ? kKerbWhite : kKerbRed].loft(section(edge[i]), section(edge[i + 1]), true, true);
+    parts_->meshes[i % 2 ? kKerbWhite : kKerbRed].loft(section(edge[i]), section(edge[i + 1]), i == 0,
+                                                       i + 2 == edge.size(), 0);
 }
 
 void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
@@ -161,7 +164,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
       const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, 7, c * 3.0f, round);
       const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, 7, c * 3.0f, round);
-      parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, true, true);
+      // The tip's ring is a hand across: no cap there.
+      parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, true, false);
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
       const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};

@@ -1,0 +1,62 @@
+#include "engine/render/mesh_shaders.h"
+
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/shaders.h"
+
+namespace velmora::engine::render {
+
+namespace {
+
+std::string defines(unsigned variant) {
+  std::string d;
+  if (variant & kMeshInstanced) d += "#define INSTANCED\n";
+  if (variant & kMeshLit) d += "#define LIT\n";
+  if (variant & kMeshTextured) d += "#define TEXTURED\n";
+  if (variant & kMeshFog) d += "#define FOG\n";
+  if (variant & kMeshBlob) d += "#define BLOB\n";
+  if (variant & kMeshVertexFog) d += "#define VERTEX_FOG\n";
+  return d;
+}
+
+constexpr unsigned kFullest = kMeshInstanced | kMeshLit | kMeshTextured | kMeshFog;
+
+}  // namespace
+
+MeshShaders::MeshShaders() { use(kFullest); }
+
+bool MeshShaders::ok() const { return programs_[kFullest].ok(); }
+
+void MeshShaders::beginFrame(const MeshFrame& frame) {
+  values_ = frame;
+  ++frame_;
+}
+
+const GlProgram* MeshShaders::use(unsigned variant) {
+  variant &= kVariants - 1;
+  GlProgram& p = programs_[variant];
+  if (!tried_[variant]) {
+    tried_[variant] = true;
+    const std::string d = defines(variant);
+    p = GlProgram("mesh", d + shaders::kMeshVertex, d + shaders::kMeshFragment);
+  }
+  if (!p.ok()) return nullptr;
+  glUseProgram(p.id());
+  if (frameOf_[variant] != frame_) {
+    frameOf_[variant] = frame_;
+    // Uniforms a variant leaves out have no location (-1), which GL ignores.
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(values_.viewProj));
+    glUniform1i(p.uniform("uMainTex"), 0);
+    glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(values_.cameraPos));
+    glUniform3fv(p.uniform("uLightDir"), 1, glm::value_ptr(values_.lightDir));
+    glUniform3fv(p.uniform("uLightColor"), 1, glm::value_ptr(values_.lightColor));
+    glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(values_.ambient));
+    glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(values_.fogColor));
+    glUniform2fv(p.uniform("uFogRamp"), 1, glm::value_ptr(values_.fogRamp));
+  }
+  return &p;
+}
+
+}  // namespace velmora::engine::render

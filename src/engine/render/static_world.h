@@ -1,0 +1,85 @@
+#pragma once
+// The static world as it is drawn: every static piece's triangles in world space, split into
+// square cells on the ground so a frame skips the cells out of view (a stunt track's scenery
+// spreads over more than a square kilometre; a 500 m view sees a few per cent of it). Within a
+// cell the opaque plain-coloured looks share one batch, their colours baked into the vertices,
+// and each textured or see-through look has its own. Plain data, built without OpenGL.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace velmora::engine::render {
+
+// The vertex of merged geometry (static cells and baked car models): the part's colour rides on
+// it. tint.rgb is the part's own colour, tint.a how much of the draw's colour (a car's paint, a
+// textured look's colour) it takes; unlit is 1 on glowing parts.
+struct BakedVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec4 tint;
+  float unlit;
+};
+
+struct Aabb {
+  glm::vec3 min{1e30f};
+  glm::vec3 max{-1e30f};
+  void add(glm::vec3 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  bool empty() const { return min.x > max.x; }
+  glm::vec3 centre() const { return (min + max) * 0.5f; }
+};
+
+// The view volume of a view-projection (clip space -w..w on every axis).
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& viewProj);
+  // False only when the box lies wholly outside one plane: a box across a corner may pass.
+  bool sees(const Aabb& box) const;
+
+ private:
+  std::array<glm::vec4, 6> planes_;
+};
+
+struct StaticPiece {
+  const Mesh* mesh;
+  glm::mat4 model;  // to world
+  SharedMaterial material;
+};
+
+struct StaticBatch {
+  // The look it is drawn with; for the merged plain looks, the first of them (its colour is not
+  // used: every vertex carries its own).
+  SharedMaterial look;
+  bool merged = false;     // plain opaque looks with their colours baked in
+  bool large = false;      // triangles wider than a cell (the ground to the horizon): drawn after the cells
+  Aabb bounds;
+  std::vector<BakedVertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+// What the merged batches baked of a material: when it changes, the batches are built again.
+struct BakedLook {
+  SharedMaterial material;
+  glm::vec4 color;
+  bool operator==(const BakedLook&) const = default;
+};
+
+struct StaticWorld {
+  std::vector<StaticBatch> batches;  // opaque first, then see-through, each in build order
+  std::vector<BakedLook> bakedLooks;
+};
+
+// Materials a merged batch can take: opaque, untextured, lit or unlit.
+bool mergeableLook(const Material& m);
+
+StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, float cellMetres);
+
+}  // namespace velmora::engine::render

@@ -1,0 +1,112 @@
+// The static world's cells: every triangle lands in exactly one batch, plain looks share a batch
+// with their colours baked in, and the frustum skips what lies out of view.
+#include "engine/render/static_world.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace velmora::engine::render {
+namespace {
+
+constexpr float kCell = 100.0f;
+
+glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), p), scale);
+}
+
+std::size_t triangles(const StaticWorld& w) {
+  std::size_t n = 0;
+  for (const StaticBatch& b : w.batches) n += b.indices.size() / 3;
+  return n;
+}
+
+TEST(StaticWorld, SplitsPiecesIntoCellsAndMergesPlainLooks) {
+  const SharedMaterial red = makeMaterial("red", {1, 0, 0, 1});
+  const SharedMaterial glow = makeMaterial("glow", {0, 1, 0, 1}, ShaderKind::Unlit);
+  const SharedMesh box = boxMesh();
+  // Two looks in one cell, one of them again in the next cell along X.
+  const std::vector<StaticPiece> pieces{{box.get(), at({10, 0, 10}), red},
+                                        {box.get(), at({20, 0, 10}), glow},
+                                        {box.get(), at({150, 0, 10}), red}};
+  const StaticWorld w = buildStaticWorld(pieces, kCell);
+  ASSERT_EQ(w.batches.size(), 2u);
+  EXPECT_EQ(triangles(w), 3 * box->triangleCount());
+  for (const StaticBatch& b : w.batches) EXPECT_TRUE(b.merged);
+  const StaticBatch& first = w.batches[0];
+  EXPECT_EQ(first.indices.size() / 3, 2 * box->triangleCount());
+  EXPECT_FLOAT_EQ(first.bounds.min.x, 9.5f);
+  EXPECT_FLOAT_EQ(first.bounds.max.x, 20.5f);
+  // Each vertex carries its look: red lit, green unlit, and none takes the draw's colour.
+  bool sawRed = false, sawGlow = false;
+  for (const BakedVertex& v : first.vertices) {
+    EXPECT_EQ(v.tint.a, 0.0f);
+    if (v.tint == glm::vec4(1, 0, 0, 0) && v.unlit == 0.0f) sawRed = true;
+    if (v.tint == glm::vec4(0, 1, 0, 0) && v.unlit == 1.0f) sawGlow = true;
+  }
+  EXPECT_TRUE(sawRed && sawGlow);
+  // A recolour is seen by comparing what was baked with the material now.
+  EXPECT_EQ(w.bakedLooks.size(), 2u);
+  red->setColor({0, 0, 1, 1});
+  EXPECT_NE(w.bakedLooks[0].color, w.bakedLooks[0].material->color());
+}
+
+TEST(StaticWorld, TexturedSeeThroughAndLargePiecesKeepBatchesOfTheirOwn) {
+  const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
+  const SharedMaterial glass = makeMaterial("glass", {1, 1, 1, 0.5f});
+  glass->transparent = true;
+  const SharedMaterial painted = makeMaterial("painted", {1, 1, 1, 1});
+  painted->mainTexture = std::make_shared<Texture>();
+  const SharedMesh box = boxMesh(), plane = planeMesh();
+  // Boxes well inside their cells (a box across a cell border is split between two).
+  const std::vector<StaticPiece> pieces{{box.get(), at({10, 0, 10}), plain},
+                                        {box.get(), at({15, 0, 10}), glass},
+                                        {box.get(), at({250, 0, 10}), glass},
+                                        {box.get(), at({18, 0, 10}), painted},
+                                        {plane.get(), at({0, -1, 0}, {5000, 1, 5000}), plain}};
+  const StaticWorld w = buildStaticWorld(pieces, kCell);
+  EXPECT_EQ(triangles(w), 4 * box->triangleCount() + plane->triangleCount());
+  int merged = 0, large = 0, seeThrough = 0, textured = 0;
+  for (const StaticBatch& b : w.batches) {
+    merged += b.merged;
+    large += b.large;
+    seeThrough += b.look->transparent;
+    textured += b.look->mainTexture != nullptr;
+    // Only merged batches carry their own colour; the others take their look's at draw time.
+    for (const BakedVertex& v : b.vertices) EXPECT_EQ(v.tint.a, b.merged ? 0.0f : 1.0f);
+  }
+  EXPECT_EQ(merged, 2);      // the box's cell, and the ground apart from it
+  EXPECT_EQ(large, 1);       // the ground, wider than a cell
+  EXPECT_EQ(seeThrough, 1);  // both glass boxes, far apart, in one batch drawn in its own order
+  EXPECT_EQ(textured, 1);
+  // Opaque batches come first.
+  EXPECT_TRUE(w.batches.back().look->transparent);
+}
+
+TEST(StaticWorld, FrustumSeesOnlyBoxesInView) {
+  // Looking along +Z from the origin, 60 degrees, out to 500 m (the game's left-handed axes).
+  const glm::mat4 viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f) *
+                             glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  const Frustum f(viewProj);
+  struct Case {
+    glm::vec3 min, max;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{-5, -5, 50}, {5, 5, 60}, true},        // straight ahead
+      {{-5, -5, -60}, {5, 5, -50}, false},     // behind
+      {{-5, -5, 600}, {5, 5, 700}, false},     // beyond the far clip
+      {{400, -5, 50}, {410, 5, 60}, false},    // far off to the side
+      {{-1000, -5, 100}, {1000, 5, 110}, true},  // across the whole view
+      {{-5, -5, -10}, {5, 5, 10}, true},       // around the eye
+  };
+  for (const Case& c : cases) {
+    Aabb box;
+    box.add(c.min);
+    box.add(c.max);
+    EXPECT_EQ(f.sees(box), c.seen) << c.min.x << " " << c.min.z;
+  }
+  EXPECT_FALSE(f.sees(Aabb{}));
+}
+
+}  // namespace
+}  // namespace velmora::engine::render
