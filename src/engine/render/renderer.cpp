@@ -26,7 +26,8 @@ namespace velmora::engine::render {
 namespace {
 
 // The baked sky's faces: 384 texels across 90 degrees is about half the screen's detail at a
-// 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB.
+// 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB. The six
+// faces lie side by side in one picture, three across and two up.
 constexpr GLsizei kSkyFaceTexels = 384;
 // Static cells: a 500 m view sees a handful of 256 m squares and a 1000 m view a dozen or two;
 // smaller cells skip a few more triangles but cost as much again in draws.
@@ -173,8 +174,9 @@ struct Renderer::Impl {
   glm::ivec2 viewport{1280, 720};
   RenderStats stats;
   MeshShaders meshShaders;
-  GlProgram sky, skyCube, particle;
+  GlProgram sky, skyBox, particle;
   GLuint skyTexture = 0, skyFramebuffer = 0;
+  GLuint skyBoxVao = 0, skyBoxVbo = 0;
   std::vector<float> skyBakedFrom;  // the sky's settings the cube holds
   GLuint emptyVao = 0;
   GLuint instanceVbo = 0;
@@ -194,7 +196,7 @@ struct Renderer::Impl {
     core::logInfo("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     sky = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    skyCube = GlProgram("sky cube", shaders::kSkyCubeVertex, shaders::kSkyCubeFragment);
+    skyBox = GlProgram("sky box", shaders::kSkyBoxVertex, shaders::kSkyBoxFragment);
     particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -229,6 +231,8 @@ struct Renderer::Impl {
     glDeleteTextures(1, &whiteTexture);
     if (skyTexture) glDeleteTextures(1, &skyTexture);
     if (skyFramebuffer) glDeleteFramebuffers(1, &skyFramebuffer);
+    if (skyBoxVao) glDeleteVertexArrays(1, &skyBoxVao);
+    if (skyBoxVbo) glDeleteBuffers(1, &skyBoxVbo);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     const GLuint buffers[] = {instanceVbo, particleCornerVbo, particleIbo, particleInstanceVbo};
@@ -377,8 +381,51 @@ struct Renderer::Impl {
     return v;
   }
 
+  // The sky's six views: a 90 degree look through each face of a cube around the eye.
+  static glm::mat4 skyFaceInverse(int face) {
+    const glm::mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    const glm::vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    return glm::inverse(proj * glm::lookAt(glm::vec3(0.0f), dirs[face], ups[face]));
+  }
+
+  static glm::ivec2 skyFaceOrigin(int face) { return {face % 3 * kSkyFaceTexels, face / 3 * kSkyFaceTexels}; }
+
+  // The box the sky is drawn on: each face's corners where its view's corners look, with the
+  // texture coordinates of the face's square in the picture (half a texel in from its edges, so
+  // no face ever takes a texel of its neighbour).
+  void makeSkyBox() {
+    struct SkyVertex {
+      glm::vec3 dir;
+      glm::vec2 uv;
+    };
+    std::vector<SkyVertex> v;
+    const glm::vec2 size(3 * kSkyFaceTexels, 2 * kSkyFaceTexels);
+    for (int face = 0; face < 6; ++face) {
+      const glm::mat4 inv = skyFaceInverse(face);
+      const glm::vec2 origin(skyFaceOrigin(face));
+      auto corner = [&](float x, float y) {
+        const glm::vec4 w = inv * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec2 texel = origin + 0.5f + (glm::vec2(x, y) + 1.0f) * 0.5f * (kSkyFaceTexels - 1.0f);
+        return SkyVertex{glm::vec3(w) / w.w, texel / size};
+      };
+      const SkyVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
+      v.insert(v.end(), {a, b, c, a, c, d});
+    }
+    glGenVertexArrays(1, &skyBoxVao);
+    glBindVertexArray(skyBoxVao);
+    glGenBuffers(1, &skyBoxVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBoxVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SkyVertex)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+    glBindVertexArray(0);
+  }
+
   // The per-pixel sky noise is the costliest shading of a frame on software rasterisers, so it
-  // is worked out once per sky into a cube and each frame only looks it up.
+  // is worked out once per sky into the faces of a box, and each frame only draws the box.
   void bakeSky(const Material& skyMat, bool hazed) {
     std::vector<float> settings = skySettings(skyMat);
     settings.push_back(hazed ? 1.0f : 0.0f);
@@ -386,26 +433,21 @@ struct Renderer::Impl {
     skyBakedFrom = std::move(settings);
     if (!skyTexture) {
       glGenTextures(1, &skyTexture);
-      glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
-      for (GLenum face = 0; face < 6; ++face)
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyFaceTexels, kSkyFaceTexels, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
-      // Nearest texels: the sky's soft gradients and clouds look the same, and filtering the
-      // cube was a sixth of a software frame.
-      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+      glBindTexture(GL_TEXTURE_2D, skyTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3 * kSkyFaceTexels, 2 * kSkyFaceTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      // Nearest texels of a flat picture: the sky's soft gradients and clouds look the same, and
+      // a filtered cube look-up was a sixth of a software frame.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glGenFramebuffers(1, &skyFramebuffer);
-      // OpenGL ES filters across cube faces always; desktop GL only when asked, or seams show.
-      if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+      glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture, 0);
+      makeSkyBox();
     }
-    // The usual cube capture: a 90 degree view through each face, up as the cube's faces expect.
-    const glm::mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
-    const glm::vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
     glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
-    glViewport(0, 0, kSkyFaceTexels, kSkyFaceTexels);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -413,10 +455,10 @@ struct Renderer::Impl {
     setSkyUniforms(skyMat, hazed);
     glUniform1f(sky.uniform("uRotation"), 0.0f);
     glBindVertexArray(emptyVao);
-    for (GLenum face = 0; face < 6; ++face) {
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, skyTexture, 0);
-      const glm::mat4 inv = glm::inverse(proj * glm::lookAt(glm::vec3(0.0f), dirs[face], ups[face]));
-      glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    for (int face = 0; face < 6; ++face) {
+      const glm::ivec2 origin = skyFaceOrigin(face);
+      glViewport(origin.x, origin.y, kSkyFaceTexels, kSkyFaceTexels);
+      glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(skyFaceInverse(face)));
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -427,26 +469,27 @@ struct Renderer::Impl {
 
   void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
     const glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
-    // The sky's turn about the up axis, applied to the eye's directions.
+    // The sky's turn about the up axis: the picture's direction t shows where the eye looks
+    // along turn^-1 t.
     const float a = glm::radians(skyMat.getFloat("_Rotation"));
     glm::mat4 turn(1.0f);
     turn[0] = glm::vec4(std::cos(a), 0.0f, std::sin(a), 0.0f);
     turn[2] = glm::vec4(-std::sin(a), 0.0f, std::cos(a), 0.0f);
-    const glm::mat4 inv = turn * glm::inverse(proj * rotOnly);
-    glUseProgram(skyCube.id());
-    glUniformMatrix4fv(skyCube.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1i(skyCube.uniform("uSky"), 1);
+    const glm::mat4 skyViewProj = proj * rotOnly * glm::transpose(turn);
+    glUseProgram(skyBox.id());
+    glUniformMatrix4fv(skyBox.uniform("uSkyViewProj"), 1, GL_FALSE, glm::value_ptr(skyViewProj));
+    glUniform1i(skyBox.uniform("uSky"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, skyTexture);
+    glBindTexture(GL_TEXTURE_2D, skyTexture);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(emptyVao);
+    glBindVertexArray(skyBoxVao);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 36);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += 12;
   }
 
   void draw() {
@@ -458,7 +501,7 @@ struct Renderer::Impl {
     const RenderSettings* settings = world.findFirst<RenderSettings>();
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 
-    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyCube.ok();
+    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyBox.ok();
     if (skyShown) bakeSky(*settings->skybox, settings->fog);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
@@ -790,7 +833,7 @@ struct Renderer::Impl {
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
 bool Renderer::ok() const {
-  return impl_->meshShaders.ok() && impl_->sky.ok() && impl_->skyCube.ok() && impl_->particle.ok();
+  return impl_->meshShaders.ok() && impl_->sky.ok() && impl_->skyBox.ok() && impl_->particle.ok();
 }
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }

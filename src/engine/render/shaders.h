@@ -185,25 +185,26 @@ void main() {
 }
 )";
 
-// The sky as drawn each frame: a look-up in the cube the sky shader above was baked into (at
-// no turn). The eye's direction, turned by _Rotation, is linear across the screen before it is
-// normalised, and a cube look-up needs no unit vector, so it is worked out per vertex.
-inline constexpr const char* kSkyCubeVertex = R"(
-uniform mat4 uInvViewProj;  // with the sky's turn applied
-out vec3 vDir;
+// The sky as drawn each frame: a box around the eye whose faces show the pictures the sky shader
+// above was baked into (at no turn), at the far plane behind everything, so only the pixels no
+// surface covered are shaded: a flat texture look-up each.
+inline constexpr const char* kSkyBoxVertex = R"(
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uSkyViewProj;  // the camera's turn and projection, with the sky's turn undone
+out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vDir = (uInvViewProj * vec4(p, 1.0, 1.0)).xyz;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vUv = aUv;
+  gl_Position = (uSkyViewProj * vec4(aDir, 1.0)).xyww;
 }
 )";
 
-inline constexpr const char* kSkyCubeFragment = R"(
-in vec3 vDir;
-uniform samplerCube uSky;
+inline constexpr const char* kSkyBoxFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSky;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(uSky, vDir).rgb, 1.0);
+  fragColor = vec4(texture(uSky, vUv).rgb, 1.0);
 }
 )";
 
