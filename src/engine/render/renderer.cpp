@@ -29,9 +29,9 @@ namespace {
 // 60 degree view on 720 lines, which the soft clouds and horizon never show, for 3.4 MB. The six
 // faces lie side by side in one picture, three across and two up.
 constexpr GLsizei kSkyFaceTexels = 384;
-// Static cells: a 500 m view sees a handful of 256 m squares and a 1000 m view a dozen or two;
-// smaller cells skip a few more triangles but cost as much again in draws.
-constexpr float kCellMetres = 256.0f;
+// Static cells: the plain ones are small, since a frame draws the ones in view in one call
+// whatever their number; each textured cell is a draw of its own, so those are larger.
+constexpr CellSizes kCells{64.0f, 256.0f};
 
 constexpr GLuint kModelAttrib = 3;  // four vec4 columns at 3..6
 constexpr GLuint kColorAttrib = 7;  // the instance's colour
@@ -53,6 +53,12 @@ struct GpuMesh {
 struct GpuTexture {
   std::weak_ptr<const Texture> source;
   GLuint id = 0;
+};
+
+// A cell of the merged plain looks: where it lies and its triangles in the shared index list.
+struct PlainCell {
+  Aabb bounds;
+  std::uint32_t first = 0, count = 0;
 };
 
 // A static batch on the GPU: what it is drawn with and where it lies.
@@ -185,6 +191,11 @@ struct Renderer::Impl {
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   std::vector<GpuBatch> staticBatches;
+  // The merged plain cells share one vertex buffer; each frame the indices of the cells in view,
+  // near to far, go into its index buffer and are drawn in one call.
+  GpuMesh plainMesh;
+  std::vector<PlainCell> plainCells;
+  std::vector<std::uint32_t> plainIndices, frameIndices;
   std::vector<const MeshRenderer*> staticSet;  // what the batches were built from
   std::vector<BakedLook> staticLooks;          // the colours the merged cells hold
   bool staticDirty = true;
@@ -253,6 +264,10 @@ struct Renderer::Impl {
   void clearStatic() {
     for (GpuBatch& b : staticBatches) freeMesh(b.mesh);
     staticBatches.clear();
+    if (plainMesh.vao) freeMesh(plainMesh);
+    plainMesh = {};
+    plainCells.clear();
+    plainIndices.clear();
   }
 
   // Meshes and pictures whose owners are gone are dropped at scene loads, where a frame is lost anyway.
@@ -315,8 +330,17 @@ struct Renderer::Impl {
     pieces.reserve(staticSet.size());
     for (const MeshRenderer* r : staticSet)
       pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material});
-    StaticWorld built = buildStaticWorld(pieces, kCellMetres);
+    StaticWorld built = buildStaticWorld(pieces, kCells);
+    std::vector<BakedVertex> plainVertices;
     for (StaticBatch& b : built.batches) {
+      if (b.merged && !b.large) {
+        const auto base = static_cast<std::uint32_t>(plainVertices.size());
+        plainCells.push_back({b.bounds, static_cast<std::uint32_t>(plainIndices.size()),
+                              static_cast<std::uint32_t>(b.indices.size())});
+        plainVertices.insert(plainVertices.end(), b.vertices.begin(), b.vertices.end());
+        for (std::uint32_t i : b.indices) plainIndices.push_back(base + i);
+        continue;
+      }
       GpuBatch g;
       g.look = b.look;
       g.merged = b.merged;
@@ -326,6 +350,7 @@ struct Renderer::Impl {
       g.mesh = uploadBaked(b.vertices, b.indices);
       staticBatches.push_back(std::move(g));
     }
+    if (!plainVertices.empty()) plainMesh = uploadBaked(plainVertices, plainIndices);
     staticLooks = std::move(built.bakedLooks);
     staticDirty = false;
   }
@@ -593,6 +618,7 @@ struct Renderer::Impl {
                      [](const DynamicItem& a, const DynamicItem& b) { return lookBefore(*a.renderer, *b.renderer); });
     drawInstanced(opaque, true);
     drawBaked(baked);
+    drawPlainCells(frustum, eye);
     for (const GpuBatch* b : cells) drawStatic(*b);
 
     // The sky after the opaque scene, only where nothing was drawn: on software rasterisers
@@ -700,6 +726,31 @@ struct Renderer::Impl {
       stats.triangles += g.indexCount / 3 * count;
       i = j;
     }
+  }
+
+  void drawPlainCells(const Frustum& frustum, glm::vec3 eye) {
+    if (!plainMesh.vao) return;
+    std::vector<const PlainCell*> seen;
+    for (const PlainCell& c : plainCells) {
+      if (frustum.sees(c.bounds)) seen.push_back(&c); else ++stats.culledBatches;
+    }
+    if (seen.empty()) return;
+    std::sort(seen.begin(), seen.end(), [&](const PlainCell* a, const PlainCell* b) {
+      return glm::distance(a->bounds.centre(), eye) < glm::distance(b->bounds.centre(), eye);
+    });
+    frameIndices.clear();
+    for (const PlainCell* c : seen)
+      frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
+    if (!meshShaders.use(kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
+    glBindVertexArray(plainMesh.vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices.size() * sizeof(std::uint32_t)),
+                 frameIndices.data(), GL_STREAM_DRAW);
+    setConstantColor(glm::vec4(1.0f));
+    const auto count = static_cast<GLsizei>(frameIndices.size());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.staticBatches;
+    stats.triangles += count / 3;
   }
 
   void drawStatic(const GpuBatch& b) {

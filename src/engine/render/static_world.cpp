@@ -28,7 +28,7 @@ bool Frustum::sees(const Aabb& box) const {
 
 bool mergeableLook(const Material& m) { return !m.transparent && !m.mainTexture && m.shader != ShaderKind::Sky; }
 
-StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, float cellMetres) {
+StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells) {
   // (see-through, look, large, cell x, cell z): opaque before see-through, then a stable order.
   using Key = std::tuple<bool, std::uint64_t, bool, int, int>;
   std::map<Key, std::size_t> slots;
@@ -54,6 +54,7 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, float cellM
       const glm::vec3 n = toNormal * src[i].normal;
       normals[i] = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
+    const float cellMetres = merged ? cells.plainMetres : cells.ownMetres;
     const glm::vec4 tint = merged ? glm::vec4(glm::vec3(mat.color()), 0.0f) : glm::vec4(1.0f);
     const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
     remaps.clear();
@@ -64,7 +65,7 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, float cellM
       const glm::vec3 a = positions[tri[0]], b = positions[tri[1]], c = positions[tri[2]];
       const float edge = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
       // See-through looks stay whole: they are few and drawn in their own order.
-      const bool large = !mat.transparent && edge > cellMetres;
+      const bool large = !mat.transparent && edge > cells.ownMetres;
       const glm::vec3 mid = (a + b + c) / 3.0f;
       const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
       const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));

@@ -1,9 +1,10 @@
 #pragma once
 // The static world as it is drawn: every static piece's triangles in world space, split into
 // square cells on the ground so a frame skips the cells out of view (a stunt track's scenery
-// spreads over more than a square kilometre; a 500 m view sees a few per cent of it). Within a
-// cell the opaque plain-coloured looks share one batch, their colours baked into the vertices,
-// and each textured or see-through look has its own. Plain data, built without OpenGL.
+// spreads over more than a square kilometre; a 500 m view sees a small part of it). Within a
+// cell the opaque plain-coloured looks share one batch, their colours baked into the vertices;
+// each textured look has its own batch per (larger) cell, and each see-through look one batch.
+// Plain data, built without OpenGL.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -59,7 +60,7 @@ struct StaticBatch {
   // used: every vertex carries its own).
   SharedMaterial look;
   bool merged = false;     // plain opaque looks with their colours baked in
-  bool large = false;      // triangles wider than a cell (the ground to the horizon): drawn after the cells
+  bool large = false;      // triangles wider than a large cell (the ground to the horizon): drawn after the cells
   Aabb bounds;
   std::vector<BakedVertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -80,6 +81,11 @@ struct StaticWorld {
 // Materials a merged batch can take: opaque, untextured, lit or unlit.
 bool mergeableLook(const Material& m);
 
-StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, float cellMetres);
+struct CellSizes {
+  float plainMetres = 64.0f;   // merged plain looks: their cells are drawn together in one call
+  float ownMetres = 256.0f;    // a textured look's cells, a draw each; wider triangles are large
+};
+
+StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells = {});
 
 }  // namespace velmora::engine::render

@@ -8,7 +8,7 @@
 namespace velmora::engine::render {
 namespace {
 
-constexpr float kCell = 100.0f;
+constexpr CellSizes kCells{100.0f, 200.0f};
 
 glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
   return glm::scale(glm::translate(glm::mat4(1.0f), p), scale);
@@ -28,7 +28,7 @@ TEST(StaticWorld, SplitsPiecesIntoCellsAndMergesPlainLooks) {
   const std::vector<StaticPiece> pieces{{box.get(), at({10, 0, 10}), red},
                                         {box.get(), at({20, 0, 10}), glow},
                                         {box.get(), at({150, 0, 10}), red}};
-  const StaticWorld w = buildStaticWorld(pieces, kCell);
+  const StaticWorld w = buildStaticWorld(pieces, kCells);
   ASSERT_EQ(w.batches.size(), 2u);
   EXPECT_EQ(triangles(w), 3 * box->triangleCount());
   for (const StaticBatch& b : w.batches) EXPECT_TRUE(b.merged);
@@ -63,7 +63,7 @@ TEST(StaticWorld, TexturedSeeThroughAndLargePiecesKeepBatchesOfTheirOwn) {
                                         {box.get(), at({250, 0, 10}), glass},
                                         {box.get(), at({18, 0, 10}), painted},
                                         {plane.get(), at({0, -1, 0}, {5000, 1, 5000}), plain}};
-  const StaticWorld w = buildStaticWorld(pieces, kCell);
+  const StaticWorld w = buildStaticWorld(pieces, kCells);
   EXPECT_EQ(triangles(w), 4 * box->triangleCount() + plane->triangleCount());
   int merged = 0, large = 0, seeThrough = 0, textured = 0;
   for (const StaticBatch& b : w.batches) {
