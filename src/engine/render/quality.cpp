@@ -30,6 +30,11 @@ float QualitySettings::particleScale() {
   return scale[static_cast<std::size_t>(gLevel)];
 }
 
+float QualitySettings::particleScreens() {
+  static const std::array<float, kLevelCount> screens{0.35f, 0.5f, 0.75f, 1.5f, 2.5f, 4.0f};
+  return screens[static_cast<std::size_t>(gLevel)];
+}
+
 bool QualitySettings::blobShadows() { return gLevel >= 3; }
 
 float QualitySettings::farClipScale() {

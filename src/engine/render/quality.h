@@ -15,6 +15,7 @@ class QualitySettings {
 
   static int msaaSamples();        // for the window at start: 4 on levels 4 and 5
   static float particleScale();    // share of each system's particles drawn
+  static float particleScreens();  // particle area a frame may paint, in screens (see particle_budget.h)
   static bool blobShadows();       // shadows under cars (levels 3 and up)
   static float farClipScale();     // the camera's far clip is shortened on cheap levels
 };

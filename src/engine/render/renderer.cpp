@@ -16,6 +16,7 @@
 #include "engine/render/components.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/mesh_shaders.h"
+#include "engine/render/particle_budget.h"
 #include "engine/render/particles.h"
 #include "engine/render/quality.h"
 #include "engine/render/shaders.h"
@@ -638,7 +639,7 @@ struct Renderer::Impl {
       return glm::distance(glm::vec3(a.model[3]), eye) > glm::distance(glm::vec3(b.model[3]), eye);
     });
     drawInstanced(seeThrough, false);
-    drawParticles(viewProj, ct.right(), ct.up());
+    drawParticles(viewProj, proj, ct.right(), ct.up());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -841,10 +842,8 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
   }
 
-  void drawParticles(const glm::mat4& viewProj, glm::vec3 right, glm::vec3 up) {
-    struct Instance {
-      glm::vec4 posSize, color;
-    };
+  void drawParticles(const glm::mat4& viewProj, const glm::mat4& proj, glm::vec3 right, glm::vec3 up) {
+    using Instance = ParticleSprite;
     std::vector<Instance> covering, glowing;
     for (const ParticleSystem* ps : world.findAll<ParticleSystem>()) {
       auto& out = ps->additive ? glowing : covering;
@@ -853,6 +852,15 @@ struct Renderer::Impl {
         out.push_back({glm::vec4(p.position, glm::mix(p.startSize, p.endSize, t)), glm::mix(ps->startColor, ps->endColor, t)});
       }
     }
+    if (covering.empty() && glowing.empty()) return;
+    // One budget for both kinds, the covering smoke first: it hides the road, the glow is small.
+    const float focal = proj[1][1] * static_cast<float>(viewport.y) * 0.5f;
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    const float budget = QualitySettings::particleScreens() * screen;
+    stats.particlesCulled += static_cast<int>(fitParticleBudget(covering, viewProj, focal, budget));
+    float used = 0.0f;
+    for (const Instance& c : covering) used += spriteScreenArea(c, viewProj, focal);
+    stats.particlesCulled += static_cast<int>(fitParticleBudget(glowing, viewProj, focal, std::max(0.0f, budget - used)));
     if (covering.empty() && glowing.empty()) return;
     glUseProgram(particle.id());
     glUniformMatrix4fv(particle.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));

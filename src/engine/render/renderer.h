@@ -22,6 +22,7 @@ struct RenderStats {
   int culledBatches = 0;  // static cells out of view, not drawn
   int instancedDraws = 0;
   int particles = 0;  // drawn this frame
+  int particlesCulled = 0;  // left out to keep within the quality level's overdraw budget
 };
 
 class Renderer : public core::System {
