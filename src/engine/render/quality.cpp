@@ -35,6 +35,11 @@ float QualitySettings::particleScreens() {
   return screens[static_cast<std::size_t>(gLevel)];
 }
 
+float QualitySettings::detailMetres() {
+  static const std::array<float, kLevelCount> metres{150.0f, 200.0f, 250.0f, 300.0f, 350.0f, 400.0f};
+  return metres[static_cast<std::size_t>(gLevel)];
+}
+
 bool QualitySettings::blobShadows() { return gLevel >= 3; }
 
 float QualitySettings::farClipScale() {

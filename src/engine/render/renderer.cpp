@@ -60,6 +60,7 @@ struct GpuTexture {
 struct PlainCell {
   Aabb bounds;
   std::uint32_t first = 0, count = 0;
+  bool detail = false;
 };
 
 // A static batch on the GPU: what it is drawn with and where it lies.
@@ -330,14 +331,14 @@ struct Renderer::Impl {
     std::vector<StaticPiece> pieces;
     pieces.reserve(staticSet.size());
     for (const MeshRenderer* r : staticSet)
-      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material});
+      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detail});
     StaticWorld built = buildStaticWorld(pieces, kCells);
     std::vector<BakedVertex> plainVertices;
     for (StaticBatch& b : built.batches) {
       if (b.merged && !b.large) {
         const auto base = static_cast<std::uint32_t>(plainVertices.size());
         plainCells.push_back({b.bounds, static_cast<std::uint32_t>(plainIndices.size()),
-                              static_cast<std::uint32_t>(b.indices.size())});
+                              static_cast<std::uint32_t>(b.indices.size()), b.detail});
         plainVertices.insert(plainVertices.end(), b.vertices.begin(), b.vertices.end());
         for (std::uint32_t i : b.indices) plainIndices.push_back(base + i);
         continue;
@@ -731,8 +732,13 @@ struct Renderer::Impl {
 
   void drawPlainCells(const Frustum& frustum, glm::vec3 eye) {
     if (!plainMesh.vao) return;
+    const float detailMetres = QualitySettings::detailMetres();
     std::vector<const PlainCell*> seen;
     for (const PlainCell& c : plainCells) {
+      if (c.detail && glm::distance(glm::clamp(eye, c.bounds.min, c.bounds.max), eye) > detailMetres) {
+        ++stats.culledBatches;
+        continue;
+      }
       if (frustum.sees(c.bounds)) seen.push_back(&c); else ++stats.culledBatches;
     }
     if (seen.empty()) return;

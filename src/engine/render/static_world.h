@@ -53,6 +53,7 @@ struct StaticPiece {
   const Mesh* mesh;
   glm::mat4 model;  // to world
   SharedMaterial material;
+  bool detail = false;  // small scenery, drawn only near the eye: kept in batches of its own
 };
 
 struct StaticBatch {
@@ -61,6 +62,7 @@ struct StaticBatch {
   SharedMaterial look;
   bool merged = false;     // plain opaque looks with their colours baked in
   bool large = false;      // triangles wider than a large cell (the ground to the horizon): drawn after the cells
+  bool detail = false;     // small scenery only
   Aabb bounds;
   std::vector<BakedVertex> vertices;
   std::vector<std::uint32_t> indices;

@@ -82,6 +82,17 @@ TEST(StaticWorld, TexturedSeeThroughAndLargePiecesKeepBatchesOfTheirOwn) {
   EXPECT_TRUE(w.batches.back().look->transparent);
 }
 
+TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwn) {
+  const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
+  const SharedMesh box = boxMesh();
+  StaticPiece tree{box.get(), at({12, 0, 10}), plain};
+  tree.detail = true;
+  const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, tree}, kCells);
+  ASSERT_EQ(w.batches.size(), 2u);
+  EXPECT_NE(w.batches[0].detail, w.batches[1].detail);
+  for (const StaticBatch& b : w.batches) EXPECT_EQ(b.indices.size() / 3, box->triangleCount());
+}
+
 TEST(StaticWorld, FrustumSeesOnlyBoxesInView) {
   // Looking along +Z from the origin, 60 degrees, out to 500 m (the game's left-handed axes).
   const glm::mat4 viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f) *

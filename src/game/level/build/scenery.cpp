@@ -41,18 +41,20 @@ enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRo
 struct KindLook {
   const char* name;
   glm::vec3 colour;
+  bool detail;  // small: drawn only within the quality level's detail distance
 };
-constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}},
-                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}},
-                                                   {"Guard rails", {0.72f, 0.74f, 0.78f}},
-                                                   {"Tree trunks", {0.40f, 0.27f, 0.15f}},
-                                                   {"Tree crowns", {0.20f, 0.45f, 0.18f}},
-                                                   {"Tree crowns dark", {0.14f, 0.34f, 0.14f}},
-                                                   {"Rocks", {0.52f, 0.50f, 0.47f}},
-                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}},
-                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}},
-                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}},
-                                                   {"Roofs", {0.30f, 0.30f, 0.34f}}}};
+constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}, true},
+                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}, true},
+                                                   {"Guard rails", {0.72f, 0.74f, 0.78f}, true},
+                                                   {"Tree trunks", {0.40f, 0.27f, 0.15f}, true},
+                                                   {"Tree crowns", {0.20f, 0.45f, 0.18f}, true},
+                                                   {"Tree crowns dark", {0.14f, 0.34f, 0.14f}, true},
+                                                   {"Rocks", {0.52f, 0.50f, 0.47f}, true},
+                                                   // Houses are landmarks: seen as far as the land.
+                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}, false},
+                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}, false},
+                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}, false},
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, false}}};
 
 // A small deterministic generator, so the scenery never draws on the game's random stream.
 class Lcg {
@@ -205,6 +207,7 @@ void TrackDressing::finish() {
     core::GameObject& o = world_.createObject(look.name, &root_);
     auto& r = o.addComponent<render::MeshRenderer>(m.mesh(look.name), render::makeMaterial(look.name, glm::vec4(look.colour, 1.0f)));
     r.isStatic = true;
+    r.detail = look.detail;
     m = MeshBuilder{};
   }
 }
