@@ -714,7 +714,8 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
-    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshFog : 0u))) return;
+    // A car's triangles are a few metres at most: the haze per vertex reads the same.
+    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
     for (std::size_t i = 0; i < items.size();) {
       std::size_t j = i + 1;
       while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
