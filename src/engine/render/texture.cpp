@@ -44,6 +44,20 @@ std::optional<Texture> readPicture(const core::Resources& resources, std::string
   return t;
 }
 
+std::optional<PictureSize> readPictureSize(const core::Resources& resources, std::string_view path) {
+  const auto file = resources.resolve(path);
+  if (!file) {
+    core::logWarn("picture not found: {}", path);
+    return std::nullopt;
+  }
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(file->string().c_str(), &w, &h, &n)) {
+    core::logWarn("picture unreadable: {} ({})", file->string(), stbi_failure_reason());
+    return std::nullopt;
+  }
+  return PictureSize{w, h};
+}
+
 SharedTexture loadTexture(const core::Resources& resources, std::string_view path) {
   static std::map<std::string, SharedTexture, std::less<>> cache;
   const auto file = resources.resolve(path);

@@ -29,6 +29,11 @@ SharedTexture loadTexture(const core::Resources& resources, std::string_view pat
 // The same picture read afresh and not kept, for a caller that lets go of the pixels once they
 // are on the GPU (the UI's atlas); nullopt (warned) when missing or unreadable. Its id is 0.
 std::optional<Texture> readPicture(const core::Resources& resources, std::string_view path);
+struct PictureSize {
+  int width = 0, height = 0;  // pixels
+};
+// A picture's size from its file's header, without reading its pixels; nullopt (warned) as above.
+std::optional<PictureSize> readPictureSize(const core::Resources& resources, std::string_view path);
 // A two-colour checker, squares pixels wide; the road's lane marks and test patterns use it.
 SharedTexture checkerTexture(std::uint32_t rgbaA, std::uint32_t rgbaB, int size = 64, int squares = 8);
 

@@ -1,7 +1,8 @@
 #pragma once
-// Where pictures go on one page of a texture atlas: rows ("shelves") filled left to right,
-// stacked top to bottom, the page growing downwards only as far as its rows reach, so that
-// a page holds what it holds and little more. No GL: the drawing code keeps the textures.
+// Where pictures go on one page of a texture atlas: each as high up the page as it fits (the
+// "skyline" of what is already placed, lowest top first, then leftmost), so car pictures,
+// icons and glyphs of every size fill each other's gaps, and the page grows downwards only as
+// far as they reach. No GL: the drawing code keeps the textures.
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace velmora::engine::ui {
 struct AtlasPackerDefinition {
   int width = 1024;       // texels; every page is this wide
   int maxHeight = 2048;   // texels; a page never grows beyond (2048 is what every GLES 3 device takes)
-  int heightStep = 128;   // texels; the page's height grows in steps of this
+  int heightStep = 256;   // texels; the page grows in steps of this (1 MB at 1024 wide), seldom enough that
+                          // drawing it afresh at each step costs little
   int gutter = 1;         // texels kept free around each picture, so filtering never reads a neighbour
 };
 
@@ -28,12 +30,12 @@ class AtlasPacker {
   const AtlasPackerDefinition& definition() const { return def_; }
 
  private:
-  struct Shelf {
-    int y = 0, height = 0;  // with the gutters
-    int usedWidth = 0;      // with the gutters
+  // Columns [x, x + width) are taken down to row y; the segments run left to right, end to end.
+  struct Segment {
+    int x = 0, y = 0, width = 0;
   };
   AtlasPackerDefinition def_;
-  std::vector<Shelf> shelves_;
+  std::vector<Segment> skyline_;
   int usedHeight_ = 0;
 };
 

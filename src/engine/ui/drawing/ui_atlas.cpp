@@ -24,7 +24,6 @@ UiAtlas::UiAtlas(AtlasPackerDefinition definition) : def_(definition) {}
 
 UiAtlas::~UiAtlas() {
   for (Page& p : pages_) glDeleteTextures(1, &p.texture);
-  if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
 }
 
 std::size_t UiAtlas::bytes() const {
@@ -33,28 +32,7 @@ std::size_t UiAtlas::bytes() const {
   return n;
 }
 
-// The page's texture made as tall as its rows reach; what it held is copied across on the GPU.
-void UiAtlas::fitTexture(Page& page) {
-  const glm::ivec2 want = page.packer.size();
-  if (page.texture && want == page.size) return;
-  const GLuint grown = newTexture(want);
-  if (page.texture) {
-    GLint readBinding = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
-    if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
-    glBindTexture(GL_TEXTURE_2D, grown);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size.x, page.size.y);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
-    glDeleteTextures(1, &page.texture);
-  }
-  page.texture = grown;
-  page.size = want;
-}
-
-std::optional<AtlasRegion> UiAtlas::add(const std::uint8_t* rgba, glm::ivec2 size, AtlasEdge edge) {
+std::optional<AtlasRegion> UiAtlas::add(glm::ivec2 size, AtlasEdge edge, Pixels pixels) {
   std::optional<glm::ivec2> at;
   int index = 0;
   for (; index < pages(); ++index) {
@@ -64,34 +42,54 @@ std::optional<AtlasRegion> UiAtlas::add(const std::uint8_t* rgba, glm::ivec2 siz
     AtlasPacker packer(def_);
     at = packer.add(size);
     if (!at) return std::nullopt;
-    pages_.push_back({packer, 0, {0, 0}});
+    pages_.push_back({packer, 0, {0, 0}, {}, 0});
     index = pages() - 1;
   }
-  Page& page = pages_[static_cast<std::size_t>(index)];
-  fitTexture(page);
+  pages_[static_cast<std::size_t>(index)].entries.push_back({*at, size, edge, std::move(pixels)});
+  return AtlasRegion{index, *at, size};
+}
 
-  // The picture with a one-texel border: its own edge texels, or transparent white.
+// The entry with a border as wide as the gutter: its own edge texels, or transparent white.
+void UiAtlas::draw(const Entry& e) const {
+  const std::vector<std::uint8_t> rgba = e.pixels();
+  const std::size_t expected = static_cast<std::size_t>(e.size.x) * static_cast<std::size_t>(e.size.y) * 4;
   const int g = def_.gutter;
-  const glm::ivec2 outer = size + 2 * g;
+  const glm::ivec2 outer = e.size + 2 * g;
   std::vector<std::uint8_t> framed(static_cast<std::size_t>(outer.x) * static_cast<std::size_t>(outer.y) * 4, 0);
-  for (int y = 0; y < outer.y; ++y) {
-    for (int x = 0; x < outer.x; ++x) {
-      std::uint8_t* dst = &framed[(static_cast<std::size_t>(y) * outer.x + x) * 4];
-      const bool border = x < g || y < g || x >= size.x + g || y >= size.y + g;
-      if (border && edge == AtlasEdge::Clear) {
-        dst[0] = dst[1] = dst[2] = 255;
-        continue;
+  if (rgba.size() == expected) {
+    for (int y = 0; y < outer.y; ++y) {
+      for (int x = 0; x < outer.x; ++x) {
+        std::uint8_t* dst = &framed[(static_cast<std::size_t>(y) * outer.x + x) * 4];
+        const bool border = x < g || y < g || x >= e.size.x + g || y >= e.size.y + g;
+        if (border && e.edge == AtlasEdge::Clear) {
+          dst[0] = dst[1] = dst[2] = 255;
+          continue;
+        }
+        const int sx = std::clamp(x - g, 0, e.size.x - 1), sy = std::clamp(y - g, 0, e.size.y - 1);
+        const std::uint8_t* src = &rgba[(static_cast<std::size_t>(sy) * e.size.x + sx) * 4];
+        std::copy(src, src + 4, dst);
       }
-      const int sx = std::clamp(x - g, 0, size.x - 1), sy = std::clamp(y - g, 0, size.y - 1);
-      const std::uint8_t* src = &rgba[(static_cast<std::size_t>(sy) * size.x + sx) * 4];
-      std::copy(src, src + 4, dst);
     }
   }
-  glBindTexture(GL_TEXTURE_2D, page.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, at->x - g, at->y - g, outer.x, outer.y, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  return AtlasRegion{index, *at, size};
+  glTexSubImage2D(GL_TEXTURE_2D, 0, e.at.x - g, e.at.y - g, outer.x, outer.y, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+}
+
+void UiAtlas::upload() {
+  for (Page& page : pages_) {
+    if (page.drawn == page.entries.size()) continue;
+    const glm::ivec2 want = page.packer.size();
+    if (want != page.size) {
+      // The old page goes first, so the two are never held together.
+      if (page.texture) glDeleteTextures(1, &page.texture);
+      page.texture = newTexture(want);
+      page.size = want;
+      page.drawn = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (; page.drawn < page.entries.size(); ++page.drawn) draw(page.entries[page.drawn]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  }
 }
 
 }  // namespace velmora::engine::ui

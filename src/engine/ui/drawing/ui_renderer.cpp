@@ -148,8 +148,8 @@ struct UiRenderer::Impl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    const std::vector<std::uint8_t> block(3 * 3 * 4, 255);
-    if (const std::optional<AtlasRegion> r = atlas.add(block.data(), {3, 3}, AtlasEdge::Clamp)) {
+    if (const std::optional<AtlasRegion> r =
+            atlas.add({3, 3}, AtlasEdge::Clamp, [] { return std::vector<std::uint8_t>(3 * 3 * 4, 255); })) {
       const glm::vec2 centre = glm::vec2(r->position) + 1.5f;
       white = {r->page, centre, centre, {3, 3}, UiTexels::Plain};
     }
@@ -202,37 +202,45 @@ struct UiRenderer::Impl {
     if (g.placed) return g;
     g.placed = true;
     if (g.size.x <= 0 || g.size.y <= 0) return g;
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(g.size.x) * static_cast<std::size_t>(g.size.y));
-    stbtt_MakeGlyphBitmap(&font, coverage.data(), g.size.x, g.size.y, g.size.x, f.scale, f.scale,
-                          stbtt_FindGlyphIndex(&font, static_cast<int>(drawable(cp))));
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    if (const std::optional<AtlasRegion> r = atlas.add(rgba.data(), g.size, AtlasEdge::Clear)) {
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(drawable(cp)));
+    auto coverage = [this, size = g.size, scale = f.scale, index] {
+      std::vector<unsigned char> cover(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
+      stbtt_MakeGlyphBitmap(&font, cover.data(), size.x, size.y, size.x, scale, scale, index);
+      std::vector<std::uint8_t> rgba(cover.size() * 4, 255);
+      for (std::size_t i = 0; i < cover.size(); ++i) rgba[i * 4 + 3] = cover[i];
+      return rgba;
+    };
+    if (const std::optional<AtlasRegion> r = atlas.add(g.size, AtlasEdge::Clear, coverage)) {
       g.page = r->page;
       g.texel = glm::vec2(r->position);
     }
     return g;
   }
 
-  // The picture of a sprite: on an atlas page, its pixels let go once they are there.
+  // The picture of a sprite on an atlas page, read from its file whenever the page is drawn;
+  // whether it is opaque is known from its first reading on.
   const UiPicture& picture(const core::Sprite& sprite) {
     if (sprite.empty()) return white;
-    auto it = pictures.find(sprite.path);
-    if (it != pictures.end()) return it->second;
-    UiPicture pic = white;  // missing or unreadable: a plain fill, as an untextured image is
-    if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path)) {
-      const glm::ivec2 size(t->width, t->height);
-      bool allOpaque = true;
-      for (std::size_t i = 3; i < t->rgba.size(); i += 4) allOpaque = allOpaque && t->rgba[i] == 255;
-      if (const std::optional<AtlasRegion> r = atlas.add(t->rgba.data(), size, AtlasEdge::Clamp)) {
-        pic = {r->page, glm::vec2(r->position), glm::vec2(r->position + r->size), size,
-               allOpaque ? UiTexels::Opaque : UiTexels::Translucent};
-      } else {
-        pic = ownTexture(*t, GL_CLAMP_TO_EDGE);
-        pic.texels = allOpaque ? UiTexels::Opaque : UiTexels::Translucent;
-      }
+    auto [it, added] = pictures.try_emplace(sprite.path, white);  // missing or unreadable: a plain fill
+    UiPicture& pic = it->second;
+    if (!added) return pic;
+    const std::optional<render::PictureSize> size = render::readPictureSize(world.resources(), sprite.path);
+    if (!size) return pic;
+    auto pixels = [this, path = sprite.path, &pic, size = *size] {
+      std::optional<render::Texture> t = render::readPicture(world.resources(), path);
+      if (!t || t->width != size.width || t->height != size.height) return std::vector<std::uint8_t>{};
+      bool opaque = true;
+      for (std::size_t i = 3; i < t->rgba.size(); i += 4) opaque = opaque && t->rgba[i] == 255;
+      pic.texels = opaque ? UiTexels::Opaque : UiTexels::Translucent;
+      return std::move(t->rgba);
+    };
+    const glm::ivec2 extent(size->width, size->height);
+    if (const std::optional<AtlasRegion> r = atlas.add(extent, AtlasEdge::Clamp, pixels)) {
+      pic = {r->page, glm::vec2(r->position), glm::vec2(r->position + r->size), extent, UiTexels::Translucent};
+    } else if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path)) {
+      pic = ownTexture(*t, GL_CLAMP_TO_EDGE);
     }
-    return pictures[sprite.path] = pic;
+    return pic;
   }
 
   UiPicture ownTexture(const render::Texture& t, GLint wrap) {
@@ -475,6 +483,8 @@ struct UiRenderer::Impl {
 
   // The frame's quads, what shows of them, one upload and a call per run of one texture.
   void submit() {
+    atlas.upload();
+    stats.atlasBytes = atlas.bytes();
     list.finish();
     stats.quads = list.shapes();
     if (list.vertices().empty()) return;
