@@ -239,7 +239,8 @@ void WindowedGame::printDrawCounts(std::ostream& out) const {
   const render::RenderStats& s = stack_->renderer.stats();
   const ui::UiDrawStats& u = stack_->uiRenderer.stats();
   out << "frame: " << s.drawCalls << " scene draw calls (" << s.staticBatches << " merged, " << s.instancedDraws
-      << " instanced), " << s.triangles << " triangles, " << u.drawCalls << " UI draw calls\n";
+      << " instanced), " << s.triangles << " triangles, " << u.drawCalls << " UI draw calls (" << u.quads
+      << " quads, atlas " << (u.atlasBytes + (1 << 19)) / (1 << 20) << " MB)\n";
 }
 
 }  // namespace velmora::app

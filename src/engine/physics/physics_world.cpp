@@ -226,10 +226,21 @@ void deliverExits(std::vector<PairState>& exits, core::Collision& forFirst, core
   exits.clear();
 }
 
+// Bullet fills its pools of contact manifolds and pair algorithms up front, every entry touched
+// (4096 of each: 4.4 MB per world). The largest derby arena's fight of eight cars, rockets and
+// pick-ups peaks at about ten manifolds alive; beyond the pool Bullet allocates each one from
+// the heap, so a smaller pool changes nothing but the memory held.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   ZoneSkippingDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -21,6 +21,43 @@ SharedTexture finishTexture(Texture texture) {
   return std::make_shared<const Texture>(std::move(texture));
 }
 
+std::optional<Texture> readPicture(const core::Resources& resources, std::string_view path) {
+  const auto file = resources.resolve(path);
+  if (!file) {
+    core::logWarn("picture not found: {}", path);
+    return std::nullopt;
+  }
+  const std::string name = file->string();
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(name.c_str(), &w, &h, &n, 4);
+  if (!pixels) {
+    core::logWarn("picture unreadable: {} ({})", name, stbi_failure_reason());
+    return std::nullopt;
+  }
+  Texture t;
+  t.name = std::string(path);
+  t.width = w;
+  t.height = h;
+  t.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+  t.repeat = false;
+  stbi_image_free(pixels);
+  return t;
+}
+
+std::optional<PictureSize> readPictureSize(const core::Resources& resources, std::string_view path) {
+  const auto file = resources.resolve(path);
+  if (!file) {
+    core::logWarn("picture not found: {}", path);
+    return std::nullopt;
+  }
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(file->string().c_str(), &w, &h, &n)) {
+    core::logWarn("picture unreadable: {} ({})", file->string(), stbi_failure_reason());
+    return std::nullopt;
+  }
+  return PictureSize{w, h};
+}
+
 SharedTexture loadTexture(const core::Resources& resources, std::string_view path) {
   static std::map<std::string, SharedTexture, std::less<>> cache;
   const auto file = resources.resolve(path);
@@ -30,20 +67,9 @@ SharedTexture loadTexture(const core::Resources& resources, std::string_view pat
   }
   const std::string key = file->string();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(key.c_str(), &w, &h, &n, 4);
-  if (!pixels) {
-    core::logWarn("picture unreadable: {} ({})", key, stbi_failure_reason());
-    return nullptr;
-  }
-  Texture t;
-  t.name = std::string(path);
-  t.width = w;
-  t.height = h;
-  t.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-  t.repeat = false;
-  stbi_image_free(pixels);
-  return cache[key] = finishTexture(std::move(t));
+  std::optional<Texture> t = readPicture(resources, path);
+  if (!t) return nullptr;
+  return cache[key] = finishTexture(std::move(*t));
 }
 
 SharedTexture checkerTexture(std::uint32_t a, std::uint32_t b, int size, int squares) {

@@ -1,12 +1,12 @@
 #include "engine/ui/drawing/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +22,8 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drawing/draw_list.h"
+#include "engine/ui/drawing/ui_atlas.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/event_system.h"
@@ -34,30 +36,31 @@ namespace velmora::engine::ui {
 
 namespace {
 
+// Texture coordinates arrive in the texture's own units: texels on an atlas page, 0..1 (and
+// beyond, repeating) on a picture of its own; uUvScale brings them to 0..1.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vUv = aUv * uUvScale;
   vColor = aColor;
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Mode 1: the texture is a glyph atlas whose red channel is coverage.
+// Glyphs are white texels whose alpha is their coverage, so they draw as pictures do.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+  fragColor = texture(uTex, vUv) * vColor;
 }
 )";
 
@@ -72,16 +75,36 @@ constexpr int kMaxBakedPixels = 96;
 // Steps of a radial fill: 2 degrees keeps the edge of a large timer dial smooth.
 constexpr int kRadialSteps = 180;
 
-struct UiVertex {
-  glm::vec2 pos, uv;
-  glm::vec4 color;
+// The first codepoint with a glyph of its own, and how many follow (Latin-1).
+constexpr std::uint32_t kFirstGlyph = 32;
+constexpr std::size_t kGlyphCount = 224;
+
+// One glyph at one pixel size, measured as a baked font measures it: whole-pixel offsets of
+// its bitmap box from the pen, a fractional advance. Rasterised into the atlas the first time
+// it is drawn.
+struct Glyph {
+  bool measured = false;
+  float xadvance = 0.0f;
+  glm::vec2 offset{0.0f};  // pixels, of the bitmap's top-left from the pen on the baseline
+  glm::ivec2 size{0};      // bitmap pixels
+  bool placed = false;
+  int page = -1;           // atlas page; -1 when it has no bitmap (or it did not fit)
+  glm::vec2 texel{0.0f};   // top-left on that page
 };
 
-struct FontAtlas {
-  int pixelSize = 0;
-  int size = 0;
-  GLuint texture = 0;
-  std::vector<stbtt_bakedchar> glyphs;  // first codepoint 32, up to 255
+struct FontSize {
+  float scale = 0.0f;  // font units to pixels
+  std::array<Glyph, kGlyphCount> glyphs;
+};
+
+std::uint32_t drawable(std::uint32_t cp) { return cp < kFirstGlyph || cp >= kFirstGlyph + kGlyphCount ? '?' : cp; }
+
+// A picture as the UI draws it: where its texels are and whether any lets the scene through.
+struct UiPicture {
+  int texture = 0;       // a key of Impl::textureOf
+  glm::vec2 uvA{0.0f}, uvB{0.0f};
+  glm::ivec2 size{0};    // pixels
+  UiTexels texels = UiTexels::Plain;
 };
 
 }  // namespace
@@ -94,17 +117,21 @@ struct UiRenderer::Impl {
   glm::ivec2 viewport{1280, 720};
   UiDrawStats stats;
   render::GlProgram program;
-  GLuint vao = 0, vbo = 0, white = 0;
+  GLuint vao = 0, vbo = 0;
   std::vector<unsigned char> fontData;
   stbtt_fontinfo font{};
   bool fontOk = false;
-  std::map<int, FontAtlas> atlases;
-  std::map<std::uint64_t, std::pair<std::weak_ptr<const render::Texture>, GLuint>> sprites;
-  std::vector<UiVertex> batch;
+  std::map<int, FontSize> fontSizes;
+  UiAtlas atlas;
+  UiPicture white;  // a small white block on the first page: plain fills and missing pictures
+  std::map<std::string, UiPicture, std::less<>> pictures;  // by sprite path
+  // Pictures that repeat across their rectangle (placed by a material) keep a texture each,
+  // since an atlas page cannot repeat one of its pictures.
+  std::vector<GLuint> ownTextures;
+  std::map<std::string, UiPicture, std::less<>> repeatingPictures;
+  UiDrawList list;
   std::function<std::optional<OverlayCard>()> cardSource;
   std::function<std::string()> cornerSource;
-  GLuint batchTexture = 0;
-  int batchMode = 0;
 
   Impl(core::World& w, const platform::Platform* p, const platform::Input* in, const EventSystem* ev,
        const std::filesystem::path& fontFile)
@@ -121,12 +148,11 @@ struct UiRenderer::Impl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    const unsigned char px[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (const std::optional<AtlasRegion> r =
+            atlas.add({3, 3}, AtlasEdge::Clamp, [] { return std::vector<std::uint8_t>(3 * 3 * 4, 255); })) {
+      const glm::vec2 centre = glm::vec2(r->position) + 1.5f;
+      white = {r->page, centre, centre, {3, 3}, UiTexels::Plain};
+    }
 
     std::ifstream file(fontFile, std::ios::binary);
     fontData.assign(std::istreambuf_iterator<char>(file), {});
@@ -135,76 +161,109 @@ struct UiRenderer::Impl {
   }
 
   ~Impl() {
-    for (auto& [px, a] : atlases) glDeleteTextures(1, &a.texture);
-    for (auto& [id, s] : sprites) glDeleteTextures(1, &s.second);
-    glDeleteTextures(1, &white);
+    for (GLuint t : ownTextures) glDeleteTextures(1, &t);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
   }
 
-  const FontAtlas* atlas(int pixelSize) {
-    if (!fontOk) return nullptr;
-    pixelSize = std::clamp(pixelSize, 6, kMaxBakedPixels);
-    if (auto it = atlases.find(pixelSize); it != atlases.end()) return &it->second;
-    FontAtlas a;
-    a.pixelSize = pixelSize;
-    a.glyphs.resize(224);
-    // 224 glyphs of Latin-1 fit in 512 x 512 up to about 40 px, in 1024 x 1024 beyond.
-    for (a.size = 256; a.size <= 2048; a.size *= 2) {
-      std::vector<unsigned char> bitmap(static_cast<std::size_t>(a.size) * a.size);
-      const int r = stbtt_BakeFontBitmap(fontData.data(), 0, static_cast<float>(pixelSize), bitmap.data(), a.size,
-                                         a.size, 32, 224, a.glyphs.data());
-      if (r > 0) {
-        glGenTextures(1, &a.texture);
-        glBindTexture(GL_TEXTURE_2D, a.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.size, a.size, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        break;
-      }
-    }
-    return &(atlases[pixelSize] = a);
+  // Texture keys: an atlas page's index, or minus one less than a texture of its own.
+  std::pair<GLuint, glm::vec2> textureOf(int key) const {
+    if (key >= 0) return {atlas.texture(key), 1.0f / glm::vec2(atlas.pageSize(key))};
+    return {ownTextures[static_cast<std::size_t>(-key - 1)], glm::vec2(1.0f)};
   }
 
-  GLuint spriteTexture(const core::Sprite& sprite) {
+  const FontSize* fontSize(int pixelSize) {
+    if (!fontOk) return nullptr;
+    pixelSize = std::clamp(pixelSize, 6, kMaxBakedPixels);
+    auto [it, added] = fontSizes.try_emplace(pixelSize);
+    if (added) it->second.scale = stbtt_ScaleForPixelHeight(&font, static_cast<float>(pixelSize));
+    return &it->second;
+  }
+
+  // Measured as the baked fonts of stb_truetype measure (the same box, offsets and advance),
+  // so texts keep their width and place whichever way the glyph reached the atlas.
+  const Glyph& glyph(const FontSize& f, std::uint32_t cp) {
+    Glyph& g = const_cast<FontSize&>(f).glyphs[drawable(cp) - kFirstGlyph];
+    if (g.measured) return g;
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(drawable(cp)));
+    int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&font, index, &advance, &lsb);
+    stbtt_GetGlyphBitmapBox(&font, index, f.scale, f.scale, &x0, &y0, &x1, &y1);
+    g.measured = true;
+    g.xadvance = f.scale * static_cast<float>(advance);
+    g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
+    g.size = {x1 - x0, y1 - y0};
+    return g;
+  }
+
+  // The glyph's bitmap on an atlas page, drawn there the first time a text shows it.
+  const Glyph& placedGlyph(const FontSize& f, std::uint32_t cp) {
+    Glyph& g = const_cast<Glyph&>(glyph(f, cp));
+    if (g.placed) return g;
+    g.placed = true;
+    if (g.size.x <= 0 || g.size.y <= 0) return g;
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(drawable(cp)));
+    auto coverage = [this, size = g.size, scale = f.scale, index] {
+      std::vector<unsigned char> cover(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
+      stbtt_MakeGlyphBitmap(&font, cover.data(), size.x, size.y, size.x, scale, scale, index);
+      std::vector<std::uint8_t> rgba(cover.size() * 4, 255);
+      for (std::size_t i = 0; i < cover.size(); ++i) rgba[i * 4 + 3] = cover[i];
+      return rgba;
+    };
+    if (const std::optional<AtlasRegion> r = atlas.add(g.size, AtlasEdge::Clear, coverage)) {
+      g.page = r->page;
+      g.texel = glm::vec2(r->position);
+    }
+    return g;
+  }
+
+  // The picture of a sprite on an atlas page, read from its file whenever the page is drawn;
+  // whether it is opaque is known from its first reading on.
+  const UiPicture& picture(const core::Sprite& sprite) {
     if (sprite.empty()) return white;
-    render::SharedTexture t = render::loadTexture(world.resources(), sprite.path);
-    if (!t) return white;
-    if (auto it = sprites.find(t->id); it != sprites.end()) return it->second.second;
+    auto [it, added] = pictures.try_emplace(sprite.path, white);  // missing or unreadable: a plain fill
+    UiPicture& pic = it->second;
+    if (!added) return pic;
+    const std::optional<render::PictureSize> size = render::readPictureSize(world.resources(), sprite.path);
+    if (!size) return pic;
+    auto pixels = [this, path = sprite.path, &pic, size = *size] {
+      std::optional<render::Texture> t = render::readPicture(world.resources(), path);
+      if (!t || t->width != size.width || t->height != size.height) return std::vector<std::uint8_t>{};
+      bool opaque = true;
+      for (std::size_t i = 3; i < t->rgba.size(); i += 4) opaque = opaque && t->rgba[i] == 255;
+      pic.texels = opaque ? UiTexels::Opaque : UiTexels::Translucent;
+      return std::move(t->rgba);
+    };
+    const glm::ivec2 extent(size->width, size->height);
+    if (const std::optional<AtlasRegion> r = atlas.add(extent, AtlasEdge::Clamp, pixels)) {
+      pic = {r->page, glm::vec2(r->position), glm::vec2(r->position + r->size), extent, UiTexels::Translucent};
+    } else if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path)) {
+      pic = ownTexture(*t, GL_CLAMP_TO_EDGE);
+    }
+    return pic;
+  }
+
+  UiPicture ownTexture(const render::Texture& t, GLint wrap) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    sprites[t->id] = {t, id};
-    return id;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    ownTextures.push_back(id);
+    return {-static_cast<int>(ownTextures.size()), {0, 0}, {1, 1}, {t.width, t.height}, UiTexels::Translucent};
   }
 
-  void flush() {
-    if (batch.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture);
-    glUniform1i(program.uniform("uMode"), batchMode);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-    ++stats.drawCalls;
-    batch.clear();
-  }
-
-  void use(GLuint texture, int mode) {
-    if (texture != batchTexture || mode != batchMode) {
-      flush();
-      batchTexture = texture;
-      batchMode = mode;
-    }
+  // A picture placed by a material repeats across its rectangle: a texture of its own.
+  const UiPicture& repeatingPicture(const core::Sprite& sprite) {
+    if (sprite.empty()) return white;
+    auto it = repeatingPictures.find(sprite.path);
+    if (it != repeatingPictures.end()) return it->second;
+    UiPicture pic = white;
+    if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path)) pic = ownTexture(*t, GL_REPEAT);
+    return repeatingPictures[sprite.path] = pic;
   }
 
   // The turn of the widget being drawn (the steering wheel): clockwise on screen, radians.
@@ -219,24 +278,21 @@ struct UiRenderer::Impl {
     return spinCentre + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
   }
 
-  void quad(glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color) {
-    const UiVertex v0{spun(a), uvA, color}, v1{spun({b.x, a.y}), {uvB.x, uvA.y}, color}, v2{spun(b), uvB, color},
-        v3{spun({a.x, b.y}), {uvA.x, uvB.y}, color};
-    batch.insert(batch.end(), {v0, v1, v2, v0, v2, v3});
-    ++stats.quads;
+  void quad(int texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, UiTexels texels) {
+    list.addQuad(texture, {spun(a), spun({b.x, a.y}), spun(b), spun({a.x, b.y})}, uvA, uvB, color, texels,
+                 spinRadians == 0.0f);
   }
 
   void drawImage(const Image& img, Rect r, glm::vec4 tint) {
-    const GLuint tex = spriteTexture(img.sprite);
-    use(tex, 0);
-    if (img.preserveAspect && !img.sprite.empty()) {
-      if (auto t = render::loadTexture(world.resources(), img.sprite.path); t && t->height > 0) {
-        const float aspect = static_cast<float>(t->width) / static_cast<float>(t->height);
-        glm::vec2 size = r.size;
-        if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
-        r.position += (r.size - size) * 0.5f;
-        r.size = size;
-      }
+    // Nothing to draw for what cannot show (a see-through view that only takes drags).
+    if (tint.a <= 0.0f) return;
+    const UiPicture& pic = img.material ? repeatingPicture(img.sprite) : picture(img.sprite);
+    if (img.preserveAspect && !img.sprite.empty() && pic.size.y > 0 && pic.texels != UiTexels::Plain) {
+      const float aspect = static_cast<float>(pic.size.x) / static_cast<float>(pic.size.y);
+      glm::vec2 size = r.size;
+      if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+      r.position += (r.size - size) * 0.5f;
+      r.size = size;
     }
     const float amount = img.fillAmount();
     glm::vec2 a = r.min(), b = r.max(), uvA(0, 0), uvB(1, 1);
@@ -263,7 +319,7 @@ struct UiRenderer::Impl {
         }
         break;
       case FillMethod::Radial360:
-        drawRadial(r, amount, img.fillOrigin, tint);
+        drawRadial(pic, r, amount, img.fillOrigin, tint);
         return;
     }
     if (amount <= 0.0f && img.fillMethod != FillMethod::None) return;
@@ -271,22 +327,13 @@ struct UiRenderer::Impl {
       const glm::vec2 offset = img.material->getTextureOffset("_MainTex"), scale = img.material->textureScale();
       uvA = uvA * scale + offset;
       uvB = uvB * scale + offset;
-      repeatTexture(tex);
     }
-    quad(a, b, uvA, uvB, tint);
+    const glm::vec2 span = pic.uvB - pic.uvA;
+    quad(pic.texture, a, b, pic.uvA + uvA * span, pic.uvA + uvB * span, tint, pic.texels);
   }
 
-  // Sprites are clamped at their edges (icons must not bleed); one placed by a material repeats.
-  std::set<GLuint> repeating;
-  void repeatTexture(GLuint texture) {
-    if (texture == white || !repeating.insert(texture).second) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, batchTexture);
-  }
-
-  void drawRadial(Rect r, float amount, int origin, glm::vec4 tint) {
+  std::vector<UiVertex> fan;
+  void drawRadial(const UiPicture& pic, Rect r, float amount, int origin, glm::vec4 tint) {
     if (amount <= 0.0f) return;
     const glm::vec2 c = r.center(), half = r.size * 0.5f;
     // Start angle on screen (y down): bottom, right, top, left; the sweep runs clockwise.
@@ -296,39 +343,34 @@ struct UiRenderer::Impl {
       const float m = std::max(std::abs(d.x), std::abs(d.y));
       return c + d / m * half;
     };
-    auto uvOf = [&](glm::vec2 p) { return (p - r.min()) / r.size; };
+    auto uvOf = [&](glm::vec2 p) { return pic.uvA + (p - r.min()) / r.size * (pic.uvB - pic.uvA); };
     const int steps = std::max(1, static_cast<int>(std::ceil(kRadialSteps * amount)));
+    fan.clear();
     for (int i = 0; i < steps; ++i) {
       const float a0 = start - glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(steps);
       const float a1 = start - glm::two_pi<float>() * amount * static_cast<float>(i + 1) / static_cast<float>(steps);
       const glm::vec2 p0 = edge(a0), p1 = edge(a1);
-      batch.insert(batch.end(), {UiVertex{c, uvOf(c), tint}, UiVertex{p0, uvOf(p0), tint}, UiVertex{p1, uvOf(p1), tint}});
+      fan.insert(fan.end(), {UiVertex{c, uvOf(c), tint}, UiVertex{p0, uvOf(p0), tint}, UiVertex{p1, uvOf(p1), tint}});
     }
-    ++stats.quads;
+    list.addTriangles(pic.texture, fan);
   }
 
-  // Width in pixels of a run of codepoints at this atlas, scaled.
-  float advance(const FontAtlas& a, const std::vector<std::uint32_t>& cps, std::size_t from, std::size_t to, float scale) {
+  // Width in pixels of a run of codepoints at this size, scaled.
+  float advance(const FontSize& f, const std::vector<std::uint32_t>& cps, std::size_t from, std::size_t to, float scale) {
     float w = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-      std::uint32_t cp = cps[i];
-      if (cp < 32 || cp > 255) cp = '?';
-      w += a.glyphs[cp - 32].xadvance * scale;
-    }
+    for (std::size_t i = from; i < to; ++i) w += glyph(f, cps[i]).xadvance * scale;
     return w;
   }
 
   void drawText(const std::string& text, Rect r, float pixelSize, TextAlignment align, glm::vec4 color) {
-    if (text.empty() || pixelSize < 1.0f) return;
-    const FontAtlas* a = atlas(static_cast<int>(std::lround(pixelSize)));
-    if (!a || !a->texture) return;
-    const float scale = pixelSize / static_cast<float>(a->pixelSize);
-    use(a->texture, 1);
+    if (text.empty() || pixelSize < 1.0f || color.a <= 0.0f) return;
+    const int baked = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, kMaxBakedPixels);
+    const FontSize* f = fontSize(baked);
+    if (!f) return;
+    const float scale = pixelSize / static_cast<float>(baked);
     const std::vector<std::uint32_t> cps = decodeUtf8(text);
-    const std::vector<TextLine> lines = breakLines(cps, r.size.x, [&](std::uint32_t cp) {
-      if (cp < 32 || cp > 255) cp = '?';
-      return a->glyphs[cp - 32].xadvance * scale;
-    });
+    const std::vector<TextLine> lines =
+        breakLines(cps, r.size.x, [&](std::uint32_t cp) { return glyph(*f, cp).xadvance * scale; });
     float ascent = 0, descent = 0, gap = 0;
     {
       int asc = 0, desc = 0, lg = 0;
@@ -342,31 +384,30 @@ struct UiRenderer::Impl {
     // Lines are centred vertically in the rectangle, as the game's labels are laid out.
     float baseline = r.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f + ascent;
     for (auto [from, to] : lines) {
-      const float width = advance(*a, cps, from, to, scale);
+      const float width = advance(*f, cps, from, to, scale);
       float x = align == TextAlignment::Left ? r.min().x
                 : align == TextAlignment::Right ? r.max().x - width
                                                 : r.center().x - width * 0.5f;
       for (std::size_t i = from; i < to; ++i) {
-        std::uint32_t cp = cps[i];
-        if (cp < 32 || cp > 255) cp = '?';
-        const stbtt_bakedchar& g = a->glyphs[cp - 32];
-        const glm::vec2 p0(x + g.xoff * scale, baseline + g.yoff * scale);
-        const glm::vec2 p1 = p0 + glm::vec2(g.x1 - g.x0, g.y1 - g.y0) * scale;
-        const float inv = 1.0f / static_cast<float>(a->size);
-        if (g.x1 > g.x0)
-          quad(p0, p1, glm::vec2(g.x0, g.y0) * inv, glm::vec2(g.x1, g.y1) * inv, color);
+        const Glyph& g = placedGlyph(*f, cps[i]);
+        if (g.page >= 0) {
+          const glm::vec2 p0(x + g.offset.x * scale, baseline + g.offset.y * scale);
+          const glm::vec2 p1 = p0 + glm::vec2(g.size) * scale;
+          quad(g.page, p0, p1, g.texel, g.texel + glm::vec2(g.size), color, UiTexels::Translucent);
+        }
         x += g.xadvance * scale;
       }
       baseline += lineHeight;
     }
   }
 
-  // The width of a text set on one line at this size, in the atlas's own advances.
+  // The width of a text set on one line at this size, in the font's own advances.
   float lineWidth(const std::string& text, float pixelSize) {
-    const FontAtlas* a = atlas(static_cast<int>(std::lround(pixelSize)));
-    if (!a) return 0.0f;
+    const int baked = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, kMaxBakedPixels);
+    const FontSize* f = fontSize(baked);
+    if (!f) return 0.0f;
     const std::vector<std::uint32_t> cps = decodeUtf8(text);
-    return advance(*a, cps, 0, cps.size(), pixelSize / static_cast<float>(a->pixelSize));
+    return advance(*f, cps, 0, cps.size(), pixelSize / static_cast<float>(baked));
   }
 
   // A caption is read against the picture of the object it sits on (a button's face).
@@ -399,8 +440,7 @@ struct UiRenderer::Impl {
     glUniform2f(program.uniform("uScreen"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     glUniform1i(program.uniform("uTex"), 0);
     glBindVertexArray(vao);
-    batchTexture = white;
-    batchMode = 0;
+    list.clear();
 
     const Button* focused = FocusNavigator::focusedIn(world);
     std::optional<Rect> focusRect;
@@ -435,16 +475,34 @@ struct UiRenderer::Impl {
     }
     drawNotice();
     drawCornerText();
-    flush();
+    submit();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
   }
 
-  void fill(const Rect& r, glm::vec4 color) {
-    use(white, 0);
-    quad(r.min(), r.max(), {0, 0}, {1, 1}, color);
+  // The frame's quads, what shows of them, one upload and a call per run of one texture.
+  void submit() {
+    atlas.upload();
+    stats.atlasBytes = atlas.bytes();
+    list.finish();
+    stats.quads = list.shapes();
+    if (list.vertices().empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint uvScale = program.uniform("uUvScale");
+    for (const UiBatch& b : list.batches()) {
+      const auto [texture, scale] = textureOf(b.texture);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glUniform2f(uvScale, scale.x, scale.y);
+      glDrawArrays(GL_TRIANGLES, b.first, b.count);
+      ++stats.drawCalls;
+    }
   }
+
+  void fill(const Rect& r, glm::vec4 color) { list.addFill(white.texture, r, white.uvA, color); }
 
   // A band of the given width just outside r.
   void outline(const Rect& r, float gap, float width, glm::vec4 color) {
@@ -505,13 +563,14 @@ struct UiRenderer::Impl {
     const glm::vec2 screen(viewport);
     // 3.5 % of the height reads like a toast on a phone held sideways.
     const float px = std::max(12.0f, screen.y * 0.035f);
-    const FontAtlas* a = atlas(static_cast<int>(px));
-    if (!a) return;
-    const float width = std::min(screen.x * 0.9f, advance(*a, decodeUtf8(notice), 0, decodeUtf8(notice).size(),
-                                                            px / static_cast<float>(a->pixelSize)) + px * 2.0f);
+    const int baked = std::clamp(static_cast<int>(px), 6, kMaxBakedPixels);
+    const FontSize* f = fontSize(baked);
+    if (!f) return;
+    const std::vector<std::uint32_t> cps = decodeUtf8(notice);
+    const float width =
+        std::min(screen.x * 0.9f, advance(*f, cps, 0, cps.size(), px / static_cast<float>(baked)) + px * 2.0f);
     const Rect box{{(screen.x - width) * 0.5f, screen.y * 0.82f}, {width, px * 2.0f}};
-    use(white, 0);
-    quad(box.min(), box.max(), {0, 0}, {1, 1}, {0.1f, 0.1f, 0.1f, 0.85f});
+    fill(box, {0.1f, 0.1f, 0.1f, 0.85f});
     drawText(notice, box, px, TextAlignment::Center, {1, 1, 1, 1});
   }
 };

@@ -26,7 +26,8 @@ class EventSystem;
 
 struct UiDrawStats {
   int drawCalls = 0;
-  int quads = 0;
+  int quads = 0;               // quads (and radial fills) drawn, after what cannot show is dropped
+  std::size_t atlasBytes = 0;  // the pictures' and glyphs' atlas pages on the GPU
 };
 
 class UiRenderer : public core::System {
