@@ -4,9 +4,9 @@
 // alternating rounds of one process; draw calls with extra cars of every template on the track;
 // and the windowed peak memory of the garage against a bare SDL + GL window (each in a child
 // process of its own, so one measurement's memory never counts in another's). Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT]
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory]
 // (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
-// frames alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
+// frames alone and "memory" the peak memory alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
 // at most 60 scene draw calls with 10 cars on screen, a garage peak of at most 120 MB.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -176,6 +176,13 @@ bool garageRun() {
   return ok;
 }
 
+void printMemory(const std::vector<double>& bareMb, const std::vector<double>& garageMb) {
+  std::printf("\npeak memory         bare SDL + GL window %.1f MB (%s), garage %.1f MB (%s), of %d runs each\n",
+              median(bareMb), spread(bareMb, "%.1f").c_str(), median(garageMb), spread(garageMb, "%.1f").c_str(),
+              kMemoryRuns);
+  std::printf("garage peak, goal <= 120 MB: %s\n", median(garageMb) <= 120.0 ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,11 +192,16 @@ int main(int argc, char** argv) {
 
   // Memory first, before this process holds a window of its own; the kinds alternate.
   std::vector<double> bareMb, garageMb;
-  for (int i = 0; only.empty() && i < kMemoryRuns; ++i) {
+  const bool memoryOnly = only == "memory";
+  for (int i = 0; (only.empty() || memoryOnly) && i < kMemoryRuns; ++i) {
     bareMb.push_back(childPeakMb(bareWindowRun));
     garageMb.push_back(childPeakMb(garageRun));
   }
 
+  if (memoryOnly) {
+    printMemory(bareMb, garageMb);
+    return 0;
+  }
   if (SDL_Init(0) != 0) return 2;
   int status = 0;
   // Each scene gets a game of its own on a fresh store, as a player starting the game would.
@@ -304,9 +316,6 @@ int main(int argc, char** argv) {
   });
   SDL_Quit();
 
-  std::printf("\npeak memory         bare SDL + GL window %.1f MB (%s), garage %.1f MB (%s), of %d runs each\n",
-              median(bareMb), spread(bareMb, "%.1f").c_str(), median(garageMb), spread(garageMb, "%.1f").c_str(),
-              kMemoryRuns);
-  std::printf("garage peak, goal <= 120 MB: %s\n", median(garageMb) <= 120.0 ? "met" : "MISSED");
+  printMemory(bareMb, garageMb);
   return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/quality.h"
 #include "engine/render/shaders.h"
+#include "engine/render/sky_picture.h"
 #include "engine/render/static_world.h"
 
 namespace velmora::engine::render {
@@ -182,11 +184,10 @@ struct Renderer::Impl {
   glm::ivec2 viewport{1280, 720};
   RenderStats stats;
   MeshShaders meshShaders;
-  GlProgram sky, skyBox, particle;
-  GLuint skyTexture = 0, skyFramebuffer = 0;
+  GlProgram skyBox, particle;
+  GLuint skyTexture = 0;
   GLuint skyBoxVao = 0, skyBoxVbo = 0;
-  std::vector<float> skyBakedFrom;  // the sky's settings the cube holds
-  GLuint emptyVao = 0;
+  std::optional<SkyLook> skyBakedFrom;  // the sky the picture holds
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
   GLuint whiteTexture = 0;
@@ -208,10 +209,8 @@ struct Renderer::Impl {
   explicit Impl(core::World& w) : world(w) {
     core::logInfo("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    sky = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     skyBox = GlProgram("sky box", shaders::kSkyBoxVertex, shaders::kSkyBoxFragment);
     particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -243,10 +242,8 @@ struct Renderer::Impl {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture);
     if (skyTexture) glDeleteTextures(1, &skyTexture);
-    if (skyFramebuffer) glDeleteFramebuffers(1, &skyFramebuffer);
     if (skyBoxVao) glDeleteVertexArrays(1, &skyBoxVao);
     if (skyBoxVbo) glDeleteBuffers(1, &skyBoxVbo);
-    glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     const GLuint buffers[] = {instanceVbo, particleCornerVbo, particleIbo, particleInstanceVbo};
     glDeleteBuffers(4, buffers);
@@ -365,12 +362,13 @@ struct Renderer::Impl {
     });
   }
 
-  // The program for a material's look, in use, with the material's texture bound.
-  const GlProgram* useMaterial(const Material& m, unsigned variant) {
+  // The program for a material's look, in use, with the material's texture bound. Triangles far
+  // smaller than the haze's ramp (a cell's, a moving object's) are hazed per vertex.
+  const GlProgram* useMaterial(const Material& m, unsigned variant, bool smallTriangles) {
     const GLuint tex = gpuTexture(m.mainTexture);
     if (m.shader != ShaderKind::Unlit) variant |= kMeshLit;
     if (tex != whiteTexture) variant |= kMeshTextured;
-    if (fogOn) variant |= kMeshFog;
+    if (fogOn) variant |= smallTriangles ? kMeshVertexFog : kMeshFog;
     const GlProgram* p = meshShaders.use(variant);
     if (!p) return nullptr;
     if (variant & kMeshTextured) {
@@ -380,32 +378,6 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, tex);
     }
     return p;
-  }
-
-  // The sky's shader with this sky's settings (rotation aside); the program is in use. Under haze
-  // the sky below the horizon takes the haze colour instead of its ground.
-  void setSkyUniforms(const Material& skyMat, bool hazed) {
-    glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SkyTint"))));
-    glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_HorizonColor"))));
-    glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_GroundColor"))));
-    glUniform1f(sky.uniform("uGroundShare"), hazed ? 0.0f : 1.0f);
-    glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(glm::vec3(skyMat.getColor("_SunColor"))));
-    const float el = glm::radians(skyMat.getFloat("_SunElevation")), az = glm::radians(skyMat.getFloat("_SunAzimuth"));
-    const glm::vec3 sunDir(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
-    glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
-    glUniform1f(sky.uniform("uSunSize"), skyMat.getFloat("_SunSize"));
-    glUniform1f(sky.uniform("uClouds"), skyMat.getFloat("_Clouds"));
-    glUniform1f(sky.uniform("uStars"), skyMat.getFloat("_Stars"));
-  }
-
-  static std::vector<float> skySettings(const Material& m) {
-    std::vector<float> v;
-    for (const char* c : {"_SkyTint", "_HorizonColor", "_GroundColor", "_SunColor"}) {
-      const glm::vec4 x = m.getColor(c);
-      v.insert(v.end(), {x.r, x.g, x.b});
-    }
-    for (const char* f : {"_SunElevation", "_SunAzimuth", "_SunSize", "_Clouds", "_Stars"}) v.push_back(m.getFloat(f));
-    return v;
   }
 
   // The sky's six views: a 90 degree look through each face of a cube around the eye.
@@ -451,13 +423,12 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
-  // The per-pixel sky noise is the costliest shading of a frame on software rasterisers, so it
-  // is worked out once per sky into the faces of a box, and each frame only draws the box.
+  // The sky's noise is far too costly per pixel for software rasterisers, so it is worked out
+  // once per sky on the CPU into the faces of a box, and each frame only draws the box.
   void bakeSky(const Material& skyMat, bool hazed) {
-    std::vector<float> settings = skySettings(skyMat);
-    settings.push_back(hazed ? 1.0f : 0.0f);
-    if (skyTexture && settings == skyBakedFrom) return;
-    skyBakedFrom = std::move(settings);
+    const SkyLook look = SkyLook::of(skyMat, hazed);
+    if (skyTexture && skyBakedFrom == look) return;
+    skyBakedFrom = look;
     if (!skyTexture) {
       glGenTextures(1, &skyTexture);
       glBindTexture(GL_TEXTURE_2D, skyTexture);
@@ -469,29 +440,17 @@ struct Renderer::Impl {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glGenFramebuffers(1, &skyFramebuffer);
-      glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture, 0);
       makeSkyBox();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(sky.id());
-    setSkyUniforms(skyMat, hazed);
-    glUniform1f(sky.uniform("uRotation"), 0.0f);
-    glBindVertexArray(emptyVao);
+    glBindTexture(GL_TEXTURE_2D, skyTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // A face at a time: one face's pixels in memory, never the whole picture twice.
     for (int face = 0; face < 6; ++face) {
+      const std::vector<std::uint8_t> pixels = skyFace(look, skyFaceInverse(face), kSkyFaceTexels);
       const glm::ivec2 origin = skyFaceOrigin(face);
-      glViewport(origin.x, origin.y, kSkyFaceTexels, kSkyFaceTexels);
-      glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(skyFaceInverse(face)));
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, origin.x, origin.y, kSkyFaceTexels, kSkyFaceTexels, GL_RGBA, GL_UNSIGNED_BYTE,
+                      pixels.data());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, viewport.x, viewport.y);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
   }
 
   void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
@@ -528,7 +487,7 @@ struct Renderer::Impl {
     const RenderSettings* settings = world.findFirst<RenderSettings>();
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 
-    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && sky.ok() && skyBox.ok();
+    const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && skyBox.ok();
     if (skyShown) bakeSky(*settings->skybox, settings->fog);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
@@ -714,7 +673,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
-    // A car's triangles are a few metres at most: the haze per vertex reads the same.
+    // A car's triangles are a few metres at most: hazed per vertex, as other moving objects are.
     if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
     for (std::size_t i = 0; i < items.size();) {
       std::size_t j = i + 1;
@@ -762,9 +721,11 @@ struct Renderer::Impl {
   }
 
   void drawStatic(const GpuBatch& b) {
-    // Merged cells are lit per vertex (their unlit parts say so) and carry their colours.
-    const unsigned fog = !fogOn ? 0u : b.large ? kMeshFog : kMeshVertexFog;
-    const GlProgram* p = b.merged ? meshShaders.use(kMeshLit | fog) : useMaterial(*b.look, 0);
+    // Merged cells are lit per vertex (their unlit parts say so) and carry their colours. See-through
+    // looks are not split into cells: their triangles may be as wide as a lake.
+    const bool small = !b.large && !b.seeThrough;
+    const unsigned fog = !fogOn ? 0u : small ? kMeshVertexFog : kMeshFog;
+    const GlProgram* p = b.merged ? meshShaders.use(kMeshLit | fog) : useMaterial(*b.look, 0, small);
     if (!p) return;
     glBindVertexArray(b.mesh.vao);
     setConstantColor(b.merged ? glm::vec4(1.0f) : b.look->color());
@@ -795,7 +756,7 @@ struct Renderer::Impl {
       }
       const MeshRenderer& r = *items[i].renderer;
       if (!current || !sameLook(*current, *r.material)) {
-        if (!useMaterial(*r.material, kMeshInstanced)) return;
+        if (!useMaterial(*r.material, kMeshInstanced, true)) return;
         current = r.material.get();
       }
       GpuMesh& g = gpuMesh(r.mesh);
@@ -899,7 +860,7 @@ struct Renderer::Impl {
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
 bool Renderer::ok() const {
-  return impl_->meshShaders.ok() && impl_->sky.ok() && impl_->skyBox.ok() && impl_->particle.ok();
+  return impl_->meshShaders.ok() && impl_->skyBox.ok() && impl_->particle.ok();
 }
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }

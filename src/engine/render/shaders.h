@@ -118,76 +118,9 @@ void main() {
 }
 )";
 
-// The sky on a triangle that covers the screen; directions come from the inverse of the
-// camera's rotation and projection, turned by _Rotation about the up axis.
-inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform float uRotation;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uGroundShare;  // 0 under haze: the land's own end hides in it, so no band of sky ground shows
-uniform vec3 uSunColor;
-uniform vec3 uSunDir;
-uniform float uSunSize;
-uniform float uClouds;
-uniform float uStars;
-layout(location = 0) out vec4 fragColor;
-// Arithmetic hash: no sine, which software rasterisers evaluate slowly.
-float hash(vec2 p) {
-  vec3 q = fract(vec3(p.xyx) * 0.1031);
-  q += dot(q, q.yzx + 33.33);
-  return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
-void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(w.xyz / w.w);
-  float a = radians(uRotation);
-  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
-  vec3 rgb;
-  if (d.y >= 0.0) {
-    rgb = mix(uHorizon, uZenith, pow(d.y, 0.5));
-    vec2 uv = d.xz / (d.y + 0.12) * 1.5;
-    // Two octaves: a third would cost a software frame more than it shows at the horizon.
-    float c = noise(uv) * 0.65 + noise(uv * 2.7) * 0.35;
-    float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.5, c) * smoothstep(0.0, 0.15, d.y);
-    rgb = mix(rgb, mix(vec3(1.0), uHorizon, 0.35), cover * 0.85);
-    if (uStars > 0.0) {  // a uniform branch: day skies never pay for the stars
-      vec2 cell = floor(d.xz / (d.y + 0.3) * 180.0);
-      float s = step(0.996, hash(cell));
-      rgb += vec3(s * uStars * (1.0 - cover));
-    }
-    float sd = dot(d, uSunDir);
-    if (uSunSize > 0.0) {
-      rgb += uSunColor * pow(max(sd, 0.0), 96.0) * 0.5;
-      rgb = mix(rgb, uSunColor * 1.2, smoothstep(1.0 - uSunSize, 1.0 - uSunSize * 0.6, sd));
-    }
-  } else {
-    rgb = mix(uHorizon, uGround, pow(-d.y, 0.35) * uGroundShare);
-  }
-  fragColor = vec4(rgb, 1.0);
-}
-)";
-
-// The sky as drawn each frame: a box around the eye whose faces show the pictures the sky shader
-// above was baked into (at no turn), at the far plane behind everything, so only the pixels no
-// surface covered are shaded: a flat texture look-up each.
+// The sky as drawn each frame: a box around the eye whose faces show the sky's baked pictures (at
+// no turn, see sky_picture.h), at the far plane behind everything, so only the pixels no surface
+// covered are shaded: a flat texture look-up each.
 inline constexpr const char* kSkyBoxVertex = R"(
 layout(location = 0) in vec3 aDir;
 layout(location = 1) in vec2 aUv;

@@ -292,7 +292,7 @@ void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay
 
 // --- the rate and unlock-car popups and the loading screen
 
-void buildPopups(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud) {
+void buildPopups(core::World& world, core::GameObject& canvasObj, LevelRunManager& /*run*/, UIGamePlay& hud) {
   buildRatePopup(world, canvasObj, hud);
   focusScope(hud.popRate.get(), "HintPopRate");
 
