@@ -199,7 +199,15 @@ struct Renderer::Impl {
   GpuMesh plainMesh;
   std::vector<PlainCell> plainCells;
   std::vector<std::uint32_t> plainIndices, frameIndices;
-  std::vector<const MeshRenderer*> staticSet;  // what the batches were built from
+  // What the batches were built from: each static piece with the mesh and look it had then, so a
+  // piece given another look (an arena's surfaces at start) builds them again.
+  struct StaticEntry {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    bool operator==(const StaticEntry&) const = default;
+  };
+  std::vector<StaticEntry> staticSet;
   std::vector<BakedLook> staticLooks;          // the colours the merged cells hold
   bool staticDirty = true;
   bool fogOn = false;  // this frame's
@@ -327,8 +335,10 @@ struct Renderer::Impl {
     clearStatic();
     std::vector<StaticPiece> pieces;
     pieces.reserve(staticSet.size());
-    for (const MeshRenderer* r : staticSet)
+    for (const StaticEntry& e : staticSet) {
+      const MeshRenderer* r = e.renderer;
       pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detail});
+    }
     StaticWorld built = buildStaticWorld(pieces, kCells);
     std::vector<BakedVertex> plainVertices;
     for (StaticBatch& b : built.batches) {
@@ -512,13 +522,13 @@ struct Renderer::Impl {
     std::vector<BakedItem> baked;
     std::unordered_set<const MeshRenderer*> inBaked;
     gatherBaked(baked, inBaked);
-    std::vector<const MeshRenderer*> nowStatic;
+    std::vector<StaticEntry> nowStatic;
     std::vector<DynamicItem> opaque, seeThrough;
     for (const MeshRenderer* r : world.findAll<MeshRenderer>()) {
       if (!r->isActiveAndEnabled() || !r->mesh || !r->material || r->material->shader == ShaderKind::Sky) continue;
       if (inBaked.contains(r)) continue;
       if (r->isStatic) {
-        nowStatic.push_back(r);
+        nowStatic.push_back({r, r->mesh.get(), r->material.get()});
         continue;
       }
       (r->material->transparent ? seeThrough : opaque).push_back({r, r->transform().localToWorldMatrix()});

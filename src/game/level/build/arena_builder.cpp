@@ -53,18 +53,15 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
   core::GameObject& arena = world.createObject("Arena", &levelRoot);
   out.pieces = buildTrackPieces(world, level.pieces, arena, level.name);
   core::World::BuildScope scope(world);
-  for (core::GameObject* p : out.pieces) {
-    auto* r = p->getComponent<render::MeshRenderer>();
-    // The surfaces may take another material at start, so they are drawn on their own.
-    if (r) r->isStatic = false;
-    out.surfaces.push_back(r);
-  }
+  // The surfaces take the arena's material at start; the renderer merges them again then.
+  for (core::GameObject* p : out.pieces) out.surfaces.push_back(p->getComponent<render::MeshRenderer>());
 
   float lowest = std::numeric_limits<float>::max();
   for (const Piece& p : level.pieces) lowest = std::min(lowest, p.position.y);
   core::GameObject& ground = at(world, "Ground", levelRoot, {0.0f, lowest - kGroundBelowMetres, 0.0f});
   ground.transform().setLocalScale({kGroundSizeMetres, 1.0f, kGroundSizeMetres});
-  ground.addComponent<render::MeshRenderer>(render::planeMesh(), render::makeMaterial("DerbyGround", {0.42f, 0.37f, 0.3f, 1.0f}));
+  ground.addComponent<render::MeshRenderer>(render::planeMesh(), render::makeMaterial("DerbyGround", {0.42f, 0.37f, 0.3f, 1.0f}))
+      .isStatic = true;
 
   core::GameObject& falls = world.createObject("FallZones", &levelRoot);
   for (std::size_t i = 0; i < level.fallZones.size(); ++i) {
