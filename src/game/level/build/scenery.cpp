@@ -133,10 +133,16 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
     return std::vector<glm::vec3>{q + s.up * kRailBottomMetres, q + s.up * kRailTopMetres,
                                   q + s.up * kRailTopMetres + out, q + s.up * kRailBottomMetres + out};
   };
+  // A post at every other sample (4 m apart, as on real roads), its four sides only: nobody sees
+  // a post's top or its foot in the road's edge.
+  const auto post = [](const EdgeSample& s, float y) {
+    const glm::vec3 c = s.point - s.inward * (kRailOffsetMetres + 0.04f) + s.up * y;
+    const glm::vec3 a = s.inward * 0.05f, b = glm::normalize(glm::cross(s.up, s.inward)) * 0.05f;
+    return std::vector<glm::vec3>{c - a - b, c + a - b, c + a + b, c - a + b};
+  };
   for (std::size_t i = 0; i < edge.size(); ++i) {
     const EdgeSample& s = edge[i];
-    const glm::vec3 foot = s.point - s.inward * (kRailOffsetMetres + 0.04f);
-    m.box(foot + s.up * (kRailTopMetres / 2), {0.1f, kRailTopMetres, 0.1f});
+    if (i % 2 == 0 || i + 1 == edge.size()) m.loft(post(s, 0.0f), post(s, kRailTopMetres), false, false);
     if (i + 1 < edge.size()) m.loft(section(s), section(edge[i + 1]), i == 0, i + 2 == edge.size());
   }
 }
