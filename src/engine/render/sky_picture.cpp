@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace velmora::engine::render {
@@ -83,8 +84,18 @@ std::vector<std::uint8_t> skyFace(const SkyLook& look, const glm::mat4& inverseV
   };
   const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
   std::vector<std::thread> pool;
-  for (int i = 1; i < workers; ++i) pool.emplace_back(rows, texels * i / workers, texels * (i + 1) / workers);
+  int handedOut = texels / workers;  // this thread's share comes first
+  try {
+    for (int i = 1; i < workers; ++i) {
+      const int to = texels * (i + 1) / workers;
+      pool.emplace_back(rows, handedOut, to);
+      handedOut = to;
+    }
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one draws what is left.
+  }
   rows(0, texels / workers);
+  rows(handedOut, texels);
   for (std::thread& t : pool) t.join();
   return out;
 }
