@@ -209,6 +209,9 @@ struct Renderer::Impl {
   };
   std::vector<StaticEntry> staticSet;
   std::vector<BakedLook> staticLooks;          // the colours the merged cells hold
+  // Looks recoloured after a build: from then on drawn on their own, taking their colour at each
+  // draw, so a look that changes every frame never rebuilds the cells every frame.
+  std::unordered_set<const Material*> liveLooks;
   bool staticDirty = true;
   bool fogOn = false;  // this frame's
   // Baked models by what they are made of (parts, their looks and places); dropped at scene loads.
@@ -337,7 +340,8 @@ struct Renderer::Impl {
     pieces.reserve(staticSet.size());
     for (const StaticEntry& e : staticSet) {
       const MeshRenderer* r = e.renderer;
-      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detail});
+      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detail,
+                        liveLooks.contains(r->material.get())});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
     std::vector<BakedVertex> plainVertices;
@@ -366,10 +370,14 @@ struct Renderer::Impl {
 
   // A merged cell holds its looks' colours of the moment it was built; a look recoloured since
   // (a level's own track colour) builds the cells again.
-  bool staticLooksChanged() const {
-    return std::any_of(staticLooks.begin(), staticLooks.end(), [](const BakedLook& l) {
-      return l.material->color() != l.color || !mergeableLook(*l.material);
-    });
+  bool staticLooksChanged() {
+    bool changed = false;
+    for (const BakedLook& l : staticLooks) {
+      if (l.material->color() == l.color && mergeableLook(*l.material)) continue;
+      liveLooks.insert(l.material.get());
+      changed = true;
+    }
+    return changed;
   }
 
   // The program for a material's look, in use, with the material's texture bound. Triangles far
@@ -877,6 +885,7 @@ glm::ivec2 Renderer::viewport() const { return impl_->viewport; }
 void Renderer::draw() { impl_->draw(); }
 void Renderer::sceneLoaded() {
   impl_->staticDirty = true;
+  impl_->liveLooks.clear();
   impl_->clearBaked();
   impl_->purge();
 }

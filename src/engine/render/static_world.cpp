@@ -41,7 +41,7 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
   for (const StaticPiece& piece : pieces) {
     if (!piece.mesh || !piece.material) continue;
     const Material& mat = *piece.material;
-    const bool merged = mergeableLook(mat);
+    const bool merged = mergeableLook(mat) && !piece.ownLook;
     const BakedLook look{piece.material, mat.color()};
     if (merged && std::find(world.bakedLooks.begin(), world.bakedLooks.end(), look) == world.bakedLooks.end())
       world.bakedLooks.push_back(look);

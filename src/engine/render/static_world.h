@@ -54,6 +54,7 @@ struct StaticPiece {
   glm::mat4 model;  // to world
   SharedMaterial material;
   bool detail = false;  // small scenery, drawn only near the eye: kept in batches of its own
+  bool ownLook = false;  // never merged: its look changes colour while it shows (see BakedLook)
 };
 
 struct StaticBatch {

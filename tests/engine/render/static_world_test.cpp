@@ -93,6 +93,22 @@ TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwn) {
   for (const StaticBatch& b : w.batches) EXPECT_EQ(b.indices.size() / 3, box->triangleCount());
 }
 
+TEST(StaticWorld, ALookThatChangesColourIsNeverMerged) {
+  const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
+  const SharedMaterial blinking = makeMaterial("blinking", {1, 0, 0, 1});
+  const SharedMesh box = boxMesh();
+  StaticPiece lamp{box.get(), at({12, 0, 10}), blinking};
+  lamp.ownLook = true;
+  const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, lamp}, kCells);
+  ASSERT_EQ(w.batches.size(), 2u);
+  EXPECT_TRUE(w.batches[0].merged);
+  EXPECT_FALSE(w.batches[1].merged);
+  EXPECT_EQ(w.batches[1].look, blinking);
+  // Only the merged look's colour is baked, so only it is watched.
+  ASSERT_EQ(w.bakedLooks.size(), 1u);
+  EXPECT_EQ(w.bakedLooks[0].material, plain);
+}
+
 TEST(StaticWorld, FrustumSeesOnlyBoxesInView) {
   // Looking along +Z from the origin, 60 degrees, out to 500 m (the game's left-handed axes).
   const glm::mat4 viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f) *
