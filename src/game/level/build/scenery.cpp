@@ -143,7 +143,8 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
   for (std::size_t i = 0; i < edge.size(); ++i) {
     const EdgeSample& s = edge[i];
     if (i % 2 == 0 || i + 1 == edge.size()) m.loft(post(s, 0.0f), post(s, kRailTopMetres), false, false);
-    if (i + 1 < edge.size()) m.loft(section(s), section(edge[i + 1]), i == 0, i + 2 == edge.size());
+    // The rail's underside, at knee height, faces the road's edge: never in a camera's view.
+    if (i + 1 < edge.size()) m.loft(section(s), section(edge[i + 1]), i == 0, i + 2 == edge.size(), 3);
   }
 }
 
@@ -168,12 +169,17 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
     if (pick < 0.72f) {
       // A tree: a trunk and a cone of leaves, a little different every time.
       const float h = 5.0f + 4.0f * a;
-      parts_->meshes[kTrunk].box(at + glm::vec3(0, h * 0.2f, 0), {0.45f, h * 0.4f, 0.45f});
+      // A trunk's four sides only: its foot is in the ground and its top inside the crown.
+      const std::array<float, 8> square{1, 1, 1, 1, 1, 1, 1, 1};
+      const float corner = glm::quarter_pi<float>();
+      parts_->meshes[kTrunk].loft(ring(at, 0.32f, 4, corner, square),
+                                  ring(at + glm::vec3(0, h * 0.4f, 0), 0.32f, 4, corner, square), false, false);
       const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
       const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, 7, c * 3.0f, round);
       const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, 7, c * 3.0f, round);
-      // The tip's ring is a hand across: no cap there.
-      parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, true, false);
+      // No caps: the tip's ring is a hand across, and the crown's underside, a man's height or
+      // more above the ground, faces away from every camera.
+      parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
       const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};
