@@ -41,20 +41,24 @@ const GlProgram* MeshShaders::use(unsigned variant) {
     tried_[variant] = true;
     const std::string d = defines(variant);
     p = GlProgram("mesh", d + shaders::kMeshVertex, d + shaders::kMeshFragment);
+    if (p.ok())
+      slots_[variant] = {p.uniform("uViewProj"), p.uniform("uMainTex"),    p.uniform("uCameraPos"),
+                         p.uniform("uLightDir"), p.uniform("uLightColor"), p.uniform("uAmbient"),
+                         p.uniform("uFogColor"), p.uniform("uFogRamp")};
   }
   if (!p.ok()) return nullptr;
   glUseProgram(p.id());
   if (frameOf_[variant] != frame_) {
     frameOf_[variant] = frame_;
-    // Uniforms a variant leaves out have no location (-1), which GL ignores.
-    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(values_.viewProj));
-    glUniform1i(p.uniform("uMainTex"), 0);
-    glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(values_.cameraPos));
-    glUniform3fv(p.uniform("uLightDir"), 1, glm::value_ptr(values_.lightDir));
-    glUniform3fv(p.uniform("uLightColor"), 1, glm::value_ptr(values_.lightColor));
-    glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(values_.ambient));
-    glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(values_.fogColor));
-    glUniform2fv(p.uniform("uFogRamp"), 1, glm::value_ptr(values_.fogRamp));
+    const FrameSlots& at = slots_[variant];
+    glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(values_.viewProj));
+    glUniform1i(at.mainTex, 0);
+    glUniform3fv(at.cameraPos, 1, glm::value_ptr(values_.cameraPos));
+    glUniform3fv(at.lightDir, 1, glm::value_ptr(values_.lightDir));
+    glUniform3fv(at.lightColor, 1, glm::value_ptr(values_.lightColor));
+    glUniform3fv(at.ambient, 1, glm::value_ptr(values_.ambient));
+    glUniform3fv(at.fogColor, 1, glm::value_ptr(values_.fogColor));
+    glUniform2fv(at.fogRamp, 1, glm::value_ptr(values_.fogRamp));
   }
   return &p;
 }

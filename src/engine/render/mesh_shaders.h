@@ -41,7 +41,14 @@ class MeshShaders {
 
  private:
   static constexpr std::size_t kVariants = 64;
+  // Where each program takes the frame's values, looked up once at its compile (-1 where a
+  // variant leaves one out, which GL ignores).
+  struct FrameSlots {
+    GLint viewProj = -1, mainTex = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
+          fogRamp = -1;
+  };
   std::array<GlProgram, kVariants> programs_;
+  std::array<FrameSlots, kVariants> slots_{};
   std::array<bool, kVariants> tried_{};
   std::array<std::uint64_t, kVariants> frameOf_{};
   std::uint64_t frame_ = 0;

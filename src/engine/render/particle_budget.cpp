@@ -13,11 +13,14 @@ float spriteScreenArea(const ParticleSprite& s, const glm::mat4& viewProj, float
 }
 
 std::size_t fitParticleBudget(std::vector<ParticleSprite>& sprites, const glm::mat4& viewProj, float focalPixels,
-                              float budgetPixels) {
+                              float budgetPixels, float* usedPixels) {
   std::vector<float> area(sprites.size());
   double total = 0.0;
   for (std::size_t i = 0; i < sprites.size(); ++i) total += area[i] = spriteScreenArea(sprites[i], viewProj, focalPixels);
-  if (total <= budgetPixels) return 0;
+  if (total <= budgetPixels) {
+    if (usedPixels) *usedPixels = static_cast<float>(total);
+    return 0;
+  }
   std::vector<std::size_t> order(sprites.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area[a] < area[b]; });
@@ -33,6 +36,7 @@ std::size_t fitParticleBudget(std::vector<ParticleSprite>& sprites, const glm::m
     if (keep[i]) sprites[out++] = sprites[i];
   const std::size_t dropped = sprites.size() - out;
   sprites.resize(out);
+  if (usedPixels) *usedPixels = static_cast<float>(used);
   return dropped;
 }
 

@@ -19,8 +19,8 @@ struct ParticleSprite {
 float spriteScreenArea(const ParticleSprite& s, const glm::mat4& viewProj, float focalPixels);
 
 // Keeps, in their order, the sprites whose areas fit in budgetPixels, smallest first; returns
-// how many were left out.
+// how many were left out, and the area the kept ones paint in usedPixels when asked.
 std::size_t fitParticleBudget(std::vector<ParticleSprite>& sprites, const glm::mat4& viewProj, float focalPixels,
-                              float budgetPixels);
+                              float budgetPixels, float* usedPixels = nullptr);
 
 }  // namespace velmora::engine::render

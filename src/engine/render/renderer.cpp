@@ -58,6 +58,11 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
+// Front to back: the nearer box's centre first.
+bool nearer(const Aabb& a, const Aabb& b, glm::vec3 eye) {
+  return glm::distance(a.centre(), eye) < glm::distance(b.centre(), eye);
+}
+
 // A cell of the merged plain looks: where it lies and its triangles in the shared index list.
 struct PlainCell {
   Aabb bounds;
@@ -590,7 +595,7 @@ struct Renderer::Impl {
     }
     std::stable_sort(cells.begin(), cells.end(), [&](const GpuBatch* a, const GpuBatch* b) {
       if (a->large != b->large) return b->large;
-      return glm::distance(a->bounds.centre(), eye) < glm::distance(b->bounds.centre(), eye);
+      return nearer(a->bounds, b->bounds, eye);
     });
     // Moving objects first: the cars are nearest the eye and hide the road under them.
     std::stable_sort(opaque.begin(), opaque.end(),
@@ -721,7 +726,7 @@ struct Renderer::Impl {
     }
     if (seen.empty()) return;
     std::sort(seen.begin(), seen.end(), [&](const PlainCell* a, const PlainCell* b) {
-      return glm::distance(a->bounds.centre(), eye) < glm::distance(b->bounds.centre(), eye);
+      return nearer(a->bounds, b->bounds, eye);
     });
     frameIndices.clear();
     for (const PlainCell* c : seen)
@@ -843,9 +848,8 @@ struct Renderer::Impl {
     const float focal = proj[1][1] * static_cast<float>(viewport.y) * 0.5f;
     const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
     const float budget = QualitySettings::particleScreens() * screen;
-    stats.particlesCulled += static_cast<int>(fitParticleBudget(covering, viewProj, focal, budget));
     float used = 0.0f;
-    for (const Instance& c : covering) used += spriteScreenArea(c, viewProj, focal);
+    stats.particlesCulled += static_cast<int>(fitParticleBudget(covering, viewProj, focal, budget, &used));
     stats.particlesCulled += static_cast<int>(fitParticleBudget(glowing, viewProj, focal, std::max(0.0f, budget - used)));
     if (covering.empty() && glowing.empty()) return;
     glUseProgram(particle.id());
