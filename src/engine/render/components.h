@@ -21,9 +21,10 @@ class MeshRenderer : public core::Component {
   // Track pieces that never move: merged with the others of their material into one draw at
   // scene load. Moving one afterwards does not move its picture.
   bool isStatic = false;
-  // Small static scenery (trees, rocks, kerbs): left out beyond the quality level's detail
-  // distance, where the haze has it half gone and it is a few pixels across.
-  bool detail = false;
+  // Small static scenery is left out beyond this share of the quality level's detail distance,
+  // where the haze has it half gone and it is a few pixels across: 1 for trees and rocks, less
+  // for what stands a hand high (kerbs, rails). 0 draws it to the horizon.
+  float detailReach = 0.0f;
 };
 
 // Marks a model whose parts never move against each other (a car's body with its cabin, trim

@@ -10,8 +10,11 @@ namespace {
 
 std::atomic<std::uint64_t> nextMeshId{1};
 
-// Curved primitives: 24 sides keeps a wheel round at chase-camera distance for 96 triangles.
+// Curved primitives: 24 sides keeps a large drum (a turntable, a pole) round close up.
 constexpr int kRoundSegments = 24;
+// Wheels are the most repeated round thing on screen (four on every car): 16 sides read as round
+// at any distance the camera takes, at two thirds of a plain cylinder's triangles.
+constexpr int kWheelSegments = 16;
 constexpr int kSphereRings = 12;
 
 void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -59,24 +62,29 @@ Mesh makeWedge() {
   return m;
 }
 
-Mesh makeCylinder() {
+// A drum of `segments` sides with smooth sides and flat ends; a wheel's rim is only its upper
+// end (its drum would lie inside the tyre, and the wheel turns that end outwards).
+Mesh makeCylinder(int segments, bool drum) {
   Mesh m;
-  m.name = "Cylinder";
+  m.name = drum ? "Cylinder" : "CylinderEnd";
   const float r = 0.5f, h = 0.5f;
-  for (int i = 0; i < kRoundSegments; ++i) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
-    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kRoundSegments;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
     const glm::vec3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
-    const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
-    const float u0 = static_cast<float>(i) / kRoundSegments, u1 = static_cast<float>(i + 1) / kRoundSegments;
-    m.vertices.push_back({p0 + glm::vec3(0, -h, 0), n0, {u0, 0}});
-    m.vertices.push_back({p1 + glm::vec3(0, -h, 0), n1, {u1, 0}});
-    m.vertices.push_back({p1 + glm::vec3(0, h, 0), n1, {u1, 1}});
-    m.vertices.push_back({p0 + glm::vec3(0, h, 0), n0, {u0, 1}});
-    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    if (drum) {
+      const auto base = static_cast<std::uint32_t>(m.vertices.size());
+      const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
+      const float u0 = static_cast<float>(i) / static_cast<float>(segments);
+      const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+      m.vertices.push_back({p0 + glm::vec3(0, -h, 0), n0, {u0, 0}});
+      m.vertices.push_back({p1 + glm::vec3(0, -h, 0), n1, {u1, 0}});
+      m.vertices.push_back({p1 + glm::vec3(0, h, 0), n1, {u1, 1}});
+      m.vertices.push_back({p0 + glm::vec3(0, h, 0), n0, {u0, 1}});
+      m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
     addTriangle(m, {0, h, 0}, p1 + glm::vec3(0, h, 0), p0 + glm::vec3(0, h, 0));
-    addTriangle(m, {0, -h, 0}, p0 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, -h, 0));
+    if (drum) addTriangle(m, {0, -h, 0}, p0 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, -h, 0));
   }
   return m;
 }
@@ -127,7 +135,15 @@ SharedMesh wedgeMesh() {
   return m;
 }
 SharedMesh cylinderMesh() {
-  static const SharedMesh m = finishMesh(makeCylinder());
+  static const SharedMesh m = finishMesh(makeCylinder(kRoundSegments, true));
+  return m;
+}
+SharedMesh tyreMesh() {
+  static const SharedMesh m = finishMesh(makeCylinder(kWheelSegments, true));
+  return m;
+}
+SharedMesh rimMesh() {
+  static const SharedMesh m = finishMesh(makeCylinder(kWheelSegments, false));
   return m;
 }
 SharedMesh sphereMesh() {

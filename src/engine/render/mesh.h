@@ -31,6 +31,10 @@ SharedMesh boxMesh();
 // A ramp: the 1 m box's floor, with its top rising from 0 at z = -0.5 to 1 at z = +0.5 (base at y = -0.5).
 SharedMesh wedgeMesh();
 SharedMesh cylinderMesh();  // upright along Y, radius 0.5, height 1
+// A car's wheel in the cylinder's frame: the tyre a drum of fewer sides, the rim only the disc
+// of its upper end (+Y, turned outwards on the car; its drum would lie inside the tyre).
+SharedMesh tyreMesh();
+SharedMesh rimMesh();
 SharedMesh sphereMesh();    // radius 0.5
 SharedMesh planeMesh();     // 1 x 1 in X-Z, facing +Y
 // A mesh from positions and triangle indices; flat normals and planar X-Z texture coordinates.

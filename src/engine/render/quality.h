@@ -18,7 +18,7 @@ class QualitySettings {
   static float particleScreens();  // particle area a frame may paint, in screens (see particle_budget.h)
   static bool blobShadows();       // shadows under cars (levels 3 and up)
   static float farClipScale();     // the camera's far clip is shortened on cheap levels
-  static float detailMetres();     // how far small static scenery is drawn (MeshRenderer::detail)
+  static float detailMetres();     // how far small static scenery is drawn (MeshRenderer::detailReach)
 };
 
 }  // namespace velmora::engine::render

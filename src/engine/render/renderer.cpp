@@ -34,7 +34,7 @@ namespace {
 constexpr GLsizei kSkyFaceTexels = 384;
 // Static cells: the plain ones are small, since a frame draws the ones in view in one call
 // whatever their number; each textured cell is a draw of its own, so those are larger.
-constexpr CellSizes kCells{64.0f, 256.0f};
+constexpr CellSizes kCells{32.0f, 256.0f};
 
 constexpr GLuint kModelAttrib = 3;  // four vec4 columns at 3..6
 constexpr GLuint kColorAttrib = 7;  // the instance's colour
@@ -67,7 +67,7 @@ bool nearer(const Aabb& a, const Aabb& b, glm::vec3 eye) {
 struct PlainCell {
   Aabb bounds;
   std::uint32_t first = 0, count = 0;
-  bool detail = false;
+  float detailReach = 0.0f;
 };
 
 // A static batch on the GPU: what it is drawn with and where it lies.
@@ -345,7 +345,7 @@ struct Renderer::Impl {
     pieces.reserve(staticSet.size());
     for (const StaticEntry& e : staticSet) {
       const MeshRenderer* r = e.renderer;
-      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detail,
+      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detailReach,
                         liveLooks.contains(r->material.get())});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
@@ -354,7 +354,7 @@ struct Renderer::Impl {
       if (b.merged && !b.large) {
         const auto base = static_cast<std::uint32_t>(plainVertices.size());
         plainCells.push_back({b.bounds, static_cast<std::uint32_t>(plainIndices.size()),
-                              static_cast<std::uint32_t>(b.indices.size()), b.detail});
+                              static_cast<std::uint32_t>(b.indices.size()), b.detailReach});
         plainVertices.insert(plainVertices.end(), b.vertices.begin(), b.vertices.end());
         for (std::uint32_t i : b.indices) plainIndices.push_back(base + i);
         continue;
@@ -718,7 +718,8 @@ struct Renderer::Impl {
     const float detailMetres = QualitySettings::detailMetres();
     std::vector<const PlainCell*> seen;
     for (const PlainCell& c : plainCells) {
-      if (c.detail && glm::distance(glm::clamp(eye, c.bounds.min, c.bounds.max), eye) > detailMetres) {
+      if (c.detailReach > 0.0f &&
+          glm::distance(glm::clamp(eye, c.bounds.min, c.bounds.max), eye) > c.detailReach * detailMetres) {
         ++stats.culledBatches;
         continue;
       }

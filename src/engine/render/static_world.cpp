@@ -29,8 +29,8 @@ bool Frustum::sees(const Aabb& box) const {
 bool mergeableLook(const Material& m) { return !m.transparent && !m.mainTexture && m.shader != ShaderKind::Sky; }
 
 StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells) {
-  // (see-through, look, large, detail, cell x, cell z): opaque before see-through, then a stable order.
-  using Key = std::tuple<bool, std::uint64_t, bool, bool, int, int>;
+  // (see-through, look, large, detail reach, cell x, cell z): opaque before see-through, then a stable order.
+  using Key = std::tuple<bool, std::uint64_t, bool, float, int, int>;
   std::map<Key, std::size_t> slots;
   StaticWorld world;
   std::vector<StaticBatch> batches;
@@ -69,15 +69,15 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
       const glm::vec3 mid = (a + b + c) / 3.0f;
       const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
       const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));
-      const bool detail = piece.detail && !large;
-      const Key key{mat.transparent, merged ? 0 : mat.id(), large, detail, cx, cz};
+      const float reach = large ? 0.0f : piece.detailReach;
+      const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, cx, cz};
       auto [it, added] = slots.try_emplace(key, batches.size());
       if (added) {
         StaticBatch& fresh = batches.emplace_back();
         fresh.look = piece.material;
         fresh.merged = merged;
         fresh.large = large;
-        fresh.detail = detail;
+        fresh.detailReach = reach;
       }
       StaticBatch& batch = batches[it->second];
       std::vector<std::uint32_t>& remap = remaps[it->second];

@@ -53,7 +53,7 @@ struct StaticPiece {
   const Mesh* mesh;
   glm::mat4 model;  // to world
   SharedMaterial material;
-  bool detail = false;  // small scenery, drawn only near the eye: kept in batches of its own
+  float detailReach = 0.0f;  // small scenery, drawn only near the eye (MeshRenderer): batches of its own per reach
   bool ownLook = false;  // never merged: its look changes colour while it shows (see BakedLook)
 };
 
@@ -63,7 +63,7 @@ struct StaticBatch {
   SharedMaterial look;
   bool merged = false;     // plain opaque looks with their colours baked in
   bool large = false;      // triangles wider than a large cell (the ground to the horizon): drawn after the cells
-  bool detail = false;     // small scenery only
+  float detailReach = 0.0f;  // small scenery of one reach only; 0 for the rest
   Aabb bounds;
   std::vector<BakedVertex> vertices;
   std::vector<std::uint32_t> indices;

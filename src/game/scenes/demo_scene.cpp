@@ -272,7 +272,7 @@ void buildDemo(core::World& world) {
       core::GameObject& w = world.createObject("Wheel", &hub);
       w.transform().setLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
       w.transform().setLocalScale({0.7f, 0.3f, 0.7f});
-      w.addComponent<render::MeshRenderer>(render::cylinderMesh(), tyre);
+      w.addComponent<render::MeshRenderer>(render::tyreMesh(), tyre);
       driver.wheels.push_back(&hub);
     }
     core::GameObject& dust = world.createObject("Dust", &car);

@@ -82,15 +82,21 @@ TEST(StaticWorld, TexturedSeeThroughAndLargePiecesKeepBatchesOfTheirOwn) {
   EXPECT_TRUE(w.batches.back().look->transparent);
 }
 
-TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwn) {
+TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwnPerReach) {
   const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
   const SharedMesh box = boxMesh();
-  StaticPiece tree{box.get(), at({12, 0, 10}), plain};
-  tree.detail = true;
-  const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, tree}, kCells);
-  ASSERT_EQ(w.batches.size(), 2u);
-  EXPECT_NE(w.batches[0].detail, w.batches[1].detail);
-  for (const StaticBatch& b : w.batches) EXPECT_EQ(b.indices.size() / 3, box->triangleCount());
+  StaticPiece tree{box.get(), at({12, 0, 10}), plain}, kerb{box.get(), at({14, 0, 10}), plain},
+      rock{box.get(), at({16, 0, 10}), plain};
+  tree.detailReach = 1.0f;
+  kerb.detailReach = 0.35f;
+  rock.detailReach = 1.0f;
+  const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, tree, kerb, rock}, kCells);
+  // One cell, split by reach: to the horizon, the kerb's, the tree's and rock's together.
+  ASSERT_EQ(w.batches.size(), 3u);
+  std::vector<float> reaches;
+  for (const StaticBatch& b : w.batches) reaches.push_back(b.detailReach);
+  EXPECT_EQ(reaches, (std::vector<float>{0.0f, 0.35f, 1.0f}));
+  EXPECT_EQ(w.batches[2].indices.size() / 3, 2 * box->triangleCount());
 }
 
 TEST(StaticWorld, ALookThatChangesColourIsNeverMerged) {

@@ -144,8 +144,8 @@ CarMeshes buildMeshes(const CarLook& k) {
     for (float side : {-1.0f, 1.0f}) mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f});
     m.spoiler = mb.mesh("CarSpoiler");
   }
-  m.tyre = render::cylinderMesh();
-  m.rim = render::cylinderMesh();
+  m.tyre = render::tyreMesh();
+  m.rim = render::rimMesh();
   return m;
 }
 
@@ -233,9 +233,11 @@ core::Template carTemplate(const CarData& car, int carNumber) {
                                                    def.halfTrackMetres};
             const float z[vehicle::kWheelCount] = {def.frontAxleMetres, def.frontAxleMetres, def.rearAxleMetres, def.rearAxleMetres};
             const float r = look.wheelRadiusMetres;
-            // The tyre cylinder stands along Y; turned onto the axle (the wheel's own X).
-            const glm::quat onAxle = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
             for (int i = 0; i < vehicle::kWheelCount; ++i) {
+              // The tyre cylinder stands along Y; turned onto the axle (the wheel's own X) with its
+              // +Y end, where the rim's disc is, facing out of the car.
+              const float outwards = x[i] < 0.0f ? 1.0f : -1.0f;
+              const glm::quat onAxle = glm::angleAxis(glm::radians(90.0f * outwards), glm::vec3(0, 0, 1));
               const glm::vec3 mount(x[i], def.wheelMountHeightMetres, z[i]);
               core::GameObject& collider = world.createObject(std::string("WheelCollider") + kWheelSuffix[i], &root);
               collider.transform().setLocalPosition(mount);

@@ -20,12 +20,13 @@ void MeshBuilder::face(std::initializer_list<glm::vec3> corners, glm::vec3 insid
 
 void MeshBuilder::box(glm::vec3 centre, glm::vec3 size) { box(centre, size, glm::mat3(1.0f)); }
 
-void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation) {
+void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, std::size_t openSide) {
   const glm::vec3 h = size * 0.5f;
   auto c = [&](float x, float y, float z) { return centre + rotation * glm::vec3(x * h.x, y * h.y, z * h.z); };
   const std::vector<glm::vec3> back{c(-1, -1, -1), c(1, -1, -1), c(1, 1, -1), c(-1, 1, -1)};
   const std::vector<glm::vec3> front{c(-1, -1, 1), c(1, -1, 1), c(1, 1, 1), c(-1, 1, 1)};
-  loft(back, front, true, true);
+  // The rings' first side runs along y = -1: the floor.
+  loft(back, front, true, true, openSide);
 }
 
 void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,

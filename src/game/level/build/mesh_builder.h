@@ -18,8 +18,10 @@ class MeshBuilder {
   void face(std::initializer_list<glm::vec3> corners, glm::vec3 inside);
   // An axis-aligned box in the builder's frame.
   void box(glm::vec3 centre, glm::vec3 size);
-  // A box turned by `rotation` about its centre.
-  void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation);
+  // A box turned by `rotation` about its centre; kNoFloor leaves out its underside (a house on
+  // the ground).
+  void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, std::size_t openSide = kNoSide);
+  static constexpr std::size_t kNoFloor = 0;
   // A solid between two matching convex rings (same corner count), e.g. a slab's cross-sections;
   // capA and capB close the first and the last ring; the side from corner `openSide` to the next
   // is left out when given (a face that always lies on something, as a kerb's underside).

@@ -41,20 +41,22 @@ enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRo
 struct KindLook {
   const char* name;
   glm::vec3 colour;
-  bool detail;  // small: drawn only within the quality level's detail distance
+  // Share of the quality level's detail distance it is drawn within, by its size on screen: a
+  // kerb a hand high is under a pixel at a third of the distance a tree still reads at.
+  float detailReach;
 };
-constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}, true},
-                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}, true},
-                                                   {"Guard rails", {0.72f, 0.74f, 0.78f}, true},
-                                                   {"Tree trunks", {0.40f, 0.27f, 0.15f}, true},
-                                                   {"Tree crowns", {0.20f, 0.45f, 0.18f}, true},
-                                                   {"Tree crowns dark", {0.14f, 0.34f, 0.14f}, true},
-                                                   {"Rocks", {0.52f, 0.50f, 0.47f}, true},
+constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}, 0.35f},
+                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}, 0.35f},
+                                                   {"Guard rails", {0.72f, 0.74f, 0.78f}, 0.5f},
+                                                   {"Tree trunks", {0.40f, 0.27f, 0.15f}, 0.6f},
+                                                   {"Tree crowns", {0.20f, 0.45f, 0.18f}, 1.0f},
+                                                   {"Tree crowns dark", {0.14f, 0.34f, 0.14f}, 1.0f},
+                                                   {"Rocks", {0.52f, 0.50f, 0.47f}, 0.6f},
                                                    // Houses are landmarks: seen as far as the land.
-                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}, false},
-                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}, false},
-                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}, false},
-                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, false}}};
+                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}, 0.0f},
+                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}, 0.0f},
+                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}, 0.0f},
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 0.0f}}};
 
 // A small deterministic generator, so the scenery never draws on the game's random stream.
 class Lcg {
@@ -118,11 +120,18 @@ void TrackDressing::kerb(const std::vector<EdgeSample>& edge) {
     const glm::vec3 in = s.inward * kKerbWidthMetres, top = s.up * (kKerbHeightMetres + 0.02f);
     return std::vector<glm::vec3>{base, base + in, base + in + top, base + top};
   };
-  // Blocks touch end to end and lie on the road: only the run's two ends are closed, and no
-  // block has an underside, which halves what every frame draws of them.
-  for (std::size_t i = 0; i + 1 < edge.size(); ++i)
-    parts_->meshes[i % 2 ? kKerbWhite : kKerbRed].loft(section(edge[i]), section(edge[i + 1]), i == 0,
-                                                       i + 2 == edge.size(), 0);
+  // Blocks touch end to end and lie on the road: only the run's two ends are closed. A block
+  // shows its top and the face towards the road; its underside lies on the road and its outer
+  // face, a few centimetres high, looks away from every camera on the road.
+  for (std::size_t i = 0; i + 1 < edge.size(); ++i) {
+    MeshBuilder& m = parts_->meshes[i % 2 ? kKerbWhite : kKerbRed];
+    const std::vector<glm::vec3> a = section(edge[i]), b = section(edge[i + 1]);
+    const glm::vec3 inside = (a[0] + a[2] + b[0] + b[2]) / 4.0f;
+    m.face({a[1], b[1], b[2], a[2]}, inside);
+    m.face({a[2], b[2], b[3], a[3]}, inside);
+    if (i == 0) m.face({a[0], a[1], a[2], a[3]}, inside);
+    if (i + 2 == edge.size()) m.face({b[0], b[1], b[2], b[3]}, inside);
+  }
 }
 
 void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
@@ -194,7 +203,7 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       const float yaw = rnd.range(0.0f, glm::half_pi<float>());
       const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
       const Kind wall = pick < 0.94f ? kWallA : (pick < 0.97f ? kWallB : kWallC);
-      parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn);
+      parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor);
       parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
     }
   }
@@ -219,7 +228,7 @@ void TrackDressing::finish() {
     core::GameObject& o = world_.createObject(look.name, &root_);
     auto& r = o.addComponent<render::MeshRenderer>(m.mesh(look.name), render::makeMaterial(look.name, glm::vec4(look.colour, 1.0f)));
     r.isStatic = true;
-    r.detail = look.detail;
+    r.detailReach = look.detailReach;
     m = MeshBuilder{};
   }
 }

@@ -125,13 +125,17 @@ void drawAndCollide(Context& cx, core::GameObject& o, const MeshBuilder& mb, con
 void markings(Context& cx, core::GameObject& o, float width, float z0, float z1, float y, bool centreLine) {
   if (!cx.roadMarkings) return;
   MeshBuilder mb;
-  const float length = z1 - z0;
   const float edge = width / 2 - 0.4f;  // a little in from the edge, as painted roads are
-  for (float side : {-1.0f, 1.0f})
-    mb.box({side * edge, y + kMarkingLiftMetres, (z0 + z1) / 2}, {kMarkingWidthMetres, 0.01f, length});
+  // Paint is its top face only: its sides would be a centimetre high.
+  const float top = y + kMarkingLiftMetres;
+  const auto stripe = [&](float x, float za, float zb) {
+    const float h = kMarkingWidthMetres / 2;
+    mb.face({{x - h, top, za}, {x + h, top, za}, {x + h, top, zb}, {x - h, top, zb}}, {x, top - 1.0f, (za + zb) / 2});
+  };
+  for (float side : {-1.0f, 1.0f}) stripe(side * edge, z0, z1);
   if (centreLine)
     for (float z = z0 + kDashGapMetres / 2; z + kDashMetres <= z1; z += kDashMetres + kDashGapMetres)
-      mb.box({0.0f, y + kMarkingLiftMetres, z + kDashMetres / 2}, {kMarkingWidthMetres, 0.01f, kDashMetres});
+      stripe(0.0f, z, z + kDashMetres);
   core::GameObject& m = child(cx.world, o.name() + " Markings", o, {});
   draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f}));
 }
