@@ -25,6 +25,10 @@ class MeshRenderer : public core::Component {
   // where the haze has it half gone and it is a few pixels across: 1 for trees and rocks, less
   // for what stands a hand high (kerbs, rails). 0 draws it to the horizon.
   float detailReach = 0.0f;
+  // A moving object's simpler shape, drawn instead of `mesh` once it is farther from the eye than
+  // farMetres (a car's wheels down the road): as round at that size, for a fraction of the work.
+  SharedMesh farMesh;
+  float farMetres = 0.0f;
 };
 
 // Marks a model whose parts never move against each other (a car's body with its cabin, trim

@@ -1,5 +1,8 @@
 #include "engine/render/mesh.h"
 
+#include <map>
+#include <tuple>
+
 #include <atomic>
 
 #include <glm/gtc/constants.hpp>
@@ -16,6 +19,18 @@ constexpr int kRoundSegments = 24;
 // at any distance the camera takes, at two thirds of a plain cylinder's triangles.
 constexpr int kWheelSegments = 16;
 constexpr int kSphereRings = 12;
+
+// A flat-shaded corner: where it is and which way its face looks (rounded).
+struct CornerKey {
+  glm::vec3 position;
+  glm::ivec3 normal;
+  bool operator<(const CornerKey& o) const {
+    const auto t = [](const CornerKey& k) {
+      return std::tie(k.position.x, k.position.y, k.position.z, k.normal.x, k.normal.y, k.normal.z);
+    };
+    return t(*this) < t(o);
+  }
+};
 
 void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -138,13 +153,15 @@ SharedMesh cylinderMesh() {
   static const SharedMesh m = finishMesh(makeCylinder(kRoundSegments, true));
   return m;
 }
-SharedMesh tyreMesh() {
-  static const SharedMesh m = finishMesh(makeCylinder(kWheelSegments, true));
-  return m;
+SharedMesh tyreMesh(WheelDetail detail) {
+  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true));
+  static const SharedMesh far = finishMesh(makeCylinder(kWheelSegments / 2, true));
+  return detail == WheelDetail::Far ? far : near;
 }
-SharedMesh rimMesh() {
-  static const SharedMesh m = finishMesh(makeCylinder(kWheelSegments, false));
-  return m;
+SharedMesh rimMesh(WheelDetail detail) {
+  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false));
+  static const SharedMesh far = finishMesh(makeCylinder(kWheelSegments / 2, false));
+  return detail == WheelDetail::Far ? far : near;
 }
 SharedMesh sphereMesh() {
   static const SharedMesh m = finishMesh(makeSphere());
@@ -159,15 +176,20 @@ SharedMesh meshFromData(std::string name, const std::vector<glm::vec3>& position
                         const std::vector<std::uint32_t>& indices) {
   Mesh m;
   m.name = std::move(name);
+  std::map<CornerKey, std::uint32_t> corners;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size())
       continue;  // a broken triangle in level data is dropped, not drawn from garbage
     const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
     const glm::vec3 cr = glm::cross(b - a, c - a);
     const glm::vec3 n = glm::length(cr) > 0.0f ? glm::normalize(cr) : glm::vec3(0, 1, 0);
+    // The corners a face's triangles share are one vertex: a quad costs four, not six, in every
+    // frame's vertex work. Normals match to a ten-thousandth, as a face's two halves give them.
+    const glm::ivec3 nk(glm::round(n * 1.0e4f));
     for (const glm::vec3& p : {a, b, c}) {
-      m.indices.push_back(static_cast<std::uint32_t>(m.vertices.size()));
-      m.vertices.push_back({p, n, {p.x, p.z}});
+      const auto [it, added] = corners.try_emplace(CornerKey{p, nk}, static_cast<std::uint32_t>(m.vertices.size()));
+      if (added) m.vertices.push_back({p, n, {p.x, p.z}});
+      m.indices.push_back(it->second);
     }
   }
   return finishMesh(std::move(m));

@@ -33,8 +33,10 @@ SharedMesh wedgeMesh();
 SharedMesh cylinderMesh();  // upright along Y, radius 0.5, height 1
 // A car's wheel in the cylinder's frame: the tyre a drum of fewer sides, the rim only the disc
 // of its upper end (+Y, turned outwards on the car; its drum would lie inside the tyre).
-SharedMesh tyreMesh();
-SharedMesh rimMesh();
+// Far: half the sides, for a wheel a few dozen pixels across (MeshRenderer::farMesh).
+enum class WheelDetail { Near, Far };
+SharedMesh tyreMesh(WheelDetail detail = WheelDetail::Near);
+SharedMesh rimMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh sphereMesh();    // radius 0.5
 SharedMesh planeMesh();     // 1 x 1 in X-Z, facing +Y
 // A mesh from positions and triangle indices; flat normals and planar X-Z texture coordinates.

@@ -81,6 +81,7 @@ struct GpuBatch {
 struct DynamicItem {
   const MeshRenderer* renderer;
   glm::mat4 model;
+  const SharedMesh* mesh;  // the renderer's mesh, or its far mesh at a distance
 };
 
 struct BakedItem {
@@ -97,14 +98,14 @@ bool sameLook(const Material& a, const Material& b) {
 }
 
 // An order that keeps equal looks, then equal meshes, side by side.
-bool lookBefore(const MeshRenderer& a, const MeshRenderer& b) {
-  const Material& ma = *a.material;
-  const Material& mb = *b.material;
+bool lookBefore(const DynamicItem& a, const DynamicItem& b) {
+  const Material& ma = *a.renderer->material;
+  const Material& mb = *b.renderer->material;
   if (ma.shader != mb.shader) return ma.shader < mb.shader;
   const std::uint64_t ta = ma.mainTexture ? ma.mainTexture->id : 0, tb = mb.mainTexture ? mb.mainTexture->id : 0;
   if (ta != tb) return ta < tb;
   if (!sameLook(ma, mb)) return ma.id() < mb.id();
-  return a.mesh->id < b.mesh->id;
+  return (*a.mesh)->id < (*b.mesh)->id;
 }
 
 glm::mat4 localMatrix(const core::Transform& t) {
@@ -544,7 +545,9 @@ struct Renderer::Impl {
         nowStatic.push_back({r, r->mesh.get(), r->material.get()});
         continue;
       }
-      (r->material->transparent ? seeThrough : opaque).push_back({r, r->transform().localToWorldMatrix()});
+      const glm::mat4 model = r->transform().localToWorldMatrix();
+      const bool far = r->farMesh && glm::distance(glm::vec3(model[3]), eye) > r->farMetres;
+      (r->material->transparent ? seeThrough : opaque).push_back({r, model, far ? &r->farMesh : &r->mesh});
     }
     if (staticDirty || nowStatic != staticSet || staticLooksChanged()) {
       staticSet = std::move(nowStatic);
@@ -599,7 +602,7 @@ struct Renderer::Impl {
     });
     // Moving objects first: the cars are nearest the eye and hide the road under them.
     std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DynamicItem& a, const DynamicItem& b) { return lookBefore(*a.renderer, *b.renderer); });
+                     [](const DynamicItem& a, const DynamicItem& b) { return lookBefore(a, b); });
     drawInstanced(opaque, true);
     drawBaked(baked);
     drawPlainCells(frustum, eye);
@@ -732,7 +735,7 @@ struct Renderer::Impl {
     frameIndices.clear();
     for (const PlainCell* c : seen)
       frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
-    if (!meshShaders.use(kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
+    if (!meshShaders.use(getenv("VUNLIT") ? 0u : (kMeshLit | (fogOn ? kMeshVertexFog : 0u)))) return;
     glBindVertexArray(plainMesh.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices.size() * sizeof(std::uint32_t)),
                  frameIndices.data(), GL_STREAM_DRAW);
@@ -774,7 +777,7 @@ struct Renderer::Impl {
     while (i < items.size()) {
       std::size_t j = i + 1;
       if (batch) {
-        while (j < items.size() && items[j].renderer->mesh->id == items[i].renderer->mesh->id &&
+        while (j < items.size() && (*items[j].mesh)->id == (*items[i].mesh)->id &&
                sameLook(*items[j].renderer->material, *items[i].renderer->material))
           ++j;
       }
@@ -783,7 +786,7 @@ struct Renderer::Impl {
         if (!useMaterial(*r.material, kMeshInstanced, true)) return;
         current = r.material.get();
       }
-      GpuMesh& g = gpuMesh(r.mesh);
+      GpuMesh& g = gpuMesh(*items[i].mesh);
       glBindVertexArray(g.vao);
       setInstanceModel(instanceVbo, i * sizeof(Instance));
       const auto count = static_cast<GLsizei>(j - i);

@@ -34,6 +34,8 @@ constexpr float kRearOverhangMetres = 0.5f;
 // The centre of mass sits low in the body (as the controller's default does for a 0.6 m body),
 // so landings do not roll the car over.
 constexpr float kCentreOfMassDepthShare = 0.42f;
+// Beyond this the wheels are drawn with half their sides: a wheel is then under 30 pixels across.
+constexpr float kWheelFarMetres = 30.0f;
 
 vehicle::DriveWheels driveOf(DriveWheels d) {
   switch (d) {
@@ -108,6 +110,39 @@ render::SharedMesh cabinMesh(const CabinShape& s) {
   return mb.mesh("CarCabin");
 }
 
+// A box stuck to the body: no floor (under the car) and no face towards `inwards`, which lies
+// inside the body.
+void trimBox(MeshBuilder& mb, glm::vec3 centre, glm::vec3 size, glm::vec3 inwards) {
+  const glm::vec3 h = size * 0.5f;
+  const auto c = [&](float x, float y, float z) { return centre + glm::vec3(x * h.x, y * h.y, z * h.z); };
+  for (int axis = 0; axis < 3; ++axis)
+    for (float s : {-1.0f, 1.0f}) {
+      glm::vec3 n(0.0f);
+      n[axis] = s;
+      if (n == glm::vec3(0, -1, 0) || n == inwards) continue;
+      // The face's four corners: the other two axes around it.
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      glm::vec3 q[4];
+      const float du[4] = {-1, 1, 1, -1}, dv[4] = {-1, -1, 1, 1};
+      for (int i = 0; i < 4; ++i) {
+        glm::vec3 p(0.0f);
+        p[axis] = s;
+        p[u] = du[i];
+        p[v] = dv[i];
+        q[i] = c(p.x, p.y, p.z);
+      }
+      mb.face({q[0], q[1], q[2], q[3]}, centre);
+    }
+}
+
+// A lamp panel of `size` (across, up) at `centre`, facing along z by `facing` (+1 the nose).
+void lamp(MeshBuilder& mb, glm::vec3 centre, glm::vec2 size, float facing) {
+  const float x = size.x / 2, y = size.y / 2;
+  mb.face({centre + glm::vec3(-x, -y, 0), centre + glm::vec3(x, -y, 0), centre + glm::vec3(x, y, 0),
+           centre + glm::vec3(-x, y, 0)},
+          centre - glm::vec3(0, 0, facing));
+}
+
 CarMeshes buildMeshes(const CarLook& k) {
   const float w = k.bodySize.x, h = k.bodySize.y, l = k.bodySize.z;
   CarMeshes m;
@@ -120,21 +155,23 @@ CarMeshes buildMeshes(const CarLook& k) {
     m.roof = mb.mesh("CarRoof");
   }
   {
-    MeshBuilder mb;  // bumpers and sills
-    for (float end : {-1.0f, 1.0f}) mb.box({0.0f, -h / 2 + 0.1f, end * (l / 2 + 0.04f)}, {w + 0.04f, 0.16f, 0.14f});
-    for (float side : {-1.0f, 1.0f}) mb.box({side * (w / 2 + 0.02f), -h / 2 + 0.06f, 0.0f}, {0.06f, 0.12f, l * 0.55f});
+    MeshBuilder mb;  // bumpers and sills, without the floors under the car and the faces inside the body
+    for (float end : {-1.0f, 1.0f}) trimBox(mb, {0.0f, -h / 2 + 0.1f, end * (l / 2 + 0.04f)}, {w + 0.04f, 0.16f, 0.14f}, {0, 0, -end});
+    for (float side : {-1.0f, 1.0f})
+      trimBox(mb, {side * (w / 2 + 0.02f), -h / 2 + 0.06f, 0.0f}, {0.06f, 0.12f, l * 0.55f}, {-side, 0, 0});
     m.trim = mb.mesh("CarTrim");
   }
   const float noseTop = -h / 2 + h * (1.0f - 0.6f * k.noseSlope);
   const float tailTop = -h / 2 + h * (1.0f - 0.5f * k.tailSlope);
+  // Lamps are panels a centimetre proud of the nose and tail: their faces only.
   {
     MeshBuilder mb;
-    for (float side : {-1.0f, 1.0f}) mb.box({side * w * 0.33f, noseTop - 0.08f, l / 2 + 0.01f}, {w * 0.2f, 0.09f, 0.04f});
+    for (float side : {-1.0f, 1.0f}) lamp(mb, {side * w * 0.33f, noseTop - 0.08f, l / 2 + 0.01f}, {w * 0.2f, 0.09f}, 1.0f);
     m.lights = mb.mesh("CarHeadlights");
   }
   {
     MeshBuilder mb;
-    for (float side : {-1.0f, 1.0f}) mb.box({side * w * 0.35f, tailTop - 0.08f, -l / 2 - 0.01f}, {w * 0.18f, 0.08f, 0.04f});
+    for (float side : {-1.0f, 1.0f}) lamp(mb, {side * w * 0.35f, tailTop - 0.08f, -l / 2 - 0.01f}, {w * 0.18f, 0.08f}, -1.0f);
     m.tail = mb.mesh("CarTaillights");
   }
   if (k.spoiler) {
@@ -244,9 +281,13 @@ core::Template carTemplate(const CarData& car, int carNumber) {
               core::GameObject& model = world.createObject(std::string("Wheel") + kWheelSuffix[i], &root);
               model.transform().setLocalPosition(mount - glm::vec3(0.0f, def.suspensionRestLengthMetres, 0.0f));
               auto& tyre = part(world, "Tyre", model, meshes->tyre, looks->tyre);
+              tyre.farMesh = render::tyreMesh(render::WheelDetail::Far);
+              tyre.farMetres = kWheelFarMetres;
               tyre.transform().setLocalRotation(onAxle);
               tyre.transform().setLocalScale({2 * r, look.wheelWidthMetres, 2 * r});
               auto& rim = part(world, "Rim", model, meshes->rim, looks->rim);
+              rim.farMesh = render::rimMesh(render::WheelDetail::Far);
+              rim.farMetres = kWheelFarMetres;
               rim.transform().setLocalRotation(onAxle);
               rim.transform().setLocalScale({1.2f * r, look.wheelWidthMetres + 0.02f, 1.2f * r});
               controller.setWheelObjects(i, &collider, &model);

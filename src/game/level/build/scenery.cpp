@@ -52,11 +52,12 @@ constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 
                                                    {"Tree crowns", {0.20f, 0.45f, 0.18f}, 1.0f},
                                                    {"Tree crowns dark", {0.14f, 0.34f, 0.14f}, 1.0f},
                                                    {"Rocks", {0.52f, 0.50f, 0.47f}, 0.6f},
-                                                   // Houses are landmarks: seen as far as the land.
-                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}, 0.0f},
-                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}, 0.0f},
-                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}, 0.0f},
-                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 0.0f}}};
+                                                   // Houses are landmarks: seen until the haze
+                                                   // has most of them, twice as far as trees.
+                                                   {"Buildings light", {0.86f, 0.82f, 0.72f}, 2.0f},
+                                                   {"Buildings brick", {0.66f, 0.36f, 0.28f}, 2.0f},
+                                                   {"Buildings grey", {0.62f, 0.65f, 0.70f}, 2.0f},
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 2.0f}}};
 
 // A small deterministic generator, so the scenery never draws on the game's random stream.
 class Lcg {

@@ -65,6 +65,7 @@ constexpr float kMarkingWidthMetres = 0.15f;
 constexpr float kMarkingLiftMetres = 0.01f;
 constexpr float kDashMetres = 3.0f;
 constexpr float kDashGapMetres = 3.0f;
+constexpr float kMarkingReach = 0.5f;  // share of the detail distance (MeshRenderer::detailReach)
 
 // The autopilot's line through a banked turn: a point this often, for a turn whose entry lies
 // this close to a checkpoint.
@@ -138,6 +139,8 @@ void markings(Context& cx, core::GameObject& o, float width, float z0, float z1,
       stripe(0.0f, z, z + kDashMetres);
   core::GameObject& m = child(cx.world, o.name() + " Markings", o, {});
   draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f}));
+  // Lines a hand wide are under a pixel well before the trees are: drawn as near as the rails.
+  m.getComponent<render::MeshRenderer>()->detailReach = kMarkingReach;
 }
 
 // --- the piece factories. Each gets the piece's object, already at the piece's pose.
