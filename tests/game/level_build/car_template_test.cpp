@@ -63,6 +63,25 @@ TEST_F(CarTemplates, EachCarInstanceHasItsOwnPaint) {
   EXPECT_GE(painted, 2);
 }
 
+// The rim is a single disc: on both sides of the car it must face away from the body, and far
+// wheels have a simpler shape to swap in.
+TEST_F(CarTemplates, RimsFaceOutwardsOnBothSides) {
+  core::GameObject& car = world.instantiate(carTemplate(carData(5), 5), {0, 0.8f, 0});
+  world.runFrame(0.0);
+  int rims = 0;
+  for (const auto* r : car.getComponentsInChildren<engine::render::MeshRenderer>()) {
+    if (r->gameObject().name() != "Rim") continue;
+    ++rims;
+    const glm::mat4 m = r->transform().localToWorldMatrix();
+    const glm::vec3 centre(m[3]);
+    const glm::vec3 facing = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)));
+    const glm::vec3 out = glm::normalize(glm::vec3(centre.x - car.transform().position().x, 0, 0));
+    EXPECT_GT(glm::dot(facing, out), 0.99f) << "a rim faces into the car";
+    EXPECT_TRUE(r->farMesh);
+  }
+  EXPECT_EQ(rims, vehicle::kWheelCount);
+}
+
 TEST_F(CarTemplates, ABadCarFileIsReplacedByCarZero) {
   const auto dir = std::filesystem::temp_directory_path() / ("velmora_bad_car_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "cars");

@@ -1,0 +1,56 @@
+// Meshes made from triangle lists and the wheel shapes: shared face corners, flat normals kept,
+// broken triangles dropped, and wheels that face outwards with the sides their distance needs.
+#include "engine/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine::render {
+namespace {
+
+// A unit cube as a level's data gives it: every triangle with corners of its own.
+SharedMesh cubeFromTriangles() {
+  const glm::vec3 c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  for (const auto& q : quads)
+    for (int t : {0, 1, 2, 0, 2, 3}) {
+      indices.push_back(static_cast<std::uint32_t>(positions.size()));
+      positions.push_back(c[q[t]]);
+    }
+  return meshFromData("cube", positions, indices);
+}
+
+TEST(MeshFromData, FacesShareTheirCornersButNotTheirNormals) {
+  const SharedMesh cube = cubeFromTriangles();
+  EXPECT_EQ(cube->triangleCount(), 12u);
+  // Four corners per face, not six; a corner of the cube is three vertices, one per face.
+  EXPECT_EQ(cube->vertices.size(), 24u);
+  for (std::size_t t = 0; t < cube->indices.size(); t += 3) {
+    const glm::vec3 n = cube->vertices[cube->indices[t]].normal;
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(cube->vertices[cube->indices[t + k]].normal, n);
+  }
+}
+
+TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
+  const SharedMesh m = meshFromData("broken", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 7});
+  EXPECT_EQ(m->triangleCount(), 1u);
+}
+
+TEST(WheelMeshes, FarHalvesTheSidesAndTheRimIsOneOutwardDisc) {
+  const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far);
+  const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far);
+  // A drum of n sides: n side quads and two end fans of n triangles.
+  EXPECT_EQ(tyre->triangleCount(), 16u * 4u);
+  EXPECT_EQ(farTyre->triangleCount(), 8u * 4u);
+  EXPECT_EQ(rim->triangleCount(), 16u);
+  EXPECT_EQ(farRim->triangleCount(), 8u);
+  for (const SharedMesh& disc : {rim, farRim})
+    for (const Vertex& v : disc->vertices) {
+      EXPECT_FLOAT_EQ(v.position.y, 0.5f);  // the +Y end, which the car turns outwards
+      EXPECT_GT(v.normal.y, 0.99f);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::engine::render
