@@ -15,9 +15,10 @@ std::atomic<std::uint64_t> nextMeshId{1};
 
 // Curved primitives: 24 sides keeps a large drum (a turntable, a pole) round close up.
 constexpr int kRoundSegments = 24;
-// Wheels are the most repeated round thing on screen (four on every car): 16 sides read as round
-// at any distance the camera takes, at two thirds of a plain cylinder's triangles.
-constexpr int kWheelSegments = 16;
+// Wheels are the most repeated round thing on screen (four on every car): 12 sides read as round
+// at any distance the camera takes, for half a plain cylinder's triangles; far wheels take 8.
+constexpr int kWheelSegments = 12;
+constexpr int kFarWheelSegments = 8;
 constexpr int kSphereRings = 12;
 
 // A flat-shaded corner: where it is and which way its face looks (rounded).
@@ -155,12 +156,12 @@ SharedMesh cylinderMesh() {
 }
 SharedMesh tyreMesh(WheelDetail detail) {
   static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true));
-  static const SharedMesh far = finishMesh(makeCylinder(kWheelSegments / 2, true));
+  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, true));
   return detail == WheelDetail::Far ? far : near;
 }
 SharedMesh rimMesh(WheelDetail detail) {
   static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false));
-  static const SharedMesh far = finishMesh(makeCylinder(kWheelSegments / 2, false));
+  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, false));
   return detail == WheelDetail::Far ? far : near;
 }
 SharedMesh sphereMesh() {

@@ -37,13 +37,13 @@ TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
   EXPECT_EQ(m->triangleCount(), 1u);
 }
 
-TEST(WheelMeshes, FarHalvesTheSidesAndTheRimIsOneOutwardDisc) {
+TEST(WheelMeshes, FarHasFewerSidesAndTheRimIsOneOutwardDisc) {
   const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far);
   const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far);
   // A drum of n sides: n side quads and two end fans of n triangles.
-  EXPECT_EQ(tyre->triangleCount(), 16u * 4u);
+  EXPECT_EQ(tyre->triangleCount(), 12u * 4u);
   EXPECT_EQ(farTyre->triangleCount(), 8u * 4u);
-  EXPECT_EQ(rim->triangleCount(), 16u);
+  EXPECT_EQ(rim->triangleCount(), 12u);
   EXPECT_EQ(farRim->triangleCount(), 8u);
   for (const SharedMesh& disc : {rim, farRim})
     for (const Vertex& v : disc->vertices) {

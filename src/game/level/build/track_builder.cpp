@@ -51,6 +51,9 @@ constexpr float kGroundBelowKillZoneMetres = 2.0f;
 constexpr float kWedgeFootMetres = 0.6f;
 // A banked turn is cut into pieces about this long: short enough that the chords do not jolt the wheels.
 constexpr float kBankedSegmentMetres = 1.5f;
+// Its picture is cut twice as coarsely: the chords of a 30 m turn then stray under 4 cm from the
+// collider's, which nobody sees, and the turn is half the triangles every frame.
+constexpr int kBankedSegmentsPerDrawnSegment = 2;
 // The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
 // meets the flat pieces before and after it edge to edge.
 constexpr float kBankRampShare = 0.25f;
@@ -58,6 +61,7 @@ constexpr float kBankRampMetres = 12.0f;
 // Coin pick-up box: wider than the coin so a car passing beside it still gets it, as players expect.
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
+constexpr float kCoinFarMetres = 40.0f;
 constexpr float kCoinSpinDegreesPerSecond = 120.0f;
 constexpr glm::vec3 kGrassColour{0.33f, 0.55f, 0.26f};
 // Road markings: thin white lines just above the surface, no colliders.
@@ -261,13 +265,20 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     outer.push_back({p.position + q * r[1], q * -across, q * up});
   };
   sample(prev);
+  MeshBuilder picture;
+  std::vector<glm::vec3> drawnPrev = prev;
   for (int i = 1; i <= segments; ++i) {
     std::vector<glm::vec3> next = ring(i);
     mb.loft(prev, next, i == 1, i == segments);
+    if (i % kBankedSegmentsPerDrawnSegment == 0 || i == segments) {
+      picture.loft(drawnPrev, next, i <= kBankedSegmentsPerDrawnSegment, i == segments);
+      drawnPrev = next;
+    }
     sample(next);
     prev = std::move(next);
   }
-  drawAndCollide(cx, o, mb, p);
+  draw(o, picture.mesh(o.name()), cx.palette.lit(p.color));
+  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
     cx.dressing->kerb(outer);
@@ -324,20 +335,21 @@ core::GameObject& pose(core::World& world, std::string name, core::GameObject& p
 void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, StuntTrack& out) {
   core::GameObject& coins = child(cx.world, "Coins", root, {});
   const render::SharedMaterial gold = cx.palette.lit({1.0f, 0.78f, 0.12f});
-  const render::SharedMesh disc = [] {
+  const auto coinMesh = [](int sides) {
     MeshBuilder mb;
-    // Twelve sides read as round at the distance coins are seen from.
-    constexpr int kSides = 12;
     std::vector<glm::vec3> a, b;
-    for (int i = 0; i < kSides; ++i) {
-      const float t = 2 * glm::pi<float>() * static_cast<float>(i) / kSides;
+    for (int i = 0; i < sides; ++i) {
+      const float t = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
       const glm::vec3 v{kCoinRadiusMetres * std::cos(t), kCoinRadiusMetres * std::sin(t), 0.0f};
       a.push_back(v + glm::vec3(0, 0, -0.06f));
       b.push_back(v + glm::vec3(0, 0, 0.06f));
     }
     mb.loft(a, b, true, true);
     return mb.mesh("Coin");
-  }();
+  };
+  // Twelve sides read as round at the distance coins are picked up from; down the road, where a
+  // coin is a couple of dozen pixels across, six do.
+  const render::SharedMesh disc = coinMesh(12), farDisc = coinMesh(6);
   const int checkpointCount = static_cast<int>(level.checkpoints.size());
   for (std::size_t i = 0; i < level.coins.size(); ++i) {
     const Coin& c = level.coins[i];
@@ -351,7 +363,9 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
     }
     o.addComponent<NumberCoin>().number = number;
     core::GameObject& look = child(cx.world, "CoinModel", o, {});
-    look.addComponent<render::MeshRenderer>(disc, gold);
+    auto& shape = look.addComponent<render::MeshRenderer>(disc, gold);
+    shape.farMesh = farDisc;
+    shape.farMetres = kCoinFarMetres;
     look.addComponent<CoinSpin>();
     out.coins.push_back(&o);
   }
