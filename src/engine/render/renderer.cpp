@@ -721,8 +721,9 @@ struct Renderer::Impl {
     const float detailMetres = QualitySettings::detailMetres();
     std::vector<const PlainCell*> seen;
     for (const PlainCell& c : plainCells) {
-      if (c.detailReach > 0.0f &&
-          glm::distance(glm::clamp(eye, c.bounds.min, c.bounds.max), eye) > c.detailReach * detailMetres) {
+      // By the cell's middle: a cell reaching across the edge of the distance is drawn as often
+      // as it is left out, so the edge lies where the distance says on average.
+      if (c.detailReach > 0.0f && glm::distance(c.bounds.centre(), eye) > c.detailReach * detailMetres) {
         ++stats.culledBatches;
         continue;
       }

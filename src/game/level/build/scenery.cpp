@@ -33,6 +33,8 @@ constexpr float kRailTopMetres = 0.75f;
 constexpr float kAreaPerThingNearMetres2 = 1000.0f;
 constexpr float kRichBandMetres = 260.0f;
 constexpr float kClearMarginMetres = 6.0f;  // beyond keepClear's own width
+// A tree's crown is a cone of six sides: each turned at random, a row of them reads as round.
+constexpr int kCrownSides = 6;
 // The far ground reaches well past the camera's far clip (1 km at the best quality).
 constexpr float kHorizonHalfMetres = 4000.0f;
 
@@ -185,8 +187,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       parts_->meshes[kTrunk].loft(ring(at, 0.32f, 4, corner, square),
                                   ring(at + glm::vec3(0, h * 0.4f, 0), 0.32f, 4, corner, square), false, false);
       const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
-      const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, 7, c * 3.0f, round);
-      const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, 7, c * 3.0f, round);
+      const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, kCrownSides, c * 3.0f, round);
+      const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, kCrownSides, c * 3.0f, round);
       // No caps: the tip's ring is a hand across, and the crown's underside, a man's height or
       // more above the ground, faces away from every camera.
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
