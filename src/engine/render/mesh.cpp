@@ -84,23 +84,35 @@ Mesh makeCylinder(int segments, bool drum) {
   Mesh m;
   m.name = drum ? "Cylinder" : "CylinderEnd";
   const float r = 0.5f, h = 0.5f;
-  for (int i = 0; i < segments; ++i) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
-    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
-    const glm::vec3 p0(std::cos(a0) * r, 0, std::sin(a0) * r), p1(std::cos(a1) * r, 0, std::sin(a1) * r);
-    if (drum) {
-      const auto base = static_cast<std::uint32_t>(m.vertices.size());
-      const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
-      const float u0 = static_cast<float>(i) / static_cast<float>(segments);
-      const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-      m.vertices.push_back({p0 + glm::vec3(0, -h, 0), n0, {u0, 0}});
-      m.vertices.push_back({p1 + glm::vec3(0, -h, 0), n1, {u1, 0}});
-      m.vertices.push_back({p1 + glm::vec3(0, h, 0), n1, {u1, 1}});
-      m.vertices.push_back({p0 + glm::vec3(0, h, 0), n0, {u0, 1}});
-      m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  const auto corner = [&](int i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    return glm::vec3(std::cos(a) * r, 0, std::sin(a) * r);
+  };
+  for (int i = 0; drum && i < segments; ++i) {
+    const glm::vec3 p0 = corner(i), p1 = corner(i + 1);
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
+    const float u0 = static_cast<float>(i) / static_cast<float>(segments);
+    const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+    m.vertices.push_back({p0 + glm::vec3(0, -h, 0), n0, {u0, 0}});
+    m.vertices.push_back({p1 + glm::vec3(0, -h, 0), n1, {u1, 0}});
+    m.vertices.push_back({p1 + glm::vec3(0, h, 0), n1, {u1, 1}});
+    m.vertices.push_back({p0 + glm::vec3(0, h, 0), n0, {u0, 1}});
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  }
+  // Each end a fan from its first corner: two triangles fewer than a fan from the middle.
+  for (const float y : {h, -h}) {
+    if (y < 0.0f && !drum) break;
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int i = 0; i < segments; ++i) {
+      const glm::vec3 p = corner(i) + glm::vec3(0, y, 0);
+      m.vertices.push_back({p, {0, y > 0.0f ? 1.0f : -1.0f, 0}, {p.x + 0.5f, p.z + 0.5f}});
     }
-    addTriangle(m, {0, h, 0}, p1 + glm::vec3(0, h, 0), p0 + glm::vec3(0, h, 0));
-    if (drum) addTriangle(m, {0, -h, 0}, p0 + glm::vec3(0, -h, 0), p1 + glm::vec3(0, -h, 0));
+    for (int i = 1; i + 1 < segments; ++i) {
+      const auto a = base + static_cast<std::uint32_t>(i), b = a + 1;
+      if (y > 0.0f) m.indices.insert(m.indices.end(), {base, b, a});
+      else m.indices.insert(m.indices.end(), {base, a, b});
+    }
   }
   return m;
 }

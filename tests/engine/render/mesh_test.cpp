@@ -40,15 +40,18 @@ TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
 TEST(WheelMeshes, FarHasFewerSidesAndTheRimIsOneOutwardDisc) {
   const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far);
   const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far);
-  // A drum of n sides: n side quads and two end fans of n triangles.
-  EXPECT_EQ(tyre->triangleCount(), 12u * 4u);
-  EXPECT_EQ(farTyre->triangleCount(), 8u * 4u);
-  EXPECT_EQ(rim->triangleCount(), 12u);
-  EXPECT_EQ(farRim->triangleCount(), 8u);
+  // A drum of n sides: n side quads and two end fans of n - 2 triangles.
+  EXPECT_EQ(tyre->triangleCount(), 12u * 2u + 2u * 10u);
+  EXPECT_EQ(farTyre->triangleCount(), 8u * 2u + 2u * 6u);
+  EXPECT_EQ(rim->triangleCount(), 10u);
+  EXPECT_EQ(farRim->triangleCount(), 6u);
   for (const SharedMesh& disc : {rim, farRim})
-    for (const Vertex& v : disc->vertices) {
-      EXPECT_FLOAT_EQ(v.position.y, 0.5f);  // the +Y end, which the car turns outwards
-      EXPECT_GT(v.normal.y, 0.99f);
+    for (std::size_t t = 0; t < disc->indices.size(); t += 3) {
+      const glm::vec3 a = disc->vertices[disc->indices[t]].position, b = disc->vertices[disc->indices[t + 1]].position,
+                      c = disc->vertices[disc->indices[t + 2]].position;
+      EXPECT_FLOAT_EQ(a.y, 0.5f);  // the +Y end, which the car turns outwards
+      // Wound as every mesh here is for +Y (the renderer's clockwise fronts), so it is not culled.
+      EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
     }
 }
 
