@@ -36,7 +36,9 @@ float QualitySettings::particleScreens() {
 }
 
 float QualitySettings::detailMetres() {
-  static const std::array<float, kLevelCount> metres{150.0f, 200.0f, 250.0f, 300.0f, 350.0f, 400.0f};
+  // The top two levels alike: past 350 m a tree is a dozen pixels in the haze, and drawing them
+  // to 400 m costs a race a tenth of its triangles.
+  static const std::array<float, kLevelCount> metres{150.0f, 200.0f, 250.0f, 300.0f, 350.0f, 350.0f};
   return metres[static_cast<std::size_t>(gLevel)];
 }
 

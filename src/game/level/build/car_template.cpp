@@ -34,8 +34,9 @@ constexpr float kRearOverhangMetres = 0.5f;
 // The centre of mass sits low in the body (as the controller's default does for a 0.6 m body),
 // so landings do not roll the car over.
 constexpr float kCentreOfMassDepthShare = 0.42f;
-// Beyond this the wheels are drawn with fewer sides: a wheel is then under 40 pixels across.
-constexpr float kWheelFarMetres = 25.0f;
+// Beyond this the wheels are drawn with fewer sides: a wheel is then under 50 pixels across,
+// which is the pack ahead in a race.
+constexpr float kWheelFarMetres = 15.0f;
 
 vehicle::DriveWheels driveOf(DriveWheels d) {
   switch (d) {
