@@ -736,7 +736,7 @@ struct Renderer::Impl {
     frameIndices.clear();
     for (const PlainCell* c : seen)
       frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
-    if (!meshShaders.use(getenv("VUNLIT") ? 0u : (kMeshLit | (fogOn ? kMeshVertexFog : 0u)))) return;
+    if (!meshShaders.use(kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
     glBindVertexArray(plainMesh.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices.size() * sizeof(std::uint32_t)),
                  frameIndices.data(), GL_STREAM_DRAW);
