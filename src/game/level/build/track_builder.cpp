@@ -115,9 +115,10 @@ core::GameObject& child(core::World& world, std::string name, core::GameObject& 
   return o;
 }
 
-void draw(core::GameObject& o, render::SharedMesh mesh, render::SharedMaterial material) {
+render::MeshRenderer& draw(core::GameObject& o, render::SharedMesh mesh, render::SharedMaterial material) {
   auto& r = o.addComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
   r.isStatic = true;
+  return r;
 }
 
 // The solid of a piece as its picture and its static triangle collider.
@@ -142,9 +143,8 @@ void markings(Context& cx, core::GameObject& o, float width, float z0, float z1,
     for (float z = z0 + kDashGapMetres / 2; z + kDashMetres <= z1; z += kDashMetres + kDashGapMetres)
       stripe(0.0f, z, z + kDashMetres);
   core::GameObject& m = child(cx.world, o.name() + " Markings", o, {});
-  draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f}));
   // Lines a hand wide are under a pixel well before the trees are: drawn as near as the rails.
-  m.getComponent<render::MeshRenderer>()->detailReach = kMarkingReach;
+  draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f})).detailReach = kMarkingReach;
 }
 
 // --- the piece factories. Each gets the piece's object, already at the piece's pose.
