@@ -25,8 +25,9 @@ class MeshRenderer : public core::Component {
   // where the haze has it half gone and it is a few pixels across: 1 for trees and rocks, less
   // for what stands a hand high (kerbs, rails). 0 draws it to the horizon.
   float detailReach = 0.0f;
-  // A moving object's simpler shape, drawn instead of `mesh` once it is farther from the eye than
-  // farMetres (a car's wheels down the road): as round at that size, for a fraction of the work.
+  // A simpler shape, drawn instead of `mesh` once it is farther from the eye than farMetres (a
+  // car's wheels down the road, a banked turn across the valley): as round at that size, for a
+  // fraction of the work. A static piece changes shape when the cell it lies in is that far.
   SharedMesh farMesh;
   float farMetres = 0.0f;
 };

@@ -68,12 +68,14 @@ struct PlainCell {
   Aabb bounds;
   std::uint32_t first = 0, count = 0;
   float detailReach = 0.0f;
+  ShapeBand band;
 };
 
 // A static batch on the GPU: what it is drawn with and where it lies.
 struct GpuBatch {
   SharedMaterial look;
   bool merged = false, large = false, seeThrough = false;
+  ShapeBand band;
   Aabb bounds;
   GpuMesh mesh;
 };
@@ -347,7 +349,7 @@ struct Renderer::Impl {
     for (const StaticEntry& e : staticSet) {
       const MeshRenderer* r = e.renderer;
       pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detailReach,
-                        liveLooks.contains(r->material.get())});
+                        liveLooks.contains(r->material.get()), r->farMesh.get(), r->farMetres});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
     std::vector<BakedVertex> plainVertices;
@@ -355,7 +357,7 @@ struct Renderer::Impl {
       if (b.merged && !b.large) {
         const auto base = static_cast<std::uint32_t>(plainVertices.size());
         plainCells.push_back({b.bounds, static_cast<std::uint32_t>(plainIndices.size()),
-                              static_cast<std::uint32_t>(b.indices.size()), b.detailReach});
+                              static_cast<std::uint32_t>(b.indices.size()), b.detailReach, b.band});
         plainVertices.insert(plainVertices.end(), b.vertices.begin(), b.vertices.end());
         for (std::uint32_t i : b.indices) plainIndices.push_back(base + i);
         continue;
@@ -364,6 +366,7 @@ struct Renderer::Impl {
       g.look = b.look;
       g.merged = b.merged;
       g.large = b.large;
+      g.band = b.band;
       g.seeThrough = b.look->transparent;
       g.bounds = b.bounds;
       g.mesh = uploadBaked(b.vertices, b.indices);
@@ -593,7 +596,7 @@ struct Renderer::Impl {
     const Frustum frustum(viewProj);
     std::vector<const GpuBatch*> cells;
     for (const GpuBatch& b : staticBatches) {
-      if (b.seeThrough) continue;
+      if (b.seeThrough || !b.band.shows(eye)) continue;
       if (frustum.sees(b.bounds)) cells.push_back(&b); else ++stats.culledBatches;
     }
     std::stable_sort(cells.begin(), cells.end(), [&](const GpuBatch* a, const GpuBatch* b) {
@@ -618,7 +621,7 @@ struct Renderer::Impl {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const GpuBatch& b : staticBatches) {
-      if (!b.seeThrough) continue;
+      if (!b.seeThrough || !b.band.shows(eye)) continue;
       if (frustum.sees(b.bounds)) drawStatic(b); else ++stats.culledBatches;
     }
     std::sort(seeThrough.begin(), seeThrough.end(), [&](const DynamicItem& a, const DynamicItem& b) {
@@ -721,6 +724,7 @@ struct Renderer::Impl {
     const float detailMetres = QualitySettings::detailMetres();
     std::vector<const PlainCell*> seen;
     for (const PlainCell& c : plainCells) {
+      if (!c.band.shows(eye)) continue;
       // By the cell's middle: a cell reaching across the edge of the distance is drawn as often
       // as it is left out, so the edge lies where the distance says on average.
       if (c.detailReach > 0.0f && glm::distance(c.bounds.centre(), eye) > c.detailReach * detailMetres) {

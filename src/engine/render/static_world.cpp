@@ -29,14 +29,15 @@ bool Frustum::sees(const Aabb& box) const {
 bool mergeableLook(const Material& m) { return !m.transparent && !m.mainTexture && m.shader != ShaderKind::Sky; }
 
 StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells) {
-  // (see-through, look, large, detail reach, cell x, cell z): opaque before see-through, then a stable order.
-  using Key = std::tuple<bool, std::uint64_t, bool, float, int, int>;
+  // (see-through, look, large, detail reach, band: metres, far, anchor x, anchor z; cell x, cell z):
+  // opaque before see-through, then a stable order.
+  using Key = std::tuple<bool, std::uint64_t, bool, float, float, bool, float, float, int, int>;
   std::map<Key, std::size_t> slots;
   StaticWorld world;
   std::vector<StaticBatch> batches;
   constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
   std::vector<glm::vec3> positions, normals;
-  std::map<std::size_t, std::vector<std::uint32_t>> remaps;  // batch -> this piece's vertex -> batch vertex
+  std::map<std::size_t, std::vector<std::uint32_t>> remaps;  // batch -> this shape's vertex -> batch vertex
 
   for (const StaticPiece& piece : pieces) {
     if (!piece.mesh || !piece.material) continue;
@@ -46,51 +47,67 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
     if (merged && std::find(world.bakedLooks.begin(), world.bakedLooks.end(), look) == world.bakedLooks.end())
       world.bakedLooks.push_back(look);
     const glm::mat3 toNormal = glm::transpose(glm::inverse(glm::mat3(piece.model)));
-    const auto& src = piece.mesh->vertices;
-    positions.resize(src.size());
-    normals.resize(src.size());
-    for (std::size_t i = 0; i < src.size(); ++i) {
-      positions[i] = glm::vec3(piece.model * glm::vec4(src[i].position, 1.0f));
-      const glm::vec3 n = toNormal * src[i].normal;
-      normals[i] = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
-    }
     const float cellMetres = merged ? cells.plainMetres : cells.ownMetres;
     const glm::vec4 tint = merged ? glm::vec4(glm::vec3(mat.color()), 0.0f) : glm::vec4(1.0f);
     const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
-    remaps.clear();
-    const auto& idx = piece.mesh->indices;
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-      const std::uint32_t tri[3] = {idx[t], idx[t + 1], idx[t + 2]};
-      if (tri[0] >= src.size() || tri[1] >= src.size() || tri[2] >= src.size()) continue;
-      const glm::vec3 a = positions[tri[0]], b = positions[tri[1]], c = positions[tri[2]];
-      const float edge = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
-      // See-through looks stay whole: they are few and drawn in their own order.
-      const bool large = !mat.transparent && edge > cells.ownMetres;
-      const glm::vec3 mid = (a + b + c) / 3.0f;
-      const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
-      const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));
-      const float reach = large ? 0.0f : piece.detailReach;
-      const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, cx, cz};
-      auto [it, added] = slots.try_emplace(key, batches.size());
-      if (added) {
-        StaticBatch& fresh = batches.emplace_back();
-        fresh.look = piece.material;
-        fresh.merged = merged;
-        fresh.large = large;
-        fresh.detailReach = reach;
-      }
-      StaticBatch& batch = batches[it->second];
-      std::vector<std::uint32_t>& remap = remaps[it->second];
-      if (remap.empty()) remap.assign(src.size(), kUnset);
-      for (std::uint32_t v : tri) {
-        if (remap[v] == kUnset) {
-          remap[v] = static_cast<std::uint32_t>(batch.vertices.size());
-          batch.vertices.push_back({positions[v], normals[v], src[v].uv, tint, unlit});
-          batch.bounds.add(positions[v]);
-        }
-        batch.indices.push_back(remap[v]);
-      }
+    // A piece with two shapes changes over as a whole, when its near shape's middle is that far.
+    ShapeBand band;
+    if (piece.farMesh && piece.farMetres > 0.0f) {
+      Aabb box;
+      for (const Vertex& v : piece.mesh->vertices) box.add(glm::vec3(piece.model * glm::vec4(v.position, 1.0f)));
+      band.metres = piece.farMetres;
+      if (!box.empty()) band.anchor = {box.centre().x, box.centre().z};
     }
+
+    const auto addShape = [&](const Mesh& mesh, bool far) {
+      band.far = far;
+      const auto& src = mesh.vertices;
+      positions.resize(src.size());
+      normals.resize(src.size());
+      for (std::size_t i = 0; i < src.size(); ++i) {
+        positions[i] = glm::vec3(piece.model * glm::vec4(src[i].position, 1.0f));
+        const glm::vec3 n = toNormal * src[i].normal;
+        normals[i] = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+      }
+      remaps.clear();
+      const auto& idx = mesh.indices;
+      for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const std::uint32_t tri[3] = {idx[t], idx[t + 1], idx[t + 2]};
+        if (tri[0] >= src.size() || tri[1] >= src.size() || tri[2] >= src.size()) continue;
+        const glm::vec3 a = positions[tri[0]], b = positions[tri[1]], c = positions[tri[2]];
+        const float edge = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+        // See-through looks stay whole: they are few and drawn in their own order.
+        const bool large = !mat.transparent && edge > cells.ownMetres;
+        const glm::vec3 mid = (a + b + c) / 3.0f;
+        const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
+        const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));
+        const float reach = large ? 0.0f : piece.detailReach;
+        const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, band.metres, band.far, band.anchor.x,
+                      band.anchor.y, cx, cz};
+        auto [it, added] = slots.try_emplace(key, batches.size());
+        if (added) {
+          StaticBatch& fresh = batches.emplace_back();
+          fresh.look = piece.material;
+          fresh.merged = merged;
+          fresh.large = large;
+          fresh.detailReach = reach;
+          fresh.band = band;
+        }
+        StaticBatch& batch = batches[it->second];
+        std::vector<std::uint32_t>& remap = remaps[it->second];
+        if (remap.empty()) remap.assign(src.size(), kUnset);
+        for (std::uint32_t v : tri) {
+          if (remap[v] == kUnset) {
+            remap[v] = static_cast<std::uint32_t>(batch.vertices.size());
+            batch.vertices.push_back({positions[v], normals[v], src[v].uv, tint, unlit});
+            batch.bounds.add(positions[v]);
+          }
+          batch.indices.push_back(remap[v]);
+        }
+      }
+    };
+    addShape(*piece.mesh, false);
+    if (band.metres > 0.0f) addShape(*piece.farMesh, true);
   }
   // The map's order: opaque first, and batches of one look and kind side by side.
   world.batches.reserve(batches.size());

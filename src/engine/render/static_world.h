@@ -4,7 +4,7 @@
 // spreads over more than a square kilometre; a 500 m view sees a small part of it). Within a
 // cell the opaque plain-coloured looks share one batch, their colours baked into the vertices;
 // each textured look has its own batch per (larger) cell, and each see-through look one batch.
-// Plain data, built without OpenGL.
+// A piece with a far shape has batches of its own for each shape. Plain data, built without OpenGL.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,6 +55,23 @@ struct StaticPiece {
   SharedMaterial material;
   float detailReach = 0.0f;  // small scenery, drawn only near the eye (MeshRenderer): batches of its own per reach
   bool ownLook = false;  // never merged: its look changes colour while it shows (see BakedLook)
+  // A simpler shape drawn instead of `mesh` beyond farMetres (MeshRenderer::farMesh).
+  const Mesh* farMesh = nullptr;
+  float farMetres = 0.0f;
+};
+
+// Which of a piece's two shapes a batch holds, and where the change between them is judged: at
+// one point on the ground per piece, so all the piece's batches change together and it is never
+// drawn twice or not at all.
+struct ShapeBand {
+  float metres = 0.0f;  // 0: the piece has one shape, drawn at every distance
+  bool far = false;
+  glm::vec2 anchor{0.0f};  // (x, z)
+  bool operator==(const ShapeBand&) const = default;
+  bool shows(glm::vec3 eye) const {
+    if (metres <= 0.0f) return true;
+    return (glm::distance(anchor, glm::vec2(eye.x, eye.z)) > metres) == far;
+  }
 };
 
 struct StaticBatch {
@@ -64,6 +81,7 @@ struct StaticBatch {
   bool merged = false;     // plain opaque looks with their colours baked in
   bool large = false;      // triangles wider than a large cell (the ground to the horizon): drawn after the cells
   float detailReach = 0.0f;  // small scenery of one reach only; 0 for the rest
+  ShapeBand band;
   Aabb bounds;
   std::vector<BakedVertex> vertices;
   std::vector<std::uint32_t> indices;

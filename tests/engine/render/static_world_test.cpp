@@ -99,6 +99,42 @@ TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwnPerReach) {
   EXPECT_EQ(w.batches[2].indices.size() / 3, 2 * box->triangleCount());
 }
 
+TEST(StaticWorld, APieceWithAFarShapeChangesOverWholeAtItsMiddle) {
+  const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
+  const SharedMesh box = boxMesh(), plane = planeMesh();
+  // A long piece across two cells (x 25..175) with a flat far shape, beside a piece of one shape.
+  StaticPiece turn{box.get(), at({100, 0, 10}, {150, 1, 1}), plain};
+  turn.farMesh = plane.get();
+  turn.farMetres = 300.0f;
+  const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, turn}, kCells);
+  std::size_t nearTriangles = 0, farTriangles = 0;
+  for (const StaticBatch& b : w.batches) {
+    if (b.band.metres == 0.0f) continue;
+    EXPECT_EQ(b.band.anchor, glm::vec2(100, 10));
+    (b.band.far ? farTriangles : nearTriangles) += b.indices.size() / 3;
+  }
+  // Each shape whole, the near one still split by cell so out-of-view halves are skipped.
+  EXPECT_EQ(nearTriangles, box->triangleCount());
+  EXPECT_EQ(farTriangles, plane->triangleCount());
+  EXPECT_EQ(triangles(w), 2 * box->triangleCount() + plane->triangleCount());
+  // Near either cell's own middle and across the change: always one shape, never both or none.
+  for (float x : {-260.0f, -200.0f, -199.9f, -200.1f, 0.0f, 399.9f, 400.0f, 400.1f, 460.0f}) {
+    const glm::vec3 eye(x, 5, 10);
+    int nearShown = 0, nearHidden = 0, farShown = 0;
+    for (const StaticBatch& b : w.batches) {
+      if (b.band.metres == 0.0f) {
+        EXPECT_TRUE(b.band.shows(eye));
+      } else if (b.band.far) {
+        farShown += b.band.shows(eye);
+      } else {
+        (b.band.shows(eye) ? nearShown : nearHidden)++;
+      }
+    }
+    EXPECT_TRUE(nearShown == 0 || nearHidden == 0) << x;
+    EXPECT_NE(nearShown > 0, farShown > 0) << x;
+  }
+}
+
 TEST(StaticWorld, ALookThatChangesColourIsNeverMerged) {
   const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
   const SharedMaterial blinking = makeMaterial("blinking", {1, 0, 0, 1});

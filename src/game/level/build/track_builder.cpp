@@ -51,9 +51,13 @@ constexpr float kGroundBelowKillZoneMetres = 2.0f;
 constexpr float kWedgeFootMetres = 0.6f;
 // A banked turn is cut into pieces about this long: short enough that the chords do not jolt the wheels.
 constexpr float kBankedSegmentMetres = 1.5f;
-// Its picture is cut twice as coarsely: the chords of a 30 m turn then stray under 4 cm from the
-// collider's, which nobody sees, and the turn is half the triangles every frame.
-constexpr int kBankedSegmentsPerDrawnSegment = 2;
+// Its picture is cut three times as coarsely: the 4.5 m chords of a 30 m turn stray under 9 cm
+// from the arc (3 cm in height on the bank), which nobody sees, for a third of the triangles.
+constexpr int kBankedSegmentsPerDrawnSegment = 3;
+// Beyond 100 m it is drawn with 9 m chords: they stray up to a third of a metre on the tightest
+// turn, about a pixel at that distance.
+constexpr int kBankedSegmentsPerFarSegment = 6;
+constexpr float kBankedFarMetres = 100.0f;
 // The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
 // meets the flat pieces before and after it edge to edge.
 constexpr float kBankRampShare = 0.25f;
@@ -265,19 +269,28 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     outer.push_back({p.position + q * r[1], q * -across, q * up});
   };
   sample(prev);
-  MeshBuilder picture;
-  std::vector<glm::vec3> drawnPrev = prev;
+  // The picture near and far: every few rings of the collider's, and always its last.
+  struct Picture {
+    int step;
+    MeshBuilder mesh;
+    std::vector<glm::vec3> last;
+  };
+  std::array<Picture, 2> pictures{Picture{kBankedSegmentsPerDrawnSegment, {}, prev},
+                                  Picture{kBankedSegmentsPerFarSegment, {}, prev}};
   for (int i = 1; i <= segments; ++i) {
     std::vector<glm::vec3> next = ring(i);
     mb.loft(prev, next, i == 1, i == segments);
-    if (i % kBankedSegmentsPerDrawnSegment == 0 || i == segments) {
-      picture.loft(drawnPrev, next, i <= kBankedSegmentsPerDrawnSegment, i == segments);
-      drawnPrev = next;
+    for (Picture& pic : pictures) {
+      if (i % pic.step != 0 && i != segments) continue;
+      pic.mesh.loft(pic.last, next, i <= pic.step, i == segments);
+      pic.last = next;
     }
     sample(next);
     prev = std::move(next);
   }
-  draw(o, picture.mesh(o.name()), cx.palette.lit(p.color));
+  render::MeshRenderer& shown = draw(o, pictures[0].mesh.mesh(o.name()), cx.palette.lit(p.color));
+  shown.farMesh = pictures[1].mesh.mesh(o.name() + " far");
+  shown.farMetres = kBankedFarMetres;
   o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
