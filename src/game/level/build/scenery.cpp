@@ -37,6 +37,7 @@ constexpr float kClearMarginMetres = 6.0f;  // beyond keepClear's own width
 constexpr int kCrownSides = 6;
 // The far ground reaches well past the camera's far clip (1 km at the best quality).
 constexpr float kHorizonHalfMetres = 4000.0f;
+constexpr float kHoleTuckMetres = 2.0f;
 
 enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof, kKindCount };
 
@@ -212,12 +213,24 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
   }
 }
 
-void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour) {
+void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour, glm::vec2 holeMin, glm::vec2 holeMax) {
   MeshBuilder quad;
+  const auto rect = [&](float x0, float z0, float x1, float z1) {
+    if (x1 > x0 && z1 > z0) quad.face({{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {x0, y - 1.0f, z0});
+  };
   const float h = kHorizonHalfMetres;
-  quad.face({{centre.x - h, y, centre.z - h}, {centre.x + h, y, centre.z - h}, {centre.x + h, y, centre.z + h},
-             {centre.x - h, y, centre.z + h}},
-            {centre.x, y - 1.0f, centre.z});
+  const float x0 = centre.x - h, z0 = centre.z - h, x1 = centre.x + h, z1 = centre.z + h;
+  if (holeMax.x > holeMin.x && holeMax.y > holeMin.y) {
+    // A frame round the hole, tucked a little under the land above so no crack shows at its edge.
+    const glm::vec2 a = glm::clamp(holeMin + kHoleTuckMetres, glm::vec2(x0, z0), glm::vec2(x1, z1));
+    const glm::vec2 b = glm::clamp(holeMax - kHoleTuckMetres, a, glm::vec2(x1, z1));
+    rect(x0, z0, x1, a.y);
+    rect(x0, b.y, x1, z1);
+    rect(x0, a.y, a.x, b.y);
+    rect(b.x, a.y, x1, b.y);
+  } else {
+    rect(x0, z0, x1, z1);
+  }
   core::GameObject& o = world_.createObject("Horizon ground", &root_);
   auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"), render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
   r.isStatic = true;

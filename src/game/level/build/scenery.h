@@ -52,8 +52,9 @@ class TrackDressing {
   void scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,
                std::uint32_t seed);
   // One plane of land at height y reaching far past the camera, so no edge of the ground ever
-  // shows; the haze blends it into the sky.
-  void horizonGround(glm::vec3 centre, float y, glm::vec3 colour);
+  // shows; the haze blends it into the sky. Land laid above it over [holeMin, holeMax] (x, z) is
+  // left open, so those pixels are not drawn twice.
+  void horizonGround(glm::vec3 centre, float y, glm::vec3 colour, glm::vec2 holeMin = {}, glm::vec2 holeMax = {});
   // Makes the objects for everything collected: one per kind.
   void finish();
 

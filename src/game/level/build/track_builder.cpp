@@ -436,7 +436,8 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
     }
     cx.dressing->scatter({lo.x, lo.z}, {hi.x, hi.z}, groundY, clear, static_cast<std::uint32_t>(std::hash<std::string>{}(level.name)));
     // A little under the tiles, so the two never fight over a pixel.
-    cx.dressing->horizonGround((lo + hi) * 0.5f, groundY - 0.3f, kGrassColour);
+    cx.dressing->horizonGround((lo + hi) * 0.5f, groundY - 0.3f, kGrassColour, {lo.x, lo.z},
+                               {lo.x + kGroundTileMetres * static_cast<float>(nx), lo.z + kGroundTileMetres * static_cast<float>(nz)});
   }
   // Pillars from each straight piece down to the ground: the track looks held up, not floating.
   core::GameObject& pillars = child(cx.world, "Pillars", root, {});
