@@ -195,6 +195,7 @@ struct Renderer::Impl {
   GlProgram skyBox, particle;
   GLuint skyTexture = 0;
   GLuint skyBoxVao = 0, skyBoxVbo = 0;
+  GLsizei skyBoxVertices = 0, skyUpperVertices = 0;  // the box's upper half comes first
   std::optional<SkyLook> skyBakedFrom;  // the sky the picture holds
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
@@ -419,13 +420,14 @@ struct Renderer::Impl {
 
   // The box the sky is drawn on: each face's corners where its view's corners look, with the
   // texture coordinates of the face's square in the picture (half a texel in from its edges, so
-  // no face ever takes a texel of its neighbour).
+  // no face ever takes a texel of its neighbour). The side faces are cut at the horizon, and the
+  // halves above it come first, so a frame can draw the upper half alone.
   void makeSkyBox() {
     struct SkyVertex {
       glm::vec3 dir;
       glm::vec2 uv;
     };
-    std::vector<SkyVertex> v;
+    std::vector<SkyVertex> upper, lower;
     const glm::vec2 size(3 * kSkyFaceTexels, 2 * kSkyFaceTexels);
     for (int face = 0; face < 6; ++face) {
       const glm::mat4 inv = skyFaceInverse(face);
@@ -435,9 +437,19 @@ struct Renderer::Impl {
         const glm::vec2 texel = origin + 0.5f + (glm::vec2(x, y) + 1.0f) * 0.5f * (kSkyFaceTexels - 1.0f);
         return SkyVertex{glm::vec3(w) / w.w, texel / size};
       };
-      const SkyVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
-      v.insert(v.end(), {a, b, c, a, c, d});
+      // The side faces' horizon runs across the middle of their view.
+      const bool side = face != 2 && face != 3;
+      const std::vector<glm::vec2> spans = side ? std::vector<glm::vec2>{{-1, 0}, {0, 1}} : std::vector<glm::vec2>{{-1, 1}};
+      for (const glm::vec2 span : spans) {
+        const SkyVertex a = corner(-1, span.x), b = corner(1, span.x), c = corner(1, span.y), d = corner(-1, span.y);
+        auto& half = corner(0, (span.x + span.y) * 0.5f).dir.y > 0.0f ? upper : lower;
+        half.insert(half.end(), {a, b, c, a, c, d});
+      }
     }
+    std::vector<SkyVertex> v = upper;
+    v.insert(v.end(), lower.begin(), lower.end());
+    skyUpperVertices = static_cast<GLsizei>(upper.size());
+    skyBoxVertices = static_cast<GLsizei>(v.size());
     glGenVertexArrays(1, &skyBoxVao);
     glBindVertexArray(skyBoxVao);
     glGenBuffers(1, &skyBoxVbo);
@@ -480,6 +492,8 @@ struct Renderer::Impl {
     }
   }
 
+  // Under haze the frame was cleared to the sky's colour below the horizon: only the upper half
+  // is drawn, half the pixels a software rasteriser has to test.
   void drawSky(const Material& skyMat, const glm::mat4& proj, const glm::mat4& view) {
     const glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
     // The sky's turn about the up axis: the picture's direction t shows where the eye looks
@@ -498,11 +512,12 @@ struct Renderer::Impl {
     glBindVertexArray(skyBoxVao);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 36);
+    const GLsizei vertices = skyBakedFrom->plainBelowHorizon() ? skyUpperVertices : skyBoxVertices;
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
-    stats.triangles += 12;
+    stats.triangles += vertices / 3;
   }
 
   void draw() {
@@ -517,7 +532,9 @@ struct Renderer::Impl {
     const bool skyShown = cam && settings && settings->skybox && cam->clearToSky && skyBox.ok();
     if (skyShown) bakeSky(*settings->skybox, settings->fog);
     glDepthMask(GL_TRUE);
-    const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
+    glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
+    if (skyShown && skyBakedFrom->plainBelowHorizon())
+      bg = glm::vec4(glm::clamp(skyColour(*skyBakedFrom, glm::vec3(0, -1, 0)), 0.0f, 1.0f), 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam || !meshShaders.ok()) return;

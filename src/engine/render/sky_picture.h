@@ -25,6 +25,9 @@ struct SkyLook {
 
   // A sky material's settings ("_SkyTint", "_HorizonColor", ... see makeSkyMaterial), at no turn.
   static SkyLook of(const Material& sky, bool hazed);
+  // Under haze every direction below the horizon has the one colour skyColour gives straight
+  // down: a frame can clear to it and draw only the upper half of the sky.
+  bool plainBelowHorizon() const { return groundShare == 0.0f; }
   bool operator==(const SkyLook&) const = default;
 };
 

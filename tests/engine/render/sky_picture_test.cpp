@@ -33,6 +33,22 @@ TEST(SkyPicture, GradientSunAndGround) {
   EXPECT_LT(glm::distance(skyColour(hazed, {0, -1, 0}), s.horizon), 1e-4f);
 }
 
+// The renderer clears a hazed frame to the colour straight down and draws only the sky's upper
+// half: that holds only while every direction below the horizon has that colour, a low sun and
+// stars and clouds included.
+TEST(SkyPicture, UnderHazeEverythingBelowTheHorizonIsOneColour) {
+  SkyLook s = clearDay();
+  s.sunDir = glm::normalize(glm::vec3(0.0f, 0.02f, 1.0f));
+  s.clouds = 0.6f;
+  s.stars = 1.0f;
+  s.groundShare = 0.0f;
+  ASSERT_TRUE(s.plainBelowHorizon());
+  const glm::vec3 down = skyColour(s, {0, -1, 0});
+  for (const glm::vec3 d : {glm::vec3(0, -1e-4f, 1), glm::vec3(0, -0.02f, 1), glm::vec3(1, -0.3f, 0.2f), glm::vec3(-1, -2, -1)})
+    EXPECT_EQ(skyColour(s, glm::normalize(d)), down) << d.x << " " << d.y << " " << d.z;
+  EXPECT_FALSE(clearDay().plainBelowHorizon());
+}
+
 TEST(SkyPicture, FaceLooksWhereItsViewLooks) {
   const SkyLook s = clearDay();
   // A view straight up: every texel is near the zenith's colour, the centre most of all.
