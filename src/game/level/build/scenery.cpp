@@ -189,9 +189,10 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
                                   ring(at + glm::vec3(0, h * 0.4f, 0), 0.32f, 4, corner, square), false, false);
       const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
       const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, kCrownSides, c * 3.0f, round);
-      const auto tip = ring(at + glm::vec3(0, h, 0), 0.15f, kCrownSides, c * 3.0f, round);
-      // No caps: the tip's ring is a hand across, and the crown's underside, a man's height or
-      // more above the ground, faces away from every camera.
+      // A cone to a point, one triangle a side (the sides' second triangles fold away to nothing);
+      // no cap: the crown's underside, a man's height or more above the ground, faces away from
+      // every camera.
+      const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, round);
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
