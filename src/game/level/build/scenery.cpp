@@ -28,6 +28,9 @@ constexpr float kKerbHeightMetres = 0.06f;
 constexpr float kRailOffsetMetres = 0.35f;
 constexpr float kRailBottomMetres = 0.45f;
 constexpr float kRailTopMetres = 0.75f;
+// A rail's beam bends only where the edge does: a section is left out while the beam past it stays
+// within this of where it would have been (a straight bridge is one beam, a turn's chords 3 m).
+constexpr float kRailStrayMetres = 0.04f;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
 // quarter of that kRichBandMetres away, where the haze takes it anyway.
 constexpr float kAreaPerThingNearMetres2 = 1000.0f;
@@ -153,11 +156,29 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
     const glm::vec3 a = s.inward * 0.05f, b = glm::normalize(glm::cross(s.up, s.inward)) * 0.05f;
     return std::vector<glm::vec3>{c - a - b, c + a - b, c + a + b, c - a + b};
   };
-  for (std::size_t i = 0; i < edge.size(); ++i) {
-    const EdgeSample& s = edge[i];
-    if (i % 2 == 0 || i + 1 == edge.size()) m.loft(post(s, 0.0f), post(s, kRailTopMetres), false, false);
-    // The rail's underside, at knee height, faces the road's edge: never in a camera's view.
-    if (i + 1 < edge.size()) m.loft(section(s), section(edge[i + 1]), i == 0, i + 2 == edge.size(), 3);
+  for (std::size_t i = 0; i < edge.size(); ++i)
+    if (i % 2 == 0 || i + 1 == edge.size()) m.loft(post(edge[i], 0.0f), post(edge[i], kRailTopMetres), false, false);
+  if (edge.size() < 2) return;
+  // Would a beam from section `from` to section `to` pass within the stray of every section between?
+  const auto straight = [&](std::size_t from, std::size_t to) {
+    const std::vector<glm::vec3> a = section(edge[from]), b = section(edge[to]);
+    for (std::size_t k = from + 1; k < to; ++k) {
+      const std::vector<glm::vec3> c = section(edge[k]);
+      for (std::size_t corner = 0; corner < c.size(); ++corner) {
+        const glm::vec3 ab = b[corner] - a[corner];
+        const float t = std::clamp(glm::dot(c[corner] - a[corner], ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.0f, 1.0f);
+        if (glm::distance(c[corner], a[corner] + ab * t) > kRailStrayMetres) return false;
+      }
+    }
+    return true;
+  };
+  // The rail's underside, at knee height, faces the road's edge: never in a camera's view.
+  std::size_t from = 0;
+  while (from + 1 < edge.size()) {
+    std::size_t to = from + 1;
+    while (to + 1 < edge.size() && straight(from, to + 1)) ++to;
+    m.loft(section(edge[from]), section(edge[to]), from == 0, to + 1 == edge.size(), 3);
+    from = to;
   }
 }
 
