@@ -80,7 +80,8 @@ Mesh makeWedge() {
 
 // A drum of `segments` sides with smooth sides and flat ends; a wheel's rim is only its upper
 // end (its drum would lie inside the tyre, and the wheel turns that end outwards).
-Mesh makeCylinder(int segments, bool drum) {
+// Its side (the drum), its +Y end always and its -Y end when asked.
+Mesh makeCylinder(int segments, bool drum, bool lowerEnd) {
   Mesh m;
   m.name = drum ? "Cylinder" : "CylinderEnd";
   const float r = 0.5f, h = 0.5f;
@@ -102,7 +103,7 @@ Mesh makeCylinder(int segments, bool drum) {
   }
   // Each end a fan from its first corner: two triangles fewer than a fan from the middle.
   for (const float y : {h, -h}) {
-    if (y < 0.0f && !drum) break;
+    if (y < 0.0f && !lowerEnd) break;
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int i = 0; i < segments; ++i) {
       const glm::vec3 p = corner(i) + glm::vec3(0, y, 0);
@@ -163,17 +164,18 @@ SharedMesh wedgeMesh() {
   return m;
 }
 SharedMesh cylinderMesh() {
-  static const SharedMesh m = finishMesh(makeCylinder(kRoundSegments, true));
+  static const SharedMesh m = finishMesh(makeCylinder(kRoundSegments, true, true));
   return m;
 }
 SharedMesh tyreMesh(WheelDetail detail) {
-  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true));
-  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, true));
+  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true, true));
+  // A far wheel's inner end faces in under the car, where the chase camera never looks at that size.
+  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, true, false));
   return detail == WheelDetail::Far ? far : near;
 }
 SharedMesh rimMesh(WheelDetail detail) {
-  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false));
-  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, false));
+  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false, false));
+  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, false, false));
   return detail == WheelDetail::Far ? far : near;
 }
 SharedMesh sphereMesh() {

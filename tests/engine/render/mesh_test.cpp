@@ -40,9 +40,10 @@ TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
 TEST(WheelMeshes, FarHasFewerSidesAndTheRimIsOneOutwardDisc) {
   const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far);
   const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far);
-  // A drum of n sides: n side quads and two end fans of n - 2 triangles.
+  // A drum of n sides: n side quads and end fans of n - 2 triangles, two near and the outer one far.
   EXPECT_EQ(tyre->triangleCount(), 12u * 2u + 2u * 10u);
-  EXPECT_EQ(farTyre->triangleCount(), 8u * 2u + 2u * 6u);
+  EXPECT_EQ(farTyre->triangleCount(), 8u * 2u + 6u);
+  for (const Vertex& v : farTyre->vertices) EXPECT_GT(v.normal.y, -0.5f) << "no face looks along -Y";
   EXPECT_EQ(rim->triangleCount(), 10u);
   EXPECT_EQ(farRim->triangleCount(), 6u);
   for (const SharedMesh& disc : {rim, farRim})
