@@ -122,22 +122,15 @@ TrackDressing::TrackDressing(core::World& world, core::GameObject& root)
 TrackDressing::~TrackDressing() = default;
 
 void TrackDressing::kerb(const std::vector<EdgeSample>& edge) {
-  const auto section = [](const EdgeSample& s) {
-    const glm::vec3 base = s.point - s.up * 0.02f;
-    const glm::vec3 in = s.inward * kKerbWidthMetres, top = s.up * (kKerbHeightMetres + 0.02f);
-    return std::vector<glm::vec3>{base, base + in, base + in + top, base + top};
+  // A painted strip a few centimetres proud of the road: from the chase camera a kerb's inner
+  // face is under a pixel tall beyond a few metres, so a block is its top alone.
+  const auto strip = [](const EdgeSample& s) {
+    const glm::vec3 top = s.point + s.up * kKerbHeightMetres;
+    return std::array<glm::vec3, 2>{top, top + s.inward * kKerbWidthMetres};
   };
-  // Blocks touch end to end and lie on the road: only the run's two ends are closed. A block
-  // shows its top and the face towards the road; its underside lies on the road and its outer
-  // face, a few centimetres high, looks away from every camera on the road.
   for (std::size_t i = 0; i + 1 < edge.size(); ++i) {
-    MeshBuilder& m = parts_->meshes[i % 2 ? kKerbWhite : kKerbRed];
-    const std::vector<glm::vec3> a = section(edge[i]), b = section(edge[i + 1]);
-    const glm::vec3 inside = (a[0] + a[2] + b[0] + b[2]) / 4.0f;
-    m.face({a[1], b[1], b[2], a[2]}, inside);
-    m.face({a[2], b[2], b[3], a[3]}, inside);
-    if (i == 0) m.face({a[0], a[1], a[2], a[3]}, inside);
-    if (i + 2 == edge.size()) m.face({b[0], b[1], b[2], b[3]}, inside);
+    const std::array<glm::vec3, 2> a = strip(edge[i]), b = strip(edge[i + 1]);
+    parts_->meshes[i % 2 ? kKerbWhite : kKerbRed].face({a[0], a[1], b[1], b[0]}, a[0] - edge[i].up);
   }
 }
 
