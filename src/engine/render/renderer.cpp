@@ -171,6 +171,17 @@ void setConstantColor(glm::vec4 color) {
   glVertexAttrib4fv(kColorAttrib, glm::value_ptr(color));
 }
 
+// Geometry already in world space drawn with the instanced programs: the model matrix is the
+// identity, as constant attributes.
+void setConstantIdentityModel() {
+  for (GLuint i = 0; i < 4; ++i) {
+    glDisableVertexAttribArray(kModelAttrib + i);
+    glm::vec4 column(0.0f);
+    column[static_cast<int>(i)] = 1.0f;
+    glVertexAttrib4fv(kModelAttrib + i, glm::value_ptr(column));
+  }
+}
+
 void setInstanceModel(GLuint buffer, std::size_t byteOffset) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLuint i = 0; i < 4; ++i) {
@@ -757,10 +768,12 @@ struct Renderer::Impl {
     frameIndices.clear();
     for (const PlainCell* c : seen)
       frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
-    if (!meshShaders.use(kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
+    // The moving objects' program, drawn just before: one change of program fewer in the frame.
+    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
     glBindVertexArray(plainMesh.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices.size() * sizeof(std::uint32_t)),
                  frameIndices.data(), GL_STREAM_DRAW);
+    setConstantIdentityModel();
     setConstantColor(glm::vec4(1.0f));
     const auto count = static_cast<GLsizei>(frameIndices.size());
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
