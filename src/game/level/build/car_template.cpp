@@ -107,7 +107,8 @@ render::SharedMesh cabinMesh(const CabinShape& s) {
                                   {side * s.halfTop, s.top, s.rearTop}};
   };
   MeshBuilder mb;
-  mb.loft(ring(-1), ring(1), true, true);
+  // Its floor stands on the body and its top lies under the roof panel.
+  mb.loft(ring(-1), ring(1), true, true, MeshBuilder::side(0) | MeshBuilder::side(2));
   return mb.mesh("CarCabin");
 }
 
@@ -179,7 +180,9 @@ CarMeshes buildMeshes(const CarLook& k) {
     MeshBuilder mb;
     const float deckY = h / 2 - 0.05f, z = -l / 2 + 0.3f;
     mb.box({0.0f, deckY + 0.3f, z}, {w * 0.92f, 0.05f, 0.38f});
-    for (float side : {-1.0f, 1.0f}) mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f});
+    // Struts between the deck and the wing: their ends are in both.
+    for (float side : {-1.0f, 1.0f})
+      mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f}, glm::mat3(1.0f), MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
     m.spoiler = mb.mesh("CarSpoiler");
   }
   m.tyre = render::tyreMesh();

@@ -20,24 +20,24 @@ void MeshBuilder::face(std::initializer_list<glm::vec3> corners, glm::vec3 insid
 
 void MeshBuilder::box(glm::vec3 centre, glm::vec3 size) { box(centre, size, glm::mat3(1.0f)); }
 
-void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, std::size_t openSide) {
+void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, OpenSides open) {
   const glm::vec3 h = size * 0.5f;
   auto c = [&](float x, float y, float z) { return centre + rotation * glm::vec3(x * h.x, y * h.y, z * h.z); };
   const std::vector<glm::vec3> back{c(-1, -1, -1), c(1, -1, -1), c(1, 1, -1), c(-1, 1, -1)};
   const std::vector<glm::vec3> front{c(-1, -1, 1), c(1, -1, 1), c(1, 1, 1), c(-1, 1, 1)};
-  // The rings' first side runs along y = -1: the floor.
-  loft(back, front, true, true, openSide);
+  // The rings' first side runs along y = -1 (the floor), their third along y = +1 (the top).
+  loft(back, front, true, true, open);
 }
 
 void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,
-                       std::size_t openSide) {
+                       OpenSides open) {
   const std::size_t n = ringA.size();
   if (n < 3 || ringB.size() != n) return;
   glm::vec3 inside(0.0f);
   for (std::size_t i = 0; i < n; ++i) inside += ringA[i] + ringB[i];
   inside /= static_cast<float>(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i == openSide) continue;
+    if (i < 32 && (open & side(i))) continue;
     const std::size_t j = (i + 1) % n;
     face({ringA[i], ringA[j], ringB[j], ringB[i]}, inside);
   }

@@ -18,16 +18,18 @@ class MeshBuilder {
   void face(std::initializer_list<glm::vec3> corners, glm::vec3 inside);
   // An axis-aligned box in the builder's frame.
   void box(glm::vec3 centre, glm::vec3 size);
-  // A box turned by `rotation` about its centre; kNoFloor leaves out its underside (a house on
-  // the ground).
-  void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, std::size_t openSide = kNoSide);
-  static constexpr std::size_t kNoFloor = 0;
+  // Sides left out of a box or a loft, faces that always lie on or under something: bit i is a
+  // loft's side from corner i to the next.
+  using OpenSides = unsigned;
+  static constexpr OpenSides side(std::size_t corner) { return 1u << corner; }
+  // A box's underside and top (a house on the ground, a post under a beam).
+  static constexpr OpenSides kNoFloor = 1u << 0, kNoTop = 1u << 2;
+  // A box turned by `rotation` about its centre.
+  void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, OpenSides open = 0);
   // A solid between two matching convex rings (same corner count), e.g. a slab's cross-sections;
-  // capA and capB close the first and the last ring; the side from corner `openSide` to the next
-  // is left out when given (a face that always lies on something, as a kerb's underside).
+  // capA and capB close the first and the last ring.
   void loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,
-            std::size_t openSide = kNoSide);
-  static constexpr std::size_t kNoSide = static_cast<std::size_t>(-1);
+            OpenSides open = 0);
 
   bool empty() const { return indices_.empty(); }
   const std::vector<glm::vec3>& positions() const { return positions_; }

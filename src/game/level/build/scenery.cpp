@@ -170,7 +170,7 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
   while (from + 1 < edge.size()) {
     std::size_t to = from + 1;
     while (to + 1 < edge.size() && straight(from, to + 1)) ++to;
-    m.loft(section(edge[from]), section(edge[to]), from == 0, to + 1 == edge.size(), 3);
+    m.loft(section(edge[from]), section(edge[to]), from == 0, to + 1 == edge.size(), MeshBuilder::side(3));
     from = to;
   }
 }
@@ -222,7 +222,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       const float yaw = rnd.range(0.0f, glm::half_pi<float>());
       const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
       const Kind wall = pick < 0.94f ? kWallA : (pick < 0.97f ? kWallB : kWallC);
-      parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor);
+      // The walls' top lies under the roof's slab.
+      parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
       parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
     }
   }

@@ -452,7 +452,9 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
     for (int i = 0; i < n; ++i) {
       const float z = -p.size.z / 2 + p.size.z * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
       const glm::vec3 base = p.position + q * glm::vec3(0.0f, -p.size.y, z);
-      mb.box({base.x, (top + groundY) / 2, base.z}, {1.2f, top - groundY, 1.2f});
+      // Its top is under the road, its foot in the ground.
+      mb.box({base.x, (top + groundY) / 2, base.z}, {1.2f, top - groundY, 1.2f}, glm::mat3(1.0f),
+             MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
     }
   }
   if (!mb.empty()) draw(pillars, mb.mesh("Pillars"), cx.palette.lit({0.55f, 0.55f, 0.58f}));
