@@ -2,6 +2,8 @@
 // What a scene puts on its objects to be seen: meshes with materials, the camera, the sun,
 // the scene's sky, ambient light and fog, and blob shadows under cars. Plain components: a
 // headless run builds them like any other and nothing is drawn.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -9,6 +11,12 @@
 #include "engine/render/mesh.h"
 
 namespace velmora::engine::render {
+
+// A simpler shape of a renderer's mesh, drawn instead of it beyond `metres` from the eye.
+struct FarShape {
+  float metres = 0.0f;
+  SharedMesh mesh;
+};
 
 class MeshRenderer : public core::Component {
   VELMORA_COMPONENT(MeshRenderer)
@@ -25,11 +33,19 @@ class MeshRenderer : public core::Component {
   // where the haze has it half gone and it is a few pixels across: 1 for trees and rocks, less
   // for what stands a hand high (kerbs, rails). 0 draws it to the horizon.
   float detailReach = 0.0f;
-  // A simpler shape, drawn instead of `mesh` once it is farther from the eye than farMetres (a
-  // car's wheels down the road, a banked turn across the valley): as round at that size, for a
-  // fraction of the work. A static piece changes shape when the cell it lies in is that far.
-  SharedMesh farMesh;
-  float farMetres = 0.0f;
+  // Simpler shapes, nearest first, each drawn instead of `mesh` once the object is farther from
+  // the eye than its metres (a car's wheels down the road, a banked turn across the valley): as
+  // round at that size, for a fraction of the work. A static piece changes shape at the distance
+  // of its middle; a baked model's parts at the distance of the model.
+  std::vector<FarShape> farShapes;
+  // The shape drawn at this distance from the eye; none for a far shape left empty (a detail
+  // that is under a pixel there).
+  const SharedMesh& shapeAt(float metres) const {
+    const SharedMesh* shape = &mesh;
+    for (const FarShape& f : farShapes)
+      if (metres > f.metres) shape = &f.mesh;
+    return *shape;
+  }
 };
 
 // Marks a model whose parts never move against each other (a car's body with its cabin, trim

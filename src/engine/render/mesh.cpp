@@ -19,6 +19,7 @@ constexpr int kRoundSegments = 24;
 // at any distance the camera takes, for half a plain cylinder's triangles; far wheels take 8.
 constexpr int kWheelSegments = 12;
 constexpr int kFarWheelSegments = 8;
+constexpr int kFarthestWheelSegments = 6;
 constexpr int kSphereRings = 12;
 
 // A flat-shaded corner: where it is and which way its face looks (rounded).
@@ -171,12 +172,14 @@ SharedMesh tyreMesh(WheelDetail detail) {
   static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true, true));
   // A far wheel's inner end faces in under the car, where the chase camera never looks at that size.
   static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, true, false));
-  return detail == WheelDetail::Far ? far : near;
+  static const SharedMesh farthest = finishMesh(makeCylinder(kFarthestWheelSegments, true, false));
+  return detail == WheelDetail::Farthest ? farthest : detail == WheelDetail::Far ? far : near;
 }
 SharedMesh rimMesh(WheelDetail detail) {
   static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false, false));
   static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, false, false));
-  return detail == WheelDetail::Far ? far : near;
+  static const SharedMesh farthest = finishMesh(makeCylinder(kFarthestWheelSegments, false, false));
+  return detail == WheelDetail::Farthest ? farthest : detail == WheelDetail::Far ? far : near;
 }
 SharedMesh sphereMesh() {
   static const SharedMesh m = finishMesh(makeSphere());

@@ -33,8 +33,9 @@ SharedMesh wedgeMesh();
 SharedMesh cylinderMesh();  // upright along Y, radius 0.5, height 1
 // A car's wheel in the cylinder's frame: the tyre a drum of fewer sides, the rim only the disc
 // of its upper end (+Y, turned outwards on the car; its drum would lie inside the tyre).
-// Far: fewer sides and no inner end, for a wheel a few dozen pixels across (MeshRenderer::farMesh).
-enum class WheelDetail { Near, Far };
+// Far and farthest: fewer sides and no inner end, for a wheel a few dozen pixels across and for
+// one a dozen or so (MeshRenderer::farShapes).
+enum class WheelDetail { Near, Far, Farthest };
 SharedMesh tyreMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh rimMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh sphereMesh();    // radius 0.5

@@ -83,7 +83,15 @@ struct GpuBatch {
 struct DynamicItem {
   const MeshRenderer* renderer;
   glm::mat4 model;
-  const SharedMesh* mesh;  // the renderer's mesh, or its far mesh at a distance
+  const SharedMesh* mesh;  // the renderer's mesh, or one of its far shapes at a distance
+};
+
+// A part of a baked model: its renderer, the shape it has at the model's distance, its place in
+// the model.
+struct BakedPart {
+  const MeshRenderer* renderer;
+  const Mesh* shape;
+  glm::mat4 model;
 };
 
 struct BakedItem {
@@ -360,8 +368,9 @@ struct Renderer::Impl {
     pieces.reserve(staticSet.size());
     for (const StaticEntry& e : staticSet) {
       const MeshRenderer* r = e.renderer;
-      pieces.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), r->material, r->detailReach,
-                        liveLooks.contains(r->material.get()), r->farMesh.get(), r->farMetres});
+      StaticPiece& piece = pieces.emplace_back(StaticPiece{r->mesh.get(), r->transform().localToWorldMatrix(), r->material,
+                                                           r->detailReach, liveLooks.contains(r->material.get())});
+      for (const FarShape& f : r->farShapes) piece.farShapes.push_back({f.metres, f.mesh.get()});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
     std::vector<BakedVertex> plainVertices;
@@ -566,7 +575,7 @@ struct Renderer::Impl {
     // are grouped for instancing.
     std::vector<BakedItem> baked;
     std::unordered_set<const MeshRenderer*> inBaked;
-    gatherBaked(baked, inBaked);
+    gatherBaked(baked, inBaked, eye);
     std::vector<StaticEntry> nowStatic;
     std::vector<DynamicItem> opaque, seeThrough;
     for (const MeshRenderer* r : world.findAll<MeshRenderer>()) {
@@ -577,8 +586,9 @@ struct Renderer::Impl {
         continue;
       }
       const glm::mat4 model = r->transform().localToWorldMatrix();
-      const bool far = r->farMesh && glm::distance(glm::vec3(model[3]), eye) > r->farMetres;
-      (r->material->transparent ? seeThrough : opaque).push_back({r, model, far ? &r->farMesh : &r->mesh});
+      const SharedMesh& shape = r->shapeAt(glm::distance(glm::vec3(model[3]), eye));
+      if (!shape) continue;
+      (r->material->transparent ? seeThrough : opaque).push_back({r, model, &shape});
     }
     if (staticDirty || nowStatic != staticSet || staticLooksChanged()) {
       staticSet = std::move(nowStatic);
@@ -668,18 +678,23 @@ struct Renderer::Impl {
            !r.material->mainTexture && r.material->shader != ShaderKind::Sky;
   }
 
-  void gatherBaked(std::vector<BakedItem>& out, std::unordered_set<const MeshRenderer*>& taken) {
+  void gatherBaked(std::vector<BakedItem>& out, std::unordered_set<const MeshRenderer*>& taken, glm::vec3 eye) {
     std::vector<std::uint64_t> key;
-    std::vector<std::pair<const MeshRenderer*, glm::mat4>> parts;
+    std::vector<BakedPart> parts;
     for (const BakedModel* model : world.findAll<BakedModel>()) {
       if (!model->isActiveAndEnabled()) continue;
       const core::GameObject& root = model->gameObject();
       const MeshRenderer* own = root.getComponent<MeshRenderer>();
       const Material* paint = own && own->material ? own->material.get() : nullptr;
+      const float distance = glm::distance(root.transform().position(), eye);
       key.clear();
       parts.clear();
       for (const MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>()) {
         if (!bakeable(*r)) continue;
+        // Taken even when its shape here is none, so it is not drawn on its own either.
+        taken.insert(r);
+        const Mesh* shape = r->shapeAt(distance).get();
+        if (!shape) continue;
         // Local matrices multiplied up to the model, never a world matrix undone: every copy of
         // a model then gives the same numbers to the bit, and so the same key.
         glm::mat4 m(1.0f);
@@ -688,13 +703,12 @@ struct Renderer::Impl {
         const Material& mat = *r->material;
         const bool painted = &mat == paint;
         const glm::vec4 c = painted ? glm::vec4(1.0f) : mat.color();
-        key.push_back(r->mesh->id);
+        key.push_back(shape->id);
         key.push_back((painted ? 1u : 0u) | (mat.shader == ShaderKind::Unlit ? 2u : 0u));
         for (int i = 0; i < 4; ++i) key.push_back(bitsOf(c[i]));
         for (int col = 0; col < 4; ++col)
           for (int row = 0; row < 4; ++row) key.push_back(bitsOf(m[col][row]));
-        parts.emplace_back(r, m);
-        taken.insert(r);
+        parts.push_back({r, shape, m});
       }
       if (parts.empty()) continue;
       auto it = bakedModels.find(key);
@@ -703,19 +717,19 @@ struct Renderer::Impl {
     }
   }
 
-  GpuMesh bake(const std::vector<std::pair<const MeshRenderer*, glm::mat4>>& parts, const Material* paint) {
+  GpuMesh bake(const std::vector<BakedPart>& parts, const Material* paint) {
     std::vector<BakedVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (const auto& [r, m] : parts) {
+    for (const auto& [r, shape, m] : parts) {
       const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
       const Material& mat = *r->material;
       const bool painted = &mat == paint;
       const glm::vec4 tint = painted ? glm::vec4(1.0f) : glm::vec4(glm::vec3(mat.color()), 0.0f);
       const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
       const auto base = static_cast<std::uint32_t>(vertices.size());
-      for (const Vertex& v : r->mesh->vertices)
+      for (const Vertex& v : shape->vertices)
         vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
-      for (std::uint32_t i : r->mesh->indices) indices.push_back(base + i);
+      for (std::uint32_t i : shape->indices) indices.push_back(base + i);
     }
     return uploadBaked(vertices, indices);
   }

@@ -29,9 +29,9 @@ bool Frustum::sees(const Aabb& box) const {
 bool mergeableLook(const Material& m) { return !m.transparent && !m.mainTexture && m.shader != ShaderKind::Sky; }
 
 StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells) {
-  // (see-through, look, large, detail reach, band: metres, far, anchor x, anchor z; cell x, cell z):
-  // opaque before see-through, then a stable order.
-  using Key = std::tuple<bool, std::uint64_t, bool, float, float, bool, float, float, int, int>;
+  // (see-through, look, large, detail reach, band: beyond, within, anchor x, anchor z; cell x,
+  // cell z): opaque before see-through, then a stable order.
+  using Key = std::tuple<bool, std::uint64_t, bool, float, float, float, float, float, int, int>;
   std::map<Key, std::size_t> slots;
   StaticWorld world;
   std::vector<StaticBatch> batches;
@@ -50,17 +50,15 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
     const float cellMetres = merged ? cells.plainMetres : cells.ownMetres;
     const glm::vec4 tint = merged ? glm::vec4(glm::vec3(mat.color()), 0.0f) : glm::vec4(1.0f);
     const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
-    // A piece with two shapes changes over as a whole, when its near shape's middle is that far.
+    // A piece of several shapes changes over as a whole, when its near shape's middle is that far.
     ShapeBand band;
-    if (piece.farMesh && piece.farMetres > 0.0f) {
+    if (!piece.farShapes.empty()) {
       Aabb box;
       for (const Vertex& v : piece.mesh->vertices) box.add(glm::vec3(piece.model * glm::vec4(v.position, 1.0f)));
-      band.metres = piece.farMetres;
       if (!box.empty()) band.anchor = {box.centre().x, box.centre().z};
     }
 
-    const auto addShape = [&](const Mesh& mesh, bool far) {
-      band.far = far;
+    const auto addShape = [&](const Mesh& mesh) {
       const auto& src = mesh.vertices;
       positions.resize(src.size());
       normals.resize(src.size());
@@ -82,8 +80,8 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
         const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
         const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));
         const float reach = large ? 0.0f : piece.detailReach;
-        const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, band.metres, band.far, band.anchor.x,
-                      band.anchor.y, cx, cz};
+        const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, band.beyondMetres, band.withinMetres,
+                      band.anchor.x, band.anchor.y, cx, cz};
         auto [it, added] = slots.try_emplace(key, batches.size());
         if (added) {
           StaticBatch& fresh = batches.emplace_back();
@@ -106,8 +104,13 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
         }
       }
     };
-    addShape(*piece.mesh, false);
-    if (band.metres > 0.0f) addShape(*piece.farMesh, true);
+    // Each shape from where the one before it ends to where the next begins.
+    for (std::size_t s = 0; s <= piece.farShapes.size(); ++s) {
+      const Mesh* shape = s == 0 ? piece.mesh : piece.farShapes[s - 1].mesh;
+      band.beyondMetres = s == 0 ? 0.0f : piece.farShapes[s - 1].metres;
+      band.withinMetres = s < piece.farShapes.size() ? piece.farShapes[s].metres : 0.0f;
+      if (shape) addShape(*shape);
+    }
   }
   // The map's order: opaque first, and batches of one look and kind side by side.
   world.batches.reserve(batches.size());

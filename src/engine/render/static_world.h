@@ -55,22 +55,27 @@ struct StaticPiece {
   SharedMaterial material;
   float detailReach = 0.0f;  // small scenery, drawn only near the eye (MeshRenderer): batches of its own per reach
   bool ownLook = false;  // never merged: its look changes colour while it shows (see BakedLook)
-  // A simpler shape drawn instead of `mesh` beyond farMetres (MeshRenderer::farMesh).
-  const Mesh* farMesh = nullptr;
-  float farMetres = 0.0f;
+  // Simpler shapes drawn instead of `mesh` beyond their distances, nearest first
+  // (MeshRenderer::farShapes).
+  struct Far {
+    float metres;
+    const Mesh* mesh;
+  };
+  std::vector<Far> farShapes{};
 };
 
-// Which of a piece's two shapes a batch holds, and where the change between them is judged: at
-// one point on the ground per piece, so all the piece's batches change together and it is never
-// drawn twice or not at all.
+// The distances from the eye one of a piece's shapes is drawn at, judged at one point on the
+// ground per piece: all the piece's batches change together and it is never drawn twice or not
+// at all.
 struct ShapeBand {
-  float metres = 0.0f;  // 0: the piece has one shape, drawn at every distance
-  bool far = false;
-  glm::vec2 anchor{0.0f};  // (x, z)
+  float beyondMetres = 0.0f;  // drawn farther than this (0: from the eye)
+  float withinMetres = 0.0f;  // and no farther than this (0: to the horizon)
+  glm::vec2 anchor{0.0f};     // (x, z)
   bool operator==(const ShapeBand&) const = default;
   bool shows(glm::vec3 eye) const {
-    if (metres <= 0.0f) return true;
-    return (glm::distance(anchor, glm::vec2(eye.x, eye.z)) > metres) == far;
+    if (beyondMetres <= 0.0f && withinMetres <= 0.0f) return true;
+    const float d = glm::distance(anchor, glm::vec2(eye.x, eye.z));
+    return (beyondMetres <= 0.0f || d > beyondMetres) && (withinMetres <= 0.0f || d <= withinMetres);
   }
 };
 

@@ -38,15 +38,18 @@ TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
 }
 
 TEST(WheelMeshes, FarHasFewerSidesAndTheRimIsOneOutwardDisc) {
-  const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far);
-  const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far);
+  const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far), farthestTyre = tyreMesh(WheelDetail::Farthest);
+  const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far), farthestRim = rimMesh(WheelDetail::Farthest);
   // A drum of n sides: n side quads and end fans of n - 2 triangles, two near and the outer one far.
   EXPECT_EQ(tyre->triangleCount(), 12u * 2u + 2u * 10u);
   EXPECT_EQ(farTyre->triangleCount(), 8u * 2u + 6u);
-  for (const Vertex& v : farTyre->vertices) EXPECT_GT(v.normal.y, -0.5f) << "no face looks along -Y";
+  EXPECT_EQ(farthestTyre->triangleCount(), 6u * 2u + 4u);
+  for (const SharedMesh& t : {farTyre, farthestTyre})
+    for (const Vertex& v : t->vertices) EXPECT_GT(v.normal.y, -0.5f) << "no face looks along -Y";
   EXPECT_EQ(rim->triangleCount(), 10u);
   EXPECT_EQ(farRim->triangleCount(), 6u);
-  for (const SharedMesh& disc : {rim, farRim})
+  EXPECT_EQ(farthestRim->triangleCount(), 4u);
+  for (const SharedMesh& disc : {rim, farRim, farthestRim})
     for (std::size_t t = 0; t < disc->indices.size(); t += 3) {
       const glm::vec3 a = disc->vertices[disc->indices[t]].position, b = disc->vertices[disc->indices[t + 1]].position,
                       c = disc->vertices[disc->indices[t + 2]].position;

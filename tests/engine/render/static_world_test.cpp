@@ -2,6 +2,8 @@
 // with their colours baked in, and the frustum skips what lies out of view.
 #include "engine/render/static_world.h"
 
+#include <set>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -99,39 +101,42 @@ TEST(StaticWorld, DetailSceneryKeepsCellsOfItsOwnPerReach) {
   EXPECT_EQ(w.batches[2].indices.size() / 3, 2 * box->triangleCount());
 }
 
-TEST(StaticWorld, APieceWithAFarShapeChangesOverWholeAtItsMiddle) {
+TEST(StaticWorld, APieceWithFarShapesChangesOverWholeAtItsMiddle) {
   const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
-  const SharedMesh box = boxMesh(), plane = planeMesh();
-  // A long piece across two cells (x 25..175) with a flat far shape, beside a piece of one shape.
+  const SharedMesh box = boxMesh(), wedge = wedgeMesh(), plane = planeMesh();
+  // A long piece across two cells (x 25..175), a wedge beyond 300 m and a flat plane beyond 500 m,
+  // beside a piece of one shape.
   StaticPiece turn{box.get(), at({100, 0, 10}, {150, 1, 1}), plain};
-  turn.farMesh = plane.get();
-  turn.farMetres = 300.0f;
+  turn.farShapes = {{300.0f, wedge.get()}, {500.0f, plane.get()}};
   const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, turn}, kCells);
-  std::size_t nearTriangles = 0, farTriangles = 0;
+  // Which shape a batch holds, by where its distances begin: 0 the near one, 1 and 2 the far ones.
+  const auto shapeOf = [](const StaticBatch& b) { return b.band.beyondMetres == 0.0f ? 0 : b.band.beyondMetres < 400.0f ? 1 : 2; };
+  std::size_t shapeTriangles[3] = {0, 0, 0};
   for (const StaticBatch& b : w.batches) {
-    if (b.band.metres == 0.0f) continue;
+    if (b.band == ShapeBand{}) continue;
     EXPECT_EQ(b.band.anchor, glm::vec2(100, 10));
-    (b.band.far ? farTriangles : nearTriangles) += b.indices.size() / 3;
+    shapeTriangles[shapeOf(b)] += b.indices.size() / 3;
   }
   // Each shape whole, the near one still split by cell so out-of-view halves are skipped.
-  EXPECT_EQ(nearTriangles, box->triangleCount());
-  EXPECT_EQ(farTriangles, plane->triangleCount());
-  EXPECT_EQ(triangles(w), 2 * box->triangleCount() + plane->triangleCount());
-  // Near either cell's own middle and across the change: always one shape, never both or none.
-  for (float x : {-260.0f, -200.0f, -199.9f, -200.1f, 0.0f, 399.9f, 400.0f, 400.1f, 460.0f}) {
+  EXPECT_EQ(shapeTriangles[0], box->triangleCount());
+  EXPECT_EQ(shapeTriangles[1], wedge->triangleCount());
+  EXPECT_EQ(shapeTriangles[2], plane->triangleCount());
+  EXPECT_EQ(triangles(w), 2 * box->triangleCount() + wedge->triangleCount() + plane->triangleCount());
+  // Near either cell's own middle and across both changes: always one shape, never two or none.
+  for (float x : {-260.0f, -200.0f, -199.9f, -200.1f, 0.0f, 399.9f, 400.0f, 400.1f, 460.0f, 600.0f, 600.1f, 900.0f}) {
     const glm::vec3 eye(x, 5, 10);
-    int nearShown = 0, nearHidden = 0, farShown = 0;
+    std::set<int> shown;
+    int nearShown = 0, nearHidden = 0;
     for (const StaticBatch& b : w.batches) {
-      if (b.band.metres == 0.0f) {
+      if (b.band == ShapeBand{}) {
         EXPECT_TRUE(b.band.shows(eye));
-      } else if (b.band.far) {
-        farShown += b.band.shows(eye);
-      } else {
-        (b.band.shows(eye) ? nearShown : nearHidden)++;
+        continue;
       }
+      if (b.band.shows(eye)) shown.insert(shapeOf(b));
+      if (shapeOf(b) == 0) (b.band.shows(eye) ? nearShown : nearHidden)++;
     }
+    EXPECT_EQ(shown.size(), 1u) << x;
     EXPECT_TRUE(nearShown == 0 || nearHidden == 0) << x;
-    EXPECT_NE(nearShown > 0, farShown > 0) << x;
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(CarTemplates, RimsFaceOutwardsOnBothSides) {
     const glm::vec3 facing = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)));
     const glm::vec3 out = glm::normalize(glm::vec3(centre.x - car.transform().position().x, 0, 0));
     EXPECT_GT(glm::dot(facing, out), 0.99f) << "a rim faces into the car";
-    EXPECT_TRUE(r->farMesh);
+    EXPECT_FALSE(r->farShapes.empty());
   }
   EXPECT_EQ(rims, vehicle::kWheelCount);
 }

@@ -37,6 +37,12 @@ constexpr float kCentreOfMassDepthShare = 0.42f;
 // Beyond this the wheels are drawn with fewer sides: a wheel is then under 50 pixels across,
 // which is the pack ahead in a race.
 constexpr float kWheelFarMetres = 15.0f;
+// Beyond this a wheel is under 15 pixels across: six sides read as round, and it turns too fast
+// to see its corners.
+constexpr float kWheelFarthestMetres = 30.0f;
+// Beyond this a car is under 40 pixels across: the sills, the spoiler's struts and the roof
+// panel's edges, a few centimetres, are under a pixel.
+constexpr float kCarDetailFarMetres = 30.0f;
 
 vehicle::DriveWheels driveOf(DriveWheels d) {
   switch (d) {
@@ -50,6 +56,9 @@ vehicle::DriveWheels driveOf(DriveWheels d) {
 // The meshes of one car's look, built once per template and shared by its instances.
 struct CarMeshes {
   render::SharedMesh body, cabin, roof, trim, lights, tail, spoiler, tyre, rim;
+  // Beyond kCarDetailFarMetres: the roof panel's top, the bumpers without the sills, the wing
+  // without its struts.
+  render::SharedMesh farRoof, farTrim, farSpoiler;
 };
 
 // The lower body: a side profile (nose and tail slopes) lofted across the car; the outer rings
@@ -155,10 +164,15 @@ CarMeshes buildMeshes(const CarLook& k) {
     MeshBuilder mb;  // a painted roof panel keeps the glass house from reading as one dark block
     mb.box({0.0f, cab.top + 0.02f, (cab.frontTop + cab.rearTop) / 2}, {2 * cab.halfTop + 0.04f, 0.05f, cab.frontTop - cab.rearTop + 0.04f});
     m.roof = mb.mesh("CarRoof");
+    MeshBuilder far;
+    const float x = cab.halfTop + 0.02f, y = cab.top + 0.045f, z0 = cab.rearTop - 0.02f, z1 = cab.frontTop + 0.02f;
+    far.face({{-x, y, z0}, {x, y, z0}, {x, y, z1}, {-x, y, z1}}, {0.0f, cab.top, (z0 + z1) / 2});
+    m.farRoof = far.mesh("CarRoofFar");
   }
   {
     MeshBuilder mb;  // bumpers and sills, without the floors under the car and the faces inside the body
     for (float end : {-1.0f, 1.0f}) trimBox(mb, {0.0f, -h / 2 + 0.1f, end * (l / 2 + 0.04f)}, {w + 0.04f, 0.16f, 0.14f}, {0, 0, -end});
+    m.farTrim = mb.mesh("CarTrimFar");
     for (float side : {-1.0f, 1.0f})
       trimBox(mb, {side * (w / 2 + 0.02f), -h / 2 + 0.06f, 0.0f}, {0.06f, 0.12f, l * 0.55f}, {-side, 0, 0});
     m.trim = mb.mesh("CarTrim");
@@ -180,6 +194,7 @@ CarMeshes buildMeshes(const CarLook& k) {
     MeshBuilder mb;
     const float deckY = h / 2 - 0.05f, z = -l / 2 + 0.3f;
     mb.box({0.0f, deckY + 0.3f, z}, {w * 0.92f, 0.05f, 0.38f});
+    m.farSpoiler = mb.mesh("CarSpoilerFar");
     // Struts between the deck and the wing: their ends are in both.
     for (float side : {-1.0f, 1.0f})
       mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f}, glm::mat3(1.0f), MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
@@ -263,11 +278,12 @@ core::Template carTemplate(const CarData& car, int carNumber) {
             // The body and its fixed parts are drawn as one mesh, every car of this look at once.
             body.addComponent<render::BakedModel>();
             part(world, "Cabin", body, meshes->cabin, looks->glass);
-            part(world, "Roof", body, meshes->roof, paint);
-            part(world, "Trim", body, meshes->trim, trim);
+            part(world, "Roof", body, meshes->roof, paint).farShapes = {{kCarDetailFarMetres, meshes->farRoof}};
+            part(world, "Trim", body, meshes->trim, trim).farShapes = {{kCarDetailFarMetres, meshes->farTrim}};
             part(world, "Headlights", body, meshes->lights, looks->headlight);
             part(world, "Taillights", body, meshes->tail, looks->taillight);
-            if (meshes->spoiler) part(world, "Spoiler", body, meshes->spoiler, paint);
+            if (meshes->spoiler)
+              part(world, "Spoiler", body, meshes->spoiler, paint).farShapes = {{kCarDetailFarMetres, meshes->farSpoiler}};
 
             vehicle::CarController& controller = vehicle::addCar(root, def);
             const float x[vehicle::kWheelCount] = {-def.halfTrackMetres, def.halfTrackMetres, -def.halfTrackMetres,
@@ -285,13 +301,13 @@ core::Template carTemplate(const CarData& car, int carNumber) {
               core::GameObject& model = world.createObject(std::string("Wheel") + kWheelSuffix[i], &root);
               model.transform().setLocalPosition(mount - glm::vec3(0.0f, def.suspensionRestLengthMetres, 0.0f));
               auto& tyre = part(world, "Tyre", model, meshes->tyre, looks->tyre);
-              tyre.farMesh = render::tyreMesh(render::WheelDetail::Far);
-              tyre.farMetres = kWheelFarMetres;
+              tyre.farShapes = {{kWheelFarMetres, render::tyreMesh(render::WheelDetail::Far)},
+                                {kWheelFarthestMetres, render::tyreMesh(render::WheelDetail::Farthest)}};
               tyre.transform().setLocalRotation(onAxle);
               tyre.transform().setLocalScale({2 * r, look.wheelWidthMetres, 2 * r});
               auto& rim = part(world, "Rim", model, meshes->rim, looks->rim);
-              rim.farMesh = render::rimMesh(render::WheelDetail::Far);
-              rim.farMetres = kWheelFarMetres;
+              rim.farShapes = {{kWheelFarMetres, render::rimMesh(render::WheelDetail::Far)},
+                               {kWheelFarthestMetres, render::rimMesh(render::WheelDetail::Farthest)}};
               rim.transform().setLocalRotation(onAxle);
               rim.transform().setLocalScale({1.2f * r, look.wheelWidthMetres + 0.02f, 1.2f * r});
               controller.setWheelObjects(i, &collider, &model);

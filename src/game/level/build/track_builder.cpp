@@ -54,10 +54,12 @@ constexpr float kBankedSegmentMetres = 1.5f;
 // Its picture is cut three times as coarsely: the 4.5 m chords of a 30 m turn stray under 9 cm
 // from the arc (3 cm in height on the bank), which nobody sees, for a third of the triangles.
 constexpr int kBankedSegmentsPerDrawnSegment = 3;
-// Beyond 100 m it is drawn with 9 m chords: they stray up to a third of a metre on the tightest
-// turn, about a pixel at that distance.
+// Beyond 100 m it is drawn with 9 m chords, beyond 300 m with 13.5 m ones: they stray up to a
+// third of a metre, then three quarters, on the tightest turn, about a pixel at those distances.
 constexpr int kBankedSegmentsPerFarSegment = 6;
 constexpr float kBankedFarMetres = 100.0f;
+constexpr int kBankedSegmentsPerFarthestSegment = 9;
+constexpr float kBankedFarthestMetres = 300.0f;
 // The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
 // meets the flat pieces before and after it edge to edge.
 constexpr float kBankRampShare = 0.25f;
@@ -275,8 +277,9 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     MeshBuilder mesh;
     std::vector<glm::vec3> last;
   };
-  std::array<Picture, 2> pictures{Picture{kBankedSegmentsPerDrawnSegment, {}, prev},
-                                  Picture{kBankedSegmentsPerFarSegment, {}, prev}};
+  std::array<Picture, 3> pictures{Picture{kBankedSegmentsPerDrawnSegment, {}, prev},
+                                  Picture{kBankedSegmentsPerFarSegment, {}, prev},
+                                  Picture{kBankedSegmentsPerFarthestSegment, {}, prev}};
   for (int i = 1; i <= segments; ++i) {
     std::vector<glm::vec3> next = ring(i);
     mb.loft(prev, next, i == 1, i == segments);
@@ -289,8 +292,8 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     prev = std::move(next);
   }
   render::MeshRenderer& shown = draw(o, pictures[0].mesh.mesh(o.name()), cx.palette.lit(p.color));
-  shown.farMesh = pictures[1].mesh.mesh(o.name() + " far");
-  shown.farMetres = kBankedFarMetres;
+  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.mesh(o.name() + " far")},
+                     {kBankedFarthestMetres, pictures[2].mesh.mesh(o.name() + " farthest")}};
   o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
@@ -377,8 +380,7 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
     o.addComponent<NumberCoin>().number = number;
     core::GameObject& look = child(cx.world, "CoinModel", o, {});
     auto& shape = look.addComponent<render::MeshRenderer>(disc, gold);
-    shape.farMesh = farDisc;
-    shape.farMetres = kCoinFarMetres;
+    shape.farShapes = {{kCoinFarMetres, farDisc}};
     look.addComponent<CoinSpin>();
     out.coins.push_back(&o);
   }
