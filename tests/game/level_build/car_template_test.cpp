@@ -82,6 +82,29 @@ TEST_F(CarTemplates, RimsFaceOutwardsOnBothSides) {
   EXPECT_EQ(rims, vehicle::kWheelCount);
 }
 
+// Far off, a car is drawn with fewer triangles: its details under a pixel there are left out, and
+// its wheels take fewer sides, nearest shape first.
+TEST_F(CarTemplates, FarCarsAreDrawnWithFewerTriangles) {
+  core::GameObject& car = world.instantiate(carTemplate(carData(7), 7), {0, 0.8f, 0});
+  int simplified = 0;
+  for (const auto* r : car.getComponentsInChildren<engine::render::MeshRenderer>()) {
+    float before = 0.0f;
+    std::size_t triangles = r->mesh->triangleCount();
+    for (const engine::render::FarShape& f : r->farShapes) {
+      EXPECT_GT(f.metres, before) << r->gameObject().name() << ": nearest first";
+      ASSERT_TRUE(f.mesh);
+      EXPECT_LT(f.mesh->triangleCount(), triangles) << r->gameObject().name();
+      EXPECT_EQ(r->shapeAt(f.metres + 0.1f), f.mesh);
+      before = f.metres;
+      triangles = f.mesh->triangleCount();
+    }
+    EXPECT_EQ(r->shapeAt(0.0f), r->mesh);
+    simplified += r->farShapes.empty() ? 0 : 1;
+  }
+  // Four tyres and rims, the roof panel and the trim at least.
+  EXPECT_GE(simplified, 10);
+}
+
 TEST_F(CarTemplates, ABadCarFileIsReplacedByCarZero) {
   const auto dir = std::filesystem::temp_directory_path() / ("velmora_bad_car_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "cars");
