@@ -48,11 +48,12 @@ struct KindLook {
   const char* name;
   glm::vec3 colour;
   // Share of the quality level's detail distance it is drawn within, by its size on screen: a
-  // kerb a hand high is under a pixel at a third of the distance a tree still reads at.
+  // kerb, a strip a hand wide flat on the road, is under a pixel at a quarter of the distance a
+  // tree still reads at.
   float detailReach;
 };
-constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}, 0.35f},
-                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}, 0.35f},
+constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 0.12f}, 0.25f},
+                                                   {"Kerbs white", {0.93f, 0.93f, 0.9f}, 0.25f},
                                                    {"Guard rails", {0.72f, 0.74f, 0.78f}, 0.5f},
                                                    {"Tree trunks", {0.40f, 0.27f, 0.15f}, 0.6f},
                                                    {"Tree crowns", {0.20f, 0.45f, 0.18f}, 1.0f},

@@ -75,7 +75,7 @@ constexpr float kMarkingWidthMetres = 0.15f;
 constexpr float kMarkingLiftMetres = 0.01f;
 constexpr float kDashMetres = 3.0f;
 constexpr float kDashGapMetres = 3.0f;
-constexpr float kMarkingReach = 0.5f;  // share of the detail distance (MeshRenderer::detailReach)
+constexpr float kMarkingReach = 0.35f;  // share of the detail distance (MeshRenderer::detailReach)
 
 // The autopilot's line through a banked turn: a point this often, for a turn whose entry lies
 // this close to a checkpoint.
@@ -149,7 +149,8 @@ void markings(Context& cx, core::GameObject& o, float width, float z0, float z1,
     for (float z = z0 + kDashGapMetres / 2; z + kDashMetres <= z1; z += kDashMetres + kDashGapMetres)
       stripe(0.0f, z, z + kDashMetres);
   core::GameObject& m = child(cx.world, o.name() + " Markings", o, {});
-  // Lines a hand wide are under a pixel well before the trees are: drawn as near as the rails.
+  // Lines a hand wide flat on the road are under a pixel well before the trees are: drawn as near
+  // as the kerbs.
   draw(m, mb.mesh(m.name()), cx.palette.unlit({0.92f, 0.92f, 0.88f})).detailReach = kMarkingReach;
 }
 
