@@ -1,9 +1,9 @@
 #include "engine/render/mesh.h"
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <tuple>
-
-#include <atomic>
 
 #include <glm/gtc/constants.hpp>
 
@@ -16,10 +16,9 @@ std::atomic<std::uint64_t> nextMeshId{1};
 // Curved primitives: 24 sides keeps a large drum (a turntable, a pole) round close up.
 constexpr int kRoundSegments = 24;
 // Wheels are the most repeated round thing on screen (four on every car): 12 sides read as round
-// at any distance the camera takes, for half a plain cylinder's triangles; far wheels take 8.
-constexpr int kWheelSegments = 12;
-constexpr int kFarWheelSegments = 8;
-constexpr int kFarthestWheelSegments = 6;
+// at any distance the camera takes, for half a plain cylinder's triangles; far and farthest
+// wheels take 8 and 6 (WheelDetail's order).
+constexpr std::array<int, 3> kWheelSegments{12, 8, 6};
 constexpr int kSphereRings = 12;
 
 // A flat-shaded corner: where it is and which way its face looks (rounded).
@@ -79,9 +78,9 @@ Mesh makeWedge() {
   return m;
 }
 
-// A drum of `segments` sides with smooth sides and flat ends; a wheel's rim is only its upper
-// end (its drum would lie inside the tyre, and the wheel turns that end outwards).
-// Its side (the drum), its +Y end always and its -Y end when asked.
+// A cylinder of `segments` sides: its smooth side (the drum) when asked, its flat +Y end always,
+// its -Y end when asked. A wheel's rim is only its upper end (its drum would lie inside the tyre,
+// and the wheel turns that end outwards).
 Mesh makeCylinder(int segments, bool drum, bool lowerEnd) {
   Mesh m;
   m.name = drum ? "Cylinder" : "CylinderEnd";
@@ -169,17 +168,17 @@ SharedMesh cylinderMesh() {
   return m;
 }
 SharedMesh tyreMesh(WheelDetail detail) {
-  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, true, true));
   // A far wheel's inner end faces in under the car, where the chase camera never looks at that size.
-  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, true, false));
-  static const SharedMesh farthest = finishMesh(makeCylinder(kFarthestWheelSegments, true, false));
-  return detail == WheelDetail::Farthest ? farthest : detail == WheelDetail::Far ? far : near;
+  static const std::array<SharedMesh, 3> shapes{finishMesh(makeCylinder(kWheelSegments[0], true, true)),
+                                                finishMesh(makeCylinder(kWheelSegments[1], true, false)),
+                                                finishMesh(makeCylinder(kWheelSegments[2], true, false))};
+  return shapes[static_cast<std::size_t>(detail)];
 }
 SharedMesh rimMesh(WheelDetail detail) {
-  static const SharedMesh near = finishMesh(makeCylinder(kWheelSegments, false, false));
-  static const SharedMesh far = finishMesh(makeCylinder(kFarWheelSegments, false, false));
-  static const SharedMesh farthest = finishMesh(makeCylinder(kFarthestWheelSegments, false, false));
-  return detail == WheelDetail::Farthest ? farthest : detail == WheelDetail::Far ? far : near;
+  static const std::array<SharedMesh, 3> shapes{finishMesh(makeCylinder(kWheelSegments[0], false, false)),
+                                                finishMesh(makeCylinder(kWheelSegments[1], false, false)),
+                                                finishMesh(makeCylinder(kWheelSegments[2], false, false))};
+  return shapes[static_cast<std::size_t>(detail)];
 }
 SharedMesh sphereMesh() {
   static const SharedMesh m = finishMesh(makeSphere());

@@ -410,13 +410,16 @@ struct Renderer::Impl {
     return changed;
   }
 
-  // The program for a material's look, in use, with the material's texture bound. Triangles far
-  // smaller than the haze's ramp (a cell's, a moving object's) are hazed per vertex.
+  // This frame's haze: triangles far smaller than the haze's ramp (a cell's, a moving object's)
+  // are hazed per vertex, large ones per pixel.
+  unsigned haze(bool smallTriangles) const { return !fogOn ? 0u : smallTriangles ? kMeshVertexFog : kMeshFog; }
+
+  // The program for a material's look, in use, with the material's texture bound.
   const GlProgram* useMaterial(const Material& m, unsigned variant, bool smallTriangles) {
     const GLuint tex = gpuTexture(m.mainTexture);
     if (m.shader != ShaderKind::Unlit) variant |= kMeshLit;
     if (tex != whiteTexture) variant |= kMeshTextured;
-    if (fogOn) variant |= smallTriangles ? kMeshVertexFog : kMeshFog;
+    variant |= haze(smallTriangles);
     const GlProgram* p = meshShaders.use(variant);
     if (!p) return nullptr;
     if (variant & kMeshTextured) {
@@ -745,7 +748,7 @@ struct Renderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
     // A car's triangles are a few metres at most: hazed per vertex, as other moving objects are.
-    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
+    if (!meshShaders.use(kMeshInstanced | kMeshLit | haze(true))) return;
     for (std::size_t i = 0; i < items.size();) {
       std::size_t j = i + 1;
       while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
@@ -783,7 +786,7 @@ struct Renderer::Impl {
     for (const PlainCell* c : seen)
       frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
     // The moving objects' program, drawn just before: one change of program fewer in the frame.
-    if (!meshShaders.use(kMeshInstanced | kMeshLit | (fogOn ? kMeshVertexFog : 0u))) return;
+    if (!meshShaders.use(kMeshInstanced | kMeshLit | haze(true))) return;
     glBindVertexArray(plainMesh.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices.size() * sizeof(std::uint32_t)),
                  frameIndices.data(), GL_STREAM_DRAW);
@@ -800,8 +803,7 @@ struct Renderer::Impl {
     // Merged cells are lit per vertex (their unlit parts say so) and carry their colours. See-through
     // looks are not split into cells: their triangles may be as wide as a lake.
     const bool small = !b.large && !b.seeThrough;
-    const unsigned fog = !fogOn ? 0u : small ? kMeshVertexFog : kMeshFog;
-    const GlProgram* p = b.merged ? meshShaders.use(kMeshLit | fog) : useMaterial(*b.look, 0, small);
+    const GlProgram* p = b.merged ? meshShaders.use(kMeshLit | haze(small)) : useMaterial(*b.look, 0, small);
     if (!p) return;
     glBindVertexArray(b.mesh.vao);
     setConstantColor(b.merged ? glm::vec4(1.0f) : b.look->color());

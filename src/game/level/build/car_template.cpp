@@ -121,31 +121,6 @@ render::SharedMesh cabinMesh(const CabinShape& s) {
   return mb.mesh("CarCabin");
 }
 
-// A box stuck to the body: no floor (under the car) and no face towards `inwards`, which lies
-// inside the body.
-void trimBox(MeshBuilder& mb, glm::vec3 centre, glm::vec3 size, glm::vec3 inwards) {
-  const glm::vec3 h = size * 0.5f;
-  const auto c = [&](float x, float y, float z) { return centre + glm::vec3(x * h.x, y * h.y, z * h.z); };
-  for (int axis = 0; axis < 3; ++axis)
-    for (float s : {-1.0f, 1.0f}) {
-      glm::vec3 n(0.0f);
-      n[axis] = s;
-      if (n == glm::vec3(0, -1, 0) || n == inwards) continue;
-      // The face's four corners: the other two axes around it.
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      glm::vec3 q[4];
-      const float du[4] = {-1, 1, 1, -1}, dv[4] = {-1, -1, 1, 1};
-      for (int i = 0; i < 4; ++i) {
-        glm::vec3 p(0.0f);
-        p[axis] = s;
-        p[u] = du[i];
-        p[v] = dv[i];
-        q[i] = c(p.x, p.y, p.z);
-      }
-      mb.face({q[0], q[1], q[2], q[3]}, centre);
-    }
-}
-
 // A lamp panel of `size` (across, up) at `centre`, facing along z by `facing` (+1 the nose).
 void lamp(MeshBuilder& mb, glm::vec3 centre, glm::vec2 size, float facing) {
   const float x = size.x / 2, y = size.y / 2;
@@ -171,10 +146,14 @@ CarMeshes buildMeshes(const CarLook& k) {
   }
   {
     MeshBuilder mb;  // bumpers and sills, without the floors under the car and the faces inside the body
-    for (float end : {-1.0f, 1.0f}) trimBox(mb, {0.0f, -h / 2 + 0.1f, end * (l / 2 + 0.04f)}, {w + 0.04f, 0.16f, 0.14f}, {0, 0, -end});
+    const glm::mat3 straight(1.0f);
+    for (float end : {-1.0f, 1.0f})
+      mb.box({0.0f, -h / 2 + 0.1f, end * (l / 2 + 0.04f)}, {w + 0.04f, 0.16f, 0.14f}, straight,
+             MeshBuilder::kNoFloor | (end > 0.0f ? MeshBuilder::kNoBack : MeshBuilder::kNoFront));
     m.farTrim = mb.mesh("CarTrimFar");
     for (float side : {-1.0f, 1.0f})
-      trimBox(mb, {side * (w / 2 + 0.02f), -h / 2 + 0.06f, 0.0f}, {0.06f, 0.12f, l * 0.55f}, {-side, 0, 0});
+      mb.box({side * (w / 2 + 0.02f), -h / 2 + 0.06f, 0.0f}, {0.06f, 0.12f, l * 0.55f}, straight,
+             MeshBuilder::kNoFloor | (side > 0.0f ? MeshBuilder::kNoLeft : MeshBuilder::kNoRight));
     m.trim = mb.mesh("CarTrim");
   }
   const float noseTop = -h / 2 + h * (1.0f - 0.6f * k.noseSlope);

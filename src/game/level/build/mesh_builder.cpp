@@ -25,8 +25,9 @@ void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotatio
   auto c = [&](float x, float y, float z) { return centre + rotation * glm::vec3(x * h.x, y * h.y, z * h.z); };
   const std::vector<glm::vec3> back{c(-1, -1, -1), c(1, -1, -1), c(1, 1, -1), c(-1, 1, -1)};
   const std::vector<glm::vec3> front{c(-1, -1, 1), c(1, -1, 1), c(1, 1, 1), c(-1, 1, 1)};
-  // The rings' first side runs along y = -1 (the floor), their third along y = +1 (the top).
-  loft(back, front, true, true, open);
+  // The rings' sides run along y = -1 (the floor), x = +1, y = +1 (the top) and x = -1; the
+  // rings themselves are the ends.
+  loft(back, front, (open & kNoBack) == 0, (open & kNoFront) == 0, open & ~(kNoBack | kNoFront));
 }
 
 void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, bool capA, bool capB,

@@ -22,8 +22,10 @@ class MeshBuilder {
   // loft's side from corner i to the next.
   using OpenSides = unsigned;
   static constexpr OpenSides side(std::size_t corner) { return 1u << corner; }
-  // A box's underside and top (a house on the ground, a post under a beam).
-  static constexpr OpenSides kNoFloor = 1u << 0, kNoTop = 1u << 2;
+  // A box's faces, by where they look in its own frame: its underside and top (a house on the
+  // ground, a post under a beam), its sides along x and its ends along z (trim stuck to a body).
+  static constexpr OpenSides kNoFloor = 1u << 0, kNoRight = 1u << 1, kNoTop = 1u << 2, kNoLeft = 1u << 3;
+  static constexpr OpenSides kNoBack = 1u << 30, kNoFront = 1u << 31;
   // A box turned by `rotation` about its centre.
   void box(glm::vec3 centre, glm::vec3 size, const glm::mat3& rotation, OpenSides open = 0);
   // A solid between two matching convex rings (same corner count), e.g. a slab's cross-sections;

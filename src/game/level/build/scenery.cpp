@@ -198,16 +198,15 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // A tree: a trunk and a cone of leaves, a little different every time.
       const float h = 5.0f + 4.0f * a;
       // A trunk's four sides only: its foot is in the ground and its top inside the crown.
-      const std::array<float, 8> square{1, 1, 1, 1, 1, 1, 1, 1};
+      const std::array<float, 8> even{1, 1, 1, 1, 1, 1, 1, 1};
       const float corner = glm::quarter_pi<float>();
-      parts_->meshes[kTrunk].loft(ring(at, 0.32f, 4, corner, square),
-                                  ring(at + glm::vec3(0, h * 0.4f, 0), 0.32f, 4, corner, square), false, false);
-      const std::array<float, 8> round{1, 1, 1, 1, 1, 1, 1, 1};
-      const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, kCrownSides, c * 3.0f, round);
+      parts_->meshes[kTrunk].loft(ring(at, 0.32f, 4, corner, even),
+                                  ring(at + glm::vec3(0, h * 0.4f, 0), 0.32f, 4, corner, even), false, false);
+      const auto base = ring(at + glm::vec3(0, h * 0.3f, 0), 1.6f + 1.2f * b, kCrownSides, c * 3.0f, even);
       // A cone to a point, one triangle a side (the sides' second triangles fold away to nothing);
       // no cap: the crown's underside, a man's height or more above the ground, faces away from
       // every camera.
-      const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, round);
+      const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, even);
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
