@@ -190,12 +190,13 @@ void DerbyModeOnlineManager::RemoveCar(core::GameObject* car, int idCar, const s
   showMessage(name + " Destroyed");
   if (AICar.empty()) LevelFinished();
   UpdateProfileCar(idCar);
-  ChangeRankPlayer();
+  // A wrecked player's row and rank stay where the wreck put them.
+  if (!defeated_) ChangeRankPlayer();
 }
 
 void DerbyModeOnlineManager::MissionFail() {
-  // The wreck may still fall out of the arena: one defeat a match.
-  if (defeated_) return;
+  // The wreck may still fall out of the arena, and a won match stays won: one outcome a match.
+  if (!decideOutcome(level::RunOutcome::Lost)) return;
   defeated_ = true;
   if (!listCheckCarDestroy.empty()) listCheckCarDestroy[0] = true;
   rankPlayer = maxAICar - countCarDestroy + 1;

@@ -266,11 +266,7 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
   m.timeFinishedPanel = &countdownOffer(world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN",
                                                           "+60 SECONDS"},
                                        [&m] { m.ExtraTimeBTN(); },
-                                       [&m] {
-                                         m.LevelFail();
-                                         core::setActive(m.timeFinishedPanel, false);
-                                         core::setActive(m.MissionFailPanel, true);
-                                       });
+                                       [&m] { m.GiveUpOnTimeOut(); });
 }
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.

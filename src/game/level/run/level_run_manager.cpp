@@ -309,6 +309,7 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // would start the clock under it.
   if (!isPausable()) return;
   paused_ = true;
+  controlsShownAtPause_ = controlsShown_;
   showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
@@ -323,7 +324,9 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
-  ShowObjects();
+  // A pause before the driving controls first showed (the race's lights) gives the car no more
+  // than it had: it stays held on the grid until the start shows the controls.
+  if (controlsShownAtPause_) ShowObjects();
   hideRect = true;
 }
 
@@ -361,6 +364,14 @@ void LevelRunManager::SkipBtn() {
   useTimer = true;
 }
 
+void LevelRunManager::GiveUpOnTimeOut() {
+  setActive(timeFinishedPanel, false);
+  if (!decideOutcome(RunOutcome::Lost)) return;
+  GameFinished = true;
+  LevelFail();
+  setActive(MissionFailPanel, true);
+}
+
 void LevelRunManager::LevelFail() {
   world().setTimeScale(1.0f);
   if (!Trial) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
@@ -382,7 +393,14 @@ void LevelRunManager::camAngleChange() {
 
 // ------------------------------------------------------------------ finishing
 
+bool LevelRunManager::decideOutcome(RunOutcome decided) {
+  if (outcome_ != RunOutcome::Undecided || decided == RunOutcome::Undecided) return false;
+  outcome_ = decided;
+  return true;
+}
+
 void LevelRunManager::LevelFinished() {
+  if (!decideOutcome(RunOutcome::Won)) return;
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
@@ -392,6 +410,11 @@ void LevelRunManager::LevelFinished() {
 // The order of the modes that have a trial scene; in a stunt run (never a trial) the marker and
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
+  // A direct call (the race's first arrival) decides the win here. A won run shows its panel
+  // once; a lost one never does.
+  decideOutcome(RunOutcome::Won);
+  if (completeShown_ || outcome_ != RunOutcome::Won) return;
+  completeShown_ = true;
   GameFinished = true;
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);

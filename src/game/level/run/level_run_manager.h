@@ -28,6 +28,10 @@ namespace velmora::game::level {
 
 namespace core = engine::core;
 
+// How a run ends. The first decided outcome stands: after a win nothing fails the run, and after
+// a defeat nothing wins it (a last opponent wrecked after the player's car, a second arrival).
+enum class RunOutcome { Undecided, Won, Lost };
+
 struct SpawnPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -131,6 +135,11 @@ class LevelRunManager : public core::Component {
     return dynamic_cast<Record*>(LevlesScript[static_cast<std::size_t>(number)].get());
   }
   int levelEntryCount() const { return static_cast<int>(LevlesScript.size()); }
+  // Decides the run's outcome; true only for the first decision, which then stands.
+  bool decideOutcome(RunOutcome decided);
+  RunOutcome outcome() const { return outcome_; }
+  // The time-out panel's give-up: the level fails there (a decided run stays as it is).
+  virtual void GiveUpOnTimeOut();
   // True while the run is on: the driving controls are shown, the level is not won, time runs.
   bool isRunning() const;
   // True while the pause button works: the run is on (or, where the mode allows it, still before
@@ -169,7 +178,10 @@ class LevelRunManager : public core::Component {
 
  private:
   int playedCar_ = 0;
+  RunOutcome outcome_ = RunOutcome::Undecided;
+  bool completeShown_ = false;
   bool controlsShown_ = false;
+  bool controlsShownAtPause_ = false;
   bool controlsEverShown_ = false;
   bool paused_ = false;
   void setPlayerCarDriven(bool driven);
