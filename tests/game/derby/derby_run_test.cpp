@@ -81,6 +81,34 @@ TEST_F(DerbyRunTest, TwoChancesThenTheThirdFallFails) {
   EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB", 0), 1);
 }
 
+// One outcome a run: a win then the last fall, or a wreck then the last opponent gone, opens
+// exactly the first outcome's panel; the car that falls with no chance left stops where it fell.
+TEST_F(DerbyRunTest, TheFirstOutcomeStandsAndTheLastFallStopsTheCar) {
+  for (const bool winFirst : {true, false}) {
+    SCOPED_TRACE(winFirst ? "the last fall after the win" : "the last opponent after the wreck");
+    DerbyModeIGM& m = startDerby(1);
+    frames(2);
+    m.startRace();
+    m.TotalChancesleft = 0;
+    if (winFirst) m.RemoveCar(m.AICar[0].get());
+    m.Player->transform().setPosition({30, -5, 30});
+    m.playerHit();
+    if (!winFirst) {
+      run(1.0f);
+      m.RemoveCar(m.AICar[0].get());
+    }
+    auto* body = m.Player->getComponent<engine::physics::RigidBody>();
+    run(4.0f);
+    EXPECT_EQ(m.outcome(), winFirst ? level::RunOutcome::Won : level::RunOutcome::Lost);
+    EXPECT_EQ(m.MissionCompletePanel->activeSelf(), winFirst);
+    EXPECT_EQ(m.MissionFailPanel->activeSelf(), !winFirst);
+    EXPECT_NEAR(m.Player->transform().position().y, -5.0f, 0.01f) << "the car stops where it fell";
+    EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-3f);
+    EXPECT_FALSE(m.chaseCamera->enabled()) << "the view holds on the arena";
+    if (winFirst) EXPECT_NE(m.StartRaceText->text, "Vehicle Destroyed");
+  }
+}
+
 TEST_F(DerbyRunTest, RocketGoesToTheLowestHealthEarliestOnTies) {
   DerbyModeIGM& m = startDerby(3);
   frames(2);
