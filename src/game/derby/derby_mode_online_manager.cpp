@@ -65,6 +65,9 @@ void DerbyModeOnlineManager::setEnviornment() {
   // The saved level is read and ignored: the online match is always played in arena 5.
   (void)Prefs::GetInt(keys::CURRENT_LEVEL, 1);
   activateLevel(kOnlineLevel);
+  // The match keeps its own clock whatever limit the derby gives the arena, so the arena starts
+  // closing 10 s into the fight.
+  timer = kMatchSeconds;
   dressArena();
 }
 

@@ -42,6 +42,7 @@ class DerbyModeOnlineManager : public DerbyModeIGM, public OnlineDerbyRun {
                  rankPlayer, theMatchIsOver, listCurrentName, startGame, MissionCompletePanel, MissionFailPanel)
 
   static constexpr int kOnlineLevel = 5;
+  static constexpr float kMatchSeconds = 180.0f;  // on the clock: closing from TimeWarning (170 s) left
   static constexpr int kOnlineSky = 2;
   static constexpr float kFirstJoinSeconds = 1.0f;
   static constexpr float kJoinSeconds = 1.5f;
