@@ -161,7 +161,7 @@ void DerbyAutopilot::fixedUpdate() {
   // Twice a second is as often as the autopilot retargets anyway, and at once after a retreat.
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
-    const bool low = self && self->Health <= kLowHealth;
+    const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
     core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
     const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
     if (low && lifeFound) pursue("life", nullptr);

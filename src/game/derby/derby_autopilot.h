@@ -22,7 +22,7 @@ class DerbyAutopilot : public engine::core::Component {
  public:
   engine::core::InterfaceRef<DerbyRun> run;  // handed over by the run that spawns the car
 
-  static constexpr int kLowHealth = 60;          // at or below it the car goes for health
+  static constexpr int kLowHealthPercent = 60;   // at or below it (of full health) the car goes for health
   static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
   static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
   static constexpr float kRetreatKmh = 15.0f;       // and at most this fast
