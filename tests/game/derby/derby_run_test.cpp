@@ -2,6 +2,8 @@
 // target and popup, the win with its reward, the trial.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "derby/derby_fixture.h"
 #include "engine/physics/layers.h"
 #include "game/derby/rocket.h"
@@ -174,6 +176,26 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", 0), trial ? 0 : 1);
     EXPECT_EQ(Prefs::GetInt("UnlockedDerbyLevels", 0), 0) << "level 1 is the last of this one-level scene";
   }
+}
+
+// Coins picked up in the run, the reward and its tripled form all stop at the top of the range,
+// and so does the saved total they are paid into.
+TEST_F(DerbyRunTest, PickedUpCoinsAndTheRewardSaturate) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  DerbyModeIGM& m = startDerby(1);
+  frames(2);
+  auto& hud = *level::UIGamePlay::instance;
+  hud.pointsGamePlay = kTop - 1;
+  hud.EarnCoinGameplay();
+  hud.EarnCoinGameplay();
+  EXPECT_EQ(hud.pointsGamePlay, kTop);
+  m.RemoveCar(m.AICar[0].get());
+  run(3.1f);
+  ASSERT_TRUE(m.MissionCompletePanel->activeSelf());
+  EXPECT_EQ(m.points, kTop);
+  Prefs::SetInt("TotalPoints", kTop - 10);
+  m.WatchAdsX2RewardSuccess();
+  EXPECT_EQ(Prefs::GetInt("TotalPoints"), kTop);
 }
 
 TEST_F(DerbyRunTest, HealthPickUpsComeOneAtATime) {

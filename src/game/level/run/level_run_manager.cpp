@@ -439,14 +439,16 @@ int LevelRunManager::hudCoins() const {
 
 void LevelRunManager::CalculatePoints() {
   const int base = currentLevel < 4 ? rules.rewardFirstLevels : rules.rewardLaterLevels;
-  points = base + points + hudCoins();
+  points = state::saturatingAdd(state::saturatingAdd(base, points), hudCoins());
   showRewardTexts();
 }
+
+int LevelRunManager::tripledPoints() const { return state::saturatingAdd(state::saturatingAdd(points, points), points); }
 
 void LevelRunManager::showRewardTexts() {
   if (auto* t = TotalPoints.get()) t->text = std::to_string(Prefs::GetInt(keys::TOTAL_POINTS, 0));
   showAmount(currentPoints, points, rules.countUpRewardTexts);
-  showAmount(txtPointsX3, 3 * points, rules.countUpRewardTexts);
+  showAmount(txtPointsX3, tripledPoints(), rules.countUpRewardTexts);
 }
 
 void LevelRunManager::UnlockNextLevel() {
@@ -467,8 +469,8 @@ void LevelRunManager::WatchAdsX2Reward() {
 }
 
 void LevelRunManager::WatchAdsX2RewardSuccess() {
-  Prefs::AddInt(keys::TOTAL_POINTS, 3 * points);
-  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
+  Prefs::AddInt(keys::TOTAL_POINTS, tripledPoints());
+  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, tripledPoints());
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
   if (auto* panel = MissionCompletePanel.get()) {

@@ -173,6 +173,7 @@ class LevelRunManager : public core::Component {
   void freezePlayerCar(bool frozen);
   void showInterstitial();
   int hudCoins() const;          // coins of this run, from the HUD
+  int tripledPoints() const;     // the video's three times `points`, saturating like every coin sum
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
 
