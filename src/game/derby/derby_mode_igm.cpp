@@ -49,6 +49,7 @@ DerbyModeIGM::DerbyModeIGM() {
   rules.tightQualityLevel = 2;
   rules.setsFarClip = false;
   rules.countUpRewardTexts = true;
+  rules.trialUnlocksModeLocks = 1;
 }
 
 void DerbyModeIGM::awake() {

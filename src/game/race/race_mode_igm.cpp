@@ -45,6 +45,7 @@ RaceModeIGM::RaceModeIGM() {
   rules.setsFarClip = false;
   rules.countUpRewardTexts = true;
   rules.pausesBeforeControls = true;  // pausing during the lights holds the grid
+  rules.trialUnlocksModeLocks = 2;    // racing opens with the derby
 }
 
 void RaceModeIGM::awake() {

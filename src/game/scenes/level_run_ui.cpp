@@ -227,6 +227,10 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.buttonBot2 = &rowAfter;
   m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}}, "NextLevel",
                       [&m] { m.NextLevel(); }).gameObject();
+  m.unlockModeButton = &button(world, "WatchAdsUnlockMode", rowAfter, "UNLOCK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
+                               "WatchAdsUnlockMode", [&m] { m.WatchAdsUnlockMode(); }, kVideoButtonColour)
+                            .gameObject();
+  m.unlockModeButton->setActive(false);
   button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}},
          "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",

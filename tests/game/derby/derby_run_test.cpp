@@ -159,6 +159,8 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     Prefs::SetInt("UnlockedDerbyLevels", 0);
     Prefs::SetInt("LvlCompleteAdCallDB", 0);
     DerbyModeIGM& m = startDerby(2, trial);
+    m.unlockModeButton = &widget("WatchAdsUnlockMode");
+    m.unlockModeButton->setActive(false);
     frames(2);
     level::UIGamePlay::instance->pointsGamePlay = 100;
     m.points = 999;  // a previous value does not count
@@ -175,6 +177,12 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     EXPECT_EQ(m.points, 600);
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", 0), trial ? 0 : 1);
     EXPECT_EQ(Prefs::GetInt("UnlockedDerbyLevels", 0), 0) << "level 1 is the last of this one-level scene";
+    if (trial) {
+      EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run";
+      EXPECT_TRUE(m.unlockModeButton->activeSelf());
+      m.WatchAdsUnlockModeSuccess();
+      EXPECT_EQ(Prefs::GetInt("modelocks", 0), 1);
+    }
   }
 }
 

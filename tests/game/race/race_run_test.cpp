@@ -199,7 +199,7 @@ TEST_F(RaceRunTest, TheTrialWritesNoMarkersAndUnlocksNothing) {
     if (!won) m.CheckPosition(0, 1, &opponent(0));
     m.CheckPosition(won ? 0 : 1, 0, &player());
     EXPECT_EQ(m.MissionCompletePanel->activeSelf(), won);
-    EXPECT_TRUE(m.NextBTN->activeSelf()) << "on the last level the trial leaves Next as the scene set it";
+    if (won) EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run: no Next";
     EXPECT_EQ(Prefs::GetInt("UnlockedRaceLevels"), 0);
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", -1), -1);
     EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB", -1), -1);

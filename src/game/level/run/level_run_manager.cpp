@@ -427,6 +427,10 @@ void LevelRunManager::ShowLevelComplete() {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
     if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
     UnlockNextLevel();
+  } else {
+    // A trial is one run of a locked mode: no next level, but the mode's unlock in its place.
+    setActive(NextBTN, false);
+    setActive(unlockModeButton, rules.trialUnlocksModeLocks > 0);
   }
   hideRect = false;
   showInterstitial();
@@ -476,6 +480,16 @@ void LevelRunManager::WatchAdsX2RewardSuccess() {
   if (auto* panel = MissionCompletePanel.get()) {
     if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
   }
+}
+
+void LevelRunManager::WatchAdsUnlockMode() {
+  requestVideo(this, [](LevelRunManager& m) { m.WatchAdsUnlockModeSuccess(); });
+}
+
+void LevelRunManager::WatchAdsUnlockModeSuccess() {
+  // Never locks a mode already open (the race's unlock also opens the derby).
+  if (Prefs::GetInt(keys::MODE_LOCKS, 0) < rules.trialUnlocksModeLocks) Prefs::SetInt(keys::MODE_LOCKS, rules.trialUnlocksModeLocks);
+  modeSelectionClick();
 }
 
 // ------------------------------------------------------------------ leaving

@@ -48,6 +48,7 @@ struct RunRules {
   bool setsFarClip = true;                        // far clip 500 m / 300 m with the quality
   bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
   bool pausesBeforeControls = false;              // a start (the race's lights) may be paused
+  int trialUnlocksModeLocks = 0;                  // the "modelocks" a trial's unlock video writes (0: no trial)
 };
 
 class LevelRunManager : public core::Component {
@@ -77,6 +78,7 @@ class LevelRunManager : public core::Component {
   bool hideRect = true;  // the banner's place is free; written, never read
   core::Ref<core::GameObject> MissionCompletePanel, MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton,
       loadingScreen;
+  core::Ref<core::GameObject> unlockModeButton;  // a trial's complete panel: the mode for a video, in Next's place
   core::Ref<engine::ui::Text> TimeShow, currentPoints, TotalPoints, txtPointsX3;
   core::Ref<core::GameObject> buttonBot1, buttonBot2;
   core::Ref<engine::audio::AudioSource> BackGroundMusic, ButtonClickSound, ButtonBackSound;
@@ -99,6 +101,7 @@ class LevelRunManager : public core::Component {
   void camAngleChange();
   void CollectReward();
   void WatchAdsX2Reward();
+  void WatchAdsUnlockMode();  // a trial's: the video opens the mode for good, then the menu
   void SetSteeringControls();
   void SettiltControls();
   void SetButtonControls();
@@ -113,6 +116,7 @@ class LevelRunManager : public core::Component {
   virtual void TimeFinished();
   void ExtraTimeSuccess();
   void WatchAdsX2RewardSuccess();
+  void WatchAdsUnlockModeSuccess();
 
   // --- the steps, public as the design lists them
   void RotateSkybox();
