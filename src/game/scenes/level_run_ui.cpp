@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/modal.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
 #include "game/level/hud/drive_hint.h"
@@ -74,6 +75,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin")
                               .gameObject();
     hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
   hud.effCrack =
