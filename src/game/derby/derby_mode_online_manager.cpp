@@ -239,6 +239,10 @@ void DerbyModeOnlineManager::ShowLevelComplete() {
   resultShown_ = true;
   GameFinished = true;
   core::setActive(effectWarning, false);
+  // The final board belongs to the result: it moves onto the result panel, over its dimming, in
+  // the same place on the screen (both fill it).
+  if (core::GameObject* board = leaderboard.get(); board && MissionCompletePanel)
+    board->transform().setParent(&MissionCompletePanel->transform(), false);
   if (auto* t = textRankPlayerComplete.get()) t->text = std::to_string(rankPlayer);
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
