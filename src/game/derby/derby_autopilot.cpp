@@ -71,6 +71,25 @@ bool DerbyAutopilot::floorEndsAhead() const {
   return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
 }
 
+core::GameObject* DerbyAutopilot::hazardAhead() const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
+  if (!physics || !body) return nullptr;
+  const glm::vec3 v = body->velocity();
+  const float speed = glm::length(glm::vec2(v.x, v.z));
+  if (speed < 1.0f) return nullptr;
+  const glm::vec3 heading = glm::normalize(glm::vec3(v.x, 0.0f, v.z));
+  const glm::vec3 side(heading.z, 0.0f, -heading.x);
+  const float look = std::clamp(speed * kLookAheadSeconds * 1.5f, kMinLookMetres, kMaxLookMetres);
+  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, kWallProbeLiftMetres, 0.0f);
+  for (const float offset : {0.0f, 1.0f, -1.0f}) {
+    const auto hit = physics->raycast(eye + side * offset, heading, look, kFloorLayers, false);
+    core::GameObject* o = hit ? hit->object.get() : nullptr;
+    if (o && o->compareTag("destructor")) return o;
+  }
+  return nullptr;
+}
+
 void DerbyAutopilot::chase(std::string_view tag, core::GameObject* now) {
   auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
   if (!pilot) return;
@@ -149,6 +168,17 @@ void DerbyAutopilot::fixedUpdate() {
     retreat_ = kRetreatSeconds;
     // Slow: the driver brakes down to it and turns for home on the floor that is left.
     if (driver) driver->setMaxSpeedKmh(kRetreatKmh);
+  } else if (core::GameObject* hazard = driven && !wasRetreating ? hazardAhead() : nullptr) {
+    // Past the block on the side the car already leans to, as a driver swerves round it.
+    const glm::vec3 at = hazard->transform().position();
+    const glm::vec3 toBlock(at.x - transform().position().x, 0.0f, at.z - transform().position().z);
+    if (glm::length(toBlock) > 0.1f) {
+      const glm::vec3 along = glm::normalize(toBlock);
+      const glm::vec3 across(along.z, 0.0f, -along.x);
+      const float lean = glm::dot(across, transform().forward()) >= 0.0f ? 1.0f : -1.0f;
+      goTo(at + across * (lean * kSwerveClearMetres) + along * kSwervePastMetres);
+      retreat_ = kSwerveSeconds;
+    }
   }
   // Towards a pick-up slower the nearer it is, so the car drives over it instead of circling it.
   if (!retreating() && driver) {
@@ -162,7 +192,7 @@ void DerbyAutopilot::fixedUpdate() {
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
-    core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
+    core::GameObject* ammo = r->rocketsLeft() <= kFetchAmmoAtRockets ? nearestAmmo() : nullptr;
     const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
     if (low && lifeFound) pursue("life", nullptr);
     else if (ammo) pursue(kGoalTag, ammo);

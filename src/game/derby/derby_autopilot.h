@@ -22,10 +22,14 @@ class DerbyAutopilot : public engine::core::Component {
  public:
   engine::core::InterfaceRef<DerbyRun> run;  // handed over by the run that spawns the car
 
-  static constexpr int kLowHealthPercent = 60;   // at or below it (of full health) the car goes for health
+  static constexpr int kLowHealthPercent = 75;   // at or below it (of full health) the car goes for health
   static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
+  static constexpr int kFetchAmmoAtRockets = 2;     // at or below this many rockets it fetches ammunition
   static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
   static constexpr float kRetreatKmh = 15.0f;       // and at most this fast
+  static constexpr float kSwerveSeconds = 1.0f;     // driving past a hazard block on the way
+  static constexpr float kSwerveClearMetres = 4.5f; // beside the block: its half width and the car's
+  static constexpr float kSwervePastMetres = 3.0f;  // and this far beyond its middle
   static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }
@@ -35,6 +39,8 @@ class DerbyAutopilot : public engine::core::Component {
 
  private:
   bool floorEndsAhead() const;
+  // A hazard block on the way within about a second, seen from the car's middle and its corners.
+  engine::core::GameObject* hazardAhead() const;
   void chase(std::string_view tag, engine::core::GameObject* now);
   void goTo(glm::vec3 at);  // the goal mark there, and after it
   void pursue(std::string_view tag, engine::core::GameObject* pickUp);  // pickUp: a rocket pick-up to drive over

@@ -55,8 +55,15 @@ void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
   const core::GameObject* o = c.other.get();
   if (!o) return;
   const bool fast = glm::length(c.relativeVelocity) > kHitSpeed;
-  if (fast && o->compareTag("opponent") && o->name().find("opponent") != std::string::npos) hit(c);
-  if (fast && o->compareTag("destructor")) hit(c);
+  const bool opponent = o->compareTag("opponent") && o->name().find("opponent") != std::string::npos;
+  if (!fast || (!opponent && !o->compareTag("destructor"))) return;
+  // One crash, one hit: two cars that bounce on each other touch again and again in the same
+  // crash, and each touch would otherwise cost the player another 10.
+  const double now = world().time().fixedTime;
+  if (o == lastHitBy_.get() && now - lastHitAt_ < kSameCrashSeconds) return;
+  lastHitBy_ = c.other;
+  lastHitAt_ = now;
+  hit(c);
 }
 
 void PlayerDerbyScript::hit(const core::Collision& c) {

@@ -32,6 +32,7 @@ class PlayerDerbyScript : public engine::core::Component {
   static constexpr float kHitSpeed = 2.0f;             // relative m/s a hit must beat
   static constexpr int kHitDamage = 10;
   static constexpr float kRemoveAfterSeconds = 10.0f;
+  static constexpr double kSameCrashSeconds = 0.5;     // touches of one car or block this close are one hit
 
   void RemoveCar();  // removes the wreck
 
@@ -46,6 +47,10 @@ class PlayerDerbyScript : public engine::core::Component {
   void showBar(bool colourAlways);  // fill; the band colour always or only from 60 % down (when colourBar)
 
   bool colourBar = true;  // the online derby's bar shows the fill only
+
+ private:
+  engine::core::Ref<engine::core::GameObject> lastHitBy_;  // what hit the car last, and when (game time)
+  double lastHitAt_ = -1e9;
 };
 
 }  // namespace velmora::game::derby

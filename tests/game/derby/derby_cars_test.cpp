@@ -25,6 +25,8 @@ class DerbyCarsTest : public testing::DerbyWorld {
     c.contacts.push_back({other.transform().position(), {0, 0, 1}});
     return c;
   }
+  // Past the time in which touches of one car are one crash.
+  void nextCrash() { run(static_cast<float>(PlayerDerbyScript::kSameCrashSeconds) + 0.05f); }
 };
 
 TEST_F(DerbyCarsTest, RamsCountAboveSixAndHitsAboveTwo) {
@@ -45,6 +47,24 @@ TEST_F(DerbyCarsTest, RamsCountAboveSixAndHitsAboveTwo) {
   }
 }
 
+// Cars that bounce on each other touch again and again in one crash: one hit, 10 off. Another
+// car, or the same one after half a second, hits anew.
+TEST_F(DerbyCarsTest, OneCrashIsOneHit) {
+  DerbyModeIGM& m = startDerby(2);
+  frames(2);
+  PlayerDerbyScript& p = player();
+  for (int touch = 0; touch < 4; ++touch) p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  EXPECT_EQ(p.Health, 90);
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 80) << "another car";
+  run(0.3f);
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 80) << "the same crash";
+  nextCrash();
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 70) << "a new crash";
+}
+
 TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   DerbyModeIGM& m = startDerby(1);
   frames(2);
@@ -61,6 +81,7 @@ TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   for (const Case& c : {Case{70, 60, kHealthYellow, false, false}, Case{50, 40, kHealthRed, true, false},
                         Case{30, 20, kHealthRed, false, true}}) {
     p.Health = c.before;
+    nextCrash();
     p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
     EXPECT_EQ(p.Health, c.after);
     EXPECT_EQ(m.HealthImage->color, c.colour) << c.after;
@@ -108,6 +129,7 @@ TEST_F(DerbyCarsTest, ASturdyCarReadsHealthAgainstItsFullHealth) {
   for (const Case& c : {Case{250, 240, kHealthYellow, false, false}, Case{210, 200, kHealthYellow, false, false},
                         Case{170, 160, kHealthRed, true, false}, Case{90, 80, kHealthRed, false, true}}) {
     p.Health = c.before;
+    nextCrash();
     p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
     EXPECT_EQ(p.Health, c.after);
     EXPECT_EQ(m.HealthImage->color, c.colour) << c.after;
@@ -163,9 +185,13 @@ TEST_F(DerbyCarsTest, ATippedCarIsRightedAfterThreeSeconds) {
 TEST_F(DerbyCarsTest, TenHitsLeaveZeroAndTheEleventhWrecks) {
   DerbyModeIGM& m = startDerby(1);
   frames(2);
-  for (int i = 0; i < 10; ++i) player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  for (int i = 0; i < 10; ++i) {
+    nextCrash();
+    player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  }
   EXPECT_EQ(player().Health, 0);
   EXPECT_FALSE(player().vehicleDestroyed);
+  nextCrash();
   player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
   EXPECT_TRUE(player().vehicleDestroyed);
   EXPECT_EQ(m.Player->tag(), "Untagged");
