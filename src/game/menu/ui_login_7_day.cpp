@@ -70,7 +70,7 @@ bool UILogin7Day::CheckClaimedLogin(const platform::DateTime& today) {
   }
   Prefs::SetInt(LOGIN7DAY_CLAIMED, 0);
   Prefs::SetString(LOGIN7DAY_LAST_DAY_PLAY, dayText(today));
-  Prefs::SetInt(LOGIN7DAY_COUNT, GetCountDayLogin() + 1);
+  Prefs::AddInt(LOGIN7DAY_COUNT, 1);
   return false;
 }
 
