@@ -109,7 +109,8 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
     if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
     const auto* ammo = o->getComponent<BulletDerby>();
     const auto* box = ammo ? ammo->box.get() : nullptr;
-    if (!box || !box->enabled() || (o == given_up_.get() && givenUpFor_ > 0.0f)) continue;
+    const bool givenUp = ammoGivenUpFor_ > 0.0f && glm::length(o->transform().position() - givenUpAt_) < kSamePlaceMetres;
+    if (!box || !box->enabled() || givenUp) continue;
     const float d = glm::length(o->transform().position() - p);
     if (!best || d < bestDistance) {
       best = o;
@@ -124,17 +125,26 @@ void DerbyAutopilot::goTo(glm::vec3 at) {
   chase(kGoalTag, goal_.get());
 }
 
-// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while.
+// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while. The
+// place counts, not the pick-up: two rocket pick-ups may lie on one place behind the same wall.
 void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
   const bool forPickUp = pickUp || tag == "life";
-  const bool same = forPickUp && pickUp == pursued_.get() && (tag == "life") == pursuingLife_;
+  const bool life = tag == "life";
+  const glm::vec3 at = pickUp ? pickUp->transform().position() : glm::vec3(0.0f);
+  const bool samePlace = life || (pickUp && pursued_ && glm::length(at - pursuedAt_) < kSamePlaceMetres);
+  const bool same = forPickUp && samePlace && life == pursuingLife_;
   pursuedFor_ = same ? pursuedFor_ + kRetargetSeconds : 0.0f;
   pursued_ = pickUp;
-  pursuingLife_ = tag == "life";
+  pursuedAt_ = at;
+  pursuingLife_ = life;
   if (forPickUp && pursuedFor_ > kGiveUpSeconds) {
-    given_up_ = pickUp;
-    lifeGivenUp_ = pursuingLife_;
-    givenUpFor_ = kGiveUpForSeconds;
+    // Each kind keeps its own wait, so giving up the other does not bring this one back.
+    if (life) {
+      lifeGivenUpFor_ = kGiveUpForSeconds;
+    } else {
+      givenUpAt_ = at;
+      ammoGivenUpFor_ = kGiveUpForSeconds;
+    }
     pursuedFor_ = 0.0f;
     chase("opponent", nullptr);
     return;
@@ -156,7 +166,8 @@ void DerbyAutopilot::fixedUpdate() {
   }
   const float dt = core::Time::kFixedDeltaSeconds;
   sinceRocket_ += dt;
-  givenUpFor_ = std::max(0.0f, givenUpFor_ - dt);
+  lifeGivenUpFor_ = std::max(0.0f, lifeGivenUpFor_ - dt);
+  ammoGivenUpFor_ = std::max(0.0f, ammoGivenUpFor_ - dt);
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
 
@@ -193,7 +204,7 @@ void DerbyAutopilot::fixedUpdate() {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
     core::GameObject* ammo = r->rocketsLeft() <= kFetchAmmoAtRockets ? nearestAmmo() : nullptr;
-    const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
+    const bool lifeFound = anyActiveTagged(world(), "life") && lifeGivenUpFor_ <= 0.0f;
     if (low && lifeFound) pursue("life", nullptr);
     else if (ammo) pursue(kGoalTag, ammo);
     else pursue("opponent", nullptr);

@@ -30,6 +30,7 @@ class DerbyAutopilot : public engine::core::Component {
   static constexpr float kSwerveSeconds = 1.0f;     // driving past a hazard block on the way
   static constexpr float kSwerveClearMetres = 4.5f; // beside the block: its half width and the car's
   static constexpr float kSwervePastMetres = 3.0f;  // and this far beyond its middle
+  static constexpr float kSamePlaceMetres = 3.0f;   // pick-ups this close lie on one place
   static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }
@@ -48,9 +49,10 @@ class DerbyAutopilot : public engine::core::Component {
   float sinceRocket_ = 0.0f;
   float retreat_ = 0.0f;
   engine::core::Ref<engine::core::GameObject> goal_;  // where it drives when not after a car or a pick-up
-  engine::core::Ref<engine::core::GameObject> pursued_, given_up_;
-  bool pursuingLife_ = false, lifeGivenUp_ = false;
-  float pursuedFor_ = 0.0f, givenUpFor_ = 0.0f;
+  engine::core::Ref<engine::core::GameObject> pursued_;
+  glm::vec3 pursuedAt_{0.0f}, givenUpAt_{0.0f};  // where the pursued and the given-up pick-up lay
+  bool pursuingLife_ = false;
+  float pursuedFor_ = 0.0f, lifeGivenUpFor_ = 0.0f, ammoGivenUpFor_ = 0.0f;
   glm::vec3 home_{0.0f};                              // the car's start: away from every edge
 };
 
