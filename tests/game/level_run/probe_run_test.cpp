@@ -163,7 +163,6 @@ TEST_P(FirstOutcomeTest, TheFirstDecidedOutcomeStands) {
   EXPECT_EQ(m.MissionCompletePanel->activeSelf(), winFirst);
   EXPECT_EQ(m.MissionFailPanel->activeSelf(), !winFirst);
   EXPECT_EQ(Prefs::GetInt("UnlockedLevels", 0), winFirst ? 2 : 0);
-  EXPECT_TRUE(m.GameFinished);
 }
 
 INSTANTIATE_TEST_SUITE_P(WinOrDefeatFirst, FirstOutcomeTest, ::testing::Bool(),

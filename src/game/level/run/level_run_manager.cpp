@@ -367,7 +367,6 @@ void LevelRunManager::SkipBtn() {
 void LevelRunManager::GiveUpOnTimeOut() {
   setActive(timeFinishedPanel, false);
   if (!decideOutcome(RunOutcome::Lost)) return;
-  GameFinished = true;
   LevelFail();
   setActive(MissionFailPanel, true);
 }
