@@ -44,6 +44,8 @@ const View kMenuViews[] = {
     {"stunt levels", "press PlayButton\npress StuntModeButton\nadvance 1"},
     {"car notice", "prefs set UnlockedLevels 8\nscene MainMenu\nadvance 3\npress PlayButton\npress StuntModeButton\n"
                    "press LevelStunt8\nadvance 1"},
+    {"calendar claimed", "prefs set count_login 2\nprefs set login_7_claimed 1\nprefs text last_day_play 2027-03-06T09:00:00\n"
+                         "clock 2027-03-07T10:00:00\nscene MainMenu\nadvance 1\npress btnActiveClaim\nexpect notice Successfully!"},
     {"garage", "press MainMenuCarButton\nadvance 1"},
     {"not enough coins", "press MainMenuCarButton\npress ChangeCar5\npress BuyBTN\nadvance 1"},
     {"car bought", "prefs set TotalPoints 90000\nscene MainMenu\nadvance 3\npress MainMenuCarButton\n"

@@ -73,8 +73,10 @@ void MainMenuManager::start() {
   }
   if (Prefs::GetInt(keys::FIRST_TIME_POLICY, 0) == 0) {
     Prefs::SetInt(keys::FIRST_TIME_POLICY, 1);
-    setActive(thanksGiving, true);
-    DisableCameraScript();  // the garage stays still while the notice is up
+    autoPopups_.open(thanksGiving.get(), [this] {
+      setActive(thanksGiving, true);
+      DisableCameraScript();  // the garage stays still while the notice is up
+    });
   }
   // The desktop has no loading spinner to stop.
   SetupListCar();
@@ -103,6 +105,7 @@ core::Sequence MainMenuManager::showLoadingScene() {
 }
 
 void MainMenuManager::update() {
+  autoPopups_.update();
   auto* input = world().service<engine::platform::Input>();
   auto* platform = world().service<engine::platform::Platform>();
   if (input && platform && platform->isAndroid() && (input->getKeyUp("back") || input->getKeyUp("escape")))
@@ -204,7 +207,8 @@ void MainMenuManager::CheckLogin7Day() {
   if (UILogin7Day::GetCountDayLogin() > UILogin7Day::kDays) {
     endCalendar();
   } else if (!claimed) {
-    ShowPopLogin7D();
+    // After the welcome, if it is up: popups that open by themselves come one at a time.
+    autoPopups_.open(uiLogin7Day.get(), [this] { ShowPopLogin7D(); });
   }
 }
 
