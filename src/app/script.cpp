@@ -392,8 +392,12 @@ void addCoreCommands(ScriptRunner& r) {
   r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"), [](Session& s, const ScriptLine& l) -> std::string {
                           auto& w = s.app().world();
                           std::string want = l.rest(3);
-                          // In double quotes the text's own spaces count: "  3  ", "".
-                          if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
+                          // In double quotes the text's own spaces count: "  3  ", ""; and \n is a line break.
+                          if (want.size() >= 2 && want.front() == '"' && want.back() == '"') {
+                            want = want.substr(1, want.size() - 2);
+                            for (auto at = want.find("\\n"); at != std::string::npos; at = want.find("\\n", at + 1))
+                              want.replace(at, 2, "\n");
+                          }
                           auto found = textOfObject(w, l.words[2]);
                           if (!found) return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
                                              ", found no active text object of that name";

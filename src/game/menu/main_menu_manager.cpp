@@ -11,6 +11,7 @@
 #include "game/ads/rewarded_manager.h"
 #include "game/extras/more_game.h"
 #include "game/level/hud/animation_popup.h"
+#include "game/level/player/starting_message.h"
 #include "game/level/run/scene_mood.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/rotate_camera.h"
@@ -45,6 +46,7 @@ void MainMenuManager::awake() {
 
 void MainMenuManager::start() {
   if (eraseAll) Prefs::DeleteAll();
+  level::StartingMessage::ForgetShownHint();
   // A level left while its car was driven hands the keys back to the menus.
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
   world().setTimeScale(1.0f);
