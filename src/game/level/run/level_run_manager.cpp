@@ -437,6 +437,17 @@ void LevelRunManager::CollectReward() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(0, points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
+  showCollected(points);
+}
+
+void LevelRunManager::showCollected(int amount) {
+  if (auto* t = rewardCaption.get()) t->text = "COLLECTED";
+  countUpText(currentPoints, amount, amount);  // stops a count-up still running towards the offer
+  const int total = Prefs::GetInt(keys::TOTAL_POINTS, 0);
+  countUpText(TotalPoints, total, total - amount);
+  if (auto* panel = MissionCompletePanel.get()) {
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
+  }
 }
 
 void LevelRunManager::WatchAdsX2Reward() {
@@ -448,9 +459,7 @@ void LevelRunManager::WatchAdsX2RewardSuccess() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  if (auto* panel = MissionCompletePanel.get()) {
-    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
-  }
+  showCollected(3 * points);
 }
 
 // ------------------------------------------------------------------ leaving

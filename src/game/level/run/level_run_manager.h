@@ -74,6 +74,7 @@ class LevelRunManager : public core::Component {
   core::Ref<core::GameObject> MissionCompletePanel, MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton,
       loadingScreen;
   core::Ref<engine::ui::Text> TimeShow, currentPoints, TotalPoints, txtPointsX3;
+  core::Ref<engine::ui::Text> rewardCaption;  // over currentPoints: "REWARD", then "COLLECTED"
   core::Ref<core::GameObject> buttonBot1, buttonBot2;
   core::Ref<engine::audio::AudioSource> BackGroundMusic, ButtonClickSound, ButtonBackSound;
   std::vector<engine::audio::SharedClip> listSoundBG;
@@ -177,6 +178,9 @@ class LevelRunManager : public core::Component {
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
   void showRewardTexts();
+  // After the reward is taken: the panel shows the amount collected and counts its coins up to
+  // the new total, where the player is looking; the countdown badge towards the video goes.
+  void showCollected(int amount);
 };
 
 }  // namespace velmora::game::level
