@@ -321,13 +321,19 @@ void addCoreCommands(ScriptRunner& r) {
                       return {};
                     }});
 
+  // A tap; or, with down / up, a key held from one line to another (driving on the keys).
   r.add("key", {[](const ScriptLine& l) -> std::optional<std::string> {
-                  if (l.words.size() != 2 || !isKeyName(l.words[1]))
-                    return "usage: key NAME (back, escape, space, return, up, down, left, right, a-z, 0-9)";
+                  const bool held = l.words.size() == 3 && (l.words[2] == "down" || l.words[2] == "up");
+                  if ((l.words.size() != 2 && !held) || !isKeyName(l.words[1]))
+                    return "usage: key NAME [down|up] (back, escape, space, return, up, down, left, right, a-z, 0-9)";
                   return std::nullopt;
                 },
                 [](Session& s, const ScriptLine& l) -> std::string {
-                  s.app().input().tapKey(l.words[1]);
+                  if (l.words.size() == 3) {
+                    s.app().input().setKey(l.words[1], l.words[2] == "down");
+                  } else {
+                    s.app().input().tapKey(l.words[1]);
+                  }
                   return {};
                 }});
 

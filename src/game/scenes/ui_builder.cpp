@@ -74,6 +74,8 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
   ui::Image& face = image(world, name, parent, place, colour);
   core::GameObject& o = face.gameObject();
   auto& b = o.addComponent<ui::Button>();
+  // The video colour marks the buttons that play a video: never a panel's default highlight.
+  b.neverFirst = colour == kVideoButtonColour;
   if (argument.empty()) {
     b.addOnClick(operation, std::move(onClick));
   } else {
