@@ -275,14 +275,16 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.
 void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay& hud) {
-  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", "+6 LIVES"},
+  // The caption says what the player keeps after the video's respawn.
+  const std::string extraLives = "+" + std::to_string(UIGamePlay::kExtraLivesKept) + " LIVES";
+  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", extraLives.c_str()},
                                  [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
 
   core::GameObject& offer = panel(world, "popLiveButton", canvasObj, {640, 360});
   hud.popLiveButton = &offer;
   core::GameObject& offerCard = *offer.findChild("Card");
   text(world, "OfferTitle", offerCard, "NO LIVES LEFT", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {560, 56}});
-  button(world, "ExtraLifeBTN@popLiveButton", offerCard, "+6 LIVES", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
+  button(world, "ExtraLifeBTN@popLiveButton", offerCard, extraLives, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
          "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
   button(world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
          "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);

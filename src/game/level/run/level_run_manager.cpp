@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -110,7 +111,8 @@ void LevelRunManager::RotateSkybox() {
 }
 
 void LevelRunManager::CalculateTime() {
-  if (!useTimer || GameFinished) return;
+  // The clock is meant to be watched: it stands still while an ad covers the run.
+  if (!useTimer || GameFinished || engine::ads::adOnScreen(world())) return;
   setTimerDisplay();
   if (timer <= 0.0f) {
     TimeFinished();
@@ -174,7 +176,13 @@ LevelRecord* LevelRunManager::activateLevel(int number) {
   }
   record->gameObject().setActive(true);
   timer = record->LevelTimer;
+  showClockBeforeStart();
   return record;
+}
+
+void LevelRunManager::showClockBeforeStart() {
+  const int whole = static_cast<int>(timer);
+  if (auto* t = TimeShow.get()) t->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {

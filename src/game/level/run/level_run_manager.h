@@ -137,6 +137,8 @@ class LevelRunManager : public core::Component {
   // True while the pause button works: the run is on (or, where the mode allows it, still before
   // its driving controls first show), nothing is won and no panel holds time still.
   bool isPausable() const;
+  // True while the pause panel holds the run (from PauseButton until ResumeButton).
+  bool isPaused() const { return paused_; }
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
@@ -161,6 +163,8 @@ class LevelRunManager : public core::Component {
   bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
   void goToNextLevel();          // NextLevel step 3
   void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  // Before the clock runs (the intro, the lights): it shows what it will count, the limit.
+  virtual void showClockBeforeStart();
   void colourTimerDisplay();     // the red and green switches
   void freezePlayerCar(bool frozen);
   void showInterstitial();

@@ -19,8 +19,13 @@ void PauseKey::update() {
     const auto* platform = world().service<engine::platform::Platform>();
     const bool escapeIsOurs = !platform || !platform->isAndroid();
     if (input->getKeyDown("p") || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
+  } else if (r->isPaused() && wasPaused_ && input->getKeyDown("p")) {
+    // P toggles, as Escape does through the pause panel's resume button; only a pause that was
+    // already up when the frame began, so the P that paused does not resume at once.
+    r->ResumeButton(pausePanel.get());
   }
   wasRunning_ = r->isPausable();
+  wasPaused_ = r->isPaused();
 }
 
 }  // namespace velmora::game::level
