@@ -179,11 +179,11 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
   m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
   m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", &LevelRunManager::SettiltControls);
-  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {120, 56}},
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {230, 56}},
                              "ControlSound", [&m] { m.ControlSound(); });
-  const Place soundCaption{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}};
-  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 22, soundCaption).gameObject();
-  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 22, soundCaption).gameObject();
+  const SoundFaces faces = soundStateFaces(world, sound.gameObject(), {230, 56});
+  m.ImgSoundOn = faces.on;
+  m.ImgSoundOff = faces.off;
   focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 

@@ -87,6 +87,20 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
   return b;
 }
 
+SoundFaces soundStateFaces(core::World& world, core::GameObject& button, glm::vec2 size) {
+  auto face = [&](const std::string& name, const std::string& icon, const std::string& caption) {
+    core::GameObject& f = group(world, name, button);
+    const float iconSide = size.y * 0.7f;
+    image(world, "SoundStateIcon", f, {{0, 0.5f}, {0, 0.5f}, {size.y * 0.2f + iconSide * 0.5f, 0}, {iconSide, iconSide}},
+          kWhite, icon);
+    const float textLeft = size.y * 0.3f + iconSide;
+    text(world, "SoundStateText", f, caption, static_cast<int>(size.y * 0.4f),
+         {{0, 0.5f}, {0, 0.5f}, {textLeft + (size.x - textLeft) * 0.5f, 0}, {size.x - textLeft - 6.0f, size.y}});
+    return &f;
+  };
+  return {face("ImgSoundOn", "Icons/sound_on", "SOUND: ON"), face("ImgSoundOff", "Icons/sound_off", "SOUND: OFF")};
+}
+
 ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place) {
   ui::Image& face = image(world, "buttongSoundControl", parent, place, kPanelColour);
   ui::Image& icon = image(world, "SoundIcon", face.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size * 0.8f},
