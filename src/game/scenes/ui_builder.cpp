@@ -91,11 +91,11 @@ SoundFaces soundStateFaces(core::World& world, core::GameObject& button, glm::ve
   auto face = [&](const std::string& name, const std::string& icon, const std::string& caption) {
     core::GameObject& f = group(world, name, button);
     const float iconSide = size.y * 0.7f;
-    image(world, "SoundStateIcon", f, {{0, 0.5f}, {0, 0.5f}, {size.y * 0.2f + iconSide * 0.5f, 0}, {iconSide, iconSide}},
-          kWhite, icon);
-    const float textLeft = size.y * 0.3f + iconSide;
+    const float margin = size.y * 0.2f;
+    image(world, "SoundStateIcon", f, {{0, 0.5f}, {0, 0.5f}, {margin, 0}, {iconSide, iconSide}}, kWhite, icon);
+    const float textLeft = margin * 1.5f + iconSide;
     text(world, "SoundStateText", f, caption, static_cast<int>(size.y * 0.4f),
-         {{0, 0.5f}, {0, 0.5f}, {textLeft + (size.x - textLeft) * 0.5f, 0}, {size.x - textLeft - 6.0f, size.y}});
+         {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {size.x - textLeft - margin, size.y}});
     return &f;
   };
   return {face("ImgSoundOn", "Icons/sound_on", "SOUND: ON"), face("ImgSoundOff", "Icons/sound_off", "SOUND: OFF")};
