@@ -83,6 +83,7 @@ Candidates gather(const core::World& world) {
 // Reading order: the topmost button's row (every button level with its middle), then leftmost.
 // As a default (not a move) the `neverFirst` buttons are passed over; with only those, none.
 Button* firstOf(const Candidates& c, bool byMove = false) {
+  if (Button* named = c.front ? c.front->first.get() : nullptr; named && !byMove && c.contains(named)) return named;
   auto counts = [byMove](const Candidate& k) { return byMove || !k.button->neverFirst; };
   const Candidate* top = nullptr;
   for (const Candidate& k : c.list)

@@ -11,6 +11,7 @@
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/ui/animation_states.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/grid_layout.h"
 #include "game/level/hud/animation_popup.h"
 #include "game/level/hud/effect_coin.h"
@@ -20,6 +21,7 @@
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/pop_skybox.h"
+#include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/scenes/daily_mission_ui.h"
 #include "game/scenes/loading_panel_ui.h"
@@ -105,6 +107,13 @@ void addFocusScopes(MainMenuManager& m, UIManager& u, core::GameObject& moreGame
   focusScope(u.popInternet.get(), "ClosePopInternet");
   focusScope(u.popDailyMission.get(), "CloseDailyMission");
   focusScope(m.uiLogin7Day.get(), "CloseLogin");
+  // The calendar's CLOSE sits at the top: the keys still start on the day's plain claim.
+  if (core::GameObject* calendar = m.uiLogin7Day.get()) {
+    auto* scope = calendar->getComponent<ui::FocusScope>();
+    auto* login = calendar->getComponent<menu::UILogin7Day>();
+    core::GameObject* claim = login ? login->btnActiveClaim.get() : nullptr;
+    if (scope && claim) scope->first = claim->getComponent<ui::Button>();
+  }
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
     focusScope(moreGames.findChild("moreGame" + n), "btnCloseMoreGame" + n);

@@ -1,5 +1,6 @@
 #include "game/level/run/pause_key.h"
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
@@ -12,7 +13,11 @@ void PauseKey::update() {
   if (!r) return;
   if (auto* button = pauseButton.get(); button && button->activeSelf() != r->isPausable())
     button->setActive(r->isPausable());
-  if (!input) return;
+  // Keys under an ad are the ad's: a P there neither pauses nor resumes the run behind it.
+  if (!input || engine::ads::adOnScreen(world())) {
+    wasRunning_ = wasPaused_ = false;
+    return;
+  }
   // Only a level that was already running when the frame began: the Escape that just closed a
   // panel (the pause panel's own resume among them) is not a new pause.
   if (r->isPausable() && wasRunning_) {
