@@ -97,17 +97,22 @@ const View kOnlineDerbyViews[] = {
     {"fighting later", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 25"},
 };
 
-// The floating labels over the cars: none shown may cover the leaderboard or another shown label.
+// The online HUD's fixed pieces (the leaderboard, the car badge, the health bar) keep apart, and
+// the floating labels over the cars cover none of them nor another shown label.
 std::vector<std::string> labelFaults(const engine::core::World& world) {
   std::vector<std::string> faults;
   std::vector<std::pair<std::string, engine::ui::Rect>> taken;
-  for (const char* name : {"LeaderboardTitle", "profileCarParentGamePlay"}) {
-    if (const auto* o = world.findObject(name); o && o->activeInHierarchy())
-      if (const auto* r = o->getComponent<engine::ui::RectTransform>()) taken.emplace_back(name, r->screenRect());
-  }
   auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
     return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
   };
+  for (const char* name : {"LeaderboardTitle", "profileCarParentGamePlay", "CarPlayerCard", "HealthBack"}) {
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!r) continue;
+    for (const auto& [other, at] : taken)
+      if (overlap(r->screenRect(), at)) faults.push_back(fmt::format("{} covers {}", name, other));
+    taken.emplace_back(name, r->screenRect());
+  }
   for (const engine::ui::UiNode& n : engine::ui::drawOrder(world)) {
     const engine::core::GameObject* label = n.object;
     while (label && label->name().rfind("PositionPanel", 0) != 0) label = label->parent();

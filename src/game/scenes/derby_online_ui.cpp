@@ -70,14 +70,16 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   m.profileCarParentGamePlay = &list;
   m.profileCarFrefab = profileRowTemplate();
 
-  // The player's car beside its health bar, on a card: a HUD badge, not a car in the sky.
-  ui::Image& badge = image(world, "CarPlayerCard", hud, {{0.5f, 1}, {0.5f, 1}, {-253, -128}, {120, 64}}, kRowColour);
-  m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 56}}, kWhite);
+  // The player's car on a card under the left end of its health bar (kept clear of the
+  // leaderboard on a 4:3 screen too): a HUD badge, not a car in the sky.
+  ui::Image& badge = image(world, "CarPlayerCard", hud, {{0.5f, 1}, {0.5f, 1}, {-133, -178}, {100, 54}}, kRowColour);
+  m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
 
-  // The opponents' labels give way to the leaderboard (and, as offline, to each other).
+  // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
   if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<race::LabelsGiveWay>() : nullptr) {
     labels->keepClear.emplace_back(&title);
     labels->keepClear.emplace_back(&list);
+    labels->keepClear.emplace_back(&badge.gameObject());
   }
 
   core::GameObject& warning = world.createObject("effectWarning", &hud);
