@@ -95,6 +95,8 @@ const View kOnlineDerbyViews[] = {
     {"starting popup", ONLINE_MATCH "advance 10\nexpect inactive loading1\nexpect active startingPopup"},
     {"fighting", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 8"},
     {"fighting later", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 25"},
+    {"match over", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 240\n"
+                   "expect active MissionCompletePanel"},
 };
 
 // The online HUD's fixed pieces (the leaderboard, the car badge, the health bar) keep apart, and
