@@ -13,7 +13,8 @@ std::filesystem::path resolveDataDir(const AppOptions& options) {
   return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
 }
 
-GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
+GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), recorder_(options.soundRecorder) {
+  if (recorder_) mixer_.setOutput(recorder_->connect());
   auto& platform = device_.platform();
   const auto dataDir = resolveDataDir(options);
   store_ = engine::store::Store::open(dataDir, [&platform](const std::string& text) { platform.showNotice(text); });
@@ -71,6 +72,7 @@ void GameApp::runFrame(double realDeltaSeconds) {
 void GameApp::frame() {
   device_.advance(core::Time::kHeadlessFrameSeconds);
   runFrame(core::Time::kHeadlessFrameSeconds);
+  if (recorder_) recorder_->advance(core::Time::kHeadlessFrameSeconds);
   // A key tapped between frames is down for the frame that follows, then released.
   input_.beginFrame();
 }
