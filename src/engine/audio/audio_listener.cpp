@@ -23,6 +23,18 @@ float AudioListener::gainAt(float metres, float maxDistance) const {
   return edge * edge * nearMetres / std::max(nearMetres, metres * 0.5f + nearMetres * 0.5f);
 }
 
+namespace {
+float panOf(const glm::vec3& offset, float metres, const glm::vec3& right, float width) {
+  return metres > 0.01f ? std::clamp(glm::dot(offset / metres, right), -1.0f, 1.0f) * width : 0.0f;
+}
+}  // namespace
+
+void AudioListener::place(AudioSource& source) const {
+  const glm::vec3 offset = source.transform().position() - transform().position();
+  const float metres = glm::length(offset);
+  source.setPlacement(gainAt(metres, source.maxDistanceMetres), panOf(offset, metres, transform().right(), panWidth));
+}
+
 void AudioListener::lateUpdate() {
   const core::Transform& ears = transform();
   const glm::vec3 at = ears.position();
@@ -37,7 +49,7 @@ void AudioListener::lateUpdate() {
     if (!(s->maxDistanceMetres > 0.0f)) continue;
     const glm::vec3 offset = s->transform().position() - at;
     const float metres = glm::length(offset);
-    const float pan = metres > 0.01f ? std::clamp(glm::dot(offset / metres, right), -1.0f, 1.0f) * panWidth : 0.0f;
+    const float pan = panOf(offset, metres, right, panWidth);
     byClip[s->clip.get()].push_back({s, metres, pan});
   }
   for (auto& [clip, placed] : byClip) {

@@ -9,6 +9,8 @@
 
 namespace velmora::engine::audio {
 
+class AudioSource;
+
 class AudioListener : public core::Component {
   VELMORA_COMPONENT(AudioListener)
  public:
@@ -19,6 +21,8 @@ class AudioListener : public core::Component {
   // Gain for a source at distance metres whose silence starts at maxDistance: full inside
   // nearMetres, then falling smoothly to 0 at maxDistance.
   float gainAt(float metres, float maxDistance) const;
+  // Places one source now (a cue that starts this frame), without the nearest-few rule.
+  void place(AudioSource& source) const;
 
  protected:
   void lateUpdate() override;

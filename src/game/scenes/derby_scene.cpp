@@ -123,6 +123,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      root.setTag("opponent");
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
+                     addEngineSound(world, root, EngineVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
                    }});

@@ -20,6 +20,7 @@
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/scene_mood.h"
+#include "game/state/audio_control.h"
 #include "game/state/car_number.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
@@ -72,7 +73,7 @@ void LevelRunManager::start() {
 
 void LevelRunManager::resumeTimeAndSound() {
   world().setTimeScale(1.0f);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
 }
 
 void LevelRunManager::playBackgroundMusic() { playRandomMusic(world(), BackGroundMusic.get(), listSoundBG); }
@@ -322,7 +323,7 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   paused_ = false;
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
   ShowObjects();
   hideRect = true;
 }
