@@ -182,6 +182,7 @@ core::Template rocketTemplate() {
             trail.transform().setLocalPosition({0, 0, -0.8f});
             auto& flame = trail.addComponent<render::ParticleSystem>(render::ParticlePreset::Fire);
             flame.emissionPerSecond = 60.0f;
+            addPlacedLoop(world, look, "rocket_flight");
             rocket.rocket = &look;
             core::GameObject& boom = world.createObject("explode", &root);
             boom.addComponent<render::ParticleSystem>(render::ParticlePreset::Explosion);

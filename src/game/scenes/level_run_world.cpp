@@ -51,6 +51,7 @@ void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vec
     tpl.build = [build, addModeParts](core::GameObject& root) {
       if (build) build(root);
       addEngineSound(root.world(), root, EngineVoice::Player);
+      addImpactSounds(root);
       root.setTag("Player");
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       if (addModeParts) addModeParts(root);

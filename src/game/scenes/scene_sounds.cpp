@@ -5,6 +5,7 @@
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/vehicle/engine_sound.h"
+#include "game/level/player/car_impact_sounds.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::scenes {
@@ -23,6 +24,8 @@ namespace {
 constexpr float kPlayerEngineVolume = 0.42f;
 constexpr float kOpponentEngineVolume = 0.32f;
 constexpr float kOpponentEngineMetres = 45.0f;
+constexpr float kPlacedLoopMetres = 60.0f;
+constexpr float kPlacedLoopVolume = 0.45f;
 // Cues that may sound at once: a crash, its landing, a rocket and an explosion, with room.
 constexpr int kCueVoices = 6;
 }  // namespace
@@ -39,6 +42,16 @@ void addEngineSound(core::World& world, core::GameObject& car, EngineVoice voice
     engine.volume = kPlayerEngineVolume;
   }
 }
+
+void addPlacedLoop(core::World& world, core::GameObject& on, const char* clipName) {
+  auto& loop = on.addComponent<AudioSource>(soundClip(world, clipName));
+  loop.loop = true;
+  loop.maxDistanceMetres = kPlacedLoopMetres;
+  loop.setVolume(kPlacedLoopVolume);
+  loop.playOnAwake = true;
+}
+
+void addImpactSounds(core::GameObject& car) { car.addComponent<level::CarImpactSounds>(); }
 
 void addListener(core::GameObject& camera) { camera.addComponent<engine::audio::AudioListener>(); }
 

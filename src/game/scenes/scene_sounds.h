@@ -28,6 +28,12 @@ enum class EngineVoice {
 // The layered engine sound on a car's root (beside its CarController).
 void addEngineSound(engine::core::World& world, engine::core::GameObject& car, EngineVoice voice);
 
+// A loop that plays while the object is active, placed where it is (a rocket's roar).
+void addPlacedLoop(engine::core::World& world, engine::core::GameObject& on, const char* clipName);
+
+// Impacts and landings of a player's car, heard with loudness from their speed.
+void addImpactSounds(engine::core::GameObject& car);
+
 // The ears of a level, on its camera.
 void addListener(engine::core::GameObject& camera);
 

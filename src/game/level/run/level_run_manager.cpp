@@ -26,6 +26,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -394,6 +395,7 @@ void LevelRunManager::LevelFinished() {
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
   GameFinished = true;
+  state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
     if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->CallStart();
