@@ -89,6 +89,10 @@ void EngineSound::update() {
 
   const CarInput& in = car->currentInput();
   const bool driven = car->acceptsInput();
+  // Idling on the grid before the start is not the end of a drive: only a car that was driven
+  // and is not any more (a result panel) falls silent.
+  everDriven_ = everDriven_ || driven;
+  const bool running = driven || !everDriven_;
   float throttle = driven ? std::abs(in.throttle) : 0.0f;
   if (driven && car->gear() == -1) throttle = std::max(throttle, in.brake);
   if (car->gear() > gear_ && gear_ > 0) dip_ = kDipSeconds;
@@ -98,7 +102,7 @@ void EngineSound::update() {
 
   rpm_ = rpm_ <= 0.0f ? car->engineRpm() : follow(rpm_, car->engineRpm(), kRpmFollowSeconds, dt);
   load_ = follow(load_, throttle * (1.0f - kDipLoad * dip), throttle > load_ ? kThrottleUpSeconds : kThrottleDownSeconds, dt);
-  drive_ = follow(drive_, driven ? 1.0f : 0.0f, driven ? kFadeInSeconds : kFadeOutSeconds / 3.0f, dt);
+  drive_ = follow(drive_, running ? 1.0f : 0.0f, running ? kFadeInSeconds : kFadeOutSeconds / 3.0f, dt);
 
   const float share = car->maxEngineRpm() > 0.0f ? rpm_ / car->maxEngineRpm() : 0.0f;
   pitch_ = std::clamp(pitchFor(rpm_) * (1.0f - kDipPitch * dip), 0.1f, 3.0f);

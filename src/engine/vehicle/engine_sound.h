@@ -3,7 +3,8 @@
 // load, crossfaded by the throttle. Both follow the revolutions of the car's CarController (on
 // the same object) in pitch over a wide range, dip briefly at each change up a gear (the
 // clutch), and grow louder with throttle and revolutions. When nobody drives the car any more
-// (its input is switched off under a result panel) the engine fades out.
+// (its input is switched off under a result panel) the engine fades out; a car held before
+// its first drive (a race's grid) idles.
 //
 // The layers play from two child objects made at its first frame ("EngineIdle", "EngineLoad"), so the
 // car's own AudioSource stays free. A placed engine (maxDistanceMetres above 0) is panned and
@@ -49,6 +50,7 @@ class EngineSound : public core::Component {
 
   core::Ref<audio::AudioSource> idle_, load_source_;
   bool made_ = false;
+  bool everDriven_ = false;
   float detune_ = 1.0f;
   float startOffset_ = 0.0f;
   float rpm_ = 0.0f;        // smoothed revolutions
