@@ -106,8 +106,8 @@ Samples musicLoop(double bpm, const std::vector<int>& chords, bool minor, double
   return out;
 }
 
-// One of the engine's two layers, recorded at 3000 rpm: a four-cylinder fires 100 times a
-// second. Each firing is a pop of decaying resonances (the exhaust's body and pipe), a little
+// One of the engine's two layers: idle recorded at 1500 rpm, on load at 3000 rpm (a
+// four-cylinder fires twice a turn: 50 and 100 times a second). Each firing is a pop of decaying resonances (the exhaust's body and pipe), a little
 // louder or softer than the last and slightly uneven between cylinders, which gives the lope;
 // on load the higher resonances and the intake's hiss come up. Harmonics reach a few kHz, so a
 // phone speaker plays the engine too. One second holds whole firings, and every pop's tail
@@ -116,11 +116,11 @@ Samples engineLayer(bool onLoad) {
   struct Resonance {
     double hz, decaySeconds, amplitude;
   };
-  const std::vector<Resonance> idle = {{95, 0.014, 1.0}, {310, 0.007, 0.55}, {820, 0.0035, 0.32}, {2100, 0.0016, 0.14}};
+  const std::vector<Resonance> idle = {{140, 0.012, 0.8}, {430, 0.006, 0.7}, {1050, 0.003, 0.45}, {2400, 0.0015, 0.22}};
   const std::vector<Resonance> load = {
       {120, 0.011, 0.9}, {400, 0.007, 0.85}, {1150, 0.0035, 0.65}, {2700, 0.0018, 0.38}, {4100, 0.0011, 0.18}};
   const auto& body = onLoad ? load : idle;
-  const int firings = 100;
+  const int firings = onLoad ? 100 : 50;
   const double cylinder[] = {1.0, 0.86, 1.08, 0.93};
   Samples out = silence(1.0);
   const std::size_t n = out.size();
@@ -225,6 +225,14 @@ void normalise(Samples& s, double peak) {
     for (double& v : s) v *= peak / m;
 }
 
+void normaliseRms(Samples& s, double rms) {
+  double sum = 0;
+  for (double v : s) sum += v * v;
+  const double now = s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+  if (now > 0)
+    for (double& v : s) v *= rms / now;
+}
+
 bool writeWav(const std::filesystem::path& file, const Samples& s) {
   std::ofstream out(file, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -260,6 +268,7 @@ int main(int argc, char** argv) {
     const char* name;
     std::function<Samples()> make;
     double peak;  // music sits under the effects
+    double rms = 0;  // when set, the level instead: layers that crossfade must match in loudness
   };
   const std::vector<Clip> clips = {
       {"music_menu", [] { return musicLoop(96, {57, 53, 60, 55, 57, 53, 55, 52}, true, 0.15, 1); }, 0.6},
@@ -282,8 +291,8 @@ int main(int argc, char** argv) {
          tone(s, 0.08, 0.27, midiHz(88), 0.6, 0.002, 0.15, 0.15);
          return s;
        }, 0.85},
-      {"engine_idle", [] { return engineLayer(false); }, 0.7},
-      {"engine_load", [] { return engineLayer(true); }, 0.7},
+      {"engine_idle", [] { return engineLayer(false); }, 0, 0.2},
+      {"engine_load", [] { return engineLayer(true); }, 0, 0.2},
       {"impact_soft", [] {
          Samples s = noiseBurst(0.3, 0.06, 0.25, 5, 70);
          tone(s, 0, 0.3, 140, 0.5, 0.001, 0.05, 0.4);
@@ -362,7 +371,11 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const Clip& c : clips) {
     Samples s = c.make();
-    normalise(s, c.peak);
+    if (c.rms > 0) {
+      normaliseRms(s, c.rms);
+    } else {
+      normalise(s, c.peak);
+    }
     const auto file = dir / (std::string(c.name) + ".wav");
     if (!writeWav(file, s)) {
       std::fprintf(stderr, "cannot write %s\n", file.string().c_str());

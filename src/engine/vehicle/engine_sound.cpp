@@ -43,7 +43,7 @@ float EngineSound::pitchFor(float engineRpm) const {
 float EngineSound::loudnessFor(float throttle, float rpmShare) {
   throttle = std::clamp(throttle, 0.0f, 1.0f);
   rpmShare = std::clamp(rpmShare, 0.0f, 1.0f);
-  return 0.45f + 0.3f * rpmShare + 0.25f * throttle;
+  return 0.35f + 0.3f * rpmShare + 0.35f * throttle;
 }
 
 void EngineSound::awake() {}
@@ -110,7 +110,7 @@ void EngineSound::update() {
   // Equal power across the crossfade, so the engine is as loud halfway as at either end.
   const float angle = load_ * std::numbers::pi_v<float> * 0.5f;
   if (auto* s = idle_.get()) {
-    s->setPitch(pitch_);
+    s->setPitch(pitch_ * referenceRpm / std::max(1.0f, idleReferenceRpm));
     s->setVolume(volume * loudness_ * std::cos(angle));
   }
   if (auto* s = load_source_.get()) {

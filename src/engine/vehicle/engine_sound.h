@@ -1,6 +1,6 @@
 #pragma once
-// A car's engine as you hear it: two looping layers recorded at referenceRpm, idle and on
-// load, crossfaded by the throttle. Both follow the revolutions of the car's CarController (on
+// A car's engine as you hear it: two looping layers, idle and on load, crossfaded by the
+// throttle. Both follow the revolutions of the car's CarController (on
 // the same object) in pitch over a wide range, dip briefly at each change up a gear (the
 // clutch), and grow louder with throttle and revolutions. When nobody drives the car any more
 // (its input is switched off under a result panel) the engine fades out; a car held before
@@ -22,14 +22,17 @@ namespace velmora::engine::vehicle {
 class EngineSound : public core::Component {
   VELMORA_COMPONENT(EngineSound)
  public:
-  audio::SharedClip idleClip;  // the engine unloaded, recorded at referenceRpm
+  audio::SharedClip idleClip;  // the engine unloaded, recorded at idleReferenceRpm
   audio::SharedClip loadClip;  // the engine pulling, recorded at referenceRpm
   float referenceRpm = 3000.0f;
+  // Lower: a recording played far below its own speed sounds muffled, and idling is low.
+  float idleReferenceRpm = 1500.0f;
   float volume = 0.5f;              // at full throttle and the top of the revolutions
   float maxDistanceMetres = 0.0f;   // 0: heard everywhere (the player's own car)
   float detuneShare = 0.0f;         // up to this share off pitch, fixed per car (0.03: 3%)
 
-  // The pitch of both layers at these revolutions, before the gear-change dip; 0.1..3.
+  // The on-load layer's pitch at these revolutions, before the gear-change dip; 0.1..3. The
+  // idle layer runs at the same speed relative to its own recording.
   float pitchFor(float engineRpm) const;
   // Loudness before volume: 0..1, from the throttle (0..1) and the share of maximum revolutions.
   static float loudnessFor(float throttle, float rpmShare);
