@@ -9,6 +9,10 @@ namespace velmora::app {
 
 namespace core = engine::core;
 
+namespace {
+constexpr float kSceneFadeInSeconds = 0.35f;
+}  // namespace
+
 std::filesystem::path resolveDataDir(const AppOptions& options) {
   return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
 }
@@ -43,6 +47,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), r
   world_->provide<engine::store::Store>(store_.get());
   // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway;
   // the backup then copies what the level before left, so damage loses at most one level.
+  // Each scene's sound fades in over its first moments.
+  world_->addSceneLoadListener([m = &mixer_](const core::SceneInfo&) { m->fadeInNewSounds(kSceneFadeInSeconds); });
   world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) {
     s->checkpoint();
     s->refreshBackup();

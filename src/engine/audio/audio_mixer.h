@@ -19,6 +19,8 @@ class AudioMixer {
   void setMasterVolume(float volume);  // clamped to 0..1; playing voices follow at once
 
   AudioOutput& output() { return *output_; }
+  // At a scene's start: what starts playing in the next seconds fades in over them.
+  void fadeInNewSounds(float seconds) { output_->fadeInNewSounds(seconds); }
   void setOutput(std::unique_ptr<AudioOutput> output);  // before any sound plays; none means NullAudioOutput
 
   int playCount() const { return totalPlays_; }              // plays since start or resetCounts

@@ -24,6 +24,9 @@ class AudioOutput {
   virtual void setPan(VoiceId, float) {}
   // Jumps a playing voice to seconds into its clip (wrapped when it loops).
   virtual void seek(VoiceId, float) {}
+  // Sounds that start within the next seconds rise to their volume by then, not at once: a new
+  // scene fades in instead of starting with a jolt.
+  virtual void fadeInNewSounds(float) {}
 };
 
 // Plays nothing; headless timing is kept by the sources themselves.

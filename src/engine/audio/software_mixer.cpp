@@ -64,6 +64,7 @@ void SoftwareMixer::play(VoiceId voice, const AudioClip& clip, float volume, boo
   v.pcm = std::move(pcm);
   v.loop = loop;
   v.volume = v.targetGain = clamp01(volume);
+  if (fadeEnd_ > at_) v.riseStep = v.volume / static_cast<float>(fadeEnd_ - at_);
   // A voice keeps its pitch and place across plays, as a source keeps them.
   if (had) {
     v.pitch = old.pitch;
@@ -122,6 +123,11 @@ void SoftwareMixer::seek(VoiceId voice, float seconds) {
   v.position = v.loop ? std::fmod(at, frames) : std::min(at, frames);
 }
 
+void SoftwareMixer::fadeInNewSounds(float seconds) {
+  std::lock_guard lock(mutex_);
+  if (std::isfinite(seconds) && seconds > 0.0f) fadeEnd_ = at_ + static_cast<std::size_t>(static_cast<double>(seconds) * rate_);
+}
+
 void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
   const Pcm& pcm = *v.pcm;
   const std::size_t n = pcm.frames();
@@ -129,7 +135,8 @@ void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
   const double step = static_cast<double>(v.pitch) * pcm.rate / rate_;
   const int ch = pcm.channels;
   for (std::size_t i = 0; i < frames; ++i) {
-    if (v.gain < v.targetGain) v.gain = std::min(v.targetGain, v.gain + rampStep_);
+    if (v.gain < v.targetGain) v.gain = std::min(v.targetGain, v.gain + (v.riseStep > 0.0f ? std::min(v.riseStep, rampStep_) : rampStep_));
+    if (v.riseStep > 0.0f && v.gain >= v.targetGain) v.riseStep = 0.0f;
     else if (v.gain > v.targetGain) v.gain = std::max(v.targetGain, v.gain - rampStep_);
     if (v.pan < v.targetPan) v.pan = std::min(v.targetPan, v.pan + 2.0f * rampStep_);
     else if (v.pan > v.targetPan) v.pan = std::max(v.targetPan, v.pan - 2.0f * rampStep_);

@@ -41,6 +41,7 @@ class SoftwareMixer final : public AudioOutput {
   void setPitch(VoiceId voice, float pitch) override;
   void setPan(VoiceId voice, float pan) override;
   void seek(VoiceId voice, float seconds) override;
+  void fadeInNewSounds(float seconds) override;
 
   // Writes frames stereo frames (2 * frames floats) of the mix. Thread-safe against the calls above.
   void mix(float* out, std::size_t frames);
@@ -62,6 +63,7 @@ class SoftwareMixer final : public AudioOutput {
     float gain = 0.0f, targetGain = 0.0f;  // gain ramps towards its target
     float pan = 0.0f, targetPan = 0.0f;    // -1 left .. 1 right
     float volume = 0.0f;                   // what the game asked for
+    float riseStep = 0.0f;                 // gain per frame while rising (a scene's fade-in)
   };
   void renderVoice(Voice& v, float* out, std::size_t frames);
   void limit(float* buf, std::size_t frames);
@@ -85,6 +87,7 @@ class SoftwareMixer final : public AudioOutput {
   double boxSum_ = 0.0;
   float envelope_ = 1.0f;
   std::size_t at_ = 0;  // frames through the limiter
+  std::size_t fadeEnd_ = 0;  // sounds starting before this frame rise until it
   float releaseStep_;
   MixStats stats_;
 };

@@ -19,6 +19,7 @@ class Forward final : public AudioOutput {
   void setPitch(VoiceId v, float pitch) override { to_.setPitch(v, pitch); }
   void setPan(VoiceId v, float pan) override { to_.setPan(v, pan); }
   void seek(VoiceId v, float seconds) override { to_.seek(v, seconds); }
+  void fadeInNewSounds(float seconds) override { to_.fadeInNewSounds(seconds); }
 
  private:
   SoftwareMixer& to_;

@@ -19,10 +19,11 @@ engine::audio::SharedClip soundClip(core::World& world, const char* name) {
 }
 
 namespace {
-// The player's engine sits under the music and effects; an opponent right beside is a little
-// quieter than it, and beyond kOpponentEngineMetres silent.
-constexpr float kPlayerEngineVolume = 0.42f;
-constexpr float kOpponentEngineVolume = 0.32f;
+// The player's engine sits under the music (so a level is about as loud as the menu, which
+// plays music alone) and the effects; an opponent right beside is a little quieter than it,
+// and beyond kOpponentEngineMetres silent.
+constexpr float kPlayerEngineVolume = 0.21f;
+constexpr float kOpponentEngineVolume = 0.18f;
 constexpr float kOpponentEngineMetres = 45.0f;
 constexpr float kPlacedLoopMetres = 60.0f;
 constexpr float kPlacedLoopVolume = 0.45f;

@@ -23,6 +23,7 @@ class SdlMixerOutput final : public AudioOutput {
   void setPitch(VoiceId voice, float pitch) override { mix_.setPitch(voice, pitch); }
   void setPan(VoiceId voice, float pan) override { mix_.setPan(voice, pan); }
   void seek(VoiceId voice, float seconds) override { mix_.seek(voice, seconds); }
+  void fadeInNewSounds(float seconds) override { mix_.fadeInNewSounds(seconds); }
 
   const SoftwareMixer& mix() const { return mix_; }
 
