@@ -1,7 +1,9 @@
 // Listening by numbers: levels, clipping and spectrum of a recorded mix (a WAV written by
 // `velmora --headless --sound-out`, or raw 16-bit stereo from SDL's disk audio driver).
 // Usage:
-//   velmora_sound_report FILE [--raw RATE] [--levels]        summary (and the level per 100 ms)
+//   velmora_sound_report FILE [--raw RATE | --raw-f32 RATE] [--levels]
+//        summary (and the level per 100 ms); raw files are SDL disk-driver output, 16-bit or
+//        float stereo; a file named s16:PATH or f32:PATH is raw of that kind at 44.1 kHz
 //   velmora_sound_report --plot OUT.png BEFORE AFTER [--raw RATE]
 //        a PNG: the level per 100 ms of both (grey before, blue after, red: full scale) above
 //        their long-term spectra (grey, blue) from 30 Hz to 11 kHz; grid every 10 dB, every
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <stb/stb_easy_font.h>
 #include <stb/stb_image_write.h>
 
 #include "engine/audio/pcm.h"
@@ -32,7 +35,21 @@ struct Mix {
   std::vector<float> peakAbs;  // max(|left|, |right|) per frame
 };
 
-bool load(const std::string& file, int rawRate, Mix& out) {
+bool load(const std::string& file, int rawRate, bool rawFloat, Mix& out) {
+  if (rawRate > 0 && rawFloat) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.rate = rawRate;
+    for (std::size_t f = 0; f < bytes.size() / 8; ++f) {
+      float l = 0, r = 0;
+      std::memcpy(&l, bytes.data() + 8 * f, 4);
+      std::memcpy(&r, bytes.data() + 8 * f + 4, 4);
+      out.mono.push_back((l + r) * 0.5f);
+      out.peakAbs.push_back(std::max(std::abs(l), std::abs(r)));
+    }
+    return true;
+  }
   if (rawRate > 0) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -96,8 +113,8 @@ void fft(std::vector<std::complex<double>>& a) {
   }
 }
 
-// Average power per FFT bin (4096-point Hann windows, half overlapping).
-std::vector<double> spectrum(const Mix& m, std::size_t n = 4096) {
+// Average power per FFT bin (16384-point Hann windows, half overlapping: 2.7 Hz bins).
+std::vector<double> spectrum(const Mix& m, std::size_t n = 16384) {
   std::vector<double> power(n / 2, 0.0);
   int windows = 0;
   for (std::size_t at = 0; at + n <= m.mono.size(); at += n / 2, ++windows) {
@@ -151,6 +168,17 @@ struct Canvas {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     std::memcpy(&rgb[static_cast<std::size_t>((y * w + x) * 3)], c, 3);
   }
+  // Text in stb's small vector font, scaled up; (x, y) is its top left corner.
+  void text(int x, int y, const std::string& s, const unsigned char c[3], int scale = 2) {
+    static char buffer[64000];
+    const int quads = stb_easy_font_print(0, 0, const_cast<char*>(s.c_str()), nullptr, buffer, sizeof(buffer));
+    const auto* v = reinterpret_cast<const float*>(buffer);
+    for (int q = 0; q < quads; ++q) {
+      const float* p = v + q * 16;  // four vertices of x, y, z, colour
+      for (int yy = static_cast<int>(p[1] * scale); yy < static_cast<int>(p[9] * scale); ++yy)
+        for (int xx = static_cast<int>(p[0] * scale); xx < static_cast<int>(p[4] * scale); ++xx) dot(x + xx, y + yy, c);
+    }
+  }
   void line(int x0, int y0, int x1, int y1, const unsigned char c[3], int thick = 1) {
     const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
     for (int s = 0; s <= steps; ++s) {
@@ -162,16 +190,23 @@ struct Canvas {
 
 int plot(const std::string& png, const Mix& before, const Mix& after) {
   const unsigned char grid[3] = {225, 225, 225}, grey[3] = {150, 150, 150}, blue[3] = {30, 90, 200}, red[3] = {210, 40, 40};
-  Canvas c(1000, 640);
+  const unsigned char ink[3] = {60, 60, 60};
+  Canvas c(1000, 700);
   // Top: level per 100 ms, -60..0 dBFS over the longer of the two.
   const auto lb = levels100ms(before), la = levels100ms(after);
   const std::size_t blocks = std::max({lb.size(), la.size(), std::size_t{1}});
-  const int top = 20, topH = 280, left = 50, plotW = 920;
+  const int top = 40, topH = 260, left = 60, plotW = 910;
   auto ly = [&](double dbv) { return top + static_cast<int>((std::clamp(-dbv, 0.0, 60.0) / 60.0) * topH); };
-  for (int d = 0; d <= 60; d += 10) c.line(left, ly(-d), left + plotW, ly(-d), grid);
+  for (int d = 0; d <= 60; d += 10) {
+    c.line(left, ly(-d), left + plotW, ly(-d), grid);
+    if (d % 20 == 0) c.text(6, ly(-d) - 6, std::to_string(-d), ink);
+  }
+  c.text(left, 8, "level per 100 ms, dBFS (red: full scale) over seconds", ink);
+  c.text(left + 640, 8, "grey: before   blue: after", ink);
   for (std::size_t s = 0; s <= blocks / 10; ++s) {
     const int x = left + static_cast<int>(static_cast<double>(s * 10) / static_cast<double>(blocks) * plotW);
     c.line(x, top, x, top + topH, grid);
+    if (s % 2 == 0) c.text(x - 4, top + topH + 4, std::to_string(s), ink);
   }
   c.line(left, ly(0), left + plotW, ly(0), red, 2);
   auto levels = [&](const std::vector<double>& lv, const unsigned char col[3]) {
@@ -181,13 +216,21 @@ int plot(const std::string& png, const Mix& before, const Mix& after) {
   };
   levels(lb, grey);
   levels(la, blue);
-  // Bottom: spectrum, 1/6-octave bands 30 Hz..11 kHz, -90..-10 dB.
-  const int btop = 340, bh = 280;
+  // Bottom: spectrum, 1/6-octave bands 30 Hz..11 kHz, each band's share of the whole, 0..-80 dB.
+  const int btop = 360, bh = 290;
+  c.text(left, btop - 24, "spectrum: share of the energy per 1/6 octave, dB, over Hz", ink);
   const double f0 = 30.0, f1 = 11000.0;
   auto fx = [&](double f) { return left + static_cast<int>(std::log(f / f0) / std::log(f1 / f0) * plotW); };
-  auto sy = [&](double dbv) { return btop + static_cast<int>((std::clamp(-10.0 - dbv, 0.0, 80.0) / 80.0) * bh); };
-  for (int d = -10; d >= -90; d -= 10) c.line(left, sy(d), left + plotW, sy(d), grid);
-  for (double f = 31.25; f < f1; f *= 2) c.line(fx(f), btop, fx(f), btop + bh, grid);
+  auto sy = [&](double dbv) { return btop + static_cast<int>((std::clamp(-dbv, 0.0, 80.0) / 80.0) * bh); };
+  for (int d = 0; d >= -80; d -= 10) {
+    c.line(left, sy(d), left + plotW, sy(d), grid);
+    if (d % 20 == 0) c.text(6, sy(d) - 6, std::to_string(d), ink);
+  }
+  for (double f = 31.25; f < f1; f *= 2) {
+    c.line(fx(f), btop, fx(f), btop + bh, grid);
+    const int hz = static_cast<int>(std::lround(f * 2));
+    if (hz * 1.0 < f1) c.text(fx(f * 2) - 10, btop + bh + 6, hz >= 1000 ? std::to_string(hz / 1000) + "k" : std::to_string(hz), ink);
+  }
   auto spectrumLine = [&](const Mix& m, const unsigned char col[3]) {
     const auto power = spectrum(m);
     const double binHz = static_cast<double>(m.rate) / (2.0 * static_cast<double>(power.size()));
@@ -201,6 +244,11 @@ int plot(const std::string& png, const Mix& before, const Mix& after) {
       for (std::size_t k = 1; k < power.size(); ++k) {
         const double fk = static_cast<double>(k) * binHz;
         if (fk >= f && fk < hi) band += power[k];
+      }
+      // A band narrower than a bin takes its share of the nearest bin.
+      if (band == 0.0) {
+        const auto k = std::min(power.size() - 1, static_cast<std::size_t>(std::lround(std::sqrt(f * hi) / binHz)));
+        band = power[k] * (hi - f) / binHz;
       }
       // Each band's share of the total, in dB: the shape, whatever the loudness.
       const int x = fx(std::sqrt(f * hi)), y = sy(10.0 * std::log10(std::max(band / norm, 1e-12)));
@@ -219,11 +267,13 @@ int plot(const std::string& png, const Mix& before, const Mix& after) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int raw = 0;
+  bool rawFloat = false;
   bool showLevels = false;
   std::string png;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--raw" && i + 1 < args.size()) raw = std::atoi(args[++i].c_str());
+    else if (args[i] == "--raw-f32" && i + 1 < args.size()) raw = std::atoi(args[++i].c_str()), rawFloat = true;
     else if (args[i] == "--levels") showLevels = true;
     else if (args[i] == "--plot" && i + 1 < args.size()) png = args[++i];
     else files.push_back(args[i]);
@@ -234,7 +284,13 @@ int main(int argc, char** argv) {
   }
   std::vector<Mix> mixes(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!load(files[i], raw, mixes[i])) {
+    // A "before:" or "after:" prefix is not part of the name (the plot's two may differ in kind).
+    std::string name = files[i];
+    int fileRaw = raw;
+    bool fileFloat = rawFloat;
+    if (name.rfind("s16:", 0) == 0) name = name.substr(4), fileFloat = false, fileRaw = fileRaw ? fileRaw : 44100;
+    if (name.rfind("f32:", 0) == 0) name = name.substr(4), fileFloat = true, fileRaw = fileRaw ? fileRaw : 44100;
+    if (!load(name, fileRaw, fileFloat, mixes[i])) {
       std::fprintf(stderr, "cannot read %s\n", files[i].c_str());
       return 1;
     }
