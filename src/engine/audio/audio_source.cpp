@@ -79,9 +79,9 @@ void AudioSource::playFrom(float fromSeconds) {
 }
 
 void AudioSource::setPitch(float pitch) {
-  // The engine hum moves its pitch a little every frame; rasping through near-silence below
-  // 0.1 or squealing past 3 is never what a car sounds like.
-  pitch = std::clamp(pitch, 0.1f, 3.0f);
+  // Rasping through near-silence below 0.1 is never what a car sounds like; 5 is an engine
+  // layer recorded at 1500 rpm at the top of the revolutions.
+  pitch = std::clamp(pitch, 0.1f, 5.0f);
   if (pitch == pitch_) return;
   // What has played so far stays played at the old speed; only what follows runs at the new one.
   if (playing_ && !paused_) {

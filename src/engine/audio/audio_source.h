@@ -22,7 +22,7 @@ class AudioSource : public core::Component {
   bool mute() const { return mute_; }
   void setMute(bool mute);  // silent, yet playing and keeping time
   float pitch() const { return pitch_; }
-  // Speed and pitch, 1 as recorded, clamped to 0.1..3; kept across plays. A clip at pitch 2
+  // Speed and pitch, 1 as recorded, clamped to 0.1..5; kept across plays. A clip at pitch 2
   // ends in half its length, and time() runs at that speed too.
   void setPitch(float pitch);
 

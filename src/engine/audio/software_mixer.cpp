@@ -13,6 +13,7 @@ float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 SoftwareMixer::SoftwareMixer(int rate)
     : rate_(std::max(8000, rate)),
       rampStep_(static_cast<float>(1.0 / (kRampSeconds * std::max(8000, rate)))),
+      pitchGlide_(static_cast<float>(1.0 - std::exp(-1.0 / (kRampSeconds * std::max(8000, rate))))),
       lookahead_(std::max<std::size_t>(2, static_cast<std::size_t>(kLimiterLookaheadSeconds * std::max(8000, rate)))),
       releaseStep_(static_cast<float>(1.0 - std::exp(-1.0 / (kLimiterReleaseSeconds * std::max(8000, rate))))) {
   delay_.assign(2 * lookahead_, 0.0f);
@@ -67,7 +68,7 @@ void SoftwareMixer::play(VoiceId voice, const AudioClip& clip, float volume, boo
   if (fadeEnd_ > at_) v.riseStep = v.volume / static_cast<float>(fadeEnd_ - at_);
   // A voice keeps its pitch and place across plays, as a source keeps them.
   if (had) {
-    v.pitch = old.pitch;
+    v.pitch = v.targetPitch = old.targetPitch;
     v.pan = v.targetPan = old.targetPan;
   }
   voices_[voice] = std::move(v);
@@ -104,13 +105,18 @@ void SoftwareMixer::setVolume(VoiceId voice, float volume) {
 
 void SoftwareMixer::setPitch(VoiceId voice, float pitch) {
   std::lock_guard lock(mutex_);
-  if (auto it = voices_.find(voice); it != voices_.end() && std::isfinite(pitch))
-    it->second.pitch = std::clamp(pitch, 0.05f, 8.0f);
+  if (auto it = voices_.find(voice); it != voices_.end() && std::isfinite(pitch)) {
+    it->second.targetPitch = std::clamp(pitch, 0.05f, 8.0f);
+    if (it->second.fresh) it->second.pitch = it->second.targetPitch;
+  }
 }
 
 void SoftwareMixer::setPan(VoiceId voice, float pan) {
   std::lock_guard lock(mutex_);
-  if (auto it = voices_.find(voice); it != voices_.end() && std::isfinite(pan)) it->second.targetPan = std::clamp(pan, -1.0f, 1.0f);
+  if (auto it = voices_.find(voice); it != voices_.end() && std::isfinite(pan)) {
+    it->second.targetPan = std::clamp(pan, -1.0f, 1.0f);
+    if (it->second.fresh) it->second.pan = it->second.targetPan;
+  }
 }
 
 void SoftwareMixer::seek(VoiceId voice, float seconds) {
@@ -132,9 +138,11 @@ void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
   const Pcm& pcm = *v.pcm;
   const std::size_t n = pcm.frames();
   const double length = static_cast<double>(n);
-  const double step = static_cast<double>(v.pitch) * pcm.rate / rate_;
+  const double rateRatio = static_cast<double>(pcm.rate) / rate_;
+  v.fresh = false;
   const int ch = pcm.channels;
   for (std::size_t i = 0; i < frames; ++i) {
+    v.pitch += (v.targetPitch - v.pitch) * pitchGlide_;
     if (v.gain < v.targetGain) v.gain = std::min(v.targetGain, v.gain + (v.riseStep > 0.0f ? std::min(v.riseStep, rampStep_) : rampStep_));
     if (v.riseStep > 0.0f && v.gain >= v.targetGain) v.riseStep = 0.0f;
     else if (v.gain > v.targetGain) v.gain = std::max(v.targetGain, v.gain - rampStep_);
@@ -158,7 +166,7 @@ void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
     const float gr = v.gain * std::min(1.0f, 1.0f + v.pan);
     out[2 * i] += left * gl;
     out[2 * i + 1] += right * gr;
-    v.position += step;
+    v.position += static_cast<double>(v.pitch) * rateRatio;
   }
 }
 

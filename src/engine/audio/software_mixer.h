@@ -56,7 +56,7 @@ class SoftwareMixer final : public AudioOutput {
   struct Voice {
     SharedPcm pcm;
     double position = 0.0;  // frames into the clip
-    float pitch = 1.0f;
+    float pitch = 1.0f, targetPitch = 1.0f;  // pitch glides to its target, never steps
     bool loop = false;
     bool paused = false;
     bool ending = false;    // fading out, then gone
@@ -64,13 +64,15 @@ class SoftwareMixer final : public AudioOutput {
     float pan = 0.0f, targetPan = 0.0f;    // -1 left .. 1 right
     float volume = 0.0f;                   // what the game asked for
     float riseStep = 0.0f;                 // gain per frame while rising (a scene's fade-in)
+    bool fresh = true;                     // not mixed yet: pitch and pan are set, not glided to
   };
   void renderVoice(Voice& v, float* out, std::size_t frames);
   void limit(float* buf, std::size_t frames);
   void retire(VoiceId voice);
 
   const int rate_;
-  const float rampStep_;  // gain change per frame at most
+  const float rampStep_;    // gain change per frame at most
+  const float pitchGlide_;  // share of the way to the target pitch per frame
   mutable std::mutex mutex_;
   std::map<VoiceId, Voice> voices_;
   std::vector<Voice> tails_;  // stopped or replaced sounds fading out

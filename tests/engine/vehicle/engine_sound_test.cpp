@@ -46,7 +46,7 @@ TEST_F(EngineSoundTest, PitchLoudnessAndTheLoadLayerFollowTheDriving) {
   EXPECT_GT(sound.currentLoudness(), restLoud * 1.3f);
   EXPECT_GT(sound.loadShare(), 0.9f);
   EXPECT_GT(load->volume(), idle->volume()) << "pulling, the load layer is heard";
-  EXPECT_FLOAT_EQ(idle->pitch(), std::min(3.0f, sound.currentPitch() * 2.0f)) << "the idle layer is recorded an octave lower";
+  EXPECT_FLOAT_EQ(idle->pitch(), sound.currentPitch() * 2.0f) << "the idle layer is recorded an octave lower";
   EXPECT_FLOAT_EQ(load->pitch(), sound.currentPitch());
 
   const float high = sound.currentPitch();
