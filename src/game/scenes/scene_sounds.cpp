@@ -22,8 +22,8 @@ namespace {
 // The player's engine sits under the music (so a level is about as loud as the menu, which
 // plays music alone) and the effects; an opponent right beside is a little quieter than it,
 // and beyond kOpponentEngineMetres silent.
-constexpr float kPlayerEngineVolume = 0.18f;
-constexpr float kOpponentEngineVolume = 0.15f;
+constexpr float kPlayerEngineVolume = 0.21f;
+constexpr float kOpponentEngineVolume = 0.16f;
 constexpr float kOpponentEngineMetres = 45.0f;
 constexpr float kPlacedLoopMetres = 60.0f;
 constexpr float kPlacedLoopVolume = 0.45f;
