@@ -173,6 +173,7 @@ TEST_F(SoundTest, ImpactsRocketsAndExplosionsSoundWhenTheyHappen) {
   const double before = now();
   run("press btnRocket\nadvance 0.3\n");
   EXPECT_EQ(mixer().playCount("sounds/rocket_launch"), 1);
+  EXPECT_EQ(mixer().playCount("sounds/rocket_flight"), 1) << "it roars in flight";
   EXPECT_GT(rms({before, now()}), rms({before - 0.4, before}) * 1.2) << "the launch is heard over the fight";
   run("advance 4\n");
   EXPECT_EQ(mixer().playCount("sounds/explosion"), 1) << "the rocket found its target";
@@ -180,6 +181,19 @@ TEST_F(SoundTest, ImpactsRocketsAndExplosionsSoundWhenTheyHappen) {
   run("place Player at tag:opponent#1\nframes 3\nplace tag:opponent#1 at FallZone0\nadvance 1\n");
   EXPECT_GT(mixer().playCount("sounds/crash") + mixer().playCount("sounds/impact_soft"), hitsBefore) << "ramming is heard";
   EXPECT_GE(mixer().playCount("sounds/wreck"), 1) << "the opponent pushed out is wrecked";
+  EXPECT_LT(peak({0, now()}), kFullScale);
+}
+
+TEST_F(SoundTest, AStuntRunLandsFallsAndFinishesAudibly) {
+  run(std::string(kFreshSave) +
+      "prefs set CurrentLevel 1\nprefs set SelectedVehicle 10\nscene Game\nadvance 1\npress btnGotit\npress SkipBtn\n"
+      "advance 1.6\npress TutorialNext\npress TutorialNext\npress TutorialNext\n");
+  // Off the road to the side: the car falls, and is put back with the fall's cue.
+  run("input throttle 1 steer 1\nadvance 4\ninput throttle 0 steer 0\nadvance 2\n");
+  EXPECT_GE(mixer().playCount("sounds/fall"), 1);
+  run("autopilot on\nadvance 70\nexpect active MissionCompletePanel\n");
+  EXPECT_GE(mixer().playCount("sounds/landing"), 1) << "the level's jumps come down audibly";
+  EXPECT_EQ(mixer().playCount("sounds/finish"), 1);
   EXPECT_LT(peak({0, now()}), kFullScale);
 }
 
