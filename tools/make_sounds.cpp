@@ -116,7 +116,7 @@ Samples engineLayer(bool onLoad) {
   struct Resonance {
     double hz, decaySeconds, amplitude;
   };
-  const std::vector<Resonance> idle = {{140, 0.012, 0.8}, {430, 0.006, 0.7}, {1050, 0.003, 0.45}, {2400, 0.0015, 0.22}};
+  const std::vector<Resonance> idle = {{140, 0.012, 0.6}, {480, 0.006, 0.85}, {1150, 0.003, 0.6}, {2600, 0.0015, 0.32}};
   const std::vector<Resonance> load = {
       {120, 0.011, 0.9}, {400, 0.007, 0.85}, {1150, 0.0035, 0.65}, {2700, 0.0018, 0.38}, {4100, 0.0011, 0.18}};
   const auto& body = onLoad ? load : idle;
