@@ -40,18 +40,18 @@ void SoftwareMixer::retire(VoiceId voice) {
 }
 
 void SoftwareMixer::play(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
-  // Decoding happens outside the lock, so the audio thread never waits on a file.
+  const std::string key = clip.file.empty() ? clip.name : clip.file.string();
   SharedPcm pcm;
+  bool known = false;
   {
     std::lock_guard lock(mutex_);
-    const std::string key = clip.file.empty() ? clip.name : clip.file.string();
-    if (auto it = decoded_.find(key); it != decoded_.end()) pcm = it->second;
+    if (auto it = decoded_.find(key); it != decoded_.end()) pcm = it->second, known = true;
   }
-  if (!pcm) {
+  // Decoding happens outside the lock, so the audio thread never waits on a file.
+  if (!known) {
     SharedPcm decoded = clip.file.empty() ? nullptr : decodeWav(clip.file);
     if (!decoded && !clip.file.empty()) core::logWarn("sound {} could not be decoded; it plays silent", clip.name);
     std::lock_guard lock(mutex_);
-    const std::string key = clip.file.empty() ? clip.name : clip.file.string();
     pcm = decoded_.emplace(key, decoded).first->second;
   }
   std::lock_guard lock(mutex_);

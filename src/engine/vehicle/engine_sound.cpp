@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -51,8 +53,10 @@ void EngineSound::awake() {}
 void EngineSound::makeLayers() {
   if (made_) return;
   made_ = true;
-  // Name and place among the engines already awake: cars of one template still differ.
-  const std::string name = gameObject().name() + "#" + std::to_string(world().findAll<EngineSound>().size());
+  // Name and place among the scene's engines (creation order): cars of one template still differ.
+  const std::vector<EngineSound*> engines = world().findAll<EngineSound>(true);
+  const auto place = std::find(engines.begin(), engines.end(), this) - engines.begin();
+  const std::string name = gameObject().name() + "#" + std::to_string(place);
   detune_ = 1.0f + detuneShare * (2.0f * unitFromName(name, 1) - 1.0f);
   auto layer = [this](const char* childName, const audio::SharedClip& clip) -> audio::AudioSource* {
     if (!clip) return nullptr;
