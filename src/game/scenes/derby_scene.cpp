@@ -123,7 +123,8 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      root.setTag("opponent");
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
-                     addEngineSound(world, root, EngineVoice::Opponent);
+                     addEngineSound(world, root, CarVoice::Opponent);
+                     addImpactSounds(root, CarVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
                    }});

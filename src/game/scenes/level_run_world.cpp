@@ -50,7 +50,7 @@ void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vec
     tpl.name = "Player";
     tpl.build = [build, addModeParts](core::GameObject& root) {
       if (build) build(root);
-      addEngineSound(root.world(), root, EngineVoice::Player);
+      addEngineSound(root.world(), root, CarVoice::Player);
       addImpactSounds(root);
       root.setTag("Player");
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);

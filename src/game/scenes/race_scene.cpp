@@ -192,7 +192,8 @@ std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunD
       auto& ai = root.addComponent<vehicle::AiCarController>();
       ai.setMaxSpeedKmh(driver.maxSpeedKmh);
       ai.setPassRadiusMetres(driver.passRadiusMetres);
-      addEngineSound(root.world(), root, EngineVoice::Opponent);
+      addEngineSound(root.world(), root, CarVoice::Opponent);
+      addImpactSounds(root, CarVoice::Opponent);
       root.addComponent<race::AiData>().carMaterials = ownMaterials(root);
     };
     out.push_back(std::move(tpl));

@@ -31,11 +31,11 @@ constexpr float kPlacedLoopVolume = 0.45f;
 constexpr int kCueVoices = 6;
 }  // namespace
 
-void addEngineSound(core::World& world, core::GameObject& car, EngineVoice voice) {
+void addEngineSound(core::World& world, core::GameObject& car, CarVoice voice) {
   auto& engine = car.addComponent<engine::vehicle::EngineSound>();
   engine.idleClip = soundClip(world, "engine_idle");
   engine.loadClip = soundClip(world, "engine_load");
-  if (voice == EngineVoice::Opponent) {
+  if (voice == CarVoice::Opponent) {
     engine.volume = kOpponentEngineVolume;
     engine.maxDistanceMetres = kOpponentEngineMetres;
     engine.detuneShare = 0.04f;
@@ -52,7 +52,9 @@ void addPlacedLoop(core::World& world, core::GameObject& on, const char* clipNam
   loop.playOnAwake = true;
 }
 
-void addImpactSounds(core::GameObject& car) { car.addComponent<level::CarImpactSounds>(); }
+void addImpactSounds(core::GameObject& car, CarVoice voice) {
+  car.addComponent<level::CarImpactSounds>().placed = voice == CarVoice::Opponent;
+}
 
 void addListener(core::GameObject& camera) { camera.addComponent<engine::audio::AudioListener>(); }
 

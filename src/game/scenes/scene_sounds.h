@@ -20,19 +20,20 @@ struct SceneSounds {
 // "sounds/<name>" from the audio library, or empty without one (headless tests).
 engine::audio::SharedClip soundClip(engine::core::World& world, const char* name);
 
-enum class EngineVoice {
+// Whose car makes a sound.
+enum class CarVoice {
   Player,    // heard everywhere, in the middle
   Opponent,  // placed: panned, fading with distance, only the nearest few heard
 };
 
 // The layered engine sound on a car's root (beside its CarController).
-void addEngineSound(engine::core::World& world, engine::core::GameObject& car, EngineVoice voice);
+void addEngineSound(engine::core::World& world, engine::core::GameObject& car, CarVoice voice);
 
 // A loop that plays while the object is active, placed where it is (a rocket's roar).
 void addPlacedLoop(engine::core::World& world, engine::core::GameObject& on, const char* clipName);
 
-// Impacts and landings of a player's car, heard with loudness from their speed.
-void addImpactSounds(engine::core::GameObject& car);
+// Impacts (and, for the player's car, landings), heard with loudness from their speed.
+void addImpactSounds(engine::core::GameObject& car, CarVoice voice = CarVoice::Player);
 
 // The ears of a level, on its camera.
 void addListener(engine::core::GameObject& camera);

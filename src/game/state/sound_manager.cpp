@@ -74,9 +74,9 @@ void SoundManager::impact(float speed, std::optional<glm::vec3> where) {
   if (volume <= 0.0f) return;
   const double now = world().time().realtimeSinceStartup;
   // Contacts come in clusters: within the gap only a clearly harder hit sounds again.
-  if (lastImpactAt_ >= 0.0 && now - lastImpactAt_ < kImpactGapSeconds && volume < lastImpactVolume_ * 1.5f) return;
-  lastImpactAt_ = now;
-  lastImpactVolume_ = volume;
+  LastImpact& last = where ? placed_ : own_;
+  if (last.at >= 0.0 && now - last.at < kImpactGapSeconds && volume < last.volume * 1.5f) return;
+  last = {now, volume};
   play(speed >= kHardImpactSpeed ? Sfx::ImpactHard : Sfx::ImpactSoft, volume, where);
 }
 

@@ -59,7 +59,8 @@ class SoundManager : public engine::core::Component {
   // The scene's cue, at volume (0..1), in the middle or placed where it happens.
   static void Play(Sfx cue, float volume = 1.0f, std::optional<glm::vec3> where = std::nullopt);
   // A hit at speedMetresPerSecond (the speed the two met at): silent when slow, louder and
-  // harder the faster. Rails, walls, cars and landings all call this.
+  // harder the faster. Rails, walls and cars call this: the player's own car without a place
+  // (heard from inside it), other cars where they are.
   static void Impact(float speedMetresPerSecond, std::optional<glm::vec3> where = std::nullopt);
 
   // The volume an impact at that speed plays at: 0 below kQuietImpactSpeed, 1 from kLoudImpactSpeed.
@@ -72,8 +73,11 @@ class SoundManager : public engine::core::Component {
   void awake() override;
 
  private:
-  double lastImpactAt_ = -1.0;
-  float lastImpactVolume_ = 0.0f;
+  struct LastImpact {
+    double at = -1.0;
+    float volume = 0.0f;
+  };
+  LastImpact own_, placed_;  // the player's hits and the others' are limited apart
 };
 
 }  // namespace velmora::game::state

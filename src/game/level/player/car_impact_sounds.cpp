@@ -11,6 +11,7 @@
 namespace velmora::game::level {
 
 void CarImpactSounds::fixedUpdate() {
+  if (placed) return;
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
   if (!car || !body) return;
@@ -28,8 +29,15 @@ void CarImpactSounds::fixedUpdate() {
 }
 
 void CarImpactSounds::onCollisionEnter(const engine::core::Collision& collision) {
-  // The player's own car is heard from inside it: in the middle, at full loudness.
-  state::SoundManager::Impact(glm::length(collision.relativeVelocity));
+  const float speed = glm::length(collision.relativeVelocity);
+  if (!placed) {
+    // The player's own car is heard from inside it: in the middle, at full loudness.
+    state::SoundManager::Impact(speed);
+    return;
+  }
+  const engine::core::GameObject* other = collision.other.get();
+  if (other && other->getComponent<CarImpactSounds>() && !other->getComponent<CarImpactSounds>()->placed) return;
+  state::SoundManager::Impact(speed, collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
 }
 
 }  // namespace velmora::game::level
