@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -89,6 +91,20 @@ TEST_F(EngineSoundTest, AnEngineNobodyDrivesFadesOut) {
   seconds(2.0f);
   EXPECT_LT(sound.currentLoudness(), 0.05f);
   EXPECT_LT(layer(c, "EngineIdle")->volume() + layer(c, "EngineLoad")->volume(), 0.03f);
+}
+
+TEST_F(EngineSoundTest, CarsOfOneKindNeverSoundInPhase) {
+  ground();
+  CarController& a = car("Opponent", {-5, 1, 0});
+  CarController& b = car("Opponent", {5, 1, 0});
+  EngineSound& sa = engineOn(a);
+  EngineSound& sb = engineOn(b);
+  sa.detuneShare = sb.detuneShare = 0.04f;
+  seconds(0.5f);
+  ASSERT_NEAR(a.engineRpm(), b.engineRpm(), 1.0f) << "both idle alike";
+  EXPECT_NE(sa.currentPitch(), sb.currentPitch()) << "each its own slight detune";
+  EXPECT_NEAR(sa.currentPitch() / sb.currentPitch(), 1.0f, 0.085f) << "only slight";
+  EXPECT_GT(std::abs(layer(a, "EngineLoad")->time() - layer(b, "EngineLoad")->time()), 0.01f) << "each from its own point of the loop";
 }
 
 TEST_F(EngineSoundTest, PitchFollowsTheRevolutionsWithinItsRange) {
