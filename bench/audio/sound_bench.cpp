@@ -1,13 +1,15 @@
 // The sound of the benchmark scenes and the cost of mixing it. Not a test: run it and read it.
 //
-// 1. The largest race (level 10, five opponents, the autopilot driving), a stunt level and a
-//    derby arena, each 30 s headless with their sound recorded through the game's mixer: peak,
+// 1. The benchmark scenes: the largest race (level 10, five opponents), stunt level 8 and derby
+//    arena 10, the autopilot driving, each 30 s headless with their sound recorded through the game's mixer: peak,
 //    clipped frames (the goal: none) and the share of frames the limiter turned down.
 // 2. Mixing a busy moment of a race, 18 voices (six engines of two layers each at gliding
 //    pitches, music and four one-shots), in 1024-frame blocks as the device asks: seconds of
-//    sound mixed per second of wall-clock time, median of five rounds. The baseline is what a
-//    skilled SDL user does without resampling, panning or a limiter: SDL_MixAudioFormat of
-//    the same 18 clips, already at the device's rate and format, into each block.
+//    sound mixed per second of wall-clock time, median and spread of five alternating rounds.
+//    Beside it a floor, not the same work: SDL_MixAudioFormat summing the same 18 clips,
+//    already at the device's rate and format, into each block, with no pitch, pan, ramp or
+//    limiter. (SDL_mixer itself, which would do the same work, mixes only on its own device
+//    thread at the pace of real time, so it cannot be timed here.)
 // Usage: velmora_sound_bench [--short]
 #include <algorithm>
 #include <chrono>
@@ -38,13 +40,14 @@ struct Scene {
   const char* what;
   const char* scene;
   const char* setup;  // script lines before the scene loads
+  const char* start;  // and after: what lets play begin
 };
 
 bool recordScenes(double seconds) {
   const Scene scenes[] = {
-      {"race level 10, five opponents", "SecondMode", "mode racing\nprefs set CurrentLevel 10\n"},
-      {"stunt level 1", "Game", "prefs set CurrentLevel 1\n"},
-      {"derby arena 1", "DerbyMode", "prefs set CurrentLevel 1\n"},
+      {"race level 10, five opponents", "SecondMode", "mode racing\nprefs set CurrentLevel 10\n", ""},
+      {"stunt level 8", "Game", "prefs set CurrentLevel 8\nprefs set tutoshow 1\n", "press SkipBtn\n"},
+      {"derby arena 10", "DerbyMode", "prefs set CurrentLevel 10\n", "press startTheRace\n"},
   };
   bool allClean = true;
   for (const Scene& s : scenes) {
@@ -57,7 +60,7 @@ bool recordScenes(double seconds) {
       std::ostringstream out, err;
       const std::string script = std::string("prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set SoundControl 1\n"
                                              "prefs set SelectedVehicle 10\n") +
-                                 s.setup + "scene " + s.scene + "\nframes 2\n";
+                                 s.setup + "scene " + s.scene + "\nframes 2\n" + s.start;
       if (!runner.load(script, err) || !runner.run(session, out, err)) return false;
       engine::vehicle::setAutopilot(session.app().world(), true);
       session.frames(engine::core::Time::headlessFrames(seconds));
@@ -140,9 +143,13 @@ double sdlSecondsPerSecond(double seconds) {
   return static_cast<double>(blocks * kBlock) / kRate / wall;
 }
 
-double median(std::vector<double> v) {
+struct Spread {
+  double median, min, max;
+};
+
+Spread spread(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return {v[v.size() / 2], v.front(), v.back()};
 }
 
 }  // namespace
@@ -155,8 +162,10 @@ int main(int argc, char** argv) {
     ours.push_back(oursSecondsPerSecond(smoke ? 1.0 : 20.0));
     sdl.push_back(sdlSecondsPerSecond(smoke ? 1.0 : 20.0));
   }
-  std::printf("mixing %d voices in %zu-frame blocks, seconds of sound per wall second (median):\n", kVoices, kBlock);
-  std::printf("  ours (resampled, panned, ramped, limited): %.0f\n  SDL_MixAudioFormat, no pitch or limiter:   %.0f\n  ratio ours/SDL: %.2f\n",
-              median(ours), median(sdl), median(ours) / median(sdl));
+  const Spread o = spread(ours), f = spread(sdl);
+  std::printf("mixing %d voices in %zu-frame blocks, seconds of sound per wall second (median, min-max):\n", kVoices, kBlock);
+  std::printf("  ours (resampled, panned, ramped, limited):  %.0f (%.0f-%.0f)\n", o.median, o.min, o.max);
+  std::printf("  floor: SDL_MixAudioFormat, a plain sum:    %.0f (%.0f-%.0f)\n", f.median, f.min, f.max);
+  std::printf("  ours / floor: %.2f\n", o.median / f.median);
   return clean ? 0 : 1;
 }

@@ -12,6 +12,24 @@ namespace velmora::game::state {
 namespace {
 // Placed cues (an explosion across the arena) fade out past this distance.
 constexpr float kPlacedCueMetres = 80.0f;
+
+// Each cue's level under the music: the clips peak near full scale, so the loud ones play at
+// 0.6 and a crash over the music and the engines still leaves the limiter little to do; the
+// beeps and the jingle, clear tones that carry over everything, at 0.65.
+constexpr std::array<float, kSfxCount> kCueGain = {
+    0.6f,  // ImpactSoft
+    0.6f,  // ImpactHard
+    0.6f,  // Landing
+    0.7f,  // Fall
+    0.6f,  // RocketLaunch
+    0.6f,  // Explosion
+    0.6f,  // Wreck
+    0.65f,  // LightRed
+    0.65f,  // LightGreen
+    0.65f,  // Finish
+    0.65f,  // CountdownTick
+    0.65f,  // CountdownGo
+};
 }  // namespace
 
 void SoundManager::awake() {
@@ -57,7 +75,7 @@ void SoundManager::play(Sfx cue, float volume, std::optional<glm::vec3> where) {
   }
   if (!pick) return;
   pick->clip = clips[index];
-  pick->setVolume(volume);
+  pick->setVolume(volume * kCueGain[index]);
   if (where) {
     pick->transform().setPosition(*where);
     pick->maxDistanceMetres = kPlacedCueMetres;

@@ -56,7 +56,7 @@ class SoundManager : public engine::core::Component {
   // Starts the coin sound unless it is already playing.
   void CallSourceCoin();
 
-  // The scene's cue, at volume (0..1), in the middle or placed where it happens.
+  // The scene's cue, at volume (0..1) of its own level, in the middle or placed where it happens.
   static void Play(Sfx cue, float volume = 1.0f, std::optional<glm::vec3> where = std::nullopt);
   // A hit at speedMetresPerSecond (the speed the two met at): silent when slow, louder and
   // harder the faster. Rails, walls and cars call this: the player's own car without a place
