@@ -146,6 +146,8 @@ int run(int argc, char** argv) {
   cli.add_flag("--gles", gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
   cli.add_option("--quality", quality, "Quality level 0-5")->check(CLI::Range(0, 5));
   cli.add_flag("--mute", mute, "Windowed: no sound device");
+  std::string soundOut;
+  cli.add_option("--sound-out", soundOut, "Headless: mix the run's sound as the speakers would get it into this WAV file");
   cli.add_flag("--stats", stats,
                "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
   CLI11_PARSE(cli, argc, argv);
@@ -217,7 +219,17 @@ int run(int argc, char** argv) {
     if (!runner.load(ss.str(), std::cerr)) return 2;
   }
 
+  engine::audio::SoundRecorder recorder;
+  if (!soundOut.empty()) options.soundRecorder = &recorder;
   app::Session session(options);
+  // Written however the run ends, so a failing script's sound can be heard too.
+  struct WriteSound {
+    const engine::audio::SoundRecorder& recorder;
+    const std::string& file;
+    ~WriteSound() {
+      if (!file.empty() && !recorder.writeWav(file)) std::cerr << "velmora: cannot write " << file << "\n";
+    }
+  } writeSound{recorder, soundOut};
   if (!applyOverrides(session.device().platform(), {{"clock", clock},
                                                      {"memory-mb", memory},
                                                      {"language", language},
