@@ -26,11 +26,10 @@ using core::logWarn;
 
 namespace {
 
-// The journal keeps its size after a checkpoint unless told otherwise.
-constexpr int kJournalSizeLimitBytes = 1 << 20;
-
 constexpr const char* kNotSavedNotice = "Progress could not be saved.";
 constexpr const char* kNotSavedFromNow = "progress will not be saved";
+constexpr const char* kNotBackedUpNotice =
+    "Progress is not being backed up: if the saved file is damaged, it cannot be restored.";
 
 std::string keptAs(const std::optional<fs::path>& movedTo) {
   return movedTo ? " The damaged file was kept as " + movedTo->filename().string() + "." : std::string();
@@ -53,26 +52,38 @@ bool folderWritable(const fs::path& dir) { return ::faccessat(AT_FDCWD, dir.c_st
 
 // Held for as long as the store is open: one running game per data folder. The kernel lets go
 // when the process ends, however it ends, so a killed game never locks the next one out.
+// Two locks: one on the folder itself, held through the open folder and not through a name, so
+// removing a file cannot let a second game in; and one on prefs.lock, which is what other tools
+// (and earlier versions) look at.
 class FolderLock {
  public:
   FolderLock() = default;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : {folderFd_, fileFd_}) {
+      if (fd >= 0) ::close(fd);
+    }
   }
 
   // False only when another process holds the folder. A folder where the lock file can be
-  // neither made nor opened cannot be written by anyone, so it goes unlocked.
+  // neither made nor opened cannot be written by anyone, so it goes without that one.
   bool take(const fs::path& dir) {
+    folderFd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!lock(folderFd_, dir)) return false;
     const fs::path file = dir / kLockFileName;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+    fileFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fileFd_ < 0) fileFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    return lock(fileFd_, dir);
+  }
+
+ private:
+  static bool lock(int fd, const fs::path& dir) {
+    if (fd < 0) {
       logWarn("Store: no lock on {}: {}", dir.string(), std::strerror(errno));
       return true;
     }
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno == EWOULDBLOCK) return false;
       logWarn("Store: no lock on {}: {}", dir.string(), std::strerror(errno));
@@ -81,34 +92,9 @@ class FolderLock {
     return true;
   }
 
- private:
-  int fd_ = -1;
+  int folderFd_ = -1;
+  int fileFd_ = -1;
 };
-
-// Sets the journal up for saves; only on a file that passed the checks.
-bool configureForWrites(sqlite3* db, std::string& error) {
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = "the file is read-only";
-    return false;
-  }
-  // Durable at the moment a commit returns: every commit is synced.
-  // The automatic checkpoint would stall one write for a whole frame; the game checkpoints at
-  // scene loads instead.
-  const std::string pragmas[] = {
-      "PRAGMA journal_mode = WAL",
-      "PRAGMA synchronous = FULL",
-      "PRAGMA wal_autocheckpoint = 0",
-      "PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimitBytes),
-  };
-  for (const std::string& pragma : pragmas) {
-    if (const int rc = execute(db, pragma); rc != SQLITE_OK) {
-      error = pragma + ": " + sqlite3_errmsg(db);
-      return false;
-    }
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return true;
-}
 
 }  // namespace
 
@@ -120,6 +106,7 @@ struct Store::Impl {
   Connection connection;  // connection.db is open only while the store can be written
   Access access = Access::kNone;
   bool saveFailureNoticed = false;
+  bool backupFailureNoticed = false;
 
   // Held writes: the open transaction, the values from before it and what it holds.
   bool holding = false;
@@ -131,7 +118,7 @@ struct Store::Impl {
   // The backup thread: one at a time, on its own read-only connection.
   std::thread backupThread;
   std::atomic<bool> backupRunning{false};
-  std::atomic<bool> backupFailed{false};
+  std::atomic<bool> backupThreadFailed{false};
   std::string backupError;  // written by the backup thread, read once it is joined
   bool changedSinceBackup = false;
 
@@ -179,9 +166,10 @@ struct Store::Impl {
       return;
     }
     if (existsQuietly(file)) {
-      CheckResult check = openAndCheck(file);
+      Checked checked = checkForSaving();
+      CheckResult& check = checked.check;
       if (check.outcome == CheckOutcome::kGood) {
-        adopt(std::move(check.connection));
+        adopt(std::move(checked));
         return;
       }
       if (check.outcome == CheckOutcome::kUnavailable) {
@@ -241,23 +229,47 @@ struct Store::Impl {
     check.connection.db.reset();
     if (check.outcome != CheckOutcome::kGood) {
       logError("Store {}: cannot be read either: {}", file.string(), check.reason);
-      startWithout(why + ", and it cannot be read either: nothing is shown and " + kNotSavedFromNow + ".");
+      showBackupReadOnly(why + ", and it cannot be read either: ", std::string(kNotSavedFromNow) + ".");
       return;
     }
     startReadOnly(std::move(check.connection.values),
                   why + ": your progress is shown, but " + kNotSavedFromNow + ".");
   }
 
+  // A backup's values if it passes the checks, read without touching it.
+  std::optional<Cache> readBackup(const fs::path& backup) const {
+    CheckResult check = openAndCheck(backup, OpenMode::kImmutable);
+    check.connection.close();
+    if (check.outcome == CheckOutcome::kGood) return std::move(check.connection.values);
+    logWarn("Store: backup {} is not usable: {}", backup.string(), check.reason);
+    return std::nullopt;
+  }
+
   // The newest backup that passes the checks, read without touching it.
   std::optional<std::pair<fs::path, Cache>> newestGoodBackup() const {
     const std::vector<fs::path> backups = listBackups(dataDir / kBackupDirName);
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-      CheckResult check = openAndCheck(*it, OpenMode::kImmutable);
-      check.connection.close();
-      if (check.outcome == CheckOutcome::kGood) return std::make_pair(*it, std::move(check.connection.values));
-      logWarn("Store: backup {} is not usable: {}", it->string(), check.reason);
+      if (std::optional<Cache> values = readBackup(*it)) return std::make_pair(*it, std::move(*values));
     }
     return std::nullopt;
+  }
+
+  // The store checked for saving, with this start's backup copied from it on the way.
+  struct Checked {
+    CheckResult check;
+    std::optional<PendingBackup> backup;
+    std::string backupError;
+  };
+
+  Checked checkForSaving() {
+    Checked out;
+    out.backup = beginBackup(dataDir / kBackupDirName, out.backupError);
+    out.check = openAndCheck(file, OpenMode::kReadWrite, out.backup ? out.backup->partial : fs::path());
+    if (out.check.outcome != CheckOutcome::kGood && out.backup) {
+      removeWithCompanions(out.backup->partial);
+      out.backup.reset();
+    }
+    return out;
   }
 
   void showBackupReadOnly(const std::string& what, const std::string& outcome) {
@@ -284,18 +296,27 @@ struct Store::Impl {
       logWarn("Store: damaged {} moved aside to {}", file.string(), movedTo->string());
     }
     const std::string what = damagedFilePresent ? "Saved progress was damaged" : "Saved progress was missing";
-    if (auto backup = newestGoodBackup()) {
+    const std::vector<fs::path> backups = listBackups(dataDir / kBackupDirName);
+    for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
+      std::optional<Cache> values = readBackup(*it);
+      if (!values) continue;
       std::string error;
-      if (putBackupInPlace(backup->first, file, error)) {
-        logWarn("Store: {} restored from backup {}", file.string(), backup->first.string());
-        openChecked(what + " and has been restored from its newest good backup." + keptAs(movedTo));
-        return;
+      // Only a copy that the game can save to, as the live store is checked, takes its place.
+      switch (putBackupInPlace(*it, file, error)) {
+        case Placed::kPlaced:
+          logWarn("Store: {} restored from backup {}", file.string(), it->string());
+          openChecked(what + " and has been restored from its newest good backup." + keptAs(movedTo));
+          return;
+        case Placed::kBackupUnusable:
+          logWarn("Store: backup {} cannot be saved to: {}", it->string(), error);
+          continue;
+        case Placed::kFailed:
+          logError("Store: could not put backup {} in place: {}", it->string(), error);
+          startReadOnly(std::move(*values), what + " and the backup could not be put in place (" + error +
+                                                "): the backup is shown, but " + kNotSavedFromNow + "." +
+                                                keptAs(movedTo));
+          return;
       }
-      logError("Store: could not put backup {} in place: {}", backup->first.string(), error);
-      startReadOnly(std::move(backup->second), what + " and the backup could not be put in place (" + error +
-                                                   "): the backup is shown, but " + kNotSavedFromNow + "." +
-                                                   keptAs(movedTo));
-      return;
     }
     logWarn("Store: no usable backup for {}; starting fresh", file.string());
     std::string error;
@@ -310,7 +331,8 @@ struct Store::Impl {
 
   // Opens the store file just put in place; `told` is what the player learns of how it came.
   void openChecked(const std::string& told) {
-    CheckResult check = openAndCheck(file);
+    Checked checked = checkForSaving();
+    const CheckResult& check = checked.check;
     if (check.outcome != CheckOutcome::kGood) {
       logError("Store {}: cannot be opened after setting it up: {}", file.string(), check.reason);
       startWithout((told.empty() ? std::string() : told + " ") + "The store cannot be opened (" + check.reason +
@@ -318,26 +340,30 @@ struct Store::Impl {
       return;
     }
     if (!told.empty()) tellPlayer(told);
-    adopt(std::move(check.connection));
+    adopt(std::move(checked));
   }
 
-  void adopt(Connection checked) {
-    std::string error;
-    if (!configureForWrites(checked.db.get(), error)) {
-      logError("Store {}: cannot be written: {}", file.string(), error);
-      checked.db.reset();
-      startReadOnly(std::move(checked.values), (folderWritable(dataDir) ? "The saved progress cannot be written ("
-                                                                        + error + ")"
-                                                                      : std::string("The data folder is read-only")) +
-                                                   ": your progress is shown, but " + kNotSavedFromNow + ".");
-      checked.close();
-      return;
-    }
-    connection = std::move(checked);
+  void adopt(Checked checked) {
+    connection = std::move(checked.check.connection);
+    // Checked and ours: closing it now folds the journal into the file.
+    sqlite3_db_config(connection.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     access = Access::kReadWrite;
     // The state as checked is the last good one: kept before the first write of this run.
-    if (!takeBackup(connection.db.get(), dataDir / kBackupDirName, error)) {
-      logWarn("Store: backup failed: {}", error);
+    std::string error = std::move(checked.backupError);
+    if (checked.backup) {
+      if (existsQuietly(checked.backup->partial) && publishBackup(*checked.backup, error)) return;
+      if (error.empty()) error = "the copy could not be made";
+    }
+    backupFailed(error);
+  }
+
+  // Logged each time, told once; the next scene load tries again.
+  void backupFailed(const std::string& error) {
+    logWarn("Store: backup failed: {}", error);
+    changedSinceBackup = true;
+    if (!backupFailureNoticed) {
+      backupFailureNoticed = true;
+      tellPlayer(kNotBackedUpNotice);
     }
   }
 
@@ -469,15 +495,13 @@ struct Store::Impl {
     if (!backupThread.joinable()) return;
     backupThread.join();
     // Told here, on the game's thread, where the log is written from.
-    if (backupFailed.exchange(false)) {
-      logWarn("Store: backup in the run failed: {}", backupError);
-      changedSinceBackup = true;
-    }
+    if (backupThreadFailed.exchange(false)) backupFailed(backupError);
   }
 
   void startBackup() {
-    if (access != Access::kReadWrite || !changedSinceBackup || backupRunning) return;
-    joinBackup();
+    if (access != Access::kReadWrite || backupRunning) return;
+    joinBackup();  // a failure of the one before is told here and tried again now
+    if (!changedSinceBackup) return;
     changedSinceBackup = false;
     backupRunning = true;
     // Its own connection: it reads the last commit while the game goes on writing.
@@ -495,7 +519,7 @@ struct Store::Impl {
       }
       if (!ok) {
         backupError = error;
-        backupFailed = true;
+        backupThreadFailed = true;
       }
       backupRunning = false;
     });

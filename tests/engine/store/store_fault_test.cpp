@@ -109,6 +109,27 @@ TEST_F(StoreFaultTest, OneRunningGameOwnsTheDataFolder) {
   EXPECT_EQ(next->getInt("Coins"), 400);
 }
 
+// The folder is held through the open folder, not through the lock file's name.
+TEST_F(StoreFaultTest, RemovedLockFileLetsNoSecondGameIn) {
+  auto first = Store::open(dir.path());
+  ASSERT_TRUE(first->setInt("Coins", 400));
+  fs::remove(dir.path() / "prefs.lock");
+  const ChildResult second = inChild([&] {
+    try {
+      auto store = Store::open(dir.path());
+      store->setInt("Coins", 50000);
+      return std::string("opened");
+    } catch (const FolderInUse&) {
+      return std::string("in use");
+    }
+  });
+  EXPECT_EQ(second.output, "in use");
+  EXPECT_THROW(Store::open(dir.path()), FolderInUse);
+  ASSERT_TRUE(first->setInt("Coins", 300));
+  first.reset();
+  EXPECT_EQ(Store::open(dir.path())->getInt("Coins"), 300);
+}
+
 // A person's sqlite3 shell holding the write lock for a moment makes a write wait, not fail.
 TEST_F(StoreFaultTest, WriteWaitsForAnotherWriterInsteadOfFailing) {
   NoticeLog notices;
@@ -153,6 +174,59 @@ TEST_F(StoreFaultTest, BackupsGoByTheirNumberNotByTheClock) {
   }
   for (int i = 0; i < 3; ++i) session(500);
   for (const fs::path& backup : backupFiles(dir.path())) EXPECT_NE(backup, clockAhead);
+}
+
+// A name the game did not make, even one that looks like a numbered backup, steers nothing and
+// is left where it is.
+TEST_F(StoreFaultTest, ForeignBackupNamesAreLeftAlone) {
+  session(300);
+  session(300);
+  const fs::path backups = dir.path() / "backups";
+  const fs::path foreign = backups / "prefs-999999999999999999.db";
+  const fs::path personal = backups / "prefs-my-copy.db";
+  fs::copy_file(backupFiles(dir.path()).back(), foreign);
+  fs::copy_file(backupFiles(dir.path()).back(), personal);
+  {
+    auto store = Store::open(dir.path());
+    ASSERT_TRUE(store->setInt("Coins", 777));
+    store->refreshBackup();
+  }
+  session(777);
+  damageStore();
+  {
+    NoticeLog notices;
+    auto store = Store::open(dir.path(), notices.fn());
+    EXPECT_EQ(store->getInt("Coins"), 777);
+  }
+  EXPECT_TRUE(fs::exists(foreign));
+  EXPECT_TRUE(fs::exists(personal));
+  std::vector<std::string> numbered;
+  for (const fs::path& backup : backupFiles(dir.path())) {
+    if (backup != foreign && backup != personal) numbered.push_back(backup.filename().string());
+  }
+  // Starts 1, 2, 3 (after 777 was saved), 4 (the recovery's); the run's backup was number 3.
+  EXPECT_EQ(numbered, (std::vector<std::string>{"prefs-00000004.db", "prefs-00000005.db", "prefs-00000006.db"}));
+}
+
+// A store the game cannot save to is never copied over the backups: three starts on it leave
+// them as they were, because the first moves it aside.
+TEST_F(StoreFaultTest, BackupsComeOnlyFromAStoreThatCanBeSaved) {
+  session(100);
+  session(200);
+  const fs::path store = dir.path() / "prefs.db";
+  std::string bytes = readBytes(store);
+  bytes[59] = '\x04';  // a text encoding no write accepts
+  writeBytes(store, bytes);
+  for (int start = 0; start < 3; ++start) {
+    NoticeLog notices;
+    auto opened = Store::open(dir.path(), notices.fn());
+    EXPECT_EQ(opened->access(), Store::Access::kReadWrite);
+    EXPECT_EQ(opened->getInt("Coins"), start == 0 ? 100 : 1000 + start - 1);
+    EXPECT_TRUE(opened->setInt("Coins", 1000 + start));
+    EXPECT_EQ(notices.messages.size(), start == 0 ? 1u : 0u);
+  }
+  for (const fs::path& backup : backupFiles(dir.path())) EXPECT_NE(readBytes(backup)[59], '\x04') << backup;
+  EXPECT_EQ(Store::open(dir.path())->getInt("Coins"), 1002);
 }
 
 // Damage late in a run loses at most what came after the last scene load's backup.
@@ -203,6 +277,25 @@ TEST_F(StoreFaultTest, ReadOnlyFolderShowsTheProgressAndSaysItIsNotSaved) {
             "access 1\ncoins 888\nnotice The data folder is read-only: your progress is shown, but progress will "
             "not be saved.\nrefused 1\n");
   EXPECT_TRUE(readBytes(dir.path() / "prefs.db") == before);
+}
+
+// A store that can be neither written nor read as it stands shows its last backup.
+TEST_F(StoreFaultTest, UnreadableStoreShowsTheLastBackup) {
+  session(400);
+  session(400);
+  fs::remove(dir.path() / "prefs.db");
+  fs::create_directory(dir.path() / "prefs.db");
+  NoticeLog notices;
+  {
+    auto store = Store::open(dir.path(), notices.fn());
+    EXPECT_EQ(store->access(), Store::Access::kReadOnly);
+    EXPECT_EQ(store->getInt("Coins"), 400);
+  }
+  ASSERT_EQ(notices.messages.size(), 1u);
+  EXPECT_TRUE(notices.messages[0].ends_with("cannot be read either: the last backup is shown, but progress will not be "
+                                            "saved."))
+      << notices.messages[0];
+  EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.db"));
 }
 
 TEST_F(StoreFaultTest, DanglingLinkShowsTheBackupAndLeavesTheLink) {
