@@ -28,6 +28,12 @@ namespace {
 
 constexpr const char* kNotSavedNotice = "Progress could not be saved.";
 constexpr const char* kNotSavedFromNow = "progress will not be saved";
+constexpr const char* kBusyNotice =
+    "Another program is using the saved progress: it will be saved once that program lets go.";
+// Each commit waits this long at most for another program's lock, well within a frame; the held
+// writes are tried again at the next one. About 5 s of frames go by before the player is told.
+constexpr int kFrameBusyTimeoutMs = 4;
+constexpr int kBusyCommitsBeforeNotice = 250;
 constexpr const char* kNotBackedUpNotice =
     "Progress is not being backed up: if the saved file is damaged, it cannot be restored.";
 
@@ -108,11 +114,14 @@ struct Store::Impl {
   bool saveFailureNoticed = false;
   bool backupFailureNoticed = false;
 
-  // Held writes: the open transaction, the values from before it and what it holds.
+  // Held writes: applied to the values at once, written to the file together at the commit.
   bool holding = false;
-  bool inTransaction = false;
-  Cache valuesBeforeHeld;
   std::vector<Change> held;
+  std::size_t heldToldPending = 0;  // how many of them the observer has heard of as pending
+  Cache valuesBeforeHeld;
+  std::uint64_t undoneCommits = 0;
+  int busyCommits = 0;  // commits in a row put off by another program's lock
+  bool busyNoticed = false;
   CommitObserver observer;
 
   // The backup thread: one at a time, on its own read-only connection.
@@ -123,6 +132,9 @@ struct Store::Impl {
   bool changedSinceBackup = false;
 
   ~Impl() {
+    // The last commit may wait for a lock as long as a person's shell may hold one: the game is
+    // closing and nothing else is drawn.
+    if (connection.db) sqlite3_busy_timeout(connection.db.get(), kBusyTimeoutMs);
     commitHeld();
     joinBackup();
     if (!connection.db) return;
@@ -380,62 +392,69 @@ struct Store::Impl {
 
   std::string lastError() const { return sqlite3_errmsg(connection.db.get()); }
 
-  // Every write of a held transaction is undone, in the file and in the values.
-  void undoHeld() {
-    if (sqlite3_get_autocommit(connection.db.get()) == 0) execute(connection.db.get(), "ROLLBACK");
-    tellObserver(CommitPhase::kUndone, held);
-    connection.values = std::move(valuesBeforeHeld);
-    valuesBeforeHeld.clear();
-    held.clear();
-    inTransaction = false;
-  }
-
   void tellObserver(CommitPhase phase, std::span<const Change> changes) const {
     if (observer && !changes.empty()) observer(phase, changes);
   }
 
-  // Runs one write statement (its parameters bound with bindRc, pointing into `change`) and
-  // applies `change` to the values once it is in: durable at once, or held until the commit.
-  bool write(sqlite3_stmt* statement, int bindRc, Change& change, std::string_view what) {
-    const std::string key = change.kind == Change::Kind::kDeleteAll ? std::string("all") : change.key;
-    if (access != Access::kReadWrite) {
-      sqlite3_clear_bindings(statement);
-      return failWrite(what, key, "the store cannot be written");
-    }
-    if (holding && !inTransaction) {
-      if (const int rc = execute(connection.db.get(), "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-        sqlite3_clear_bindings(statement);
-        return failWrite(what, key, lastError());
+  // Binds `change` to its statement; the bound texts point into `change`.
+  std::pair<sqlite3_stmt*, int> bind(const Change& change) {
+    switch (change.kind) {
+      case Change::Kind::kSet: {
+        sqlite3_stmt* upsert = connection.upsert.get();
+        int rc = bindText(upsert, 1, change.key);
+        if (rc == SQLITE_OK) {
+          const int* number = std::get_if<int>(&change.value);
+          rc = number != nullptr ? sqlite3_bind_int(upsert, 2, *number)
+                                 : bindText(upsert, 2, std::get<std::string>(change.value));
+        }
+        return {upsert, rc};
       }
-      valuesBeforeHeld = connection.values;
-      inTransaction = true;
+      case Change::Kind::kDelete:
+        return {connection.deleteOne.get(), bindText(connection.deleteOne.get(), 1, change.key)};
+      case Change::Kind::kDeleteAll:
+        return {connection.deleteAll.get(), SQLITE_OK};
     }
-    const std::span<const Change> alone(&change, 1);
-    if (!inTransaction) tellObserver(CommitPhase::kPending, alone);
+    return {nullptr, SQLITE_MISUSE};
+  }
+
+  // Runs one change's statement; SQLITE_DONE when it went in.
+  int run(const Change& change) {
+    const auto [statement, bindRc] = bind(change);
     const int rc = bindRc == SQLITE_OK ? sqlite3_step(statement) : bindRc;
-    std::string error;
-    if (rc != SQLITE_DONE) error = bindRc == SQLITE_OK ? lastError() : sqlite3_errstr(bindRc);
-    // The bound texts point into the caller's memory; drop them before they dangle.
+    // The bound texts point into `change`; drop them before they dangle.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return rc;
+  }
+
+  std::string errorOf(int rc) const { return rc == SQLITE_DONE || rc == SQLITE_OK ? std::string() : lastError(); }
+
+  static bool isLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+  // One write. Held, it is applied to the values and kept for the commit; otherwise it is its
+  // own transaction, applied once it is in.
+  bool write(Change change, std::string_view what) {
+    const std::string key = change.kind == Change::Kind::kDeleteAll ? std::string("all") : change.key;
+    if (access != Access::kReadWrite) return failWrite(what, key, "the store cannot be written");
+    if (holding) {
+      if (held.empty()) valuesBeforeHeld = connection.values;
+      apply(change);
+      held.push_back(std::move(change));
+      return true;
+    }
+    const std::span<const Change> alone(&change, 1);
+    tellObserver(CommitPhase::kPending, alone);
+    const int rc = run(change);
     if (rc != SQLITE_DONE) {
-      // A frame's writes are kept together or not at all.
-      if (inTransaction) {
-        undoHeld();
-      } else if (sqlite3_get_autocommit(connection.db.get()) == 0) {
-        // SQLite ends a failed autocommit write itself; an I/O error can leave it open.
-        execute(connection.db.get(), "ROLLBACK");
-      }
-      if (!inTransaction) tellObserver(CommitPhase::kUndone, alone);
+      const std::string error = lastError();
+      // SQLite ends a failed autocommit write itself; an I/O error can leave it open.
+      if (sqlite3_get_autocommit(connection.db.get()) == 0) execute(connection.db.get(), "ROLLBACK");
+      tellObserver(CommitPhase::kUndone, alone);
       return failWrite(what, key, error);
     }
     apply(change);
-    if (inTransaction) {
-      held.push_back(std::move(change));
-    } else {
-      changedSinceBackup = true;
-      tellObserver(CommitPhase::kDurable, alone);
-    }
+    changedSinceBackup = true;
+    tellObserver(CommitPhase::kDurable, alone);
     return true;
   }
 
@@ -458,32 +477,61 @@ struct Store::Impl {
     }
   }
 
-  bool setValue(std::string_view key, Value value) {
-    sqlite3_stmt* upsert = connection.upsert.get();
-    if (upsert == nullptr) return failWrite("save", key, "the store cannot be written");
-    Change change{Change::Kind::kSet, std::string(key), std::move(value)};
-    int rc = bindText(upsert, 1, change.key);
-    if (rc == SQLITE_OK) {
-      const int* number = std::get_if<int>(&change.value);
-      rc = number != nullptr ? sqlite3_bind_int(upsert, 2, *number)
-                             : bindText(upsert, 2, std::get<std::string>(change.value));
+  // Every held write is undone, in the values; the file never had them.
+  void undoHeld() {
+    tellObserver(CommitPhase::kUndone, std::span<const Change>(held).first(heldToldPending));
+    connection.values = std::move(valuesBeforeHeld);
+    valuesBeforeHeld.clear();
+    held.clear();
+    heldToldPending = 0;
+    ++undoneCommits;
+  }
+
+  // Another program holds the file's write lock: the held writes wait for the next commit, each
+  // frame trying for a moment only. The player hears of it once it has lasted a while.
+  bool putOff(const std::string& error) {
+    if (++busyCommits == kBusyCommitsBeforeNotice) {
+      logWarn("Store {}: saving put off for {} commits: {}", file.string(), busyCommits, error);
+      if (!busyNoticed) {
+        busyNoticed = true;
+        tellPlayer(kBusyNotice);
+      }
     }
-    return write(upsert, rc, change, "save");
+    return false;
   }
 
   bool commitHeld() {
-    if (!inTransaction) return true;
-    tellObserver(CommitPhase::kPending, held);
-    if (execute(connection.db.get(), "COMMIT") != SQLITE_OK) {
+    if (held.empty()) return true;
+    if (access != Access::kReadWrite) {
+      const std::size_t count = held.size();
+      undoHeld();
+      return failWrite("commit", std::to_string(count) + " writes of", "the store cannot be written");
+    }
+    // Told once each, before the commit, so a log can say what a kill may keep.
+    tellObserver(CommitPhase::kPending, std::span<const Change>(held).subspan(heldToldPending));
+    heldToldPending = held.size();
+    sqlite3* db = connection.db.get();
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    if (isLockCode(rc)) return putOff(lastError());
+    for (auto it = held.begin(); rc == SQLITE_OK && it != held.end(); ++it) {
+      if (const int stepped = run(*it); stepped != SQLITE_DONE) rc = stepped;
+    }
+    if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+    if (rc != SQLITE_OK) {
       const std::string error = lastError();
+      if (sqlite3_get_autocommit(db) == 0) execute(db, "ROLLBACK");
+      if (isLockCode(rc)) return putOff(error);
+      // A frame's writes are kept together or not at all.
       const std::size_t count = held.size();
       undoHeld();
       return failWrite("commit", std::to_string(count) + " writes of", error);
     }
-    inTransaction = false;
+    if (busyCommits >= kBusyCommitsBeforeNotice) logInfo("Store {}: saving again", file.string());
+    busyCommits = 0;
     valuesBeforeHeld.clear();
     std::vector<Change> committed = std::move(held);
     held.clear();
+    heldToldPending = 0;
     changedSinceBackup = true;
     tellObserver(CommitPhase::kDurable, committed);
     return true;
@@ -558,32 +606,31 @@ std::string Store::getText(std::string_view key, std::string_view defaultValue) 
 
 bool Store::hasKey(std::string_view key) const { return impl_->connection.values.contains(key); }
 
-bool Store::setInt(std::string_view key, int value) { return impl_->setValue(key, value); }
+bool Store::setInt(std::string_view key, int value) {
+  return impl_->write(Change{Change::Kind::kSet, std::string(key), value}, "save");
+}
 
-bool Store::setText(std::string_view key, std::string_view value) { return impl_->setValue(key, std::string(value)); }
+bool Store::setText(std::string_view key, std::string_view value) {
+  return impl_->write(Change{Change::Kind::kSet, std::string(key), std::string(value)}, "save");
+}
 
 bool Store::deleteKey(std::string_view key) {
-  Impl& impl = *impl_;
-  sqlite3_stmt* deleteOne = impl.connection.deleteOne.get();
-  if (deleteOne == nullptr) return impl.failWrite("delete", key, "the store cannot be written");
-  Change change{Change::Kind::kDelete, std::string(key), 0};
-  return impl.write(deleteOne, bindText(deleteOne, 1, change.key), change, "delete");
+  return impl_->write(Change{Change::Kind::kDelete, std::string(key), 0}, "delete");
 }
 
-bool Store::deleteAll() {
-  Impl& impl = *impl_;
-  sqlite3_stmt* deleteAll = impl.connection.deleteAll.get();
-  if (deleteAll == nullptr) return impl.failWrite("erase", "all", "the store cannot be written");
-  Change change{Change::Kind::kDeleteAll, {}, 0};
-  return impl.write(deleteAll, SQLITE_OK, change, "erase");
-}
+bool Store::deleteAll() { return impl_->write(Change{Change::Kind::kDeleteAll, {}, 0}, "erase"); }
 
 void Store::holdWrites(bool on) {
-  if (!on) impl_->commitHeld();
-  impl_->holding = on;
+  Impl& impl = *impl_;
+  if (!on) impl.commitHeld();
+  impl.holding = on;
+  // Held, a commit never stalls a frame on a lock: what it cannot write waits for the next one.
+  if (sqlite3* db = impl.connection.db.get()) sqlite3_busy_timeout(db, on ? kFrameBusyTimeoutMs : kBusyTimeoutMs);
 }
 
 bool Store::commit() { return impl_->commitHeld(); }
+
+std::uint64_t Store::undoneCommits() const { return impl_->undoneCommits; }
 
 void Store::observeCommits(CommitObserver observer) { impl_->observer = std::move(observer); }
 

@@ -149,6 +149,41 @@ TEST_F(StoreFaultTest, WriteWaitsForAnotherWriterInsteadOfFailing) {
   EXPECT_EQ(Store::open(dir.path())->getInt("Coins"), 1000);
 }
 
+// Another program holding the write lock for long never stalls a frame: the game's writes wait,
+// held and readable, and go in at the first commit after it lets go.
+TEST_F(StoreFaultTest, HeldLockPutsTheFrameOffInsteadOfStallingIt) {
+  NoticeLog notices;
+  auto store = Store::open(dir.path(), notices.fn());
+  store->holdWrites(true);
+  std::vector<Store::CommitPhase> phases;
+  store->observeCommits([&](Store::CommitPhase phase, std::span<const Store::Change>) { phases.push_back(phase); });
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  ASSERT_TRUE(store->setInt("Coins", 1000));
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store->commit());
+  // Far below the 5 s a write waits when not held; generous for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+  EXPECT_EQ(store->getInt("Coins"), 1000);
+  EXPECT_EQ(store->undoneCommits(), 0u);
+  ASSERT_TRUE(store->setInt("car5", 1));
+  for (int frame = 0; frame < 260; ++frame) EXPECT_FALSE(store->commit());
+  ASSERT_EQ(notices.messages.size(), 1u);  // told once, after a while
+  EXPECT_TRUE(notices.messages[0].starts_with("Another program is using the saved progress")) << notices.messages[0];
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(phases, (std::vector<Store::CommitPhase>{Store::CommitPhase::kPending, Store::CommitPhase::kPending,
+                                                     Store::CommitPhase::kDurable}));
+  store.reset();
+  auto reopened = Store::open(dir.path());
+  EXPECT_EQ(reopened->getInt("Coins"), 1000);
+  EXPECT_EQ(reopened->getInt("car5"), 1);
+}
+
 // A backup named by a clock that was ahead must neither be restored over newer ones nor stay for
 // ever: backups go by the store's own numbering.
 TEST_F(StoreFaultTest, BackupsGoByTheirNumberNotByTheClock) {

@@ -334,7 +334,8 @@ TEST_F(HeldWritesTest, FailedCommitUndoesTheWholeFrame) {
     const bool committed = store->commit();
     std::string report = "committed " + std::to_string(committed) + " coins " + std::to_string(store->getInt("Coins")) +
                          " car5 " + std::to_string(store->getInt("car5", -1)) + " blob " +
-                         std::to_string(store->hasKey("Blob")) + " notices " + std::to_string(noticeCount) + "\n";
+                         std::to_string(store->hasKey("Blob")) + " notices " + std::to_string(noticeCount) +
+                         " undone " + std::to_string(store->undoneCommits()) + "\n";
     // The next frame is a frame like any other.
     store->setInt("Coins", 990);
     report += "next " + std::to_string(store->commit()) + "\n";
@@ -349,7 +350,7 @@ TEST_F(HeldWritesTest, FailedCommitUndoesTheWholeFrame) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(output, "committed 0 coins 1000 car5 -1 blob 0 notices 1\nnext 1\n");
+  EXPECT_EQ(output, "committed 0 coins 1000 car5 -1 blob 0 notices 1 undone 1\nnext 1\n");
   auto store = Store::open(dir.path(), notices.fn());
   EXPECT_EQ(store->getInt("Coins"), 990);
   EXPECT_FALSE(store->hasKey("car5"));
