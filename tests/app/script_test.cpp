@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -144,6 +147,39 @@ TEST_F(ScriptTest, DamageLosesAtMostWhatCameAfterTheLastSceneLoad) {
   EXPECT_EQ(session.app().store()->getInt("car5"), 1);
   EXPECT_NE(session.device().platform().shownNotices().at(0).find("restored from its newest good backup"),
             std::string::npos);
+}
+
+// Runs `script` on `session`, failing the test with its messages if it does not pass.
+void runOn(Session& session, const std::string& script) {
+  ScriptRunner runner;
+  std::ostringstream out, err;
+  ASSERT_TRUE(runner.load(script, err)) << err.str();
+  EXPECT_TRUE(runner.run(session, out, err)) << err.str();
+}
+
+// A purchase whose frame cannot be saved (the disk is full) is not shown as made: the garage and
+// the coin count show what the store kept, and the player is told once.
+TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
+  fs::remove_all(options.dataDir);
+  Session session(options);
+  runOn(session,
+        "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 12345\n"
+        "scene MainMenu\npress MainMenuCarButton\npress ChangeCar2\nexpect active BuyBTN\n"
+        "expect text TotalCoins 12345\n");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  // No file of this process may grow past its first byte: the frame's commit fails.
+  const rlimit full{1, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  runOn(session, "press BuyVehicle\nframes 1\n");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  runOn(session,
+        "expect pref TotalPoints 12345\nexpect nopref car2\nexpect text TotalCoins 12345\n"
+        "expect inactive buySuccessCoinsPanel\nexpect active imgLockCar2\nexpect inactive PlayBTN\n"
+        "expect active BuyBTN\nexpect notice Progress could not be saved.\n"
+        "press NextCar\npress PreviousCar\nexpect text TotalCoins 12345\nexpect active imgLockCar2\n");
+  const auto& notices = session.device().platform().shownNotices();
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), "Progress could not be saved."), 1);
 }
 
 // One running game per data folder: a second one on it cannot start.
