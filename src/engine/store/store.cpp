@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -113,6 +114,7 @@ struct Store::Impl {
   Access access = Access::kNone;
   bool saveFailureNoticed = false;
   bool backupFailureNoticed = false;
+  mutable std::set<std::string, std::less<>> textReadAsNumber;  // keys already logged
 
   // Held writes: applied to the values at once, written to the file together at the commit.
   bool holding = false;
@@ -592,8 +594,12 @@ int Store::getInt(std::string_view key, int defaultValue) const {
   const Cache& values = impl_->connection.values;
   const auto it = values.find(key);
   if (it == values.end()) return defaultValue;
-  const int* number = std::get_if<int>(&it->second);
-  return number != nullptr ? *number : defaultValue;
+  if (const int* number = std::get_if<int>(&it->second)) return *number;
+  // Text where a number is read was put there by hand: said once a key, read as the default.
+  if (impl_->textReadAsNumber.insert(it->first).second) {
+    logWarn("Store {}: '{}' holds text where a number is read; read as {}", impl_->file.string(), key, defaultValue);
+  }
+  return defaultValue;
 }
 
 std::string Store::getText(std::string_view key, std::string_view defaultValue) const {

@@ -28,6 +28,11 @@ void GameManager::awake() {
 
 void GameManager::start() {
   if (duplicate_) return;
+  // The game never saves negative coins; a store edited by hand may hold them.
+  if (const int coins = Prefs::GetInt(keys::TOTAL_POINTS, 0); coins < 0) {
+    core::logWarn("coins: the saved {} is read as 0", coins);
+    Prefs::SetInt(keys::TOTAL_POINTS, 0);
+  }
   countWatchAds = Prefs::GetInt(CountWatchAds, 0);
   countWinGame = Prefs::GetInt(CountWinGame, 0);
 
