@@ -197,7 +197,10 @@ CheckResult proveWritable(sqlite3* db, Connection& connection, const fs::path& f
   }
   if ((rc = prepareWrites(db, connection)) != SQLITE_OK) return writeFailed(rc, db, "preparing its writes");
 
+  // Not a moment's wait at the start for another program's lock: the run retries its writes.
+  sqlite3_busy_timeout(db, 0);
   rc = execute(db, "BEGIN IMMEDIATE");
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if ((rc & 0xff) == SQLITE_BUSY) {
     // Another program is writing: the write cannot be tried now, and the run retries its writes.
     logWarn("Store {}: write check skipped, the file is being written by another program", file.string());
