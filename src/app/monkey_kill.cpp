@@ -105,6 +105,21 @@ std::map<std::string, std::string> newestBackupContents(const fs::path& dataDir)
   return contents;
 }
 
+fs::path fileWithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+
+// Folds a journal a kill left into the store, as the next start's reads would see it; true when
+// the store is one whole file afterwards.
+bool foldJournal(const fs::path& store) {
+  if (!fs::exists(store)) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  std::error_code ec;
+  return !fs::exists(fileWithSuffix(store, "-wal")) || fs::file_size(fileWithSuffix(store, "-wal"), ec) == 0;
+}
+
 void spoilTextEncoding(const fs::path& store) {
   std::FILE* file = std::fopen(store.c_str(), "r+b");
   if (!file) return;
@@ -302,7 +317,6 @@ int main(int argc, char** argv) {
   // How long a whole run takes on this machine, measured by the first one (not killed).
   std::chrono::milliseconds runTime{0};
   bool foreignPlaced = false;
-  bool lastRunEnded = false;  // the run before closed its store (no journal left behind)
   for (int run = 0; run < runs; ++run) {
     const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
     const auto start = std::chrono::steady_clock::now();
@@ -332,8 +346,8 @@ int main(int argc, char** argv) {
         foreignPlaced = true;
         ++figures.foreignBackups;
       }
-      // Only on a store closed whole: page 1 in a journal left by a kill would mask the byte.
-      if (lastRunEnded && !backups.empty() && !fs::exists(dataDir / "prefs.db-wal") && unit(random) < 0.05) {
+      // Only on a store folded whole: page 1 in a journal left by a kill would mask the byte.
+      if (!backups.empty() && unit(random) < 0.05 && foldJournal(dataDir / "prefs.db")) {
         promise.acknowledged = newestBackupContents(dataDir);
         spoilTextEncoding(dataDir / "prefs.db");
         spoiled = true;
@@ -342,7 +356,6 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     const auto [output, killed] = runOnce(game, dataDir, runSeed, seconds, killAfter, status, faults);
-    lastRunEnded = !killed;
     if (!faults.report.empty()) {
       ++figures.reports;
       std::printf("report: run %d (seed %llu): %s\n", run, static_cast<unsigned long long>(runSeed),
@@ -368,11 +381,15 @@ int main(int argc, char** argv) {
       found = storeContents(*store);
     }
     for (const std::string& notice : notices) {
-      // Killed before the game got to the damaged header, the recovery falls to this start.
-      if (spoiled && notice.starts_with("Saved progress was damaged and has been restored")) continue;
+      // Killed before the game got to the damaged header, or in the middle of moving it aside, the
+      // recovery falls to this start.
+      if (spoiled && (notice.starts_with("Saved progress was damaged and has been restored") ||
+                      notice.starts_with("Saved progress was missing and has been restored"))) {
+        continue;
+      }
       ++figures.reports;
-      std::printf("report: run %d (seed %llu): the next start said \"%s\"\n", run,
-                  static_cast<unsigned long long>(runSeed), notice.c_str());
+      std::printf("report: run %d (seed %llu)%s: the next start said \"%s\"\n", run,
+                  static_cast<unsigned long long>(runSeed), spoiled ? " (header spoiled)" : "", notice.c_str());
     }
     std::set<std::string> keys;
     for (const auto& [key, value] : promise.acknowledged) keys.insert(key);
