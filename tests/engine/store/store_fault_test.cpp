@@ -284,6 +284,29 @@ TEST_F(StoreFaultTest, BackupInTheRunKeepsWhatTheRunAccepted) {
   EXPECT_EQ(backupFiles(dir.path()).size(), 3u);
 }
 
+// A backup that cannot be made is told once, and tried again at each later scene load.
+TEST_F(StoreFaultTest, FailedBackupsAreToldOnceAndTriedAgain) {
+  session(100);
+  fs::remove_all(dir.path() / "backups");
+  writeBytes(dir.path() / "backups", "a file where the folder should be");
+  NoticeLog notices;
+  auto store = Store::open(dir.path(), notices.fn());
+  EXPECT_EQ(store->access(), Store::Access::kReadWrite);
+  EXPECT_EQ(notices.messages,
+            std::vector<std::string>{
+                "Progress is not being backed up: if the saved file is damaged, it cannot be restored."});
+  store->refreshBackup();  // a scene load
+  store->waitForBackup();
+  store->refreshBackup();  // the next one hears of the failure and tries again
+  store->waitForBackup();
+  EXPECT_EQ(notices.messages.size(), 1u);
+  fs::remove(dir.path() / "backups");
+  store->refreshBackup();
+  store->waitForBackup();
+  EXPECT_EQ(backupFiles(dir.path()).size(), 1u);
+  EXPECT_EQ(notices.messages.size(), 1u);
+}
+
 TEST_F(StoreFaultTest, BackupCutShortLeavesNothingBehind) {
   session(100);
   const fs::path backups = dir.path() / "backups";
