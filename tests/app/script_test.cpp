@@ -157,29 +157,50 @@ void runOn(Session& session, const std::string& script) {
   EXPECT_TRUE(runner.run(session, out, err)) << err.str();
 }
 
-// A purchase whose frame cannot be saved (the disk is full) is not shown as made: the garage and
-// the coin count show what the store kept, and the player is told once.
+// A purchase that cannot be saved (the disk fills up, or the store could only be shown read-only)
+// is not shown as made: the garage and the coin count show what the store kept, and the player
+// is told once.
 TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
-  fs::remove_all(options.dataDir);
-  Session session(options);
-  runOn(session,
-        "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 12345\n"
-        "scene MainMenu\npress MainMenuCarButton\npress ChangeCar2\nexpect active BuyBTN\n"
-        "expect text TotalCoins 12345\n");
+  const std::string progress = "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 12345\n";
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  // No file of this process may grow past its first byte: the frame's commit fails.
-  const rlimit full{1, saved.rlim_max};
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-  runOn(session, "press BuyVehicle\nframes 1\n");
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-  runOn(session,
-        "expect pref TotalPoints 12345\nexpect nopref car2\nexpect text TotalCoins 12345\n"
-        "expect inactive buySuccessCoinsPanel\nexpect active imgLockCar2\nexpect inactive PlayBTN\n"
-        "expect active BuyBTN\nexpect notice Progress could not be saved.\n"
-        "press NextCar\npress PreviousCar\nexpect text TotalCoins 12345\nexpect active imgLockCar2\n");
-  const auto& notices = session.device().platform().shownNotices();
-  EXPECT_EQ(std::count(notices.begin(), notices.end(), "Progress could not be saved."), 1);
+  struct Case {
+    const char* name;
+    bool diskFills;  // otherwise prefs.db is a folder and the last backup is shown read-only
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"the disk fills up", true, "Progress could not be saved."},
+      {"a read-only store", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(options.dataDir);
+    if (!c.diskFills) {
+      { Session first(options); runOn(first, progress); }
+      { Session second(options); }  // its start backs the progress up
+      fs::remove(options.dataDir / "prefs.db");
+      fs::create_directory(options.dataDir / "prefs.db");
+    }
+    Session session(options);
+    runOn(session, (c.diskFills ? progress : std::string()) +
+                       "scene MainMenu\npress MainMenuCarButton\npress ChangeCar2\nexpect active BuyBTN\n"
+                       "expect text TotalCoins 12345\n");
+    // No file of this process may grow past its first byte: the frame's commit fails.
+    const rlimit full{1, saved.rlim_max};
+    if (c.diskFills) ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    runOn(session, "press BuyVehicle\nframes 1\n");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    runOn(session,
+          "expect pref TotalPoints 12345\nexpect nopref car2\nexpect text TotalCoins 12345\n"
+          "expect inactive buySuccessCoinsPanel\nexpect active imgLockCar2\nexpect inactive PlayBTN\n"
+          "expect active BuyBTN\npress NextCar\npress PreviousCar\nexpect text TotalCoins 12345\n"
+          "expect active imgLockCar2\n");
+    if (c.notice) {
+      const auto& notices = session.device().platform().shownNotices();
+      EXPECT_EQ(std::count(notices.begin(), notices.end(), c.notice), 1);
+    }
+  }
 }
 
 // One running game per data folder: a second one on it cannot start.

@@ -437,7 +437,11 @@ struct Store::Impl {
   // own transaction, applied once it is in.
   bool write(Change change, std::string_view what) {
     const std::string key = change.kind == Change::Kind::kDeleteAll ? std::string("all") : change.key;
-    if (access != Access::kReadWrite) return failWrite(what, key, "the store cannot be written");
+    if (access != Access::kReadWrite) {
+      // The screen that made it shows it already: it must show the store's values again.
+      ++undoneCommits;
+      return failWrite(what, key, "the store cannot be written");
+    }
     if (holding) {
       if (held.empty()) valuesBeforeHeld = connection.values;
       apply(change);

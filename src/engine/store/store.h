@@ -85,8 +85,9 @@ class Store {
   // false with the writes still held, to be tried again at the next commit (the player is told
   // once if that lasts).
   bool commit();
-  // How many times held writes were undone by a failed commit. When it changes, whatever showed
-  // those writes must show the store's values again.
+  // How many times writes did not reach the store: held writes undone by a failed commit, or a
+  // write refused by a store that cannot be written. When it changes, whatever showed those
+  // writes must show the store's values again.
   std::uint64_t undoneCommits() const;
   void observeCommits(CommitObserver observer);
 
