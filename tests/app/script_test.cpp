@@ -203,6 +203,23 @@ TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
   }
 }
 
+// A calendar claim whose frame cannot be saved: the coin count-up stops at what the store kept.
+TEST_F(ScriptTest, FailedClaimCountsUpToNothing) {
+  fs::remove_all(options.dataDir);
+  Session session(options);
+  runOn(session,
+        "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 100\nprefs set count_login 5\n"
+        "prefs set login_7_claimed 1\nprefs text last_day_play 2027-06-01T10:00:00\nclock 2027-06-02T10:00:00\n"
+        "scene MainMenu\nadvance 3\nexpect active btnActiveClaim\nexpect text TotalCoins 100\n");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit full{1, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  runOn(session, "press btnActiveClaim\nframes 1\n");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  runOn(session, "advance 4\nexpect pref TotalPoints 100\nexpect text TotalCoins 100\n");
+}
+
 // One running game per data folder: a second one on it cannot start.
 TEST_F(ScriptTest, SecondGameOnTheSameFolderIsRefused) {
   fs::remove_all(options.dataDir);
