@@ -496,7 +496,8 @@ struct Store::Impl {
   // Another program holds the file's write lock: the held writes wait for the next commit, each
   // frame trying for a moment only. The player hears of it once it has lasted a while.
   bool putOff(const std::string& error) {
-    if (++busyCommits == kBusyCommitsBeforeNotice) {
+    if (++busyCommits == 1) logInfo("Store {}: saving put off to the next frame: {}", file.string(), error);
+    if (busyCommits == kBusyCommitsBeforeNotice) {
       logWarn("Store {}: saving put off for {} commits: {}", file.string(), busyCommits, error);
       if (!busyNoticed) {
         busyNoticed = true;
