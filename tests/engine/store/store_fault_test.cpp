@@ -356,6 +356,37 @@ TEST_F(StoreFaultTest, UnreadableStoreShowsTheLastBackup) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.db"));
 }
 
+// A read-only folder whose journal holds writes not yet folded in: the store cannot be read as it
+// stands (its shared-memory file cannot be made), so the last backup is shown.
+TEST_F(StoreFaultTest, ReadOnlyFolderWithAFullJournalShowsTheLastBackup) {
+  session(300);
+  session(300);  // its start's backup holds 300
+  const fs::path store = dir.path() / "prefs.db";
+  std::string main, journal;
+  {
+    auto open = Store::open(dir.path());
+    ASSERT_TRUE(open->setInt("Coins", 450));
+    // The files as a kill would leave them: the write in the journal only.
+    main = readBytes(store);
+    journal = readBytes(fs::path(store.string() + "-wal"));
+  }
+  ASSERT_FALSE(journal.empty());
+  writeBytes(store, main);
+  writeBytes(fs::path(store.string() + "-wal"), journal);
+  fs::remove(fs::path(store.string() + "-shm"));
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const ChildResult child = inChild([&] {
+    becomeAnotherUser();
+    NoticeLog notices;
+    auto opened = Store::open(dir.path(), notices.fn());
+    return describe(*opened, notices.messages);
+  });
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_TRUE(child.output.starts_with("access 1\ncoins 300\nnotice The data folder is read-only, and it cannot be "
+                                       "read either: the last backup is shown, but progress will not be saved."))
+      << child.output;
+}
+
 TEST_F(StoreFaultTest, DanglingLinkShowsTheBackupAndLeavesTheLink) {
   session(400);
   session(400);  // its backup holds 400
