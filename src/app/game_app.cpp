@@ -73,6 +73,12 @@ void GameApp::runFrame(double realDeltaSeconds) {
   world_->runFrame(realDeltaSeconds);
   // A write is acknowledged once this returns: the frame's writes are on disk, or none of them.
   store_->commit();
+  // When none of them is, every screen that showed them shows the store's values again (the
+  // store has told the player).
+  if (const std::uint64_t undone = store_->undoneCommits(); undone != undoneCommitsShown_) {
+    undoneCommitsShown_ = undone;
+    world_->showSavedValuesAgain();
+  }
 }
 
 void GameApp::frame() {

@@ -64,6 +64,7 @@ class GameApp {
   Device& device_;
   engine::audio::SoundRecorder* recorder_;
   std::unique_ptr<engine::store::Store> store_;
+  std::uint64_t undoneCommitsShown_ = 0;
   engine::audio::AudioMixer mixer_;
   // Declared before the world: the world's objects leave the physics world as the world ends.
   engine::physics::PhysicsWorld physics_;

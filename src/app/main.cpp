@@ -127,7 +127,11 @@ int run(int argc, char** argv) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
+  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)")
+      ->check(CLI::Validator(
+          // An empty name would silently mean the default folder, the real progress.
+          [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
+          "DIR"));
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
   cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(secondsUpTo(86400.0));
   cli.add_option("--clock", clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
