@@ -58,7 +58,7 @@ core::Template profileRowTemplate() {
 void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::DerbyModeOnlineManager& m) {
   core::GameObject& hud = *layers.modeHud;
   // Down the left side, under the counters and clear of the view button and the rocket.
-  core::GameObject& title = text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
+  core::GameObject& leaderboardTitle = text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
                                 .gameObject();
   core::GameObject& list = world.createObject("profileCarParentGamePlay", &hud);
   list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
@@ -77,7 +77,7 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
 
   // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
   if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<race::LabelsGiveWay>() : nullptr) {
-    labels->keepClear.emplace_back(&title);
+    labels->keepClear.emplace_back(&leaderboardTitle);
     labels->keepClear.emplace_back(&list);
     labels->keepClear.emplace_back(&badge.gameObject());
   }

@@ -431,9 +431,9 @@ void buildSkyPopup(core::World& world, core::GameObject& canvasObj, UIManager& u
                             kWhite, skyName.empty() ? "" : "Skies/" + skyName);
     ui::Image& strip = image(world, "SkyNameStrip", tile.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, 0}, {110, 26}},
                              {0.0f, 0.0f, 0.0f, 0.55f});
-    std::string caption = skyName.empty() ? std::to_string(i + 1) : skyName;
-    for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    text(world, "Caption", strip.gameObject(), caption, 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 26}});
+    std::string skyCaption = skyName.empty() ? std::to_string(i + 1) : skyName;
+    for (char& c : skyCaption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text(world, "Caption", strip.gameObject(), skyCaption, 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 26}});
     auto mark = [&](const std::string& name, const std::string& caption, glm::vec2 at) {
       core::GameObject& o = text(world, name, tile.gameObject(), caption, 18, {at, {0.5f, 0.5f}, {0, 0}, {110, 26}}).gameObject();
       o.setActive(i < 2);
