@@ -58,8 +58,9 @@ core::Template profileRowTemplate() {
 void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::DerbyModeOnlineManager& m) {
   core::GameObject& hud = *layers.modeHud;
   // Down the left side, under the counters and clear of the view button and the rocket.
-  core::GameObject& leaderboardTitle = text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
-                                .gameObject();
+  core::GameObject& leaderboardTitle =
+      text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
+          .gameObject();
   core::GameObject& list = world.createObject("profileCarParentGamePlay", &hud);
   list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
                                                        .anchoredPosition = {20, -136}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
