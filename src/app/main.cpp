@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/monkey.h"
+#include "app/novice_run.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/race_table.h"
@@ -118,6 +119,9 @@ int run(int argc, char** argv) {
   cli.add_option("--race-table-levels", raceTableLevels, "With --race-table: only these levels (e.g. 1,4)")
       ->delimiter(',')
       ->check(CLI::Range(1, 99));
+  std::string noviceBot;
+  cli.add_option("--novice-bot", noviceBot,
+                 "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
   cli.add_flag("--derby-table", derbyTable,
                "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
@@ -170,6 +174,7 @@ int run(int argc, char** argv) {
       });
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
+  if (!noviceBot.empty()) return app::runNoviceBotCommand(options, noviceBot, std::cout) ? 0 : 1;
   if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
   if (monkeySeconds >= 0.0) {
     const bool scratch = options.dataDir.empty();

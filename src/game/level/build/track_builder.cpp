@@ -62,8 +62,8 @@ constexpr int kBankedSegmentsPerFarthestSegment = 9;
 constexpr float kBankedFarthestMetres = 300.0f;
 // The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
 // meets the flat pieces before and after it edge to edge.
-constexpr float kBankRampShare = 0.25f;
-constexpr float kBankRampMetres = 12.0f;
+constexpr float kBankRampShare = 0.5f;
+constexpr float kBankRampMetres = 16.0f;
 // Coin pick-up box: wider than the coin so a car passing beside it still gets it, as players expect.
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
