@@ -20,6 +20,11 @@ std::string seconds(double s) { return s < 0 ? std::string("-") : fmt::format("{
 constexpr int kNoviceLevel = 1;
 constexpr int kNoviceCar = 0;
 constexpr int kNoviceMaxLivesUsed = 1;
+// Cars rise in price with their number. The last race levels must be won by a car a player can
+// afford by then: one of the middle of the garage's range, no dearer than this.
+constexpr int kCarCount = 18;
+constexpr int kMidPricedCar = 9;
+constexpr int kLateLevelsFrom = 7;
 
 }  // namespace
 
@@ -52,6 +57,24 @@ bool runRaceTable(const AppOptions& options, const std::vector<RaceTableRun>& ru
       out << fmt::format("novice bot, level {} car {}: {} in {}, {} lives used{}\n", kNoviceLevel, kNoviceCar,
                          n.won ? "won" : (n.finished ? "finished, not first" : "not finished"), seconds(n.seconds),
                          n.livesUsed, ok ? "" : " (too many)");
+    }
+    out << "level  cheapest car the autopilot wins with  its time  first opponent\n";
+    for (int level : levels) {
+      int cheapest = -1;
+      RaceDrive win;
+      for (int car = 0; car < kCarCount && cheapest < 0; ++car) {
+        const RaceDrive r = driveRaceLevel(session, level, car, &autopilot);
+        if (std::string(r.outcome) == "won") {
+          cheapest = car;
+          win = r;
+        }
+      }
+      const bool affordable = cheapest >= 0 && (level < kLateLevelsFrom || cheapest <= kMidPricedCar);
+      allOk = allOk && affordable;
+      out << fmt::format("{:5}  {:>38}  {:>8}  {:>14}{}\n", level, cheapest < 0 ? std::string("none") : fmt::format("car {}", cheapest),
+                         seconds(win.playerSeconds), seconds(win.firstOpponentSeconds),
+                         affordable ? "" : fmt::format(" (levels {}+ want car {} or cheaper)", kLateLevelsFrom, kMidPricedCar));
+      out.flush();
     }
     out << "level  opponents alone  first home  last home\n";
     for (int level : levels) {
