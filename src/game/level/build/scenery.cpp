@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "game/level/build/mesh_builder.h"
@@ -31,6 +32,16 @@ constexpr float kRailTopMetres = 0.75f;
 // A rail's beam bends only where the edge does: a section is left out while the beam past it stays
 // within this of where it would have been (a straight bridge is one beam, a turn's chords 3 m).
 constexpr float kRailStrayMetres = 0.04f;
+// A rail's solid reaches from under the road to above a car's roof line at the bank, a hand
+// thicker than the picture outward, so a car at speed never tunnels through it in one step. It
+// is slippery: a car that hits it at a slant slides along it, losing speed, rather than sticking.
+constexpr float kRailSolidBelowMetres = 0.3f;
+constexpr float kRailSolidTopMetres = 1.4f;
+constexpr float kRailSolidThicknessMetres = 0.6f;
+constexpr float kRailSolidOverlapMetres = 0.3f;  // each box longer than its beam: no gap at a joint
+constexpr float kRailFriction = 0.15f;
+// Scenery further than this from the track is out of any car's reach: pictures only.
+constexpr float kSolidReachMetres = 80.0f;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
 // quarter of that kRichBandMetres away, where the haze takes it anyway.
 constexpr float kAreaPerThingNearMetres2 = 1000.0f;
@@ -100,8 +111,17 @@ std::vector<glm::vec3> ring(glm::vec3 centre, float r, int n, float phase, const
 
 }  // namespace
 
+// A solid of the dressing: a static box, in the root's frame.
+struct SolidBox {
+  glm::vec3 centre{0.0f};
+  glm::vec3 size{1.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float friction = 0.6f;
+};
+
 struct TrackDressing::Parts {
   std::array<MeshBuilder, kKindCount> meshes;
+  std::vector<SolidBox> solids;
 };
 
 StraightEdges straightEdges(glm::vec3 position, glm::quat rotation, float halfWidth, float z0, float z1, float y) {
@@ -172,8 +192,30 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
     std::size_t to = from + 1;
     while (to + 1 < edge.size() && straight(from, to + 1)) ++to;
     m.loft(section(edge[from]), section(edge[to]), from == 0, to + 1 == edge.size(), MeshBuilder::side(3));
+    railSolid(edge[from], edge[to]);
     from = to;
   }
+}
+
+void TrackDressing::railSolid(const EdgeSample& a, const EdgeSample& b) {
+  const glm::vec3 qa = a.point - a.inward * kRailOffsetMetres, qb = b.point - b.inward * kRailOffsetMetres;
+  const float length = glm::distance(qa, qb);
+  if (length < 1e-3f) return;
+  glm::vec3 along = (qb - qa) / length;
+  const glm::vec3 up = glm::normalize(a.up + b.up);
+  const glm::vec3 out = glm::normalize(glm::cross(up, along)) * (glm::dot(glm::cross(up, along), a.inward) > 0 ? -1.0f : 1.0f);
+  // (out, up, along) must be a right-handed frame to be a rotation: a box does not mind which
+  // way its length runs, so that is the axis to turn round.
+  glm::vec3 trueUp = glm::cross(along, out);
+  if (glm::dot(trueUp, up) < 0.0f) {
+    trueUp = -trueUp;
+    along = -along;
+  }
+  const glm::mat3 basis(out, trueUp, along);
+  const float height = kRailSolidTopMetres + kRailSolidBelowMetres;
+  const glm::vec3 centre = (qa + qb) * 0.5f + trueUp * (height / 2 - kRailSolidBelowMetres) + out * (kRailSolidThicknessMetres / 2);
+  parts_->solids.push_back({centre, {kRailSolidThicknessMetres, height, length + kRailSolidOverlapMetres},
+                            glm::quat_cast(basis), kRailFriction});
 }
 
 void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,
@@ -208,6 +250,7 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // every camera.
       const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, even);
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
+      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, h * 0.2f, 0), {0.64f, h * 0.4f, 0.64f}});
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
       const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};
@@ -215,6 +258,9 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       parts_->meshes[kRock].loft(ring(at - glm::vec3(0, 0.2f, 0), r, 6, b * 6.0f, wobble),
                                  ring(at + glm::vec3(0, r * (0.6f + 0.5f * c), 0), r * 0.45f, 6, b * 6.0f + 0.4f, wobble),
                                  true, true);
+      // A box inside the rock's widest ring, up to its top.
+      const float top = r * (0.6f + 0.5f * c);
+      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, top / 2, 0), {1.2f * r, top, 1.2f * r}});
     } else {
       // A house or a shed with a flat dark roof, kept well off the track.
       if (nearest < 30.0f) continue;
@@ -225,6 +271,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // The walls' top lies under the roof's slab.
       parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
       parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
+      if (nearest < kSolidReachMetres)
+        parts_->solids.push_back({at + glm::vec3(0, s.y / 2 + 0.25f, 0), s + glm::vec3(0, 0.5f, 0), glm::quat_cast(turn)});
     }
   }
 }
@@ -253,6 +301,18 @@ void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour, g
 }
 
 void TrackDressing::finish() {
+  if (!parts_->solids.empty()) {
+    core::GameObject& solids = world_.createObject("Solid scenery", &root_);
+    solids.setLayer(kSolidSceneryLayer);
+    for (const SolidBox& b : parts_->solids) {
+      core::GameObject& o = world_.createObject("Solid", &solids);
+      o.setLayer(kSolidSceneryLayer);
+      o.transform().setLocalPosition(b.centre);
+      o.transform().setLocalRotation(b.rotation);
+      o.addComponent<engine::physics::BoxCollider>(b.size, engine::physics::ColliderDefinition{.friction = b.friction});
+    }
+    parts_->solids.clear();
+  }
   for (int k = 0; k < kKindCount; ++k) {
     MeshBuilder& m = parts_->meshes[static_cast<std::size_t>(k)];
     if (m.empty()) continue;

@@ -1,10 +1,12 @@
 #include "game/level/player/player_script.h"
 
+#include "engine/core/contact.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::level {
 
@@ -55,6 +57,12 @@ void PlayerScript::onTriggerEnter(core::GameObject& other) {
     Respawn();
   }
   if (other.compareTag("Coin")) pickUpCoin(other, path, PosReset);
+}
+
+void PlayerScript::onCollisionEnter(const core::Collision& hit) {
+  const core::GameObject* other = hit.other.get();
+  if (!other || other->layer() != state::kSolidSceneryLayer) return;
+  // Sound hook: no impact sound exists yet; it plays here, louder the harder the hit (|hit.relativeVelocity|).
 }
 
 void PlayerScript::Respawn() {
