@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/player_input.h"
+#include "engine/vehicle/road_line.h"
 
 namespace velmora::engine::vehicle {
 
@@ -22,47 +22,10 @@ constexpr float kAheadSeconds = 0.7f;
 // Inside this many degrees off the aim the keys stay off.
 constexpr float kStraightDegrees = 2.0f;
 
-void collect(const core::GameObject& parent, std::vector<glm::vec3>& out) {
-  for (core::Transform* child : parent.transform().children()) {
-    if (!child->gameObject().activeInHierarchy()) continue;
-    out.push_back(child->position());
-    collect(child->gameObject(), out);
-  }
-}
-
 }  // namespace
 
-glm::vec3 pointAheadOnLine(const std::vector<glm::vec3>& line, glm::vec3 from, float aheadMetres) {
-  if (line.empty()) return from;
-  if (line.size() == 1) return line.front();
-  std::size_t best = 0;
-  float bestT = 0.0f;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    const glm::vec3 a = line[i], d = line[i + 1] - line[i];
-    const float len2 = glm::dot(d, d);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(from - a, d) / len2, 0.0f, 1.0f) : 0.0f;
-    const float distance = glm::length(a + t * d - from);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-      bestT = t;
-    }
-  }
-  float left = aheadMetres;
-  glm::vec3 at = line[best] + bestT * (line[best + 1] - line[best]);
-  for (std::size_t i = best + 1; i < line.size(); ++i) {
-    const float step = glm::length(line[i] - at);
-    if (step >= left) return at + (line[i] - at) * (left / step);
-    left -= step;
-    at = line[i];
-  }
-  return line.back();
-}
-
 void NoviceBot::setPath(core::GameObject* pointsParent) {
-  line_.clear();
-  if (pointsParent) collect(*pointsParent, line_);
+  line_ = pointsParent ? linePoints(*pointsParent) : std::vector<glm::vec3>{};
 }
 
 void NoviceBot::onEnable() {

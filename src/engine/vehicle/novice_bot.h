@@ -39,8 +39,4 @@ class NoviceBot : public core::Component {
   int steerHeld_ = 0;
 };
 
-// The point `aheadMetres` along a polyline past the point of it nearest to `from` (nearest in
-// 3D, so a road over another is told apart); the line's last point when it ends first.
-glm::vec3 pointAheadOnLine(const std::vector<glm::vec3>& line, glm::vec3 from, float aheadMetres);
-
 }  // namespace velmora::engine::vehicle
