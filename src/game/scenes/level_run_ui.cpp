@@ -81,8 +81,9 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);
 
-  // The speed, bottom middle between the touch pedals and steering, where the eye drops from the road.
-  auto& speed = text(world, "Speedometer", canvasObj, "", 40, {{0.5f, 0}, {0.5f, 0}, {0, 24}, {260, 56}})
+  // The speed, bottom middle between the touch steering and pedals, under the car, where the eye
+  // drops from the road.
+  auto& speed = text(world, "Speedometer", canvasObj, "", 34, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {240, 44}})
                     .gameObject()
                     .addComponent<level::Speedometer>();
   core::Ref<LevelRunManager> run = &m;
