@@ -1,10 +1,11 @@
 // The dressing pushes back: a car that hits a guard rail at a slant is turned back along it,
 // slower, on its own side; one that drives into a building stops at its wall. Both are solids on
-// the scenery's own layer, which a wheel does not stand on.
+// the scenery's own layer, which a wheel does not stand on. Tight bends are marked by chevrons.
 #include <cmath>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/components.h"
 #include "game/level/build/scenery.h"
 #include "level_build_fixture.h"
 
@@ -88,6 +89,29 @@ TEST_F(SolidScenery, ACarStopsAtABuilding) {
   const float beyond = glm::dot(car.transform().position() - wall, -out);
   EXPECT_LT(beyond, 0.5f) << "the car went " << beyond << " m into the building";
   EXPECT_LT(car.speedKmh(), 10.0f);
+}
+
+}  // namespace
+}  // namespace velmora::game::level::testing
+
+namespace velmora::game::level::testing {
+namespace {
+
+// Level 1's first bend (45 m, to the right from z = 208) is marked with chevron boards behind its
+// outer (left) edge where it starts; the long straight before it has none.
+TEST_F(SolidScenery, ChevronBoardsMarkTheStartOfATightBend) {
+  build(levelData(1));
+  const engine::render::MeshRenderer* boards = nullptr;
+  for (const auto* r : world.findAll<engine::render::MeshRenderer>())
+    if (r->gameObject().name() == "Chevron boards") boards = r;
+  ASSERT_NE(boards, nullptr);
+  int nearBend = 0;
+  for (const auto& v : boards->mesh->vertices) {
+    const glm::vec3 p = v.position;
+    EXPECT_FALSE(p.z < 200.0f) << "a board on the straight at z " << p.z;
+    if (p.z >= 205.0f && p.z < 245.0f && p.x < 6.0f) ++nearBend;
+  }
+  EXPECT_GE(nearBend, 4 * 4) << "at least four boards where the first bend starts";
 }
 
 }  // namespace

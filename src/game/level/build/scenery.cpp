@@ -42,6 +42,13 @@ constexpr float kRailSolidOverlapMetres = 0.3f;  // each box longer than its bea
 constexpr float kRailFriction = 0.15f;
 // Scenery further than this from the track is out of any car's reach: pictures only.
 constexpr float kSolidReachMetres = 80.0f;
+// Chevron boards: yellow with a black arrow, on posts behind the bend's outer edge, a board
+// every kChevronSpacingMetres, facing the driver coming in.
+constexpr float kChevronSpacingMetres = 6.0f;
+constexpr float kChevronBackMetres = 1.1f;   // behind the edge, past the rail
+constexpr float kChevronBottomMetres = 0.9f; // over the rail
+constexpr glm::vec2 kChevronBoardMetres{1.3f, 0.9f};
+constexpr int kChevronsPerBend = 6;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
 // quarter of that kRichBandMetres away, where the haze takes it anyway.
 constexpr float kAreaPerThingNearMetres2 = 1000.0f;
@@ -53,7 +60,10 @@ constexpr int kCrownSides = 6;
 constexpr float kHorizonHalfMetres = 4000.0f;
 constexpr float kHoleTuckMetres = 2.0f;
 
-enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof, kKindCount };
+enum Kind : int {
+  kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof,
+  kChevronBoard, kChevronArrow, kKindCount
+};
 
 struct KindLook {
   const char* name;
@@ -75,7 +85,11 @@ constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 
                                                    {"Buildings light", {0.86f, 0.82f, 0.72f}, 2.0f},
                                                    {"Buildings brick", {0.66f, 0.36f, 0.28f}, 2.0f},
                                                    {"Buildings grey", {0.62f, 0.65f, 0.70f}, 2.0f},
-                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 2.0f}}};
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 2.0f},
+                                                   // Read two seconds ahead at a straight's top
+                                                   // speed, sixty metres and more.
+                                                   {"Chevron boards", {0.98f, 0.80f, 0.10f}, 1.0f},
+                                                   {"Chevron arrows", {0.08f, 0.08f, 0.08f}, 1.0f}}};
 
 // A small deterministic generator, so the scenery never draws on the game's random stream.
 class Lcg {
@@ -216,6 +230,48 @@ void TrackDressing::railSolid(const EdgeSample& a, const EdgeSample& b) {
   const glm::vec3 centre = (qa + qb) * 0.5f + trueUp * (height / 2 - kRailSolidBelowMetres) + out * (kRailSolidThicknessMetres / 2);
   parts_->solids.push_back({centre, {kRailSolidThicknessMetres, height, length + kRailSolidOverlapMetres},
                             glm::quat_cast(basis), kRailFriction});
+}
+
+void TrackDressing::chevrons(const std::vector<EdgeSample>& outerEdge, bool turnsRight, glm::vec3 seenFrom) {
+  if (outerEdge.size() < 2) return;
+  float walked = 0.0f, next = 0.0f;
+  int placed = 0;
+  for (std::size_t i = 0; i < outerEdge.size() && placed < kChevronsPerBend; ++i) {
+    if (i > 0) walked += glm::distance(outerEdge[i].point, outerEdge[i - 1].point);
+    if (walked < next) continue;
+    next = walked + kChevronSpacingMetres;
+    ++placed;
+    const EdgeSample& e = outerEdge[i];
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const glm::vec3 foot = e.point - glm::normalize(glm::vec3(e.inward.x, 0.0f, e.inward.z)) * kChevronBackMetres;
+    // Facing the way in, so the driver sees the whole row from the straight before the bend.
+    glm::vec3 facing = seenFrom - foot;
+    facing.y = 0.0f;
+    if (glm::length(facing) < 1e-3f) continue;
+    facing = glm::normalize(facing);
+    const glm::vec3 across = glm::normalize(glm::cross(facing, up));  // the board's width, left to right as seen
+    const glm::vec3 centre = foot + up * (kChevronBottomMetres + kChevronBoardMetres.y / 2);
+    const glm::vec2 h = kChevronBoardMetres * 0.5f;
+    const glm::vec3 behind = centre - facing * 0.05f;
+    parts_->meshes[kChevronBoard].face({centre - across * h.x - up * h.y, centre + across * h.x - up * h.y,
+                                        centre + across * h.x + up * h.y, centre - across * h.x + up * h.y},
+                                       behind);
+    // The post, a thin box under the board.
+    const glm::mat3 turn(across, up, facing);
+    parts_->meshes[kTrunk].box(foot + up * (kChevronBottomMetres / 2) - facing * 0.06f, {0.1f, kChevronBottomMetres, 0.08f},
+                               turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
+    // A ">" pointing the way the road turns: two slanted bars meeting at the tip.
+    const float dir = turnsRight ? 1.0f : -1.0f;
+    const glm::vec3 front = centre + facing * 0.02f;
+    const glm::vec3 tip = front + across * (dir * 0.3f * h.x * 2.0f);
+    const glm::vec3 tail = front - across * (dir * 0.25f * h.x * 2.0f);
+    const float bar = 0.16f, rise = h.y * 0.75f;
+    const glm::vec3 back = front - facing;
+    for (const float s : {1.0f, -1.0f}) {
+      const glm::vec3 end = tail + up * (s * rise);
+      parts_->meshes[kChevronArrow].face({tip, tip - across * (dir * bar), end - across * (dir * bar), end}, back);
+    }
+  }
 }
 
 void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,

@@ -52,6 +52,9 @@ class TrackDressing {
 
   void kerb(const std::vector<EdgeSample>& edge);       // alternating red and white blocks on the edge
   void guardRail(const std::vector<EdgeSample>& edge);  // posts and a rail just outside the edge
+  // A row of chevron boards behind the outer edge of a bend, from where it starts, facing
+  // seenFrom (a point on the way in) with arrows the way the road turns.
+  void chevrons(const std::vector<EdgeSample>& outerEdge, bool turnsRight, glm::vec3 seenFrom);
   // Trees, rocks and buildings on flat land at groundY over [areaMin, areaMax] (x, z), densest
   // near the track, never on keepClear; the same seed places the same scenery every time.
   void scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,

@@ -64,6 +64,9 @@ constexpr float kBankedFarthestMetres = 300.0f;
 // meets the flat pieces before and after it edge to edge.
 constexpr float kBankRampShare = 0.5f;
 constexpr float kBankRampMetres = 16.0f;
+// Bends tighter than this are marked with chevron boards, seen from this far before they start.
+constexpr float kChevronRadiusMetres = 90.0f;
+constexpr float kChevronSeenFromMetres = 60.0f;
 // Coin pick-up box: wider than the coin so a car passing beside it still gets it, as players expect.
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
@@ -300,6 +303,11 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     cx.dressing->kerb(inner);
     cx.dressing->kerb(outer);
     cx.dressing->guardRail(outer);
+    // A bend tighter than kChevronRadiusMetres gets chevrons where it starts (a bend of several
+    // pieces starts at the one that shares no bank with the piece before it), facing a driver
+    // two seconds out at a straight's top speed.
+    if (radius < kChevronRadiusMetres && cx.entryBankDegrees == 0.0f)
+      cx.dressing->chevrons(outer, p.turnDegrees > 0, p.position + q * glm::vec3(0.0f, 0.0f, -kChevronSeenFromMetres));
   }
 }
 
