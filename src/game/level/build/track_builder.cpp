@@ -292,7 +292,9 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
       pic.mesh.loft(pic.last, next, i <= pic.step, i == segments);
       pic.last = next;
     }
-    sample(next);
+    // The kerbs lie on the near picture's rings: between them the drawn surface is a chord that
+    // would cover a kerb following the true arc, leaving it in sawtooth fragments.
+    if (i % kBankedSegmentsPerDrawnSegment == 0 || i == segments) sample(next);
     prev = std::move(next);
   }
   render::MeshRenderer& shown = draw(o, pictures[0].mesh.mesh(o.name()), cx.palette.lit(p.color));
@@ -418,14 +420,14 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   MeshBuilder quad;
   quad.face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
   const render::SharedMesh tileMesh = quad.mesh("GroundTile");
-  const std::array grass{cx.palette.lit(kGrassColour), cx.palette.lit({0.36f, 0.58f, 0.28f})};
+  // One green for every tile and the land beyond: two greens in a chequer showed each tile's
+  // straight edge across the land.
   for (int ix = 0; ix < nx; ++ix)
     for (int iz = 0; iz < nz; ++iz) {
       const glm::vec3 centre{lo.x + h + kGroundTileMetres * static_cast<float>(ix), groundY,
                              lo.z + h + kGroundTileMetres * static_cast<float>(iz)};
       core::GameObject& tile = child(cx.world, "GroundTile", ground, centre);
-      // A chequer of two greens shows speed and distance when the car flies high over it.
-      draw(tile, tileMesh, grass[static_cast<std::size_t>((ix + iz) % 2)]);
+      draw(tile, tileMesh, cx.palette.lit(kGrassColour));
       physics::addFlatGround(tile, kGroundTileMetres);
     }
   if (cx.dressing) {
