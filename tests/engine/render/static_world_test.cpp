@@ -2,12 +2,12 @@
 // with their colours baked in, and the frustum skips what lies out of view.
 #include "engine/render/static_world.h"
 
-#include "engine/render/components.h"
-
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include "engine/render/components.h"
 
 namespace velmora::engine::render {
 namespace {
