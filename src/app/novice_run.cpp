@@ -16,27 +16,34 @@ namespace velmora::app {
 
 namespace {
 
-// The bot reads the road's middle from the level's own line (its checkpoints, along the arcs of
-// its banked turns, then the finish), not from a racing line.
-TakeWheel noviceOn(LevelMode mode) {
-  return [mode](engine::core::World&, engine::core::GameObject& player) {
-    engine::core::GameObject* middle = nullptr;
-    if (mode == LevelMode::Stunt) {
-      if (auto* m = game::level::IngameManager::instance.get())
-        if (auto* data = m->playedLevel()) middle = data->autopilotPath.get();
-    } else if (auto* m = game::race::RaceModeIGM::instance.get()) {
-      if (auto* data = m->playedLevel()) middle = data->autopilotPath.get();
-    }
-    if (!middle) return false;
-    player.addComponent<engine::vehicle::NoviceBot>().setPath(middle);
-    return true;
-  };
+// The road's middle of the level played now: the level's own line (its checkpoints, along the
+// arcs of its banked turns, then the finish), not a racing line.
+engine::core::GameObject* roadMiddle() {
+  if (auto* m = game::race::RaceModeIGM::instance.get())
+    if (auto* data = m->playedLevel()) return data->autopilotPath.get();
+  if (auto* m = game::level::IngameManager::instance.get())
+    if (auto* data = m->playedLevel()) return data->autopilotPath.get();
+  return nullptr;
 }
 
 }  // namespace
 
+bool setNoviceBot(engine::core::GameObject& player, bool on) {
+  auto* bot = player.getComponent<engine::vehicle::NoviceBot>();
+  if (!on) {
+    if (bot) bot->setEnabled(false);
+    return true;
+  }
+  engine::core::GameObject* middle = roadMiddle();
+  if (!middle) return false;
+  if (!bot) bot = &player.addComponent<engine::vehicle::NoviceBot>();
+  bot->setEnabled(true);
+  bot->setPath(middle);
+  return true;
+}
+
 NoviceRun runNoviceBot(Session& session, LevelMode mode, int level, int car) {
-  const TakeWheel novice = noviceOn(mode);
+  const TakeWheel novice = [](engine::core::World&, engine::core::GameObject& player) { return setNoviceBot(player, true); };
   NoviceRun out;
   if (mode == LevelMode::Stunt) {
     const StuntDrive r = driveStuntLevel(session, level, car, novice);

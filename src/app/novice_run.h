@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/script.h"
+#include "engine/core/game_object.h"
 
 namespace velmora::app {
 
@@ -21,6 +22,10 @@ struct NoviceRun {
 
 // Runs the novice bot on level `level` of `mode` with car `car`, on the session's store.
 NoviceRun runNoviceBot(Session& session, LevelMode mode, int level, int car);
+
+// Hands the player's car of the level played now to the novice bot, or takes it back (the
+// `novice on|off` script command); false when no level is played.
+bool setNoviceBot(engine::core::GameObject& player, bool on);
 
 // `--novice-bot MODE:LEVEL:CAR` (e.g. stunt:1:0, race:1:0): one run on a scratch store, one line
 // out; false for a bad spec or a run that did not finish.

@@ -64,6 +64,9 @@ constexpr float kBankedFarthestMetres = 300.0f;
 // meets the flat pieces before and after it edge to edge.
 constexpr float kBankRampShare = 0.5f;
 constexpr float kBankRampMetres = 16.0f;
+// A banked turn's drawn chords meet at a few degrees; its slab's edges at ninety.
+constexpr float kBankedSmoothDegrees = 20.0f;
+constexpr float kJointOverlapMetres = 0.03f;
 // Bends tighter than this are marked with chevron boards, seen from this far before they start.
 constexpr float kChevronRadiusMetres = 90.0f;
 constexpr float kChevronSeenFromMetres = 60.0f;
@@ -256,7 +259,11 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     const float endBank = nearEntry ? cx.entryBankDegrees : cx.exitBankDegrees;
     // Smoothstep, so the tilt starts and ends without a kink the suspension would feel.
     const float bank = glm::radians(glm::mix(endBank, p.bankDegrees, build * build * (3 - 2 * build)));
-    const glm::vec3 centre{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    glm::vec3 centre{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    // The end rings reach a little into the next piece: two pieces' rings at a joint, each
+    // worked out in its own frame, differ in the last bits and left a dotted crack across the road.
+    const float overlap = i == 0 ? -kJointOverlapMetres : (i == segments ? kJointOverlapMetres : 0.0f);
+    centre += glm::vec3(side * std::sin(phi), 0.0f, std::cos(phi)) * overlap;
     const glm::vec3 outward{-side * std::cos(phi), 0.0f, std::sin(phi)};
     const glm::vec3 across = outward * std::cos(bank) + glm::vec3(0, 1, 0) * std::sin(bank);
     const glm::vec3 up = glm::vec3(0, 1, 0) * std::cos(bank) - outward * std::sin(bank);
@@ -297,9 +304,11 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     if (i % kBankedSegmentsPerDrawnSegment == 0 || i == segments) sample(next);
     prev = std::move(next);
   }
-  render::MeshRenderer& shown = draw(o, pictures[0].mesh.mesh(o.name()), cx.palette.lit(p.color));
-  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.mesh(o.name() + " far")},
-                     {kBankedFarthestMetres, pictures[2].mesh.mesh(o.name() + " farthest")}};
+  // Smooth across the chords: the two halves of a twisting quad shaded apart drew a line along
+  // every quad's diagonal.
+  render::MeshRenderer& shown = draw(o, pictures[0].mesh.smoothMesh(o.name(), kBankedSmoothDegrees), cx.palette.lit(p.color));
+  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.smoothMesh(o.name() + " far", kBankedSmoothDegrees)},
+                     {kBankedFarthestMetres, pictures[2].mesh.smoothMesh(o.name() + " farthest", kBankedSmoothDegrees)}};
   o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
