@@ -50,7 +50,7 @@ struct CarDefinition {
   float playerSteerGripShare = 1.2f;
   // Nor more than the angle that turns the car at this rate, so a late or long press at town
   // speeds swings the nose a little, not round.
-  float playerMaxTurnDegreesPerSecond = 55.0f;
+  float playerMaxTurnDegreesPerSecond = 45.0f;
   float steerReturnDegreesPerSecond = 360.0f;
   float grip = 1.5f;                      // tyre friction coefficient
   float rearGripFactor = 1.1f;            // a bit more grip behind keeps the car from spinning
