@@ -4,7 +4,7 @@
 namespace velmora::game::state {
 
 // The track dressing's solids (guard rails, tree trunks, rocks, buildings): walls a car hits
-// with its body, never ground its wheels stand on (a wheel's ray test leaves this layer out).
+// with its body, not ground for its wheels, so a wheel's ray test is to leave this layer out.
 inline constexpr int kSolidSceneryLayer = 12;
 
 }  // namespace velmora::game::state

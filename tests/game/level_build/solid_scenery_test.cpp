@@ -1,6 +1,7 @@
 // The dressing pushes back: a car that hits a guard rail at a slant is turned back along it,
 // slower, on its own side; one that drives into a building stops at its wall. Both are solids on
-// the scenery's own layer, which a wheel does not stand on. Tight bends are marked by chevrons.
+// the scenery's own layer, kept apart from the ground a wheel stands on. Tight bends are marked by
+// chevrons.
 #include <cmath>
 
 #include "engine/physics/collider.h"
