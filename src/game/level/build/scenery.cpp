@@ -59,6 +59,8 @@ constexpr int kCrownSides = 6;
 // The far ground reaches well past the camera's far clip (1 km at the best quality).
 constexpr float kHorizonHalfMetres = 4000.0f;
 constexpr float kHoleTuckMetres = 2.0f;
+// The far ground's collider in cells of 250 m: big triangles keep a wheel's ray test exact enough.
+constexpr int kHorizonSolidCells = 32;
 
 enum Kind : int {
   kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof,
@@ -354,6 +356,11 @@ void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour, g
   core::GameObject& o = world_.createObject("Horizon ground", &root_);
   auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"), render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
   r.isStatic = true;
+  // Ground that is drawn is solid: a car that leaves the land under the track stops on this
+  // rather than falling for ever (the kill zones, above it, stay the levels' own).
+  core::GameObject& solid = world_.createObject("Horizon ground solid", &root_);
+  solid.transform().setLocalPosition({centre.x, y, centre.z});
+  engine::physics::addFlatGround(solid, 2.0f * h, kHorizonSolidCells);
 }
 
 void TrackDressing::finish() {
