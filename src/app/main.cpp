@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,25 @@
 #endif
 
 namespace {
+
+// A fresh folder under /tmp for one run's saved store, removed with everything in it at the end.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    char pattern[] = "/tmp/velmora-scratch-XXXXXX";
+    if (::mkdtemp(pattern)) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 using namespace velmora;
 
@@ -131,7 +151,12 @@ int run(int argc, char** argv) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the saved store (default: the per-user data folder; a scratch folder for --script and --monkey)")
+      ->check(CLI::Validator(
+          // An empty name would silently mean the default folder, the real progress.
+          [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
+          "DIR"));
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
   cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(secondsUpTo(86400.0));
   cli.add_option("--clock", clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
@@ -150,6 +175,8 @@ int run(int argc, char** argv) {
   cli.add_flag("--gles", gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
   cli.add_option("--quality", quality, "Quality level 0-5")->check(CLI::Range(0, 5));
   cli.add_flag("--mute", mute, "Windowed: no sound device");
+  std::string soundOut;
+  cli.add_option("--sound-out", soundOut, "Headless: mix the run's sound as the speakers would get it into this WAV file");
   cli.add_flag("--stats", stats,
                "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
   CLI11_PARSE(cli, argc, argv);
@@ -176,20 +203,18 @@ int run(int argc, char** argv) {
   }
   if (!noviceBot.empty()) return app::runNoviceBotCommand(options, noviceBot, std::cout) ? 0 : 1;
   if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
-  if (monkeySeconds >= 0.0) {
-    const bool scratch = options.dataDir.empty();
-    if (scratch) {
-      char pattern[] = "/tmp/velmora-monkey-XXXXXX";
-      if (!::mkdtemp(pattern)) {
-        std::cerr << "velmora: no scratch folder for the soak\n";
-        return 2;
-      }
-      options.dataDir = pattern;
+  // A soak or a script (a test, a screenshot script) writes coins, levels and dates: without
+  // --data-dir it runs on a scratch store, removed at the end, never on the player's own save.
+  std::optional<ScratchDataDir> scratch;
+  if (options.dataDir.empty() && (monkeySeconds >= 0.0 || !scriptFile.empty())) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << "velmora: no scratch folder for the saved store\n";
+      return 2;
     }
-    const int result = app::runMonkey(options, {monkeySeconds, seed}, std::cout);
-    if (scratch) std::filesystem::remove_all(options.dataDir);
-    return result;
+    options.dataDir = scratch->path();
   }
+  if (monkeySeconds >= 0.0) return app::runMonkey(options, {monkeySeconds, seed}, std::cout);
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{
@@ -222,7 +247,17 @@ int run(int argc, char** argv) {
     if (!runner.load(ss.str(), std::cerr)) return 2;
   }
 
+  engine::audio::SoundRecorder recorder;
+  if (!soundOut.empty()) options.soundRecorder = &recorder;
   app::Session session(options);
+  // Written however the run ends, so a failing script's sound can be heard too.
+  struct WriteSound {
+    const engine::audio::SoundRecorder& recorder;
+    const std::string& file;
+    ~WriteSound() {
+      if (!file.empty() && !recorder.writeWav(file)) std::cerr << "velmora: cannot write " << file << "\n";
+    }
+  } writeSound{recorder, soundOut};
   if (!applyOverrides(session.device().platform(), {{"clock", clock},
                                                      {"memory-mb", memory},
                                                      {"language", language},

@@ -27,6 +27,8 @@ expect_refused 105 "found -3" --headless --data-dir "$work/a" --seconds -3
 expect_refused 105 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
 expect_refused 105 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
 
+expect_refused 105 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
+
 # Held as a running game holds it.
 mkdir -p "$work/owned"
 exec 9>"$work/owned/prefs.lock"
@@ -36,6 +38,19 @@ expect_refused 3 "another copy of the game is running on the saved progress in $
 exec 9>&-
 if ! "$velmora" --headless --data-dir "$work/owned" --seconds 1 >/dev/null 2>&1; then
   echo "FAILED: the folder stayed locked after its game ended"
+  failures=$((failures + 1))
+fi
+
+# A script without --data-dir runs on a scratch store: the player's own save (the per-user data
+# folder under HOME) is never made or written.
+mkdir -p "$work/home"
+printf 'prefs set TotalPoints 5250\nexpect pref TotalPoints 5250\n' >"$work/coins.vel"
+if ! HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$velmora" --headless --script "$work/coins.vel" >/dev/null 2>&1; then
+  echo "FAILED: the script on a scratch store did not pass"
+  failures=$((failures + 1))
+fi
+if [ -n "$(find "$work/home" -type f)" ]; then
+  echo "FAILED: a script wrote into the player's data folder: $(find "$work/home" -type f | head -3)"
   failures=$((failures + 1))
 fi
 

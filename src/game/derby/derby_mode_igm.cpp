@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -21,6 +22,7 @@
 #include "game/race/follow_target.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -210,12 +212,16 @@ void DerbyModeIGM::startTheRace() {
 }
 
 core::Sequence DerbyModeIGM::StartingRace() {
+  // The countdown is meant to be watched: it begins once no ad covers the arena.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(1.0f);
   for (const char* count : {" 3 ", " 2 ", " 1 "}) {
     setText(StartRaceText, count);
+    state::SoundManager::Play(state::Sfx::CountdownTick);
     co_await core::wait(1.0f);
   }
   setText(StartRaceText, " START ");
+  state::SoundManager::Play(state::Sfx::CountdownGo);
   startRace();
   ShowObjects();
   co_await core::wait(1.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
@@ -13,6 +14,7 @@
 #include "game/race/player_race_script.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::race {
 
@@ -134,17 +136,21 @@ void RaceModeIGM::SpawnOpponentVehicle() {
 }
 
 core::Sequence RaceModeIGM::StartingRace() {
+  // The lights are meant to be watched: they begin once the ad that opened the level is closed.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(kPanelShownSeconds);
   core::setActive(LightsPanel, true);
   co_await core::wait(kFirstRedSeconds - kPanelShownSeconds);
   for (std::size_t i = 0; i < 3; ++i) {
     if (i > 0) co_await core::wait(kRedGapSeconds);
     if (auto* light = Lights[i].get()) light->sprite = RedLight;
+    state::SoundManager::Play(state::Sfx::LightRed);
   }
   co_await core::wait(kRedGapSeconds);
   // The fourth light has no red of its own: all four go green together.
   for (auto& light : Lights)
     if (auto* l = light.get()) l->sprite = GreenLight;
+  state::SoundManager::Play(state::Sfx::LightGreen);
   startRace();
   ShowObjects();
   co_await core::wait(kSlideDownAfterGreenSeconds);

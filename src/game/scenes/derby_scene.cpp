@@ -30,6 +30,7 @@
 #include "game/level/data/derby_level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/race/follow_target.h"
+#include "game/race/labels_give_way.h"
 #include "game/scenes/derby_online_ui.h"
 #include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
@@ -124,6 +125,8 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      root.setTag("opponent");
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
+                     addEngineSound(world, root, CarVoice::Opponent);
+                     addImpactSounds(root, CarVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
                    }});
@@ -182,6 +185,7 @@ core::Template rocketTemplate() {
             trail.transform().setLocalPosition({0, 0, -0.8f});
             auto& flame = trail.addComponent<render::ParticleSystem>(render::ParticlePreset::Fire);
             flame.emissionPerSecond = 60.0f;
+            addPlacedLoop(world, look, "rocket_flight");
             rocket.rocket = &look;
             core::GameObject& boom = world.createObject("explode", &root);
             boom.addComponent<render::ParticleSystem>(render::ParticlePreset::Explosion);
@@ -275,6 +279,7 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
+  m.positionCanvas->addComponent<race::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
   text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);

@@ -10,6 +10,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
+#include "game/level/build/car_paint.h"
 #include "game/level/player/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
 
@@ -32,6 +33,7 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   // seconds ahead in the upper half of the picture, big enough to read a bend from.
   chase.lookAheadSeconds = 0.25f;
   run.chaseCamera = &chase;
+  addListener(cam);
 
   core::GameObject& sun = world.createObject("Sun");
   sun.addComponent<render::Light>();
@@ -45,19 +47,18 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   return cam;
 }
 
-void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vector<core::Template> cars,
+void addPlayerVehicles(core::World& /*world*/, level::LevelRunManager& run, std::vector<core::Template> cars,
                        std::function<void(core::GameObject&)> addModeParts) {
-  engine::audio::SharedClip hum = soundClip(world, "engine_hum");
-  for (core::Template& tpl : cars) {
+  for (std::size_t n = 0; n < cars.size(); ++n) {
+    core::Template& tpl = cars[n];
     auto build = std::move(tpl.build);
     tpl.name = "Player";
-    tpl.build = [build, hum, addModeParts](core::GameObject& root) {
+    tpl.build = [build, addModeParts, carNumber = static_cast<int>(n)](core::GameObject& root) {
       if (build) build(root);
-      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
-      engine.loop = true;
-      engine.playOnAwake = true;
-      engine.setVolume(0.6f);
-      root.addComponent<vehicle::EngineSound>();
+      // The paint the player chose in the garage.
+      level::paintAsPlayerCar(root, carNumber);
+      addEngineSound(root.world(), root, CarVoice::Player);
+      addImpactSounds(root);
       root.setTag("Player");
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       if (addModeParts) addModeParts(root);

@@ -15,6 +15,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -154,8 +155,9 @@ struct UiRenderer::Impl {
       white = {r->page, centre, centre, {3, 3}, UiTexels::Plain};
     }
 
-    std::ifstream file(fontFile, std::ios::binary);
-    fontData.assign(std::istreambuf_iterator<char>(file), {});
+    std::string error;
+    const std::string bytes = core::readRegularFile(fontFile, kMaxFontFileBytes, error).value_or("");
+    fontData.assign(bytes.begin(), bytes.end());
     fontOk = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
     if (!fontOk) core::logError("font not loaded: {}", fontFile.string());
   }
@@ -561,15 +563,12 @@ struct UiRenderer::Impl {
     const std::string notice = platform->currentNotice();
     if (notice.empty()) return;
     const glm::vec2 screen(viewport);
-    // 3.5 % of the height reads like a toast on a phone held sideways.
-    const float px = std::max(12.0f, screen.y * 0.035f);
+    const float px = noticeTextPixels(screen);
     const int baked = std::clamp(static_cast<int>(px), 6, kMaxBakedPixels);
     const FontSize* f = fontSize(baked);
     if (!f) return;
     const std::vector<std::uint32_t> cps = decodeUtf8(notice);
-    const float width =
-        std::min(screen.x * 0.9f, advance(*f, cps, 0, cps.size(), px / static_cast<float>(baked)) + px * 2.0f);
-    const Rect box{{(screen.x - width) * 0.5f, screen.y * 0.82f}, {width, px * 2.0f}};
+    const Rect box = noticeBox(screen, advance(*f, cps, 0, cps.size(), px / static_cast<float>(baked)));
     fill(box, {0.1f, 0.1f, 0.1f, 0.85f});
     drawText(notice, box, px, TextAlignment::Center, {1, 1, 1, 1});
   }

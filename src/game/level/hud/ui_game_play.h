@@ -92,10 +92,14 @@ class UIGamePlay : public RatePopupHost {
   static constexpr float kPayoutCoinGapSeconds = 0.05f;
   static constexpr float kCrackSeconds = 2.0f;
   static constexpr int kExtraLives = 6;
+  // What the player gets from the video: the respawn that follows it spends one of the six.
+  static constexpr int kExtraLivesKept = kExtraLives - 1;
 
  protected:
   void awake() override;
   void start() override;
+  // A reward whose save failed: the coin total shows what the store kept.
+  void onSavedValuesRestored() override;
 
  private:
   LifeHandler* lifeHandler() const;  // the mode manager for currentMode, or nullptr

@@ -1,12 +1,11 @@
 #include "game/level/player/player_script.h"
 
-#include "engine/core/contact.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
-#include "game/state/layers.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -59,13 +58,8 @@ void PlayerScript::onTriggerEnter(core::GameObject& other) {
   if (other.compareTag("Coin")) pickUpCoin(other, path, PosReset);
 }
 
-void PlayerScript::onCollisionEnter(const core::Collision& hit) {
-  const core::GameObject* other = hit.other.get();
-  if (!other || other->layer() != state::kSolidSceneryLayer) return;
-  // Sound hook: no impact sound exists yet; it plays here, louder the harder the hit (|hit.relativeVelocity|).
-}
-
 void PlayerScript::Respawn() {
+  state::SoundManager::Play(state::Sfx::Fall);
   GameManager* gm = GameManager::instance.get();
   // Before a mode is picked in the menu the mode reads Derby, and respawns are free.
   const bool free = !gm || gm->currentMode == Mode::Derby;

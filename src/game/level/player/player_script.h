@@ -62,7 +62,6 @@ class PlayerScript : public engine::core::Component {
   void Respawn();
 
   void onTriggerEnter(engine::core::GameObject& other) override;
-  void onCollisionEnter(const engine::core::Collision& hit) override;  // a rail or a wall hit
 
  protected:
   void start() override;

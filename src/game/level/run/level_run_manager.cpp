@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -20,11 +21,13 @@
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/scene_mood.h"
+#include "game/state/audio_control.h"
 #include "game/state/car_number.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -72,7 +75,7 @@ void LevelRunManager::start() {
 
 void LevelRunManager::resumeTimeAndSound() {
   world().setTimeScale(1.0f);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
 }
 
 void LevelRunManager::playBackgroundMusic() { playRandomMusic(world(), BackGroundMusic.get(), listSoundBG); }
@@ -110,7 +113,8 @@ void LevelRunManager::RotateSkybox() {
 }
 
 void LevelRunManager::CalculateTime() {
-  if (!useTimer || GameFinished) return;
+  // The clock is meant to be watched: it stands still while an ad covers the run.
+  if (!useTimer || GameFinished || engine::ads::adOnScreen(world())) return;
   setTimerDisplay();
   if (timer <= 0.0f) {
     TimeFinished();
@@ -174,7 +178,13 @@ LevelRecord* LevelRunManager::activateLevel(int number) {
   }
   record->gameObject().setActive(true);
   timer = record->LevelTimer;
+  showClockBeforeStart();
   return record;
+}
+
+void LevelRunManager::showClockBeforeStart() {
+  const int whole = static_cast<int>(timer);
+  if (auto* t = TimeShow.get()) t->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
@@ -322,7 +332,7 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   paused_ = false;
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
   ShowObjects();
   hideRect = true;
 }
@@ -393,6 +403,7 @@ void LevelRunManager::LevelFinished() {
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
   GameFinished = true;
+  state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
     if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->CallStart();
@@ -437,6 +448,17 @@ void LevelRunManager::CollectReward() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(0, points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
+  showCollected(points);
+}
+
+void LevelRunManager::showCollected(int amount) {
+  if (auto* t = rewardCaption.get()) t->text = "COLLECTED";
+  countUpText(currentPoints, amount, amount);  // stops a count-up still running towards the offer
+  const int total = Prefs::GetInt(keys::TOTAL_POINTS, 0);
+  countUpText(TotalPoints, total, total - amount);
+  if (auto* panel = MissionCompletePanel.get()) {
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
+  }
 }
 
 void LevelRunManager::WatchAdsX2Reward() {
@@ -448,9 +470,7 @@ void LevelRunManager::WatchAdsX2RewardSuccess() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  if (auto* panel = MissionCompletePanel.get()) {
-    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
-  }
+  showCollected(3 * points);
 }
 
 // ------------------------------------------------------------------ leaving
