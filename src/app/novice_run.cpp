@@ -1,6 +1,7 @@
 #include "app/novice_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "app/level_drive.h"
 #include "app/scratch_session.h"
 #include "engine/vehicle/novice_bot.h"
+#include "game/level/data/car_data.h"
+#include "game/level/data/level_data.h"
+#include "game/level/data/race_level_data.h"
 #include "game/level/run/ingame_manager.h"
 #include "game/race/race_mode_igm.h"
 
@@ -67,8 +71,17 @@ bool runNoviceBotCommand(const AppOptions& options, const std::string& spec, std
   char tail = 0;
   const bool parsed = std::sscanf(spec.c_str(), "%7[a-z]:%d:%d%c", mode, &level, &car, &tail) == 3;
   const std::string m = mode;
-  if (!parsed || (m != "stunt" && m != "race") || level < 1 || level > 99 || car < 0 || car > 99) {
+  if (!parsed || (m != "stunt" && m != "race") || level < 1 || car < 0 || car > 99) {
     out << "velmora: --novice-bot wants MODE:LEVEL:CAR, MODE stunt or race (e.g. stunt:1:0), not '" << spec << "'\n";
+    return false;
+  }
+  const int levels = m == "stunt" ? game::level::stuntLevelCount(options.assetsDir) : game::level::raceLevelCount(options.assetsDir);
+  if (level > levels) {
+    out << fmt::format("velmora: --novice-bot: there are {} {} levels, not {}\n", levels, m, level);
+    return false;
+  }
+  if (!std::filesystem::exists(game::level::carPath(options.assetsDir, car))) {
+    out << fmt::format("velmora: --novice-bot: no car {} ({} not found)\n", car, game::level::carPath(options.assetsDir, car).string());
     return false;
   }
   return inScratchSession(options, out, [&](Session& session, const AppOptions&) {
