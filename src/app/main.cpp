@@ -17,6 +17,7 @@
 #include "app/state_dump.h"
 #include "app/race_table.h"
 #include "app/derby_table.h"
+#include "app/ghost_commands.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -121,6 +122,12 @@ int run(int argc, char** argv) {
   cli.add_flag("--derby-table", derbyTable,
                "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
+  std::string verifyGhostFile;
+  std::vector<std::string> makeGhost;
+  cli.add_option("--verify-ghost", verifyGhostFile,
+                 "Drive a ghost's inputs again headless and print the time they make (exit 0 when it is the record)");
+  cli.add_option("--make-ghost", makeGhost, "MODE:LEVEL:CAR FILE: the autopilot drives the level; its ghost goes to FILE")
+      ->expected(2);
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
                  "Headless randomized soak for SECONDS of game time (a scratch store unless --data-dir)")
@@ -161,6 +168,8 @@ int run(int argc, char** argv) {
     return 2;
   }
 
+  if (!verifyGhostFile.empty()) return app::verifyGhost(options, verifyGhostFile, std::cout);
+  if (makeGhost.size() == 2) return app::makeAutopilotGhost(options, makeGhost[0], makeGhost[1], std::cout);
   if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
   if (raceTable) {
     std::vector<app::RaceTableRun> runs = app::fullRaceTable(options);

@@ -206,6 +206,8 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
   text(world, "TotalLabel", card, "COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
   m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
+  // The run against the level's record: "NEW BEST 1:02.35, -0.84".
+  m.txtRecord = &text(world, "txtRecord", card, "", 28, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -214}, {760, 40}});
 
   core::GameObject& rowReward = group(world, "buttonBot1", card);
   m.buttonBot1 = &rowReward;

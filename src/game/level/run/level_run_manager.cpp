@@ -19,6 +19,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/records/ghost_run.h"
 #include "game/level/run/scene_mood.h"
 #include "game/state/car_number.h"
 #include "game/state/control_scheme_view.h"
@@ -188,6 +189,7 @@ void LevelRunManager::SpawnPlayerVehicle() {
                                             spawnPoint.rotation);
   Player = &p;
   if (auto* cam = chaseCamera.get()) cam->setTarget(&p);
+  placeRunRecorder();
 }
 
 // While the player drives, the arrows steer and Space brakes; they move the menu focus only while
@@ -202,6 +204,7 @@ void LevelRunManager::HideObjects() {
 
 void LevelRunManager::ShowObjects() {
   for (auto& o : OptionalItems) setActive(o, true);
+  if (!controlsEverShown_) markDriveStart();
   controlsShown_ = true;
   controlsEverShown_ = true;
   setPlayerCarDriven(!GameFinished);
@@ -383,6 +386,7 @@ void LevelRunManager::camAngleChange() {
 // ------------------------------------------------------------------ finishing
 
 void LevelRunManager::LevelFinished() {
+  markWon();
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
@@ -392,6 +396,7 @@ void LevelRunManager::LevelFinished() {
 // The order of the modes that have a trial scene; in a stunt run (never a trial) the marker and
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
+  markWon();
   GameFinished = true;
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
@@ -400,6 +405,7 @@ void LevelRunManager::ShowLevelComplete() {
   if (auto* gm = state::GameManager::instance.get()) gm->IncreaseCountWinGame();
   useTimer = false;
   CalculatePoints();
+  keepRecord();
   if (!Trial) {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
     if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);

@@ -23,6 +23,7 @@
 #include "engine/vehicle/chase_camera.h"
 #include "game/level/run/level_record.h"
 #include "game/state/enums.h"
+#include "game/state/records.h"
 
 namespace velmora::game::level {
 
@@ -81,6 +82,8 @@ class LevelRunManager : public core::Component {
   glm::vec4 colorSelect{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 colorUnSelect{1.0f, 1.0f, 1.0f, 0.3f};
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
+  core::Ref<engine::ui::Text> txtRecord;  // the complete panel's record line
+  state::RecordOutcome lastRecord;        // what the win did to the level's record
 
   // --- bound to the scene's buttons
   virtual void NextLevel();
@@ -137,6 +140,15 @@ class LevelRunManager : public core::Component {
   // its driving controls first show), nothing is won and no panel holds time still.
   bool isPausable() const;
 
+  // The run's clock, in physics steps after the car was placed (a step is 0.02 s): when driving
+  // began and when the level was won, -1 before. The record time is the steps between the two.
+  int stepsSincePlaced() const;
+  int driveStartStep() const { return driveStartStep_; }
+  int wonStep() const { return wonStep_; }
+  int runCentis() const { return driveStartStep_ >= 0 && wonStep_ > driveStartStep_ ? 2 * (wonStep_ - driveStartStep_) : 0; }
+  // Runs of stunt and race levels keep ghosts (trials keep nothing).
+  bool keepsGhosts() const;
+
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
 
@@ -166,6 +178,8 @@ class LevelRunManager : public core::Component {
   int hudCoins() const;          // coins of this run, from the HUD
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
+  // The health the player's car keeps at the win, for the derby's record; -1 where there is none.
+  virtual int recordHealthLeft() const { return -1; }
 
  private:
   int playedCar_ = 0;
@@ -177,6 +191,16 @@ class LevelRunManager : public core::Component {
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
   void showRewardTexts();
+  // --- records and ghosts
+  void placeRunRecorder();  // once the car is placed: the run's seed, its recorder, a replay
+  void markDriveStart();
+  void markWon();
+  void keepRecord();        // at the complete panel: the record, its line, the ghost
+  void showGhost();
+  std::int64_t placedFixedStep_ = -1;
+  int driveStartStep_ = -1;
+  int wonStep_ = -1;
+  std::uint32_t runSeed_ = 0;
 };
 
 }  // namespace velmora::game::level

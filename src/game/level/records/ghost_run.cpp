@@ -1,0 +1,116 @@
+#include "game/level/records/ghost_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace velmora::game::level {
+
+namespace vehicle = engine::vehicle;
+namespace render = engine::render;
+
+// ------------------------------------------------------------------ recorder
+
+void GhostRecorder::fixedUpdate() {
+  const int step = static_cast<int>(steps_.size());
+  if (step >= kGhostMaxSteps) return;
+  // The car's own step ran before this one (it was made first): its input is this step's.
+  GhostStep s;
+  if (auto* car = gameObject().getComponent<vehicle::CarController>()) {
+    const vehicle::CarInput& in = car->currentInput();
+    s = {in.throttle, in.brake, in.steer, in.handbrake, car->inputWasPlayers()};
+  }
+  steps_.push_back(s);
+  if (step % kGhostPoseEverySteps == 0) poses_.push_back({transform().position(), transform().rotation()});
+}
+
+Ghost GhostRecorder::take(state::Mode mode, int level, int car, std::uint32_t seed, int driveStartStep,
+                          int finishStep) const {
+  Ghost g;
+  g.mode = mode;
+  g.level = level;
+  g.car = car;
+  g.seed = seed;
+  g.driveStartStep = driveStartStep;
+  g.finishStep = std::min(finishStep, static_cast<int>(steps_.size()));
+  g.steps.assign(steps_.begin(), steps_.begin() + g.finishStep);
+  const auto poses = static_cast<std::size_t>(g.finishStep / kGhostPoseEverySteps + 1);
+  g.poses.assign(poses_.begin(), poses_.begin() + static_cast<std::ptrdiff_t>(std::min(poses, poses_.size())));
+  while (g.poses.size() < poses) g.poses.push_back(g.poses.empty() ? GhostPose{} : g.poses.back());
+  return g;
+}
+
+// ------------------------------------------------------------------ replay
+
+void GhostReplay::play(std::shared_ptr<const Ghost> ghost) {
+  ghost_ = std::move(ghost);
+  step_ = 0;
+  feed(0);
+}
+
+void GhostReplay::feed(int step) {
+  auto* car = gameObject().getComponent<vehicle::CarController>();
+  if (!car || !ghost_) return;
+  if (step >= static_cast<int>(ghost_->steps.size())) {
+    car->clearDriverInput();
+    return;
+  }
+  const GhostStep& s = ghost_->steps[static_cast<std::size_t>(step)];
+  car->setDriverInput({s.throttle, s.brake, s.steer, s.handbrake}, s.asPlayer);
+}
+
+// Made after the car, so this runs after the car's step k: the input set here is step k + 1's.
+void GhostReplay::fixedUpdate() { feed(++step_); }
+
+// ------------------------------------------------------------------ the see-through car
+
+void GhostCar::follow(std::shared_ptr<const Ghost> ghost, std::int64_t playerDriveStartFixedStep) {
+  ghost_ = std::move(ghost);
+  playerStart_ = playerDriveStartFixedStep;
+}
+
+void GhostCar::lateUpdate() {
+  const Ghost* g = ghost_.get();
+  if (!g || g->poses.empty()) return;
+  const double step = g->driveStartStep + static_cast<double>(world().time().fixedStepCount - playerStart_);
+  // Past its finish the ghost has arrived: it goes, leaving the road to the player.
+  const bool shown = step <= g->finishStep;
+  for (core::Transform* child : transform().children()) child->gameObject().setActive(shown);
+  if (!shown) return;
+  const double at = std::clamp(step / kGhostPoseEverySteps, 0.0, static_cast<double>(g->poses.size() - 1));
+  const auto i = static_cast<std::size_t>(at);
+  const std::size_t j = std::min(i + 1, g->poses.size() - 1);
+  const auto f = static_cast<float>(at - static_cast<double>(i));
+  transform().setPosition(glm::mix(g->poses[i].position, g->poses[j].position, f));
+  transform().setRotation(glm::slerp(g->poses[i].rotation, g->poses[j].rotation, f));
+}
+
+core::GameObject& makeGhostCar(core::World& world, glm::vec3 size) {
+  core::GameObject& root = world.createObject("GhostCar");
+  // Pale blue at a third of its strength: clearly not a car that can be hit.
+  const render::SharedMaterial look = render::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.35f});
+  look->transparent = true;
+  auto box = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
+    core::GameObject& o = world.createObject(name, &root);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(scale);
+    o.addComponent<render::MeshRenderer>(render::boxMesh(), look);
+  };
+  box("GhostBody", {0, 0, 0}, size);
+  box("GhostCabin", {0, size.y * 0.85f, -size.z * 0.08f}, {size.x * 0.8f, size.y * 0.7f, size.z * 0.45f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i % 2 == 0 ? -0.5f : 0.5f) * size.x;
+    const float z = (i < 2 ? 0.32f : -0.32f) * size.z;
+    box("GhostWheel", {x, -size.y * 0.5f, z}, {0.25f, 0.64f, 0.64f});
+  }
+  root.addComponent<GhostCar>();
+  return root;
+}
+
+}  // namespace velmora::game::level

@@ -1,0 +1,73 @@
+#pragma once
+// The ghost's three parts in a level run. GhostRecorder keeps what the player's car was asked at
+// every physics step and where it was; GhostReplay drives the car from a ghost instead (how a
+// record is proven); GhostCar draws a ghost as a see-through car on the run's clock, with no
+// physics of its own, so showing it changes nothing in the simulation.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/level/records/ghost_file.h"
+
+namespace velmora::engine::vehicle {
+class CarController;
+}
+
+namespace velmora::game::level {
+
+namespace core = engine::core;
+
+// On the player's car, added right after the car is placed.
+class GhostRecorder : public core::Component {
+  VELMORA_COMPONENT(GhostRecorder)
+ public:
+  // The run so far as a ghost (mode, level, car and seed as given; the steps up to now).
+  Ghost take(state::Mode mode, int level, int car, std::uint32_t seed, int driveStartStep, int finishStep) const;
+  int stepsRecorded() const { return static_cast<int>(steps_.size()); }
+
+ protected:
+  void fixedUpdate() override;
+
+ private:
+  std::vector<GhostStep> steps_;
+  std::vector<GhostPose> poses_;
+};
+
+// On the player's car instead of a driver: step k of the run gets the ghost's input k.
+class GhostReplay : public core::Component {
+  VELMORA_COMPONENT(GhostReplay)
+ public:
+  // Sets the ghost and the input of the first step.
+  void play(std::shared_ptr<const Ghost> ghost);
+  // A ghost the next level run replays: set by --verify-ghost, taken by the run that places its car.
+  static inline std::shared_ptr<const Ghost> pending;
+
+ protected:
+  void fixedUpdate() override;
+
+ private:
+  void feed(int step);
+  std::shared_ptr<const Ghost> ghost_;
+  int step_ = 0;
+};
+
+// A see-through car that follows a ghost's poses, its driving start lined up with the player's.
+class GhostCar : public core::Component {
+  VELMORA_COMPONENT(GhostCar)
+ public:
+  // `playerDriveStartFixedStep`: the world's fixed step count when the player's driving began.
+  void follow(std::shared_ptr<const Ghost> ghost, std::int64_t playerDriveStartFixedStep);
+
+ protected:
+  void lateUpdate() override;
+
+ private:
+  std::shared_ptr<const Ghost> ghost_;
+  std::int64_t playerStart_ = 0;
+};
+
+// Builds the see-through car (a body, a cabin and four wheels, `size` the chassis in metres).
+core::GameObject& makeGhostCar(core::World& world, glm::vec3 sizeMetres);
+
+}  // namespace velmora::game::level
