@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The autopilot's ghosts of stunt levels 1, 8 and 14 and race levels 1 and 10 are driven again by
+# --verify-ghost, which must print the recorded time exactly; a damaged ghost is refused.
+set -u
+game="$1"
+work="$(mktemp -d /tmp/velmora-ghost-test-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+failed=0
+for run in stunt:1:6 stunt:8:6 stunt:14:6 race:1:10 race:10:10; do
+  file="$work/${run//:/_}.ghost"
+  made="$("$game" --make-ghost "$run" "$file")" || { echo "FAIL make $run: $made"; failed=1; continue; }
+  recorded="${made##*: }"
+  proof="$("$game" --verify-ghost "$file")"
+  status=$?
+  echo "$made -> $proof"
+  if [[ $status -ne 0 || "$proof" != *": $recorded, as recorded: proven" ]]; then
+    echo "FAIL verify $run: expected $recorded"
+    failed=1
+  fi
+done
+# One byte changed anywhere is a damaged file: refused with exit status 2, nothing driven.
+damaged="$work/damaged.ghost"
+cp "$work/stunt_1_6.ghost" "$damaged"
+printf '\x7f' | dd of="$damaged" bs=1 seek=200 conv=notrunc status=none
+out="$("$game" --verify-ghost "$damaged")"
+status=$?
+if [[ $status -ne 2 || "$out" != *"damaged"* ]]; then
+  echo "FAIL damaged ghost: status $status, $out"
+  failed=1
+fi
+exit $failed
