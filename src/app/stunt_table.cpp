@@ -7,6 +7,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/level_drive.h"
 #include "app/scratch_session.h"
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -47,17 +48,6 @@ constexpr int kKeysLastLevel = 5;
 // send the player to the garage): those pairs are not expected to finish.
 bool slowedOnPurpose(int level, int car) {
   return (car == 0 && level >= 4) || (car == 1 && level >= 6) || (car == 2 && level >= 8);
-}
-
-// Hands the player's car to the keyboard bot on the autopilot's line and speed.
-bool startKeyboardBot(engine::core::GameObject& player) {
-  auto* pilot = player.getComponent<engine::vehicle::Autopilot>();
-  if (!pilot || !pilot->path()) return false;
-  auto& bot = player.addComponent<engine::vehicle::KeyboardBot>();
-  bot.maxSpeedKmh = pilot->maxSpeedKmh;
-  bot.passRadiusMetres = pilot->passRadiusMetres;
-  bot.setPath(pilot->path());
-  return true;
 }
 
 Result drive(Session& session, const Run& run) {

@@ -57,6 +57,34 @@ bool submitAirTime(int level, int centis) {
   return true;
 }
 
+Medal medalFor(int centis, const MedalTimes& t) {
+  if (centis <= 0 || !t.known()) return Medal::None;
+  if (centis <= t.goldCentis) return Medal::Gold;
+  if (centis <= t.silverCentis) return Medal::Silver;
+  if (centis <= t.bronzeCentis) return Medal::Bronze;
+  return Medal::None;
+}
+
+const char* medalName(Medal medal) {
+  switch (medal) {
+    case Medal::Gold: return "GOLD";
+    case Medal::Silver: return "SILVER";
+    case Medal::Bronze: return "BRONZE";
+    case Medal::None: break;
+  }
+  return "";
+}
+
+const char* medalLetter(Medal medal) {
+  switch (medal) {
+    case Medal::Gold: return "G";
+    case Medal::Silver: return "S";
+    case Medal::Bronze: return "B";
+    case Medal::None: break;
+  }
+  return "";
+}
+
 std::string formatRaceTime(int centis) {
   const int c = std::max(0, centis);
   return fmt::format("{}:{:02}.{:02}", c / 6000, (c / 100) % 60, c % 100);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/state/enums.h"
+#include "game/state/medal_times.h"
 
 namespace velmora::game::state {
 
@@ -38,6 +39,13 @@ struct RecordOutcome {
 RecordOutcome submitRunTime(Mode mode, int level, int centis, int healthLeft = -1);
 // Keeps the longest air time of a stunt level; true when it was a new record.
 bool submitAirTime(int level, int centis);
+
+enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
+// The medal a time earns: at or under a medal's time. Medals pay nothing: they are for the player.
+Medal medalFor(int centis, const MedalTimes& times);
+// "GOLD", "SILVER", "BRONZE", "" and their one-letter marks "G", "S", "B", "".
+const char* medalName(Medal medal);
+const char* medalLetter(Medal medal);
 
 // "1:02.35" (minutes, seconds, hundredths).
 std::string formatRaceTime(int centis);
