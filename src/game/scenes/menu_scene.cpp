@@ -1,6 +1,7 @@
 #include "game/scenes/menu_scene.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -26,10 +27,12 @@
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/level/data/level_data.h"
+#include "game/level/data/race_level_data.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/records.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::scenes {
@@ -294,6 +297,14 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
   locks.modeLocks.emplace_back(&stuntLock.gameObject());
   locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
+  // Medals won of medals possible, under the caption of the modes whose levels have them.
+  for (auto [tile, mode] : {std::pair{&stunt.gameObject(), ModeLevel::StuntMode},
+                            std::pair{card.findChild("RaceModeButton"), ModeLevel::RaceMode}}) {
+    const menu::MedalCount c = menu::countMedals(mode, m.levelMedalTimes[static_cast<std::size_t>(mode)]);
+    if (!tile || c.possible == 0) continue;
+    text(world, "MedalCount@" + tile->name(), *tile, "MEDALS " + std::to_string(c.won) + "/" + std::to_string(c.possible), 22,
+         {{0.5f, 0}, {0.5f, 0}, {0, 10}, {230, 30}});
+  }
   locks.btnTrial = {nullptr, derbyTrial, raceTrial};
   modeTile("OnlineDerbyButton", "ONLINE\nDERBY", 390, "ChangeMode", onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), "5");
   button(world, "BackSceneStart", card, "BACK", {{0, 0}, {0, 0}, {30, 30}, {180, 60}}, "BackSceneStart",
@@ -326,6 +337,14 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
                                                    kWhite, "Icons/video");
                           text(world, "Caption", video.gameObject(), "UNLOCK", 18, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {110, 24}});
                           level.imgWatchAds = &video.gameObject();
+                          // The record: the best time along the bottom, the medal in the corner.
+                          level.txtBest = &text(world, "txtBest", root, "", 18, {{0.5f, 0}, {0.5f, 0}, {0, 4}, {116, 24}});
+                          ui::Image& medal = image(world, "imgMedal", root, {{0, 1}, {0.5f, 0.5f}, {20, -18}, {32, 32}},
+                                                   kWhite, "Icons/disc");
+                          text(world, "txtMedal", medal.gameObject(), "", 20, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 32}})
+                              .color = {0.1f, 0.1f, 0.12f, 1.0f};
+                          level.imgMedal = &medal.gameObject();
+                          medal.gameObject().setActive(false);
                         }};
 }
 
@@ -352,6 +371,25 @@ core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, Mai
   return list;
 }
 
+// The medal times of a mode's level files, read once per run of the game (the files do not
+// change while it runs). The derby's arenas have none yet.
+const std::vector<state::MedalTimes>& levelMedalTimes(const std::filesystem::path& assets, ModeLevel mode, int count) {
+  static std::map<std::pair<std::string, int>, std::vector<state::MedalTimes>> cache;
+  auto [it, fresh] = cache.try_emplace({assets.string(), static_cast<int>(mode)});
+  std::vector<state::MedalTimes>& times = it->second;
+  if (!fresh && static_cast<int>(times.size()) == count) return times;
+  times.assign(static_cast<std::size_t>(std::max(0, count)), {});
+  for (int n = 1; n <= count; ++n) {
+    auto& t = times[static_cast<std::size_t>(n - 1)];
+    if (mode == ModeLevel::StuntMode) {
+      if (auto data = level::loadLevel(level::stuntLevelPath(assets, n))) t = data->medals;
+    } else if (mode == ModeLevel::RaceMode) {
+      if (auto data = level::loadRaceLevel(level::raceLevelPath(assets, n))) t = data->medals;
+    }
+  }
+  return times;
+}
+
 void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuManager& m) {
   // A mode's list is as long as its level files; a mode whose files have not arrived yet keeps
   // the count its scene will have.
@@ -360,6 +398,9 @@ void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuMa
                              std::pair{"derby", &m.countLevelDerby}}) {
     if (const int files = level::levelFileCount(assets, mode); files > 0) *count = files;
   }
+  m.levelMedalTimes = {levelMedalTimes(assets, ModeLevel::StuntMode, m.countLevelStunts),
+                       levelMedalTimes(assets, ModeLevel::RaceMode, m.countLevelRace),
+                       levelMedalTimes(assets, ModeLevel::DerbyMode, m.countLevelDerby)};
   m.levelStuntsPrefab = levelButtonTemplate("LevelStunt", ModeLevel::StuntMode);
   m.levelRacePrefab = levelButtonTemplate("LevelRace", ModeLevel::RaceMode);
   m.levelDerbyPrefab = levelButtonTemplate("LevelDerby", ModeLevel::DerbyMode);
