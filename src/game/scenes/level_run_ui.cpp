@@ -12,6 +12,7 @@
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/pause_key.h"
+#include "game/level/run/retry_key.h"
 #include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/scene_sounds.h"
@@ -195,6 +196,9 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   key.run = &m;
   key.pausePanel = &pause;
   key.pauseButton = &pauseButton.gameObject();
+  auto& retry = canvasObj.addComponent<level::RetryKey>();
+  retry.run = &m;
+  if (m.rules.mode == state::Mode::Derby || m.rules.mode == state::Mode::DerbyOnline) retry.key = level::RetryKey::kDerbyKey;
 }
 
 void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {

@@ -36,6 +36,8 @@ void IngameManager::start() {
   LevelRunWithLives::start();
   ShowEnviornment();
   core::setActive(loadingScreen, false);
+  // A retry goes straight back to driving: the intro view was seen on the first try.
+  if (retried()) SkipBtn();
 }
 
 void IngameManager::onEnable() {

@@ -1,6 +1,7 @@
 #include "game/level/run/level_run_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -52,6 +53,9 @@ void showAmount(const core::Ref<engine::ui::Text>& text, int amount, bool countU
     t->text = std::to_string(amount);
   }
 }
+
+// Set by the retry key for the run it starts (the scene is rebuilt; nothing else survives).
+bool retryPending = false;
 
 }  // namespace
 
@@ -189,6 +193,8 @@ void LevelRunManager::SpawnPlayerVehicle() {
                                             spawnPoint.rotation);
   Player = &p;
   if (auto* cam = chaseCamera.get()) cam->setTarget(&p);
+  // The retry flag belongs to the run the retry started, whichever mode it is.
+  retried_ = std::exchange(retryPending, false);
   placeRunRecorder();
 }
 
@@ -483,6 +489,12 @@ void LevelRunManager::goToNextLevel() {
 void LevelRunManager::RestartLevel() {
   setActive(loadingScreen, true);
   world().loadScene(world().activeScene().name);
+}
+
+void LevelRunManager::RetryLevel() {
+  core::logInfo("retry: level {} again", currentLevel);
+  retryPending = true;
+  RestartLevel();
 }
 
 void LevelRunManager::LoadScene(const std::string& SceneName) {

@@ -88,6 +88,10 @@ class LevelRunManager : public core::Component {
   // --- bound to the scene's buttons
   virtual void NextLevel();
   void RestartLevel();
+  // The retry key's restart: RestartLevel, and the next run of this level skips its intro view.
+  void RetryLevel();
+  // This run was started by the retry key.
+  bool retried() const { return retried_; }
   void LoadScene(const std::string& SceneName);
   void modeSelectionClick();
   virtual void PauseButton(core::GameObject* pausePanel);
@@ -197,6 +201,7 @@ class LevelRunManager : public core::Component {
   void markWon();
   void keepRecord();        // at the complete panel: the record, its line, the ghost
   void showGhost();
+  bool retried_ = false;
   std::int64_t placedFixedStep_ = -1;
   int driveStartStep_ = -1;
   int wonStep_ = -1;
