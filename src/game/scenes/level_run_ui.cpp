@@ -11,6 +11,7 @@
 #include "game/level/hud/touch_pads_view.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/records/split_times.h"
 #include "game/level/run/pause_key.h"
 #include "game/level/run/retry_key.h"
 #include "game/scenes/loading_panel_ui.h"
@@ -77,6 +78,9 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
     hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
     c.setActive(false);
   }
+  // The split at a checkpoint against the best run, under the timer for 2 s.
+  auto& splits = canvasObj.addComponent<level::SplitTimes>();
+  splits.text = &text(world, "SplitTime", canvasObj, "", 34, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {420, 48}});
   hud.effCrack =
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);

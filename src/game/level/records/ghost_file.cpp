@@ -14,12 +14,15 @@ namespace velmora::game::level {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'G', 'H', 'O', 'S', 'T', '\r', '\n'};
-constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
 constexpr std::size_t kRunBytes = 4 + 4 * 4 + 1;
 constexpr std::size_t kPoseBytes = 7 * 4;
+constexpr std::size_t kSplitBytes = 4 + 4;
+// More checkpoints than any level has; a level may be passed again after a fall.
+constexpr std::uint32_t kMaxSplits = 1024;
 constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kMaxFileBytes =
-    kHeaderBytes + kGhostMaxSteps * kRunBytes + (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes + kChecksumBytes;
+    kHeaderBytes + kGhostMaxSteps * kRunBytes + (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes + kMaxSplits * kSplitBytes + kChecksumBytes;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -99,6 +102,7 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
   w.u32(static_cast<std::uint32_t>(g.finishStep));
   w.u32(static_cast<std::uint32_t>(runs.size()));
   w.u32(static_cast<std::uint32_t>(g.poses.size()));
+  w.u32(static_cast<std::uint32_t>(std::min<std::size_t>(g.splits.size(), kMaxSplits)));
   for (const auto& [count, s] : runs) {
     w.u32(count);
     w.f32(s.throttle);
@@ -115,6 +119,10 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
     w.f32(p.rotation.x);
     w.f32(p.rotation.y);
     w.f32(p.rotation.z);
+  }
+  for (std::size_t i = 0; i < g.splits.size() && i < kMaxSplits; ++i) {
+    w.u32(static_cast<std::uint32_t>(g.splits[i].checkpoint));
+    w.u32(static_cast<std::uint32_t>(g.splits[i].step));
   }
   w.u64(fnv1a(w.out));
   return w.out;
@@ -141,11 +149,13 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
   g.level = static_cast<int>(level);
   g.car = static_cast<int>(car);
   g.seed = r.u32();
-  const std::uint32_t start = r.u32(), finish = r.u32(), runCount = r.u32(), poseCount = r.u32();
+  const std::uint32_t start = r.u32(), finish = r.u32(), runCount = r.u32(), poseCount = r.u32(), splitCount = r.u32();
   if (finish > kGhostMaxSteps || start >= finish)
     return refuse(fmt::format("driving from step {} to {} is no run", start, finish));
-  const std::size_t expected = kHeaderBytes + std::size_t{runCount} * kRunBytes + std::size_t{poseCount} * kPoseBytes;
-  if (runCount > finish || poseCount != finish / kGhostPoseEverySteps + 1 || expected != body.size())
+  const std::size_t expected = kHeaderBytes + std::size_t{runCount} * kRunBytes + std::size_t{poseCount} * kPoseBytes +
+                               std::size_t{splitCount} * kSplitBytes;
+  if (runCount > finish || poseCount != finish / kGhostPoseEverySteps + 1 || splitCount > kMaxSplits ||
+      expected != body.size())
     return refuse(fmt::format("{} runs and {} poses do not fit {} bytes for {} steps", runCount, poseCount, bytes.size(), finish));
   g.driveStartStep = static_cast<int>(start);
   g.finishStep = static_cast<int>(finish);
@@ -174,6 +184,12 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
     if (!std::isfinite(p.position.x + p.position.y + p.position.z) || std::abs(p.position.x) > 1e6f ||
         std::abs(p.position.y) > 1e6f || std::abs(p.position.z) > 1e6f || !(std::abs(len - 1.0f) < 0.01f))
       return refuse("a pose is out of range");
+  }
+  g.splits.resize(splitCount);
+  for (GhostSplit& split : g.splits) {
+    const std::uint32_t checkpoint = r.u32(), step = r.u32();
+    if (checkpoint > kMaxSplits || step > finish) return refuse("a checkpoint time is out of range");
+    split = {static_cast<int>(checkpoint), static_cast<int>(step)};
   }
   if (!r.ok) return refuse("the file ends early");
   return {std::move(g), {}};

@@ -38,6 +38,13 @@ struct GhostPose {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// A checkpoint passed (a coin taken): which one, and the steps since driving began.
+struct GhostSplit {
+  int checkpoint = 0;
+  int step = 0;
+  bool operator==(const GhostSplit&) const = default;
+};
+
 struct Ghost {
   state::Mode mode = state::Mode::Stunts;  // Stunts or Racing
   int level = 0;
@@ -47,6 +54,7 @@ struct Ghost {
   int finishStep = 0;        // steps after the car was placed when the level was won
   std::vector<GhostStep> steps;  // one per step from the car's placing to the win
   std::vector<GhostPose> poses;  // the car's pose at every kGhostPoseEverySteps-th step
+  std::vector<GhostSplit> splits;  // the checkpoints in the order they were passed
 
   // The run's time: driving start to the win, in whole centiseconds (a step is 2).
   int timeCentis() const { return (finishStep - driveStartStep) * 2; }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/records/ghost_run.h"
+#include "game/level/records/split_times.h"
 #include "game/level/run/level_run_manager.h"
 #include "game/state/prefs.h"
 #include "game/state/records.h"
@@ -62,18 +63,21 @@ void LevelRunManager::keepRecord() {
   auto* recorder = p ? p->getComponent<GhostRecorder>() : nullptr;
   const std::filesystem::path folder = Prefs::SaveFolder();
   if (!lastRecord.newBest || !keepsGhosts() || !recorder || folder.empty()) return;
-  const Ghost ghost = recorder->take(rules.mode, currentLevel, playedCar(), runSeed_, driveStartStep_, wonStep_);
+  Ghost ghost = recorder->take(rules.mode, currentLevel, playedCar(), runSeed_, driveStartStep_, wonStep_);
+  if (SplitTimes* splits = SplitTimes::instance.get()) ghost.splits = splits->splits();
   std::string error;
   if (!writeGhostFile(ghostPath(folder, rules.mode, currentLevel), ghost, error))
     core::logWarn("the ghost of the new best was not kept: {}", error);
 }
 
-// The ghost of the level's best run drives beside the player, if it is sound and of this car.
+// The level's best run: its splits are the ones to beat, and its ghost drives beside the player
+// when it is sound and of this car.
 void LevelRunManager::showGhost() {
   core::GameObject* p = Player.get();
   const std::filesystem::path folder = Prefs::SaveFolder();
+  SplitTimes* splits = SplitTimes::instance.get();
+  if (splits) splits->begin({}, world().time().fixedStepCount);
   if (!keepsGhosts() || !p || folder.empty() || p->getComponent<GhostReplay>()) return;
-  if (Prefs::GetInt(state::record_keys::SHOW_GHOST, 1) == 0) return;
   const std::filesystem::path file = ghostPath(folder, rules.mode, currentLevel);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
@@ -86,6 +90,9 @@ void LevelRunManager::showGhost() {
     core::logWarn("ghost ignored: {} is of another level", file.string());
     return;
   }
+  // A time is a time in any car: the splits compare whatever the ghost drove.
+  if (splits) splits->begin(read.ghost->splits, world().time().fixedStepCount);
+  if (Prefs::GetInt(state::record_keys::SHOW_GHOST, 1) == 0) return;
   if (read.ghost->car != playedCar()) {
     core::logWarn("ghost ignored: {} was driven with car {}, this run drives car {}", file.string(), read.ghost->car,
                   playedCar());
