@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -411,8 +412,24 @@ void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuMa
 
 // --- popups: settings, skies, unlock-car notice, no network, exit, first run, loading
 
+// A button that flips a 0/1 setting of the store and says which way it stands.
+void settingSwitch(core::World& world, core::GameObject& card, const std::string& name, std::string_view key,
+                   int defaultValue, const char* onCaption, const char* offCaption, const Place& place) {
+  const std::string k(key);
+  auto show = [k, defaultValue, onCaption, offCaption](ui::Text* t) {
+    if (t) t->text = state::Prefs::GetInt(k, defaultValue) == 1 ? onCaption : offCaption;
+  };
+  auto caption = std::make_shared<core::Ref<ui::Text>>();
+  ui::Button& b = button(world, name, card, "", place, name, [k, defaultValue, show, caption] {
+    state::Prefs::SetInt(k, state::Prefs::GetInt(k, defaultValue) == 1 ? 0 : 1);
+    show(caption->get());
+  });
+  *caption = &text(world, "Caption@" + name, b.gameObject(), "", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
+  show(caption->get());
+}
+
 void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
-  core::GameObject& pop = popupPanel(world, "popSetting", canvasObj, {760, 420});
+  core::GameObject& pop = popupPanel(world, "popSetting", canvasObj, {760, 520});
   u.popSetting = &pop;
   core::GameObject& card = *pop.findChild("Card");
   text(world, "SettingsTitle", card, "SETTINGS", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {600, 60}});
@@ -434,6 +451,11 @@ void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuMana
   m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
   m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
   m.ImgSoundOff->setActive(false);
+  // The player's own additions: the ghost of the best run, and the colour-blind-safe palette.
+  settingSwitch(world, card, "ToggleGhost", state::record_keys::SHOW_GHOST, 1, "GHOST ON", "GHOST OFF",
+                {{0.5f, 0}, {0.5f, 0}, {-135, 190}, {250, 60}});
+  settingSwitch(world, card, "ToggleColourBlind", state::record_keys::COLOUR_BLIND, 0, "COLOURS: SAFE", "COLOURS: USUAL",
+                {{0.5f, 0}, {0.5f, 0}, {135, 190}, {250, 60}});
   core::Ref<core::GameObject> self(&pop);
   button(world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
          [self] {
