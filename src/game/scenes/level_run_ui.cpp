@@ -81,6 +81,9 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   // The split at a checkpoint against the best run, under the timer for 2 s.
   auto& splits = canvasObj.addComponent<level::SplitTimes>();
   splits.text = &text(world, "SplitTime", canvasObj, "", 34, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {420, 48}});
+  // Air time and flips at the landing, below the split.
+  m.airCallout = &text(world, "AirCallout", canvasObj, "", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {560, 56}});
+  m.airCallout->gameObject().setActive(false);
   hud.effCrack =
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);

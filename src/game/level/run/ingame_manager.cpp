@@ -5,6 +5,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
+#include "game/level/records/air_time.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -75,6 +76,10 @@ void IngameManager::SpawnPlayerVehicle() {
   if (!p) return;
   if (auto* script = p->getComponent<PlayerScript>()) script->managerScript = this;
   slowOldCars();
+  // Jumps are what stunt levels are for: their air time is called out and kept as a record.
+  auto& air = p->addComponent<AirTime>();
+  air.callout = airCallout;
+  air.level = currentLevel;
 }
 
 void IngameManager::slowOldCars() {

@@ -83,6 +83,7 @@ class LevelRunManager : public core::Component {
   glm::vec4 colorUnSelect{1.0f, 1.0f, 1.0f, 0.3f};
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
   core::Ref<engine::ui::Text> txtRecord;  // the complete panel's record line
+  core::Ref<engine::ui::Text> airCallout; // the HUD's air-time callout (stunt levels)
   state::RecordOutcome lastRecord;        // what the win did to the level's record
 
   // --- bound to the scene's buttons
