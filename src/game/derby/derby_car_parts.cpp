@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles.h"
+#include "game/state/palette.h"
 
 namespace velmora::game::derby {
 
@@ -17,6 +18,10 @@ constexpr int kSparks = 24;
 }  // namespace
 
 glm::vec4 healthBandColour(int health) {
+  if (state::colourBlindPalette()) {
+    const state::Palette& p = state::palette();
+    return health <= 40 ? p.bad : (health <= 60 ? p.warn : p.good);
+  }
   if (health <= 40) return kHealthRed;
   if (health <= 60) return kHealthYellow;
   return kHealthGreen;

@@ -21,6 +21,8 @@ inline constexpr glm::vec4 kHealthYellow{1.0f, 0.92f, 0.016f, 1.0f};
 inline constexpr glm::vec4 kHealthGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 // 40 or less red, 41 to 60 yellow, above 60 green.
+// The band colour of a health (red to 40, yellow to 60, green above); in the colour-blind
+// palette, its orange, yellow and blue.
 glm::vec4 healthBandColour(int health);
 
 // The effects a derby car carries, hidden in the template.

@@ -20,6 +20,8 @@
 #include "game/derby/coin_derby.h"
 #include "game/derby/derby_autopilot.h"
 #include "game/derby/derby_mode_igm.h"
+#include "game/level/hud/hit_feedback.h"
+#include "game/derby/derby_markers.h"
 #include "game/derby/derby_mode_online_manager.h"
 #include "game/derby/ai_derby_online_script.h"
 #include "game/derby/player_derby_online_script.h"
@@ -271,6 +273,9 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 
 // --- the derby's HUD and popups
 
+// Markers for the cars and rockets out of view: five opponents at most and a few rockets.
+constexpr int kMarkerCount = 8;
+
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
@@ -292,6 +297,33 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   m.btnRocket = &rocket;
   m.textNumberRocket =
       &text(world, "textNumberRocket", rocket.gameObject(), "1", 30, {{1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44}});
+
+  // The cars and rockets out of view, at the screen's edge: a disc each, with its health or "!".
+  auto& markers = layer.addComponent<derby::DerbyMarkers>();
+  markers.run = &m;
+  if (auto* cam = m.chaseCamera.get()) markers.camera = cam->gameObject().getComponent<render::Camera>();
+  for (int i = 0; i < kMarkerCount; ++i) {
+    ui::Image& disc = image(world, "DerbyMarker" + std::to_string(i), layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}},
+                            kWhite, "Icons/disc");
+    ui::Text& label = text(world, "DerbyMarkerText" + std::to_string(i), disc.gameObject(), "", 24,
+                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}});
+    label.color = {0.08f, 0.08f, 0.1f, 1.0f};
+    disc.gameObject().setActive(false);
+    markers.markers.push_back({&disc, &label});
+  }
+
+  // A hit flashes the screen and shakes the camera.
+  auto& feel = layer.addComponent<level::HitFeedback>();
+  ui::Image& flash = image(world, "HitFlash", layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {1, 0, 0, 0});
+  // Stretched over the whole screen, whatever its shape.
+  if (auto* rect = flash.gameObject().getComponent<ui::RectTransform>()) {
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+  }
+  flash.gameObject().setActive(false);
+  feel.flash = &flash;
+  if (auto* cam = m.chaseCamera.get()) feel.camera = &cam->gameObject();
 }
 
 void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM& m) {
