@@ -11,6 +11,7 @@
 #include "game/derby/ai_derby_script.h"
 #include "game/derby/derby_car_parts.h"
 #include "game/derby/derby_mode_igm.h"
+#include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
 #include "game/state/palette.h"
 
@@ -70,6 +71,18 @@ void DerbyMarkers::lateUpdate() {
   }
   shown_ = static_cast<int>(used);
   for (std::size_t i = used; i < markers.size(); ++i) core::setActive(markers[i].disc.get() ? &markers[i].disc->gameObject() : nullptr, false);
+}
+
+void HealthFigure::lateUpdate() {
+  DerbyModeIGM* m = run.get();
+  core::GameObject* player = m ? m->Player.get() : nullptr;
+  auto* script = player ? player->getComponent<PlayerDerbyScript>() : nullptr;
+  auto* t = text.get();
+  if (!script || !t) return;
+  const int health = std::max(0, script->Health);
+  if (health == shownHealth_) return;
+  shownHealth_ = health;
+  t->text = "HEALTH " + std::to_string(health);
 }
 
 }  // namespace velmora::game::derby

@@ -43,4 +43,19 @@ class DerbyMarkers : public engine::core::Component {
   int shown_ = 0;
 };
 
+// The player's health as a number beside its bar ("HEALTH 60"), so that the bar's colour is
+// never all there is to read.
+class HealthFigure : public engine::core::Component {
+  VELMORA_COMPONENT(HealthFigure)
+ public:
+  engine::core::Ref<DerbyModeIGM> run;
+  engine::core::Ref<engine::ui::Text> text;
+
+ protected:
+  void lateUpdate() override;
+
+ private:
+  int shownHealth_ = -1;
+};
+
 }  // namespace velmora::game::derby

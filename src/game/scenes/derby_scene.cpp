@@ -132,6 +132,16 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
   return out;
 }
 
+// Marks at each quarter over a health bar: its length reads against them without its colour.
+// `bar` is the bar's own place; its pivot is its middle across.
+void healthScale(core::World& world, core::GameObject& parent, const Place& bar) {
+  for (int q = 1; q <= 3; ++q) {
+    const float x = bar.offset.x + bar.size.x * (static_cast<float>(q) / 4.0f - 0.5f);
+    image(world, "HealthTick" + std::to_string(q), parent, {bar.anchor, bar.pivot, {x, bar.offset.y}, {3, bar.size.y}},
+          {0, 0, 0, 0.55f});
+  }
+}
+
 core::Template healthPanelTemplate() {
   return {"PositionPanel", [](core::GameObject& root) {
             core::World& world = root.world();
@@ -143,6 +153,7 @@ core::Template healthPanelTemplate() {
                                    {0.9f, 0.15f, 0.1f, 1.0f});
             bar.fillMethod = ui::FillMethod::Horizontal;
             label.HealthImage = &bar;
+            healthScale(world, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize});
             label.nameCar = &text(world, "nameCar", root, "", 18, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 4}, {220, 24}});
           }};
 }
@@ -287,9 +298,15 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   m.ChancesLeftText =
       &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
   image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f});
-  ui::Image& bar = image(world, "HealthImage", layer, {{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}}, derby::kHealthGreen);
+  const Place barPlace{{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}};
+  ui::Image& bar = image(world, "HealthImage", layer, barPlace, derby::kHealthGreen);
   bar.fillMethod = ui::FillMethod::Horizontal;
   m.HealthImage = &bar;
+  healthScale(world, layer, barPlace);
+  auto& figure = layer.addComponent<derby::HealthFigure>();
+  figure.run = &m;
+  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {150, 28}},
+                      ui::TextAlignment::Left);
   m.CrackPanel = hud.effCrack;
 
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},

@@ -26,6 +26,7 @@
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
+#include "game/state/palette.h"
 #include "game/state/prefs.h"
 
 namespace velmora::game::level {
@@ -135,11 +136,17 @@ void LevelRunManager::setTimerDisplay() {
 void LevelRunManager::colourTimerDisplay() {
   auto* t = TimeShow.get();
   if (!t) return;
+  // The colour-blind palette's pair where it is chosen; the warning mark says it without colour.
+  const bool safe = state::colourBlindPalette();
+  const glm::vec4 red = safe ? state::palette().bad : kTimerRed;
+  const glm::vec4 green = safe ? state::palette().good : kTimerGreen;
   if (minutes == 0 && seconds <= 14) {
-    if (t->color != kTimerRed) t->color = kTimerRed;
+    if (t->color != red) t->color = red;
+    setActive(timeWarning, true);
     return;
   }
-  if (timer > 15.0f && t->color != kTimerGreen) t->color = kTimerGreen;
+  if (timer > 15.0f && t->color != green) t->color = green;
+  setActive(timeWarning, false);
 }
 
 bool LevelRunManager::isRunning() const { return controlsShown_ && !GameFinished && world().timeScale() > 0.0f; }

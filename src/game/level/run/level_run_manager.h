@@ -84,6 +84,7 @@ class LevelRunManager : public core::Component {
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
   core::Ref<engine::ui::Text> txtRecord;  // the complete panel's record line
   core::Ref<engine::ui::Text> airCallout; // the HUD's air-time callout (stunt levels)
+  core::Ref<core::GameObject> timeWarning; // a mark beside the timer while it shows red
   state::RecordOutcome lastRecord;        // what the win did to the level's record
 
   // --- bound to the scene's buttons
