@@ -5,6 +5,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
+#include "game/level/player/starting_message.h"
 #include "game/level/records/air_time.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -37,8 +38,14 @@ void IngameManager::start() {
   LevelRunWithLives::start();
   ShowEnviornment();
   core::setActive(loadingScreen, false);
-  // A retry goes straight back to driving: the intro view was seen on the first try.
-  if (retried()) SkipBtn();
+  // A retry goes straight back to driving: the intro view and the start's hint were seen on the
+  // first try.
+  if (retried()) {
+    if (auto* hint = StartingMessage::instance.get()) hint->gameObject().setActive(false);
+    SkipBtn();
+    // Straight behind the car, not a flight in from the intro's mount.
+    if (auto* cam = chaseCamera.get()) cam->setTarget(Player.get());
+  }
 }
 
 void IngameManager::onEnable() {
