@@ -43,6 +43,7 @@ void LevelPrefab::CallStart(int levelNumber) {
   // Named after their button ("txtBest@LevelStunt3"), so that scripts reach each level's record.
   const std::string suffix = "@" + gameObject().name();
   if (auto* t = txtBest.get()) t->gameObject().setName("txtBest" + suffix);
+  if (auto* t = txtHealth.get()) t->gameObject().setName("txtHealth" + suffix);
   if (auto* disc = imgMedal.get()) {
     disc->setName("imgMedal" + suffix);
     if (auto* letter = disc->getComponentInChildren<engine::ui::Text>(true)) letter->gameObject().setName("txtMedal" + suffix);
@@ -102,6 +103,12 @@ void LevelPrefab::showRecord() {
   if (auto* t = txtBest.get()) {
     t->gameObject().setActive(best > 0);
     t->text = best > 0 ? state::formatRaceTime(best) : "";
+  }
+  if (auto* t = txtHealth.get()) {
+    const bool shown = best > 0 && modeLevel == ModeLevel::DerbyMode;
+    t->gameObject().setActive(shown);
+    t->text = shown ? std::to_string(Prefs::GetInt(keys::indexed(state::record_keys::BEST_WIN_DERBY_HEALTH, level), 0)) + " HP"
+                    : "";
   }
   const state::Medal medal = state::medalFor(best, medalTimesOf(modeLevel, level));
   setActive(imgMedal, medal != state::Medal::None);

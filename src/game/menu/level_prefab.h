@@ -23,6 +23,7 @@ class LevelPrefab : public engine::core::Component {
   engine::core::Ref<engine::ui::Text> txtLevel;
   engine::core::Ref<engine::core::GameObject> imgLock, imgWatchAds;
   engine::core::Ref<engine::ui::Text> txtBest;    // the level's best time, under the number
+  engine::core::Ref<engine::ui::Text> txtHealth;  // a derby arena's: the health left in its fastest win
   engine::core::Ref<engine::core::GameObject> imgMedal;  // the medal won: a disc of its colour with its letter
 
   VELMORA_FIELDS(modeLevel, level, stateLevel, txtLevel, imgLock, imgWatchAds)

@@ -340,6 +340,9 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
                           level.imgWatchAds = &video.gameObject();
                           // The record: the best time along the bottom, the medal in the corner.
                           level.txtBest = &text(world, "txtBest", root, "", 18, {{0.5f, 0}, {0.5f, 0}, {0, 4}, {116, 24}});
+                          level.txtHealth = &text(world, "txtHealth", root, "", 16, {{1, 1}, {1, 1}, {-6, -6}, {64, 22}},
+                                                  ui::TextAlignment::Right);
+                          level.txtHealth->gameObject().setActive(false);
                           ui::Image& medal = image(world, "imgMedal", root, {{0, 1}, {0.5f, 0.5f}, {20, -18}, {32, 32}},
                                                    kWhite, "Icons/disc");
                           text(world, "txtMedal", medal.gameObject(), "", 20, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 32}})

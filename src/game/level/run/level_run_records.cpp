@@ -63,6 +63,10 @@ void LevelRunManager::keepRecord() {
   auto* recorder = p ? p->getComponent<GhostRecorder>() : nullptr;
   const std::filesystem::path folder = Prefs::SaveFolder();
   if (!lastRecord.newBest || !keepsGhosts() || !recorder || folder.empty()) return;
+  if (wonStep_ > recorder->stepsRecorded()) {
+    core::logWarn("the new best ran longer than a ghost keeps; it has no ghost");
+    return;
+  }
   Ghost ghost = recorder->take(rules.mode, currentLevel, playedCar(), runSeed_, driveStartStep_, wonStep_);
   if (SplitTimes* splits = SplitTimes::instance.get()) ghost.splits = splits->splits();
   std::string error;
