@@ -100,6 +100,7 @@ level::Ghost sampleGhost() {
   g.finishStep = 23;
   for (int i = 0; i < g.finishStep; ++i) g.steps.push_back({i < 10 ? 1.0f : 0.5f, 0.0f, i % 7 == 0 ? -0.25f : 0.0f, 0.0f, i > 15});
   g.splits = {{0, 5}, {2, 12}};
+  g.events = {{7, level::GhostEventKind::ResetCar}, {9, level::GhostEventKind::ExtraTime}};
   for (int i = 0; i <= g.finishStep / level::kGhostPoseEverySteps; ++i) g.poses.push_back({{float(i), 20.5f, 2.0f * i}, {1, 0, 0, 0}});
   return g;
 }
@@ -116,6 +117,7 @@ TEST(GhostFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read.ghost->steps, g.steps);
   EXPECT_EQ(read.ghost->poses.size(), g.poses.size());
   EXPECT_EQ(read.ghost->splits, g.splits);
+  EXPECT_EQ(read.ghost->events, g.events);
   EXPECT_EQ(read.ghost->timeCentis(), 40);
 }
 
@@ -144,7 +146,7 @@ TEST(GhostFile, DamagedShortForeignAndOtherVersionFilesAreRefused) {
   auto version = good;
   version[8] = 9;
   auto wild = good;
-  const std::size_t firstSteer = 8 + 10 * 4 + 4 + 8;  // the first run's steer
+  const std::size_t firstSteer = 8 + 11 * 4 + 4 + 8;  // the first run's steer
   wild[firstSteer + 3] = 0x7f;                         // a huge float
   const Case cases[] = {
       {"empty", {}, "too short"},

@@ -14,15 +14,18 @@ namespace velmora::game::level {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'G', 'H', 'O', 'S', 'T', '\r', '\n'};
-constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
 constexpr std::size_t kRunBytes = 4 + 4 * 4 + 1;
 constexpr std::size_t kPoseBytes = 7 * 4;
 constexpr std::size_t kSplitBytes = 4 + 4;
 // More checkpoints than any level has; a level may be passed again after a fall.
 constexpr std::uint32_t kMaxSplits = 1024;
+constexpr std::size_t kEventBytes = 4 + 4;
+constexpr std::uint32_t kMaxEvents = 4096;
 constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kMaxFileBytes =
-    kHeaderBytes + kGhostMaxSteps * kRunBytes + (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes + kMaxSplits * kSplitBytes + kChecksumBytes;
+    kHeaderBytes + kGhostMaxSteps * kRunBytes + (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes + kMaxSplits * kSplitBytes +
+                                  kMaxEvents * kEventBytes + kChecksumBytes;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -103,6 +106,7 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
   w.u32(static_cast<std::uint32_t>(runs.size()));
   w.u32(static_cast<std::uint32_t>(g.poses.size()));
   w.u32(static_cast<std::uint32_t>(std::min<std::size_t>(g.splits.size(), kMaxSplits)));
+  w.u32(static_cast<std::uint32_t>(std::min<std::size_t>(g.events.size(), kMaxEvents)));
   for (const auto& [count, s] : runs) {
     w.u32(count);
     w.f32(s.throttle);
@@ -123,6 +127,10 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
   for (std::size_t i = 0; i < g.splits.size() && i < kMaxSplits; ++i) {
     w.u32(static_cast<std::uint32_t>(g.splits[i].checkpoint));
     w.u32(static_cast<std::uint32_t>(g.splits[i].step));
+  }
+  for (std::size_t i = 0; i < g.events.size() && i < kMaxEvents; ++i) {
+    w.u32(static_cast<std::uint32_t>(g.events[i].step));
+    w.u32(static_cast<std::uint32_t>(g.events[i].kind));
   }
   w.u64(fnv1a(w.out));
   return w.out;
@@ -149,13 +157,14 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
   g.level = static_cast<int>(level);
   g.car = static_cast<int>(car);
   g.seed = r.u32();
-  const std::uint32_t start = r.u32(), finish = r.u32(), runCount = r.u32(), poseCount = r.u32(), splitCount = r.u32();
+  const std::uint32_t start = r.u32(), finish = r.u32(), runCount = r.u32(), poseCount = r.u32(), splitCount = r.u32(),
+                      eventCount = r.u32();
   if (finish > kGhostMaxSteps || start >= finish)
     return refuse(fmt::format("driving from step {} to {} is no run", start, finish));
   const std::size_t expected = kHeaderBytes + std::size_t{runCount} * kRunBytes + std::size_t{poseCount} * kPoseBytes +
-                               std::size_t{splitCount} * kSplitBytes;
+                               std::size_t{splitCount} * kSplitBytes + std::size_t{eventCount} * kEventBytes;
   if (runCount > finish || poseCount != finish / kGhostPoseEverySteps + 1 || splitCount > kMaxSplits ||
-      expected != body.size())
+      eventCount > kMaxEvents || expected != body.size())
     return refuse(fmt::format("{} runs and {} poses do not fit {} bytes for {} steps", runCount, poseCount, bytes.size(), finish));
   g.driveStartStep = static_cast<int>(start);
   g.finishStep = static_cast<int>(finish);
@@ -190,6 +199,14 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
     const std::uint32_t checkpoint = r.u32(), step = r.u32();
     if (checkpoint > kMaxSplits || step > finish) return refuse("a checkpoint time is out of range");
     split = {static_cast<int>(checkpoint), static_cast<int>(step)};
+  }
+  g.events.resize(eventCount);
+  int lastStep = 0;
+  for (GhostEvent& event : g.events) {
+    const std::uint32_t step = r.u32(), kind = r.u32();
+    if (step > finish || static_cast<int>(step) < lastStep || kind < 1 || kind > 3) return refuse("an event is out of range");
+    lastStep = static_cast<int>(step);
+    event = {static_cast<int>(step), static_cast<GhostEventKind>(kind)};
   }
   if (!r.ok) return refuse("the file ends early");
   return {std::move(g), {}};

@@ -45,6 +45,15 @@ struct GhostSplit {
   bool operator==(const GhostSplit&) const = default;
 };
 
+// What the player did between two steps besides the pedals and the wheel: a press of RESET, or
+// the more lives or more time a video bought. Driven again at the same step, it does the same.
+enum class GhostEventKind { ResetCar = 1, ExtraLife = 2, ExtraTime = 3 };
+struct GhostEvent {
+  int step = 0;  // the steps done when it came
+  GhostEventKind kind = GhostEventKind::ResetCar;
+  bool operator==(const GhostEvent&) const = default;
+};
+
 struct Ghost {
   state::Mode mode = state::Mode::Stunts;  // Stunts or Racing
   int level = 0;
@@ -55,6 +64,7 @@ struct Ghost {
   std::vector<GhostStep> steps;  // one per step from the car's placing to the win
   std::vector<GhostPose> poses;  // the car's pose at every kGhostPoseEverySteps-th step
   std::vector<GhostSplit> splits;  // the checkpoints in the order they were passed
+  std::vector<GhostEvent> events;  // in the order they came
 
   // The run's time: driving start to the win, in whole centiseconds (a step is 2).
   int timeCentis() const { return (finishStep - driveStartStep) * 2; }

@@ -40,18 +40,33 @@ Ghost GhostRecorder::take(state::Mode mode, int level, int car, std::uint32_t se
   g.driveStartStep = driveStartStep;
   g.finishStep = std::min(finishStep, static_cast<int>(steps_.size()));
   g.steps.assign(steps_.begin(), steps_.begin() + g.finishStep);
+  for (const GhostEvent& e : events_)
+    if (e.step <= g.finishStep) g.events.push_back(e);
   const auto poses = static_cast<std::size_t>(g.finishStep / kGhostPoseEverySteps + 1);
   g.poses.assign(poses_.begin(), poses_.begin() + static_cast<std::ptrdiff_t>(std::min(poses, poses_.size())));
   while (g.poses.size() < poses) g.poses.push_back(g.poses.empty() ? GhostPose{} : g.poses.back());
   return g;
 }
 
+void GhostRecorder::noteEvent(GhostEventKind kind) { events_.push_back({static_cast<int>(steps_.size()), kind}); }
+
 // ------------------------------------------------------------------ replay
 
-void GhostReplay::play(std::shared_ptr<const Ghost> ghost) {
+void GhostReplay::play(std::shared_ptr<const Ghost> ghost, std::function<void(GhostEventKind)> onEvent) {
   ghost_ = std::move(ghost);
+  onEvent_ = std::move(onEvent);
   step_ = 0;
+  nextEvent_ = 0;
   feed(0);
+}
+
+// The run's frame of one step each: after step k - 1 and before step k come the events of step k.
+void GhostReplay::update() {
+  if (!ghost_) return;
+  while (nextEvent_ < ghost_->events.size() && ghost_->events[nextEvent_].step <= step_) {
+    const GhostEventKind kind = ghost_->events[nextEvent_++].kind;
+    if (onEvent_) onEvent_(kind);
+  }
 }
 
 void GhostReplay::feed(int step) {

@@ -4,6 +4,7 @@
 // record is proven); GhostCar draws a ghost as a see-through car on the run's clock, with no
 // physics of its own, so showing it changes nothing in the simulation.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -25,6 +26,8 @@ class GhostRecorder : public core::Component {
   // The run so far as a ghost (mode, level, car and seed as given; the steps up to now).
   Ghost take(state::Mode mode, int level, int car, std::uint32_t seed, int driveStartStep, int finishStep) const;
   int stepsRecorded() const { return static_cast<int>(steps_.size()); }
+  // Something besides the pedals and the wheel happened now, between two steps.
+  void noteEvent(GhostEventKind kind);
 
  protected:
   void fixedUpdate() override;
@@ -32,24 +35,29 @@ class GhostRecorder : public core::Component {
  private:
   std::vector<GhostStep> steps_;
   std::vector<GhostPose> poses_;
+  std::vector<GhostEvent> events_;
 };
 
 // On the player's car instead of a driver: step k of the run gets the ghost's input k.
 class GhostReplay : public core::Component {
   VELMORA_COMPONENT(GhostReplay)
  public:
-  // Sets the ghost and the input of the first step.
-  void play(std::shared_ptr<const Ghost> ghost);
+  // Sets the ghost and the input of the first step; `onEvent` does what an event did.
+  void play(std::shared_ptr<const Ghost> ghost, std::function<void(GhostEventKind)> onEvent);
   // A ghost the next level run replays: set by --verify-ghost, taken by the run that places its car.
   static inline std::shared_ptr<const Ghost> pending;
 
  protected:
   void fixedUpdate() override;
+  // Between steps, where the player's buttons come: the events of this point of the run.
+  void update() override;
 
  private:
   void feed(int step);
   std::shared_ptr<const Ghost> ghost_;
+  std::function<void(GhostEventKind)> onEvent_;
   int step_ = 0;
+  std::size_t nextEvent_ = 0;
 };
 
 // A see-through car that follows a ghost's poses, its driving start lined up with the player's.

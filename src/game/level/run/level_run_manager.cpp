@@ -359,6 +359,7 @@ void LevelRunManager::ExtraTimeBTN() {
 }
 
 void LevelRunManager::ExtraTimeSuccess() {
+  noteGhostEvent(GhostEventKind::ExtraTime);
   world().setTimeScale(1.0f);
   ShowObjects();
   useTimer = true;

@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/level/records/ghost_file.h"
 #include "game/level/run/level_record.h"
 #include "game/state/enums.h"
 #include "game/state/records.h"
@@ -184,6 +185,9 @@ class LevelRunManager : public core::Component {
   int hudCoins() const;          // coins of this run, from the HUD
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
+  // What the player did besides driving, kept in the run's ghost and done again when it is proven.
+  void noteGhostEvent(GhostEventKind kind);
+  virtual void replayGhostEvent(GhostEventKind kind);
   // The health the player's car keeps at the win, for the derby's record; -1 where there is none.
   virtual int recordHealthLeft() const { return -1; }
 

@@ -39,7 +39,21 @@ void LevelRunManager::placeRunRecorder() {
   runSeed_ = replay ? replay->seed : world().random().bits();
   world().random().setSeed(runSeed_);
   p->addComponent<GhostRecorder>();
-  if (replay) p->addComponent<GhostReplay>().play(replay);
+  if (replay) {
+    core::Ref<LevelRunManager> self(this);
+    p->addComponent<GhostReplay>().play(replay, [self](GhostEventKind kind) {
+      if (auto* m = self.get()) m->replayGhostEvent(kind);
+    });
+  }
+}
+
+void LevelRunManager::noteGhostEvent(GhostEventKind kind) {
+  core::GameObject* p = Player.get();
+  if (auto* recorder = p ? p->getComponent<GhostRecorder>() : nullptr) recorder->noteEvent(kind);
+}
+
+void LevelRunManager::replayGhostEvent(GhostEventKind kind) {
+  if (kind == GhostEventKind::ExtraTime) ExtraTimeSuccess();
 }
 
 void LevelRunManager::markDriveStart() {
