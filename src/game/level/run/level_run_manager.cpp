@@ -419,7 +419,6 @@ void LevelRunManager::ShowLevelComplete() {
   if (auto* gm = state::GameManager::instance.get()) gm->IncreaseCountWinGame();
   useTimer = false;
   CalculatePoints();
-  keepRecord();
   if (!Trial) {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
     if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);

@@ -205,7 +205,7 @@ class LevelRunManager : public core::Component {
   void placeRunRecorder();  // once the car is placed: the run's seed, its recorder, a replay
   void markDriveStart();
   void markWon();
-  void keepRecord();        // at the complete panel: the record, its line, the ghost
+  void keepRecord();        // at the win: the record, the panel's line, the ghost
   void showGhost();
   bool retried_ = false;
   std::int64_t placedFixedStep_ = -1;

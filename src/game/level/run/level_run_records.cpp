@@ -62,8 +62,12 @@ void LevelRunManager::markDriveStart() {
   showGhost();
 }
 
+// The record is kept at the win itself, not when the panel opens: a player who leaves during the
+// finish view keeps it too.
 void LevelRunManager::markWon() {
-  if (wonStep_ < 0) wonStep_ = stepsSincePlaced();
+  if (wonStep_ >= 0) return;
+  wonStep_ = stepsSincePlaced();
+  keepRecord();
 }
 
 void LevelRunManager::keepRecord() {
