@@ -24,7 +24,7 @@ start_level() {
 [[ -f "$data/ghosts/stunt_01.ghost" ]] || { echo "FAIL: no ghost kept"; failed=1; }
 
 # The next try: the ghost car is there from the start of driving.
-{ start_level 6; printf 'expect log ghost shown\nexpect active GhostCar\nadvance 5\nexpect active GhostBody\n'; } | run shown
+{ start_level 6; printf 'expect log ghost shown\nexpect active GhostCar\nadvance 5\nexpect active GhostPart\n'; } | run shown
 
 # Off in the settings: no ghost car.
 { printf 'prefs set ShowGhost 0\n'; start_level 6; printf 'expect inactive GhostCar\nprefs set ShowGhost 1\n'; } | run hidden

@@ -106,23 +106,31 @@ void GhostCar::lateUpdate() {
   transform().setRotation(glm::slerp(g->poses[i].rotation, g->poses[j].rotation, f));
 }
 
-core::GameObject& makeGhostCar(core::World& world, glm::vec3 size) {
+core::GameObject& makeGhostCar(core::World& world, const core::GameObject& car) {
   core::GameObject& root = world.createObject("GhostCar");
   // Pale blue at a third of its strength: clearly not a car that can be hit.
   const render::SharedMaterial look = render::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.35f});
   look->transparent = true;
-  auto box = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
-    core::GameObject& o = world.createObject(name, &root);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(scale);
+  // The car's own shapes, where they sit on it now (its wheels at rest), in the ghost's colour;
+  // no collider, no body: the simulation never meets the ghost.
+  const glm::quat carTurn = car.transform().rotation();
+  const glm::vec3 carAt = car.transform().position();
+  int parts = 0;
+  for (const render::MeshRenderer* r : car.getComponentsInChildren<render::MeshRenderer>()) {
+    if (!r->mesh || !r->enabled()) continue;
+    const core::Transform& t = r->transform();
+    core::GameObject& o = world.createObject("GhostPart", &root);
+    o.transform().setLocalPosition(glm::inverse(carTurn) * (t.position() - carAt));
+    o.transform().setLocalRotation(glm::inverse(carTurn) * t.rotation());
+    o.transform().setLocalScale(t.lossyScale());
+    auto& copy = o.addComponent<render::MeshRenderer>(r->mesh, look);
+    copy.farShapes = r->farShapes;
+    ++parts;
+  }
+  if (parts == 0) {
+    core::GameObject& o = world.createObject("GhostPart", &root);
+    o.transform().setLocalScale({1.8f, 0.6f, 4.2f});
     o.addComponent<render::MeshRenderer>(render::boxMesh(), look);
-  };
-  box("GhostBody", {0, 0, 0}, size);
-  box("GhostCabin", {0, size.y * 0.85f, -size.z * 0.08f}, {size.x * 0.8f, size.y * 0.7f, size.z * 0.45f});
-  for (int i = 0; i < 4; ++i) {
-    const float x = (i % 2 == 0 ? -0.5f : 0.5f) * size.x;
-    const float z = (i < 2 ? 0.32f : -0.32f) * size.z;
-    box("GhostWheel", {x, -size.y * 0.5f, z}, {0.25f, 0.64f, 0.64f});
   }
   root.addComponent<GhostCar>();
   return root;

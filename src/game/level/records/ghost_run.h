@@ -75,7 +75,7 @@ class GhostCar : public core::Component {
   std::int64_t playerStart_ = 0;
 };
 
-// Builds the see-through car (a body, a cabin and four wheels, `size` the chassis in metres).
-core::GameObject& makeGhostCar(core::World& world, glm::vec3 sizeMetres);
+// Builds the see-through car from the shapes of `car` (the player's, of the ghost's model).
+core::GameObject& makeGhostCar(core::World& world, const core::GameObject& car);
 
 }  // namespace velmora::game::level

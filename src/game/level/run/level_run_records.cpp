@@ -120,9 +120,7 @@ void LevelRunManager::showGhost() {
                   playedCar());
     return;
   }
-  glm::vec3 size{1.8f, 0.6f, 4.2f};
-  if (auto* car = p->getComponent<engine::vehicle::CarController>()) size = car->definition().chassisSizeMetres;
-  core::GameObject& ghostCar = makeGhostCar(world(), size);
+  core::GameObject& ghostCar = makeGhostCar(world(), *p);
   ghostCar.getComponent<GhostCar>()->follow(std::make_shared<const Ghost>(std::move(*read.ghost)),
                                             world().time().fixedStepCount);
   core::logInfo("ghost shown: {}", file.string());
