@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/player_input.h"
+#include "game/level/run/ingame_manager.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
@@ -170,6 +171,8 @@ class Monkey {
   // Now and then the player's car lands on the finish line, so that levels are won and records
   // kept (and killed while they are written) in every soak.
   void jumpToTheFinish() {
+    // A stunt run's clock starts at SKIP: a win before it keeps no time.
+    if (auto* run = game::level::IngameManager::instance.get(); run && run->driveStartStep() < 0) run->SkipBtn();
     core::GameObject* player = findPlaceTarget(world(), "Player");
     core::GameObject* finish = findPlaceTarget(world(), "tag:finish");
     if (player && finish) {
