@@ -38,6 +38,7 @@
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
+#include "game/state/palette.h"
 #include "game/state/prefs.h"
 
 namespace velmora::game::scenes {
@@ -133,6 +134,12 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
 }
 
 // Marks at each quarter over a health bar: its length reads against them without its colour.
+// A full bar's colour: the scene's own, or in the colour-blind palette its colour for full health
+// (a red full bar would read as the palette's "low").
+glm::vec4 startingBarColour(glm::vec4 usual) {
+  return state::colourBlindPalette() ? derby::healthBandColour(100) : usual;
+}
+
 // `bar` is the bar's own place; its pivot is its middle across.
 void healthScale(core::World& world, core::GameObject& parent, const Place& bar) {
   for (int q = 1; q <= 3; ++q) {
@@ -150,7 +157,7 @@ core::Template healthPanelTemplate() {
             auto& label = root.addComponent<race::FollowTarget>();
             image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)}, {0, 0, 0, 0.7f});
             ui::Image& bar = image(world, "HealthBar", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize},
-                                   {0.9f, 0.15f, 0.1f, 1.0f});
+                                   startingBarColour({0.9f, 0.15f, 0.1f, 1.0f}));
             bar.fillMethod = ui::FillMethod::Horizontal;
             label.HealthImage = &bar;
             healthScale(world, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize});
@@ -299,7 +306,7 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
       &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
   image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f});
   const Place barPlace{{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}};
-  ui::Image& bar = image(world, "HealthImage", layer, barPlace, derby::kHealthGreen);
+  ui::Image& bar = image(world, "HealthImage", layer, barPlace, startingBarColour(derby::kHealthGreen));
   bar.fillMethod = ui::FillMethod::Horizontal;
   m.HealthImage = &bar;
   healthScale(world, layer, barPlace);

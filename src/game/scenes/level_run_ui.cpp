@@ -50,7 +50,7 @@ void buildSounds(core::World& world, LevelRunManager& m) {
 void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud, bool lives) {
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
   // The last seconds are also marked by a sign, not by the timer's colour alone.
-  m.timeWarning = &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {120, -16}, {40, 60}}).gameObject();
+  m.timeWarning = &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {92, -16}, {40, 60}}).gameObject();
   m.timeWarning->setActive(false);
   if (lives) {
     image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");

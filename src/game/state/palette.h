@@ -1,8 +1,8 @@
 #pragma once
 // The colours the HUD gives meaning to (ahead and behind, health high and low), from the
 // player's palette setting: the usual green and red, or a palette safe for red-green colour
-// blindness (blue and orange, after Okabe and Ito). The meaning never rests on colour alone:
-// each such figure also has a word or a shape.
+// blindness (bluish green, yellow and orange, after Okabe and Ito). The meaning never rests on
+// colour alone: each such figure also has a word or a shape.
 #include <glm/glm.hpp>
 
 namespace velmora::game::state {
