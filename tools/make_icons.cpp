@@ -225,6 +225,16 @@ Shader checkMark() {
   };
 }
 
+// A white disc with a grey rim, tinted by the image that shows it (the medals).
+Shader plainDisc() {
+  return [](double x, double y) -> Rgba {
+    const double d = disc(x, y, 0.94);
+    if (d < -0.12) return {1, 1, 1, 1};
+    if (d < 0) return {0.55, 0.55, 0.58, 1};
+    return {0, 0, 0, 0};
+  };
+}
+
 // A speaker: a box and a cone facing right, with sound waves (on) or a red cross (off).
 Shader speaker(bool on) {
   return [on](double x, double y) -> Rgba {
@@ -328,6 +338,7 @@ int main(int argc, char** argv) {
       {"sound_on", speaker(true)},
       {"sound_off", speaker(false)},
       {"light_off", lamp({0.16, 0.16, 0.18, 1})},
+      {"disc", plainDisc()},
       {"light_red", lamp({0.92, 0.08, 0.06, 1})},
       {"light_green", lamp({0.10, 0.85, 0.25, 1})},
   };

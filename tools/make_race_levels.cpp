@@ -434,7 +434,21 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "race_%02zu.json", i + 1);
-    write(build(all[i]), dir / name);
+    json level = build(all[i]);
+    // The medal times come from driving the level (velmora --make-medals): a new layout keeps
+    // the old ones until they are made again.
+    std::ifstream old(dir / name);
+    const json before = json::parse(old, nullptr, false);
+    if (before.is_object() && before.contains("medals")) {
+      // Beside the time limit, where the medal maker puts them.
+      json withMedals;
+      for (auto it = level.begin(); it != level.end(); ++it) {
+        withMedals[it.key()] = it.value();
+        if (it.key() == "LevelTimer") withMedals["medals"] = before["medals"];
+      }
+      level = withMedals;
+    }
+    write(level, dir / name);
   }
   return 0;
 }

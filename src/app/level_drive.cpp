@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/keyboard_bot.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/run/ingame_manager.h"
 #include "game/race/finish_line.h"
@@ -26,6 +27,16 @@ int livesUsed() {
 }
 
 }  // namespace
+
+bool startKeyboardBot(engine::core::GameObject& player) {
+  auto* pilot = player.getComponent<engine::vehicle::Autopilot>();
+  if (!pilot || !pilot->path()) return false;
+  auto& bot = player.addComponent<engine::vehicle::KeyboardBot>();
+  bot.maxSpeedKmh = pilot->maxSpeedKmh;
+  bot.passRadiusMetres = pilot->passRadiusMetres;
+  bot.setPath(pilot->path());
+  return true;
+}
 
 TakeWheel autopilotDriver() {
   return [](engine::core::World& world, engine::core::GameObject&) {

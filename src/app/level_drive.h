@@ -36,4 +36,8 @@ RaceDrive driveRaceLevel(Session& session, int level, int car, const TakeWheel* 
 // The autopilot, as `autopilot on` switches it.
 TakeWheel autopilotDriver();
 
+// Hands the player's car to the keyboard bot on the autopilot's line and speed; false when the
+// car has no autopilot path.
+bool startKeyboardBot(engine::core::GameObject& player);
+
 }  // namespace velmora::app

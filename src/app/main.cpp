@@ -19,6 +19,8 @@
 #include "app/state_dump.h"
 #include "app/race_table.h"
 #include "app/derby_table.h"
+#include "app/ghost_commands.h"
+#include "app/medal_maker.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -154,6 +156,15 @@ int run(int argc, char** argv) {
   cli.add_option("--novice-bot", noviceBot,
                  "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
+  std::string verifyGhostFile;
+  std::vector<std::string> makeGhost;
+  cli.add_option("--verify-ghost", verifyGhostFile,
+                 "Drive a ghost's inputs again headless and print the time they make (exit 0 when it is the record)");
+  cli.add_option("--make-ghost", makeGhost, "MODE:LEVEL:CAR FILE: the autopilot drives the level; its ghost goes to FILE")
+      ->expected(2);
+  bool makeMedalTimes = false;
+  cli.add_flag("--make-medals", makeMedalTimes,
+               "Drive every stunt and race level with the bots and write their medal times into the level files");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
                  "Headless randomized soak for SECONDS of game time (a scratch store unless --data-dir)")
@@ -201,6 +212,9 @@ int run(int argc, char** argv) {
     return 2;
   }
 
+  if (makeMedalTimes) return app::makeMedals(options, std::cout) ? 0 : 1;
+  if (!verifyGhostFile.empty()) return app::verifyGhost(options, verifyGhostFile, std::cout);
+  if (makeGhost.size() == 2) return app::makeAutopilotGhost(options, makeGhost[0], makeGhost[1], std::cout);
   if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
   if (raceTable) {
     std::vector<app::RaceTableRun> runs = app::fullRaceTable(options);

@@ -9,16 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "app/drive_commands.h"
 #include "app/script.h"
 #include "app/write_log.h"
 #include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/player_input.h"
+#include "game/level/run/ingame_manager.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
+#include "game/state/records.h"
 
 namespace velmora::app {
 namespace {
@@ -50,6 +54,20 @@ std::vector<std::string> growingKeys() {
   std::vector<std::string> out{std::string(keys::UNLOCKED_LEVELS), std::string(keys::UNLOCKED_RACE_LEVELS),
                                std::string(keys::UNLOCKED_DERBY_LEVELS), std::string(keys::MODE_LOCKS)};
   for (int n = 1; n < keys::kCarCount; ++n) out.push_back(keys::indexed(keys::CAR_PREFIX, n));
+  // The longest air time only ever grows too.
+  for (int n = 1; n <= 15; ++n) out.push_back(keys::indexed(game::state::record_keys::BEST_AIR_STUNT, n));
+  return out;
+}
+
+// Records that only ever get faster: once kept, a time never grows.
+std::vector<std::string> shrinkingKeys() {
+  std::vector<std::string> out;
+  for (const PlayScene& scene : kPlayScenes) {
+    for (int n = 1; n <= scene.levels; ++n) {
+      const std::string key = game::state::bestTimeKey(scene.mode, n);
+      if (!key.empty() && std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
+    }
+  }
   return out;
 }
 
@@ -65,7 +83,7 @@ std::string changeText(const Store::Change& change) {
 class Monkey {
  public:
   Monkey(const AppOptions& options, const MonkeyOptions& monkey, std::ostream& out)
-      : options_(options), monkey_(monkey), out_(out), random_(monkey.seed), growing_(growingKeys()) {
+      : options_(options), monkey_(monkey), out_(out), random_(monkey.seed), growing_(growingKeys()), shrinking_(shrinkingKeys()) {
     options_.seed = monkey.seed;
   }
 
@@ -127,6 +145,7 @@ class Monkey {
     }
     if (chance(0.005)) engine::vehicle::setAutopilot(world(), chance(0.5));
     if (chance(0.005)) app().input().tapKey(chance(0.5) ? "escape" : "back");
+    if (chance(0.002)) app().input().tapKey(chance(0.5) ? "r" : "backspace");  // the retry keys
     if (chance(0.005)) steerTheAds();
     // Across midnight now and then: the daily reset and the calendar meet restarts.
     if (chance(0.002)) {
@@ -146,6 +165,7 @@ class Monkey {
       farClockBackAtFrame_ = frame_ + 3;
     }
     if (chance(0.001)) openALevel();
+    if (chance(0.01)) jumpToTheFinish();
     if (chance(0.0005)) world().loadScene(1);
     if (chance(0.0005)) restart();
   }
@@ -163,6 +183,18 @@ class Monkey {
     }
     if (pressable.empty()) return;
     pressable[static_cast<std::size_t>(between(0, static_cast<int>(pressable.size()) - 1))]->click();
+  }
+
+  // Now and then the player's car lands on the finish line, so that levels are won and records
+  // kept (and killed while they are written) in every soak.
+  void jumpToTheFinish() {
+    // A stunt run's clock starts at SKIP: a win before it keeps no time.
+    if (auto* run = game::level::IngameManager::instance.get(); run && run->driveStartStep() < 0) run->SkipBtn();
+    core::GameObject* player = findPlaceTarget(world(), "Player");
+    core::GameObject* finish = findPlaceTarget(world(), "tag:finish");
+    if (player && finish) {
+      engine::physics::place(*player, finish->transform().position(), finish->transform().rotation());
+    }
   }
 
   void steerTheAds() {
@@ -208,6 +240,13 @@ class Monkey {
         return "the daily reset stayed at year " + std::to_string(saved) + " after the clock came back to " +
                std::to_string(year);
     }
+    for (const std::string& key : shrinking_) {
+      const int now = store.getInt(key, 0);
+      int& best = seen_[key];
+      if (best > 0 && (now <= 0 || now > best))
+        return key + " went from " + std::to_string(best) + " to " + std::to_string(now) + ", a record never gets worse";
+      best = now;
+    }
     if (frame_ == checkObjectsAtFrame_ && world().activeScene().buildIndex == 1) {
       const std::size_t live = world().liveObjects().size();
       // The first visit of the menu sets the measure; each return may differ by what the menu
@@ -234,6 +273,7 @@ class Monkey {
   std::mt19937_64 random_;
   std::unique_ptr<Session> session_;
   const std::vector<std::string> growing_;
+  const std::vector<std::string> shrinking_;
   std::map<std::string, int> seen_;
   long frame_ = 0;
   long checkObjectsAtFrame_ = -1;

@@ -37,6 +37,7 @@
 #include "app/write_log.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
+#include "game/state/records.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ struct Figures {
   int runs = 0, sceneLoads = 0, kills = 0, reports = 0;
   long writesChecked = 0;
   int locksHeld = 0, locksRemoved = 0, foreignBackups = 0, headersSpoiled = 0;
+  long recordsChecked = 0;  // records (best times, fastest wins, air times) found as acknowledged
 };
 
 // A backup name the game never makes: it must stay where it is and never steer the numbering.
@@ -156,6 +158,15 @@ struct LockHolder {
     done = true;
   }
 };
+
+// The player's records, checked like every key and counted apart, so that a soak that never
+// kept one shows it.
+bool isRecordKey(const std::string& key) {
+  namespace rk = velmora::game::state::record_keys;
+  for (std::string_view prefix : {rk::BEST_TIME_STUNT, rk::BEST_TIME_RACE, rk::BEST_WIN_DERBY, rk::BEST_AIR_STUNT})
+    if (key.rfind(prefix, 0) == 0) return true;
+  return false;
+}
 
 // What one run's output promised: the store after its acknowledged writes, and what the writes
 // pending at the kill could have left instead.
@@ -400,7 +411,10 @@ int main(int argc, char** argv) {
       const auto there = found.find(key);
       const Value want = promised == promise.acknowledged.end() ? Value() : Value(promised->second);
       const Value have = there == found.end() ? Value() : Value(there->second);
-      if (have == want) continue;
+      if (have == want) {
+        if (want && isRecordKey(key)) ++figures.recordsChecked;
+        continue;
+      }
       const auto may = promise.mayBe.find(key);
       if (may != promise.mayBe.end() && may->second.count(have)) continue;
       if (promise.mayBeErased && !have) continue;
@@ -431,9 +445,9 @@ int main(int argc, char** argv) {
     promise.mayBeErased = false;
   }
   if (scratch) fs::remove_all(dataDir);
-  std::printf("monkey under kills: %d runs, %d scene loads, %d kills survived, %ld writes checked, %d locks held, "
-              "%d lock files removed, %d foreign backups, %d headers spoiled, %d reports\n",
-              figures.runs, figures.sceneLoads, figures.kills, figures.writesChecked, figures.locksHeld,
-              figures.locksRemoved, figures.foreignBackups, figures.headersSpoiled, figures.reports);
+  std::printf("monkey under kills: %d runs, %d scene loads, %d kills survived, %ld writes checked, %ld records "
+              "checked, %d locks held, %d lock files removed, %d foreign backups, %d headers spoiled, %d reports\n",
+              figures.runs, figures.sceneLoads, figures.kills, figures.writesChecked, figures.recordsChecked,
+              figures.locksHeld, figures.locksRemoved, figures.foreignBackups, figures.headersSpoiled, figures.reports);
   return figures.reports == 0 ? 0 : 1;
 }

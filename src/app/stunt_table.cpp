@@ -48,17 +48,6 @@ bool slowedOnPurpose(int level, int car) {
   return (car == 0 && level >= 4) || (car == 1 && level >= 6) || (car == 2 && level >= 8);
 }
 
-// Hands the player's car to the keyboard bot on the autopilot's line and speed.
-bool startKeyboardBot(engine::core::GameObject& player) {
-  auto* pilot = player.getComponent<engine::vehicle::Autopilot>();
-  if (!pilot || !pilot->path()) return false;
-  auto& bot = player.addComponent<engine::vehicle::KeyboardBot>();
-  bot.maxSpeedKmh = pilot->maxSpeedKmh;
-  bot.passRadiusMetres = pilot->passRadiusMetres;
-  bot.setPath(pilot->path());
-  return true;
-}
-
 StuntDrive drive(Session& session, const Run& run) {
   if (run.pilot == Pilot::Novice) {
     const NoviceRun n = runNoviceBot(session, LevelMode::Stunt, run.level, run.car);

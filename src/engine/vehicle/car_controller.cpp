@@ -113,9 +113,10 @@ CarController::CarController(CarDefinition definition)
 
 CarController::~CarController() { removeVehicle(); }
 
-void CarController::setDriverInput(const CarInput& input) {
+void CarController::setDriverInput(const CarInput& input, bool asPlayer) {
   driverInput_ = input;
   hasDriverInput_ = true;
+  driverInputAsPlayer_ = asPlayer;
 }
 
 void CarController::clearDriverInput() {
@@ -258,6 +259,7 @@ void CarController::fixedUpdate() {
   if (acceptsInput_) {
     if (hasDriverInput_) {
       in = driverInput_;
+      fromPlayer = driverInputAsPlayer_;
     } else if (playerControlled_) {
       if (const PlayerInput* p = world().service<PlayerInput>()) {
         in = p->car;
@@ -270,6 +272,7 @@ void CarController::fixedUpdate() {
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
   in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
   input_ = in;
+  inputFromPlayer_ = fromPlayer;
   applyDrive(in, core::Time::kFixedDeltaSeconds, fromPlayer);
 }
 

@@ -88,10 +88,12 @@ class CarController : public core::Component {
   // The player's car reads PlayerInput from the world; other cars are driven by setDriverInput.
   bool playerControlled() const { return playerControlled_; }
   void setPlayerControlled(bool player) { playerControlled_ = player; }
-  // A computer driver's input for the coming steps; it wins over the player's keys.
-  void setDriverInput(const CarInput& input);
+  // A computer driver's input for the coming steps; it wins over the player's keys. `asPlayer`
+  // applies it as the player's keys are (a replayed run of the player's).
+  void setDriverInput(const CarInput& input, bool asPlayer = false);
   void clearDriverInput();
   const CarInput& currentInput() const { return input_; }  // what the car used at the last step
+  bool inputWasPlayers() const { return inputFromPlayer_; }  // ... and whether as the player's keys
   float steerAngleDegrees() const { return steerAngleDegrees_; }  // front wheels now, + right
   // The most the player's full steer turns the front wheels at this forward speed, on a surface
   // whose bank carries `bankSupportMetresPerSecondSquared` sideways into the turn asked for
@@ -140,6 +142,8 @@ class CarController : public core::Component {
   float brakeWithoutInput_ = 0.25f;
   bool playerControlled_ = false;
   bool hasDriverInput_ = false;
+  bool driverInputAsPlayer_ = false;
+  bool inputFromPlayer_ = false;
   CarInput driverInput_{};
   CarInput input_{};
   float topSpeedKmh_;

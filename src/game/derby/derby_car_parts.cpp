@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles.h"
 #include "game/state/sound_manager.h"
+#include "game/state/palette.h"
 
 namespace velmora::game::derby {
 
@@ -33,6 +34,11 @@ bool healthAtOrBelow(int health, int fullHealth, int percent) {
 }
 
 glm::vec4 healthBandColour(int health, int fullHealth) {
+  if (state::colourBlindPalette()) {
+    const state::Palette& p = state::palette();
+    if (healthAtOrBelow(health, fullHealth, 40)) return p.bad;
+    return healthAtOrBelow(health, fullHealth, 60) ? p.warn : p.good;
+  }
   if (healthAtOrBelow(health, fullHealth, 40)) return kHealthRed;
   if (healthAtOrBelow(health, fullHealth, 60)) return kHealthYellow;
   return kHealthGreen;

@@ -27,7 +27,8 @@ inline constexpr glm::vec4 kHealthGreen{0.0f, 1.0f, 0.0f, 1.0f};
 float healthFill(int health, int fullHealth);
 bool healthAtOrBelow(int health, int fullHealth, int percent);
 
-// 40 % or less red, to 60 % yellow, above 60 % green.
+// 40 % or less red, to 60 % yellow, above 60 % green; in the colour-blind palette, its orange,
+// yellow and blue.
 glm::vec4 healthBandColour(int health, int fullHealth);
 
 // The effects a derby car carries, hidden in the template.

@@ -423,4 +423,10 @@ void DerbyModeIGM::CalculatePoints() {
   LevelRunManager::CalculatePoints();
 }
 
+int DerbyModeIGM::recordHealthLeft() const {
+  core::GameObject* p = Player.get();
+  auto* script = p ? p->getComponent<PlayerDerbyScript>() : nullptr;
+  return script ? std::max(0, script->Health) : -1;
+}
+
 }  // namespace velmora::game::derby

@@ -104,6 +104,7 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   bool gameFinished() const override { return GameFinished; }
   engine::ui::Image* playerHealthBar() const override { return HealthImage.get(); }
   int rocketsLeft() const override { return numberRocket; }
+  int recordHealthLeft() const override;  // the player's car's health, for the fastest win
 
   LevelDataDerbyModeScript* playedLevel() const { return levelRecord<LevelDataDerbyModeScript>(currentLevel); }
   bool countdownStarted() const { return countdownStarted_; }

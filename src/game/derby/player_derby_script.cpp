@@ -1,5 +1,7 @@
 #include "game/derby/player_derby_script.h"
 
+#include "game/level/hud/hit_feedback.h"
+
 #include <algorithm>
 
 #include "engine/core/world.h"
@@ -67,6 +69,9 @@ void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
 }
 
 void PlayerDerbyScript::hit(const core::Collision& c) {
+  // Felt as hard as it was: a ram at 10 m/s or more flashes and shakes at full strength.
+  if (auto* feel = level::HitFeedback::instance.get())
+    feel->hit(glm::length(c.relativeVelocity) / (5.0f * kHitSpeed));
   if (Health > 0) {
     if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
     Health -= kHitDamage;

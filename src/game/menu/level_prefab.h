@@ -6,7 +6,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include <vector>
+
 #include "game/state/enums.h"
+#include "game/state/medal_times.h"
 
 namespace velmora::game::menu {
 
@@ -19,6 +22,9 @@ class LevelPrefab : public engine::core::Component {
   state::StateLevel stateLevel = state::StateLevel::Lock;
   engine::core::Ref<engine::ui::Text> txtLevel;
   engine::core::Ref<engine::core::GameObject> imgLock, imgWatchAds;
+  engine::core::Ref<engine::ui::Text> txtBest;    // the level's best time, under the number
+  engine::core::Ref<engine::ui::Text> txtHealth;  // a derby arena's: the health left in its fastest win
+  engine::core::Ref<engine::core::GameObject> imgMedal;  // the medal won: a disc of its colour with its letter
 
   VELMORA_FIELDS(modeLevel, level, stateLevel, txtLevel, imgLock, imgWatchAds)
 
@@ -30,7 +36,16 @@ class LevelPrefab : public engine::core::Component {
 
  private:
   bool carGateStops() const;
+  void showRecord();
 };
+
+// The mode whose records a list shows (Stunts, Racing, Derby).
+state::Mode recordMode(state::ModeLevel mode);
+// Medals won in a list against medals possible (three a level that has medal times).
+struct MedalCount {
+  int won = 0, possible = 0;
+};
+MedalCount countMedals(state::ModeLevel mode, const std::vector<state::MedalTimes>& times);
 
 // The saved progress key of a list ("UnlockedLevels", "UnlockedRaceLevels", "UnlockedDerbyLevels").
 std::string_view progressKey(state::ModeLevel mode);

@@ -3,6 +3,7 @@
 // shown car, the level lists), its panels, the two player settings, mode unlocks and trials,
 // the loading sequences of every play scene, the exit popup; the level lists and the garage
 // are its operations too (level_lists.cpp, garage.cpp).
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "game/state/enums.h"
 #include "game/menu/popup_queue.h"
+#include "game/state/medal_times.h"
 
 namespace velmora::game::menu {
 
@@ -58,6 +60,9 @@ class MainMenuManager : public core::Component {
   ObjectRef levelStuntsParent, levelRaceParent, levelDerbyParent;
   int countLevelStunts = 15, countLevelRace = 10, countLevelDerby = 10;
   std::vector<ObjectRef> ListLevelStunts, ListLevelRace, ListLevelDerby;
+  // The medal times of each list's levels (by ModeLevel; element i is level i + 1), from the
+  // level files; a level without them shows no medal.
+  std::array<std::vector<state::MedalTimes>, 3> levelMedalTimes;
   std::vector<core::Ref<engine::ui::Button>> LevelBTNs, RaceLevelBTNs, DerbyLevelBTNs;
   std::vector<ObjectRef> Locks, RaceLocks, DerbyLocks;
   core::Sprite currentLevel;

@@ -20,6 +20,8 @@
 #include "game/derby/coin_derby.h"
 #include "game/derby/derby_autopilot.h"
 #include "game/derby/derby_mode_igm.h"
+#include "game/level/hud/hit_feedback.h"
+#include "game/derby/derby_markers.h"
 #include "game/derby/derby_mode_online_manager.h"
 #include "game/derby/ai_derby_online_script.h"
 #include "game/derby/player_derby_online_script.h"
@@ -38,6 +40,7 @@
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
+#include "game/state/palette.h"
 #include "game/state/prefs.h"
 
 namespace velmora::game::scenes {
@@ -135,6 +138,22 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
   return out;
 }
 
+// Marks at each quarter over a health bar: its length reads against them without its colour.
+// A full bar's colour: the scene's own, or in the colour-blind palette its colour for full health
+// (a red full bar would read as the palette's "low").
+glm::vec4 startingBarColour(glm::vec4 usual) {
+  return state::colourBlindPalette() ? derby::healthBandColour(1, 1) : usual;
+}
+
+// `bar` is the bar's own place; its pivot is its middle across.
+void healthScale(core::World& world, core::GameObject& parent, const Place& bar) {
+  for (int q = 1; q <= 3; ++q) {
+    const float x = bar.offset.x + bar.size.x * (static_cast<float>(q) / 4.0f - 0.5f);
+    image(world, "HealthTick" + std::to_string(q), parent, {bar.anchor, bar.pivot, {x, bar.offset.y}, {3, bar.size.y}},
+          {0, 0, 0, 0.55f});
+  }
+}
+
 core::Template healthPanelTemplate() {
   return {"PositionPanel", [](core::GameObject& root) {
             core::World& world = root.world();
@@ -143,9 +162,10 @@ core::Template healthPanelTemplate() {
             auto& label = root.addComponent<race::FollowTarget>();
             image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)}, {0, 0, 0, 0.7f});
             ui::Image& bar = image(world, "HealthBar", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize},
-                                   {0.9f, 0.15f, 0.1f, 1.0f});
+                                   startingBarColour({0.9f, 0.15f, 0.1f, 1.0f}));
             bar.fillMethod = ui::FillMethod::Horizontal;
             label.HealthImage = &bar;
+            healthScale(world, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize});
             label.nameCar = &text(world, "nameCar", root, "", 18, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 4}, {220, 24}});
           }};
 }
@@ -277,6 +297,9 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 
 // --- the derby's HUD and popups
 
+// Markers for the cars and rockets out of view: five opponents at most and a few rockets.
+constexpr int kMarkerCount = 8;
+
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
@@ -289,9 +312,15 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   m.ChancesLeftText =
       &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
   image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f});
-  ui::Image& bar = image(world, "HealthImage", layer, {{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}}, derby::kHealthGreen);
+  const Place barPlace{{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}};
+  ui::Image& bar = image(world, "HealthImage", layer, barPlace, startingBarColour(derby::kHealthGreen));
   bar.fillMethod = ui::FillMethod::Horizontal;
   m.HealthImage = &bar;
+  healthScale(world, layer, barPlace);
+  auto& figure = layer.addComponent<derby::HealthFigure>();
+  figure.run = &m;
+  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {150, 28}},
+                      ui::TextAlignment::Left);
   m.CrackPanel = hud.effCrack;
 
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},
@@ -301,6 +330,33 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   rocket.gameObject().addComponent<ui::ButtonKeys>("f", "y");
   m.textNumberRocket =
       &text(world, "textNumberRocket", rocket.gameObject(), "1", 30, {{1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44}});
+
+  // The cars and rockets out of view, at the screen's edge: a disc each, with its health or "!".
+  auto& markers = layer.addComponent<derby::DerbyMarkers>();
+  markers.run = &m;
+  if (auto* cam = m.chaseCamera.get()) markers.camera = cam->gameObject().getComponent<render::Camera>();
+  for (int i = 0; i < kMarkerCount; ++i) {
+    ui::Image& disc = image(world, "DerbyMarker" + std::to_string(i), layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}},
+                            kWhite, "Icons/disc");
+    ui::Text& label = text(world, "DerbyMarkerText" + std::to_string(i), disc.gameObject(), "", 24,
+                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}});
+    label.color = {0.08f, 0.08f, 0.1f, 1.0f};
+    disc.gameObject().setActive(false);
+    markers.markers.push_back({&disc, &label});
+  }
+
+  // A hit flashes the screen and shakes the camera.
+  auto& feel = layer.addComponent<level::HitFeedback>();
+  ui::Image& flash = image(world, "HitFlash", layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {1, 0, 0, 0});
+  // Stretched over the whole screen, whatever its shape.
+  if (auto* rect = flash.gameObject().getComponent<ui::RectTransform>()) {
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+  }
+  flash.gameObject().setActive(false);
+  feel.flash = &flash;
+  if (auto* cam = m.chaseCamera.get()) feel.camera = &cam->gameObject();
 }
 
 void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM& m) {

@@ -13,7 +13,9 @@
 #include "game/level/hud/touch_pads_view.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/records/split_times.h"
 #include "game/level/run/pause_key.h"
+#include "game/level/run/retry_key.h"
 #include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/scene_sounds.h"
@@ -49,6 +51,9 @@ void buildSounds(core::World& world, LevelRunManager& m) {
 
 void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud, bool lives) {
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
+  // The last seconds are also marked by a sign, not by the timer's colour alone.
+  m.timeWarning = &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {92, -16}, {40, 60}}).gameObject();
+  m.timeWarning->setActive(false);
   if (lives) {
     image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");
     hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}},
@@ -79,6 +84,12 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
     c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
+  // The split at a checkpoint against the best run, under the timer for 2 s.
+  auto& splits = canvasObj.addComponent<level::SplitTimes>();
+  splits.text = &text(world, "SplitTime", canvasObj, "", 34, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {420, 48}});
+  // Air time and flips at the landing, below the split.
+  m.airCallout = &text(world, "AirCallout", canvasObj, "", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {560, 56}});
+  m.airCallout->gameObject().setActive(false);
   hud.effCrack =
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);
@@ -206,6 +217,9 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   key.run = &m;
   key.pausePanel = &pause;
   key.pauseButton = &pauseButton.gameObject();
+  auto& retry = canvasObj.addComponent<level::RetryKey>();
+  retry.run = &m;
+  if (m.rules.mode == state::Mode::Derby || m.rules.mode == state::Mode::DerbyOnline) retry.key = level::RetryKey::kDerbyKey;
 }
 
 void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
@@ -217,6 +231,8 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
   text(world, "TotalLabel", card, "YOUR COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
   m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
+  // The run against the level's record: "NEW BEST 1:02.35, -0.84".
+  m.txtRecord = &text(world, "txtRecord", card, "", 28, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -214}, {760, 40}});
 
   core::GameObject& rowReward = group(world, "buttonBot1", card);
   m.buttonBot1 = &rowReward;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +33,12 @@
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
 #include "game/level/data/level_data.h"
+#include "game/level/data/race_level_data.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/records.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::scenes {
@@ -307,6 +311,14 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
   locks.modeLocks.emplace_back(&stuntLock.gameObject());
   locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
+  // Medals won of medals possible, under the caption of the modes whose levels have them.
+  for (auto [tile, mode] : {std::pair{&stunt.gameObject(), ModeLevel::StuntMode},
+                            std::pair{card.findChild("RaceModeButton"), ModeLevel::RaceMode}}) {
+    const menu::MedalCount c = menu::countMedals(mode, m.levelMedalTimes[static_cast<std::size_t>(mode)]);
+    if (!tile || c.possible == 0) continue;
+    text(world, "MedalCount@" + tile->name(), *tile, "MEDALS " + std::to_string(c.won) + "/" + std::to_string(c.possible), 22,
+         {{0.5f, 0}, {0.5f, 0}, {0, 10}, {230, 30}});
+  }
   locks.btnTrial = {nullptr, derbyTrial, raceTrial};
   modeTile("OnlineDerbyButton", "ONLINE\nDERBY", 390, "ChangeMode", onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), "5");
   button(world, "BackSceneStart", card, "BACK", {{0, 0}, {0, 0}, {30, 30}, {180, 60}}, "BackSceneStart",
@@ -339,6 +351,17 @@ core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
                                                    kWhite, "Icons/video");
                           text(world, "Caption", video.gameObject(), "UNLOCK", 18, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {110, 24}});
                           level.imgWatchAds = &video.gameObject();
+                          // The record: the best time along the bottom, the medal in the corner.
+                          level.txtBest = &text(world, "txtBest", root, "", 18, {{0.5f, 0}, {0.5f, 0}, {0, 4}, {116, 24}});
+                          level.txtHealth = &text(world, "txtHealth", root, "", 16, {{1, 1}, {1, 1}, {-6, -6}, {64, 22}},
+                                                  ui::TextAlignment::Right);
+                          level.txtHealth->gameObject().setActive(false);
+                          ui::Image& medal = image(world, "imgMedal", root, {{0, 1}, {0.5f, 0.5f}, {20, -18}, {32, 32}},
+                                                   kWhite, "Icons/disc");
+                          text(world, "txtMedal", medal.gameObject(), "", 20, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 32}})
+                              .color = {0.1f, 0.1f, 0.12f, 1.0f};
+                          level.imgMedal = &medal.gameObject();
+                          medal.gameObject().setActive(false);
                         }};
 }
 
@@ -365,6 +388,25 @@ core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, Mai
   return list;
 }
 
+// The medal times of a mode's level files, read once per run of the game (the files do not
+// change while it runs). The derby's arenas have none yet.
+const std::vector<state::MedalTimes>& levelMedalTimes(const std::filesystem::path& assets, ModeLevel mode, int count) {
+  static std::map<std::pair<std::string, int>, std::vector<state::MedalTimes>> cache;
+  auto [it, fresh] = cache.try_emplace({assets.string(), static_cast<int>(mode)});
+  std::vector<state::MedalTimes>& times = it->second;
+  if (!fresh && static_cast<int>(times.size()) == count) return times;
+  times.assign(static_cast<std::size_t>(std::max(0, count)), {});
+  for (int n = 1; n <= count; ++n) {
+    auto& t = times[static_cast<std::size_t>(n - 1)];
+    if (mode == ModeLevel::StuntMode) {
+      if (auto data = level::loadLevel(level::stuntLevelPath(assets, n))) t = data->medals;
+    } else if (mode == ModeLevel::RaceMode) {
+      if (auto data = level::loadRaceLevel(level::raceLevelPath(assets, n))) t = data->medals;
+    }
+  }
+  return times;
+}
+
 void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuManager& m) {
   // A mode's list is as long as its level files; a mode whose files have not arrived yet keeps
   // the count its scene will have.
@@ -373,6 +415,9 @@ void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuMa
                              std::pair{"derby", &m.countLevelDerby}}) {
     if (const int files = level::levelFileCount(assets, mode); files > 0) *count = files;
   }
+  m.levelMedalTimes = {levelMedalTimes(assets, ModeLevel::StuntMode, m.countLevelStunts),
+                       levelMedalTimes(assets, ModeLevel::RaceMode, m.countLevelRace),
+                       levelMedalTimes(assets, ModeLevel::DerbyMode, m.countLevelDerby)};
   m.levelStuntsPrefab = levelButtonTemplate("LevelStunt", ModeLevel::StuntMode);
   m.levelRacePrefab = levelButtonTemplate("LevelRace", ModeLevel::RaceMode);
   m.levelDerbyPrefab = levelButtonTemplate("LevelDerby", ModeLevel::DerbyMode);
@@ -383,8 +428,24 @@ void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuMa
 
 // --- popups: settings, skies, unlock-car notice, no network, exit, first run, loading
 
+// A button that flips a 0/1 setting of the store and says which way it stands.
+void settingSwitch(core::World& world, core::GameObject& card, const std::string& name, std::string_view key,
+                   int defaultValue, const char* onCaption, const char* offCaption, const Place& place) {
+  const std::string k(key);
+  auto show = [k, defaultValue, onCaption, offCaption](ui::Text* t) {
+    if (t) t->text = state::Prefs::GetInt(k, defaultValue) == 1 ? onCaption : offCaption;
+  };
+  auto caption = std::make_shared<core::Ref<ui::Text>>();
+  ui::Button& b = button(world, name, card, "", place, name, [k, defaultValue, show, caption] {
+    state::Prefs::SetInt(k, state::Prefs::GetInt(k, defaultValue) == 1 ? 0 : 1);
+    show(caption->get());
+  });
+  *caption = &text(world, "Caption@" + name, b.gameObject(), "", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
+  show(caption->get());
+}
+
 void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
-  core::GameObject& pop = popupPanel(world, "popSetting", canvasObj, {760, 420});
+  core::GameObject& pop = popupPanel(world, "popSetting", canvasObj, {760, 520});
   u.popSetting = &pop;
   core::GameObject& card = *pop.findChild("Card");
   text(world, "SettingsTitle", card, "SETTINGS", 44, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {600, 60}});
@@ -407,6 +468,11 @@ void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuMana
   m.ImgSoundOn = faces.on;
   m.ImgSoundOff = faces.off;
   m.ImgSoundOff->setActive(false);
+  // The player's own additions: the ghost of the best run, and the colour-blind-safe palette.
+  settingSwitch(world, card, "ToggleGhost", state::record_keys::SHOW_GHOST, 1, "GHOST ON", "GHOST OFF",
+                {{0.5f, 0}, {0.5f, 0}, {-135, 190}, {250, 60}});
+  settingSwitch(world, card, "ToggleColourBlind", state::record_keys::COLOUR_BLIND, 0, "COLOURS: SAFE", "COLOURS: USUAL",
+                {{0.5f, 0}, {0.5f, 0}, {135, 190}, {250, 60}});
   core::Ref<core::GameObject> self(&pop);
   button(world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
          [self] {

@@ -65,4 +65,9 @@ void Prefs::DeleteAll() {
   if (Store* s = store()) s->deleteAll();
 }
 
+std::filesystem::path Prefs::SaveFolder() {
+  Store* s = store();
+  return s ? s->path().parent_path() : std::filesystem::path();
+}
+
 }  // namespace velmora::game::state

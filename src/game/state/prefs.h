@@ -1,6 +1,7 @@
 #pragma once
 // The saved store as game code uses it: read with a default, write at the moment of a change.
 // It serves the running world's store; with none (a bare test world) reads give the defaults.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct Prefs {
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // The folder the saved store lives in (for the files kept beside it); empty with no store.
+  static std::filesystem::path SaveFolder();
 };
 
 }  // namespace velmora::game::state

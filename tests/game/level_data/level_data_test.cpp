@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "stunt_04.json: /pieces/2/type: expected a piece type: road, ramp, jump, bridge, bankedTurn, steps, wall, obstacle"},
         BadLevel{"misspelt field", "/LevelTimr", 90,
                  "stunt_04.json: /LevelTimr: unknown field (expected one of name, notes, LevelTimer, spawnPoint, CameraPosition, introPath, "
-                 "finishCameraTargetPosition, checkpoints, coins, pieces, killZones, cameraZones, finish, gate)"},
+                 "finishCameraTargetPosition, checkpoints, coins, pieces, killZones, cameraZones, finish, gate, medals)"},
         BadLevel{"zero time limit", "/LevelTimer", 0, "stunt_04.json: /LevelTimer: expected a number from 10 to 900, found 0"},
         BadLevel{"coin past the path", "/coins/2/number", 99, "stunt_04.json: /coins/2/number: expected a whole number from 0 to 13, found 99"},
         BadLevel{"fractional coin index", "/coins/0/number", 1.5, "stunt_04.json: /coins/0/number: expected a whole number from 0 to 13, found 1.5"},

@@ -21,6 +21,7 @@ std::string keyName(SDL_Keycode key, SDL_Scancode scan) {
     case SDLK_ESCAPE: return "escape";
     case SDLK_SPACE: return "space";
     case SDLK_RETURN: return "return";
+    case SDLK_BACKSPACE: return "backspace";
     case SDLK_LEFT: return "left";
     case SDLK_RIGHT: return "right";
     case SDLK_UP: return "up";

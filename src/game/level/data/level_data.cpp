@@ -156,6 +156,22 @@ Piece readPiece(const Node& n) {
   return p;
 }
 
+state::MedalTimes readMedals(const Node& n) {
+  n.only({"gold", "silver", "bronze"});
+  // Whole hundredths, as the records are kept.
+  auto centis = [&](const char* key, double fastest) {
+    const Node v = n.at(key);
+    const double seconds = v.numberIn(1.0, 3600.0);
+    if (seconds < fastest) v.fail("expected no faster than the medal above it (" + numberText(static_cast<float>(fastest)) + " s)");
+    return static_cast<int>(std::lround(seconds * 100.0));
+  };
+  state::MedalTimes t;
+  t.goldCentis = centis("gold", 1.0);
+  t.silverCentis = centis("silver", t.goldCentis / 100.0);
+  t.bronzeCentis = centis("bronze", t.silverCentis / 100.0);
+  return t;
+}
+
 void readCheckpointsAndCoins(const Node& root, std::vector<Pose>& checkpoints, std::vector<Coin>& coins) {
   const Node list = root.at("checkpoints");
   const std::size_t checkpointCount = list.items(1, kMaxCheckpoints);
@@ -218,7 +234,7 @@ CarGate readGate(const Node& n) {
 
 LevelData readLevel(const Node& root) {
   root.only({"name", "notes", "LevelTimer", "spawnPoint", "CameraPosition", "introPath", "finishCameraTargetPosition",
-                  "checkpoints", "coins", "pieces", "killZones", "cameraZones", "finish", "gate"});
+                  "checkpoints", "coins", "pieces", "killZones", "cameraZones", "finish", "gate", "medals"});
   LevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
@@ -255,6 +271,7 @@ LevelData readLevel(const Node& root) {
 
   level.finish = readZone(root.at("finish"));
   if (auto g = root.find("gate")) level.gate = readGate(*g);
+  if (auto m = root.find("medals")) level.medals = detail::readMedals(*m);
   return level;
 }
 

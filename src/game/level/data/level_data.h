@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/level/data/load_result.h"
+#include "game/state/medal_times.h"
 
 namespace velmora::game::level {
 
@@ -98,6 +99,7 @@ struct LevelData {
   std::vector<CameraZone> cameraZones;
   Box finish;                         // tagged "finish"
   std::optional<CarGate> gate;
+  state::MedalTimes medals;  // the times of the level's medals, if the file has them
 };
 
 // assets/levels/<mode>_04.json for level 4 of a mode ("stunt", "race", "derby").

@@ -5,6 +5,7 @@
 
 #include "game/level/data/json_reader.h"
 #include "game/level/data/level_data.h"
+#include "game/state/medal_times.h"
 
 namespace velmora::game::level::detail {
 
@@ -15,6 +16,8 @@ Box readBox(const Node& n);   // position, rotation, size; other keys left to th
 Box readZone(const Node& n);  // a box with nothing else
 Piece readPiece(const Node& n);
 // The "checkpoints" list (at least one) and the optional "coins", each coin capturing one of them.
+// The optional "medals": gold, silver and bronze times in seconds, each no faster than the one before.
+state::MedalTimes readMedals(const Node& n);
 void readCheckpointsAndCoins(const Node& root, std::vector<Pose>& checkpoints, std::vector<Coin>& coins);
 
 }  // namespace velmora::game::level::detail

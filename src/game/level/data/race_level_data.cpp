@@ -37,11 +37,12 @@ RaceOpponent readOpponent(const Node& n) {
 RaceLevelData readRaceLevel(const Node& root) {
   root.only({"name", "notes", "LevelTimer", "spawnPoint", "totalAICars", "opponents", "waypoints", "checkpoints",
              "coins", "pieces", "hazards", "aiHazards", "brakeZones", "finish", "finishCameraTargetPosition",
-             "CameraPosition"});
+             "CameraPosition", "medals"});
   RaceLevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
   if (auto t = root.find("LevelTimer")) level.LevelTimer = static_cast<float>(t->numberIn(10, kMaxLevelTimerSeconds));
+  if (auto m = root.find("medals")) level.medals = detail::readMedals(*m);
 
   // The opponents first: the grid and the paths are counted against them.
   const Node total = root.at("totalAICars");

@@ -30,6 +30,7 @@ struct RaceBrakeZone {
 struct RaceLevelData {
   std::string name;
   float LevelTimer = kDefaultLevelTimer;      // seconds
+  state::MedalTimes medals;                   // the times of the level's medals, if the file has them
   std::vector<Pose> spawnPoint;               // [0] the player; [k] opponent k-1
   int totalAICars = 0;                        // opponents in this race
   std::vector<RaceOpponent> opponents;        // [k] opponent k's template

@@ -7,6 +7,7 @@
 #include "engine/vehicle/ai_car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/number_coin.h"
+#include "game/level/records/split_times.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
@@ -42,6 +43,8 @@ void pickUpCoin(core::GameObject& coin, const CheckpointPath& path, core::Ref<co
   }
   coin.setActive(false);
   if (UIGamePlay* hud = UIGamePlay::instance.get()) hud->EarnCoinGameplay();
+  // A coin is the checkpoint's split time too.
+  if (SplitTimes* splits = SplitTimes::instance.get()) splits->reached(index);
 }
 
 void placeAtCheckpoint(core::GameObject& car, const core::GameObject& point, engine::vehicle::ChaseCamera* camera) {

@@ -5,6 +5,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
+#include "game/level/player/starting_message.h"
+#include "game/level/records/air_time.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -36,6 +38,14 @@ void IngameManager::start() {
   LevelRunWithLives::start();
   ShowEnviornment();
   core::setActive(loadingScreen, false);
+  // A retry goes straight back to driving: the intro view and the start's hint were seen on the
+  // first try.
+  if (retried()) {
+    if (auto* hint = StartingMessage::instance.get()) hint->gameObject().setActive(false);
+    SkipBtn();
+    // Straight behind the car, not a flight in from the intro's mount.
+    if (auto* cam = chaseCamera.get()) cam->setTarget(Player.get());
+  }
 }
 
 void IngameManager::onEnable() {
@@ -73,6 +83,10 @@ void IngameManager::SpawnPlayerVehicle() {
   if (!p) return;
   if (auto* script = p->getComponent<PlayerScript>()) script->managerScript = this;
   slowOldCars();
+  // Jumps are what stunt levels are for: their air time is called out and kept as a record.
+  auto& air = p->addComponent<AirTime>();
+  air.callout = airCallout;
+  air.level = currentLevel;
 }
 
 void IngameManager::slowOldCars() {

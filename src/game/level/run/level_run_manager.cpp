@@ -1,6 +1,7 @@
 #include "game/level/run/level_run_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -20,12 +21,14 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
+#include "game/level/records/ghost_run.h"
 #include "game/level/run/scene_mood.h"
 #include "game/state/audio_control.h"
 #include "game/state/car_number.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
+#include "game/state/palette.h"
 #include "game/state/prefs.h"
 #include "game/state/sound_manager.h"
 
@@ -54,6 +57,9 @@ void showAmount(const core::Ref<engine::ui::Text>& text, int amount, bool countU
     t->text = std::to_string(amount);
   }
 }
+
+// Set by the retry key for the run it starts (the scene is rebuilt; nothing else survives).
+bool retryPending = false;
 
 }  // namespace
 
@@ -134,11 +140,17 @@ void LevelRunManager::setTimerDisplay() {
 void LevelRunManager::colourTimerDisplay() {
   auto* t = TimeShow.get();
   if (!t) return;
+  // The colour-blind palette's pair where it is chosen; the warning mark says it without colour.
+  const bool safe = state::colourBlindPalette();
+  const glm::vec4 red = safe ? state::palette().bad : kTimerRed;
+  const glm::vec4 green = safe ? state::palette().good : kTimerGreen;
   if (minutes == 0 && seconds <= 14) {
-    if (t->color != kTimerRed) t->color = kTimerRed;
+    if (t->color != red) t->color = red;
+    setActive(timeWarning, true);
     return;
   }
-  if (timer > 15.0f && t->color != kTimerGreen) t->color = kTimerGreen;
+  if (timer > 15.0f && t->color != green) t->color = green;
+  setActive(timeWarning, false);
 }
 
 bool LevelRunManager::isRunning() const { return controlsShown_ && !GameFinished && world().timeScale() > 0.0f; }
@@ -198,6 +210,9 @@ void LevelRunManager::SpawnPlayerVehicle() {
                                             spawnPoint.rotation);
   Player = &p;
   if (auto* cam = chaseCamera.get()) cam->setTarget(&p);
+  // The retry flag belongs to the run the retry started, whichever mode it is.
+  retried_ = std::exchange(retryPending, false);
+  placeRunRecorder();
 }
 
 // While the player drives, the arrows steer and Space brakes; they move the menu focus only while
@@ -212,6 +227,7 @@ void LevelRunManager::HideObjects() {
 
 void LevelRunManager::ShowObjects() {
   for (auto& o : OptionalItems) setActive(o, true);
+  if (!controlsEverShown_) markDriveStart();
   controlsShown_ = true;
   controlsEverShown_ = true;
   setPlayerCarDriven(!GameFinished);
@@ -356,6 +372,7 @@ void LevelRunManager::ExtraTimeBTN() {
 }
 
 void LevelRunManager::ExtraTimeSuccess() {
+  noteGhostEvent(GhostEventKind::ExtraTime);
   world().setTimeScale(1.0f);
   ShowObjects();
   useTimer = true;
@@ -410,6 +427,7 @@ bool LevelRunManager::decideOutcome(RunOutcome decided) {
 
 void LevelRunManager::LevelFinished() {
   if (!decideOutcome(RunOutcome::Won)) return;
+  markWon();
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
@@ -424,6 +442,7 @@ void LevelRunManager::ShowLevelComplete() {
   decideOutcome(RunOutcome::Won);
   if (completeShown_ || outcome_ != RunOutcome::Won) return;
   completeShown_ = true;
+  markWon();
   GameFinished = true;
   state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
@@ -535,6 +554,12 @@ void LevelRunManager::goToNextLevel() {
 void LevelRunManager::RestartLevel() {
   setActive(loadingScreen, true);
   world().loadScene(world().activeScene().name);
+}
+
+void LevelRunManager::RetryLevel() {
+  core::logInfo("retry: level {} again", currentLevel);
+  retryPending = true;
+  RestartLevel();
 }
 
 void LevelRunManager::LoadScene(const std::string& SceneName) {

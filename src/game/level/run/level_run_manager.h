@@ -21,8 +21,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/level/records/ghost_file.h"
 #include "game/level/run/level_record.h"
 #include "game/state/enums.h"
+#include "game/state/records.h"
 
 namespace velmora::game::level {
 
@@ -88,10 +90,18 @@ class LevelRunManager : public core::Component {
   glm::vec4 colorSelect{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 colorUnSelect{1.0f, 1.0f, 1.0f, 0.3f};
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
+  core::Ref<engine::ui::Text> txtRecord;  // the complete panel's record line
+  core::Ref<engine::ui::Text> airCallout; // the HUD's air-time callout (stunt levels)
+  core::Ref<core::GameObject> timeWarning; // a mark beside the timer while it shows red
+  state::RecordOutcome lastRecord;        // what the win did to the level's record
 
   // --- bound to the scene's buttons
   virtual void NextLevel();
   void RestartLevel();
+  // The retry key's restart: RestartLevel, and the next run of this level skips its intro view.
+  void RetryLevel();
+  // This run was started by the retry key.
+  bool retried() const { return retried_; }
   void LoadScene(const std::string& SceneName);
   void modeSelectionClick();
   virtual void PauseButton(core::GameObject* pausePanel);
@@ -153,6 +163,15 @@ class LevelRunManager : public core::Component {
   // True while the pause panel holds the run (from PauseButton until ResumeButton).
   bool isPaused() const { return paused_; }
 
+  // The run's clock, in physics steps after the car was placed (a step is 0.02 s): when driving
+  // began and when the level was won, -1 before. The record time is the steps between the two.
+  int stepsSincePlaced() const;
+  int driveStartStep() const { return driveStartStep_; }
+  int wonStep() const { return wonStep_; }
+  int runCentis() const { return driveStartStep_ >= 0 && wonStep_ > driveStartStep_ ? 2 * (wonStep_ - driveStartStep_) : 0; }
+  // Runs of stunt and race levels keep ghosts (trials keep nothing).
+  bool keepsGhosts() const;
+
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
 
@@ -185,6 +204,11 @@ class LevelRunManager : public core::Component {
   int tripledPoints() const;     // the video's three times `points`, saturating like every coin sum
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
+  // What the player did besides driving, kept in the run's ghost and done again when it is proven.
+  void noteGhostEvent(GhostEventKind kind);
+  virtual void replayGhostEvent(GhostEventKind kind);
+  // The health the player's car keeps at the win, for the derby's record; -1 where there is none.
+  virtual int recordHealthLeft() const { return -1; }
 
  private:
   int playedCar_ = 0;
@@ -202,6 +226,17 @@ class LevelRunManager : public core::Component {
   // After the reward is taken: the panel shows the amount collected and counts its coins up to
   // the new total, where the player is looking; the countdown badge towards the video goes.
   void showCollected(int amount);
+  // --- records and ghosts
+  void placeRunRecorder();  // once the car is placed: the run's seed, its recorder, a replay
+  void markDriveStart();
+  void markWon();
+  void keepRecord();        // at the win: the record, the panel's line, the ghost
+  void showGhost();
+  bool retried_ = false;
+  std::int64_t placedFixedStep_ = -1;
+  int driveStartStep_ = -1;
+  int wonStep_ = -1;
+  std::uint32_t runSeed_ = 0;
 };
 
 }  // namespace velmora::game::level

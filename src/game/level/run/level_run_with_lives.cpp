@@ -12,6 +12,7 @@ void LevelRunWithLives::SpawnPlayerVehicle() {
 }
 
 void LevelRunWithLives::ResetCar() {
+  noteGhostEvent(GhostEventKind::ResetCar);
   auto* hud = UIGamePlay::instance.get();
   if (hud && hud->CheckLife()) {
     respawnCar();
@@ -28,10 +29,21 @@ void LevelRunWithLives::LifeLost() {
 }
 
 void LevelRunWithLives::ExtraLifeSuccess() {
+  noteGhostEvent(GhostEventKind::ExtraLife);
   ShowObjects();
   useTimer = true;
   freezePlayerCar(false);
   respawnCar();
+}
+
+void LevelRunWithLives::replayGhostEvent(GhostEventKind kind) {
+  if (kind == GhostEventKind::ResetCar) {
+    ResetCar();
+  } else if (kind == GhostEventKind::ExtraLife) {
+    ExtraLifeSuccess();
+  } else {
+    LevelRunManager::replayGhostEvent(kind);
+  }
 }
 
 void LevelRunWithLives::LevelFailLives() {

@@ -25,6 +25,7 @@ class LevelRunWithLives : public LevelRunManager, public LifeHandler, public Dri
   virtual void respawnCar() = 0;
   // Introduces the run to the car's autopilot reset.
   void SpawnPlayerVehicle() override;
+  void replayGhostEvent(GhostEventKind kind) override;
 };
 
 }  // namespace velmora::game::level

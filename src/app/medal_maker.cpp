@@ -1,0 +1,119 @@
+#include "app/medal_maker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <sstream>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "app/record_drive.h"
+#include "app/scratch_session.h"
+#include "game/level/data/level_data.h"
+#include "game/level/data/race_level_data.h"
+#include "game/state/keys.h"
+#include "game/state/records.h"
+
+namespace velmora::app {
+
+namespace {
+
+using game::state::Mode;
+
+// Gold leaves the player a little room over the computer's best line.
+constexpr double kGoldRoom = 1.03;
+// However well the bronze driver did, bronze stays this much slower than gold, so that each
+// medal asks for more than the one below it.
+constexpr double kBronzeOverGold = 1.3;
+
+// Where bronze times come from: a novice on the keys in the first car. Today the keyboard bot
+// (car 0) stands in for the novice bot of the handling work; point this at it once it exists.
+LevelDrive bronzeDriver(Mode mode, int level) { return {mode, level, 0, LevelPilot::Keys, nullptr}; }
+
+// The cars the game slows on purpose on later stunt levels are not the fastest anywhere.
+bool slowedOnPurpose(Mode mode, int level, int car) {
+  return mode == Mode::Stunts && ((car == 0 && level >= 4) || (car == 1 && level >= 6) || (car == 2 && level >= 8));
+}
+
+double roundUpTenth(double seconds) { return std::ceil(seconds * 10.0 - 1e-9) / 10.0; }
+
+// Writes "medals" into the file's text beside its "LevelTimer" (or in place of an old one), so
+// the rest of a hand-laid file keeps its layout.
+bool writeMedals(const std::filesystem::path& file, double gold, double silver, double bronze, std::string& error) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const std::string medals = fmt::format(R"({{"gold":{:.1f},"silver":{:.1f},"bronze":{:.1f}}})", gold, silver, bronze);
+  const std::regex old(R"re("medals"\s*:\s*\{[^}]*\})re");
+  if (std::regex_search(s, old)) {
+    s = std::regex_replace(s, old, "\"medals\": " + medals, std::regex_constants::format_first_only);
+  } else {
+    const std::regex timer(R"re((\n([ \t]*)"LevelTimer"\s*:\s*[0-9.]+,))re");
+    std::smatch m;
+    if (!std::regex_search(s, m, timer)) {
+      error = "no \"LevelTimer\" line to put the medals beside";
+      return false;
+    }
+    s.insert(static_cast<std::size_t>(m.position(0) + m.length(0)), "\n" + m[2].str() + "\"medals\": " + medals + ",");
+  }
+  std::ofstream out(file, std::ios::trunc);
+  out << s;
+  if (!out) error = "cannot be written";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool makeMedals(const AppOptions& options, std::ostream& out) {
+  return inScratchSession(options, out, [&out](Session& session, const AppOptions& o) {
+    bool ok = true;
+    out << "mode   level  gold (car)        bronze driver       medals written\n";
+    for (Mode mode : {Mode::Stunts, Mode::Racing}) {
+      const bool race = mode == Mode::Racing;
+      const int count = race ? game::level::raceLevelCount(o.assetsDir) : game::level::stuntLevelCount(o.assetsDir);
+      for (int level = 1; level <= count; ++level) {
+        const std::filesystem::path file =
+            race ? game::level::raceLevelPath(o.assetsDir, level) : game::level::stuntLevelPath(o.assetsDir, level);
+        int best = 0, bestCar = -1;
+        for (int car = 0; car < game::state::keys::kCarCount; ++car) {
+          if (slowedOnPurpose(mode, level, car)) continue;
+          const LevelDriveOutcome r = driveLevel(session, {mode, level, car, LevelPilot::Autopilot, nullptr});
+          if (r.centis > 0 && (best == 0 || r.centis < best)) {
+            best = r.centis;
+            bestCar = car;
+          }
+        }
+        if (best == 0) {
+          out << fmt::format("{:5}  {:5}  no car won: no medals\n", race ? "race" : "stunt", level);
+          ok = false;
+          continue;
+        }
+        const LevelDriveOutcome novice = driveLevel(session, bronzeDriver(mode, level));
+        const double gold = roundUpTenth(best / 100.0 * kGoldRoom);
+        // A level the novice does not win takes its time limit as bronze: finishing in time.
+        double limit = 0;
+        if (race) {
+          if (auto data = game::level::loadRaceLevel(file)) limit = data->LevelTimer;
+        } else if (auto data = game::level::loadLevel(file)) {
+          limit = data->LevelTimer;
+        }
+        const double noviceSeconds = novice.centis > 0 ? novice.centis / 100.0 : limit;
+        const double bronze = roundUpTenth(std::max(noviceSeconds, gold * kBronzeOverGold));
+        const double silver = roundUpTenth((gold + bronze) / 2.0);
+        std::string error;
+        const bool written = writeMedals(file, gold, silver, bronze, error);
+        ok = ok && written;
+        out << fmt::format("{:5}  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", race ? "race" : "stunt", level, gold, bestCar,
+                           novice.centis > 0 ? game::state::formatRaceTime(novice.centis) : "not won: the limit",
+                           written ? fmt::format("{:.1f} / {:.1f} / {:.1f}", gold, silver, bronze) : "not written: " + error);
+        out.flush();
+      }
+    }
+    return ok;
+  });
+}
+
+}  // namespace velmora::app
