@@ -116,7 +116,7 @@ struct WindowedGame::Stack {
         pump(w, window, input),
         keys(w, input),
         renderer(w),
-        uiRenderer(w, &plat, &input, &events, ui::defaultFontFile()),
+        uiRenderer(w, &plat, &input, &events, ui::defaultFontFile(game.session().options().assetsDir)),
         presenter(window, [&game] { game.framePresented(); }) {
     // A shown ad covers the whole screen: its card takes presses and the back key first.
     pump.setPointerSink({[this, &window](int id, glm::vec2 p) {

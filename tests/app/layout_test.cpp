@@ -123,7 +123,7 @@ class MenuLayout : public ::testing::TestWithParam<Screen> {
 
   fs::path dir;
   AppOptions options;
-  engine::ui::FontMetrics font{engine::ui::defaultFontFile()};
+  engine::ui::FontMetrics font{engine::ui::defaultFontFile(VELMORA_ASSETS_DIR)};
 };
 
 TEST_P(MenuLayout, EveryPanelAndPopupReads) {

@@ -1,12 +1,12 @@
 #include "engine/ads/ad_settings.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 
@@ -128,13 +128,10 @@ bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& er
 }
 
 AdSettings loadAdSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::string error = "the file could not be read";
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
+  if (auto text = core::readAssetFile(file)) {
     AdSettings s;
-    if (parseAdSettings(ss.str(), s, error)) return s;
+    if (parseAdSettings(*text, s, error)) return s;
   }
   core::logError("ad settings {}: {}; the game runs without ads", file.string(), error);
   return noAdsSettings();

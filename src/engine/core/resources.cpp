@@ -1,8 +1,8 @@
 #include "engine/core/resources.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/asset_file.h"
 
 namespace velmora::engine::core {
 namespace {
@@ -25,8 +25,7 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) c
   if (!isSafe(path) || root_.empty()) return std::nullopt;
   for (std::string_view ext : kExtensions) {
     std::filesystem::path candidate = root_ / (std::string(path) + std::string(ext));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (assetFileExists(candidate)) return candidate;
   }
   return std::nullopt;
 }
@@ -34,11 +33,7 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) c
 std::optional<std::string> Resources::loadText(std::string_view path) const {
   auto file = resolve(path);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return readAssetFile(*file);
 }
 
 Sprite Resources::loadSprite(std::string_view path) const {

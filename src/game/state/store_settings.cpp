@@ -1,12 +1,12 @@
 #include "game/state/store_settings.h"
 
 #include <array>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 #include "engine/core/world.h"
@@ -73,13 +73,10 @@ bool parseStoreSettings(std::string_view jsonText, StoreSettings& out, std::stri
 }
 
 StoreSettings loadStoreSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::string error = "the file could not be read";
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
+  if (auto text = engine::core::readAssetFile(file)) {
     StoreSettings s;
-    if (parseStoreSettings(ss.str(), s, error)) return s;
+    if (parseStoreSettings(*text, s, error)) return s;
   }
   engine::core::logError("store settings {}: {}; the game uses its placeholder store pages", file.string(), error);
   return StoreSettings{};

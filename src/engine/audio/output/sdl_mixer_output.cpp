@@ -106,7 +106,8 @@ Mix_Chunk* SdlMixerOutput::chunk(const AudioClip& clip) {
   if (clip.file.empty()) return nullptr;
   const std::string key = clip.file.string();
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(key.c_str());
+  // Through SDL's RWops, as every shipped file is read (engine/core/asset_file.h).
+  Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(key.c_str(), "rb"), 1);
   if (!c) core::logWarn("sound {} not loaded: {}", clip.name, Mix_GetError());
   return chunks_[key] = c;
 }
