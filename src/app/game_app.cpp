@@ -40,6 +40,16 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());
   world_->provide<engine::store::Store>(store_.get());
+  world_->provide<engine::platform::AppLifecycle>(&device_.lifecycle());
+  // Sent to the background, a phone may end the game without another word: what the frame has
+  // written so far is made durable now, and the journal folded into the file.
+  lifecycleListener_ = device_.lifecycle().listen([s = store_.get()](engine::platform::AppEvent e) {
+    using engine::platform::AppEvent;
+    if (e != AppEvent::WillEnterBackground && e != AppEvent::Terminating) return;
+    s->commit();
+    s->checkpoint();
+    core::logInfo("saved progress flushed");
+  });
   // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway;
   // the backup then copies what the level before left, so damage loses at most one level.
   world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) {
@@ -56,6 +66,7 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
 }
 
 GameApp::~GameApp() {
+  device_.lifecycle().unlisten(lifecycleListener_);
   ads_.reset();
   world_.reset();
   store_.reset();

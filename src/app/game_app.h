@@ -10,6 +10,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/window/input.h"
 #include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
@@ -30,12 +31,14 @@ class Device {
  public:
   Device() : platform_([this] { return realSeconds_; }) {}
   engine::platform::Platform& platform() { return platform_; }
+  engine::platform::AppLifecycle& lifecycle() { return lifecycle_; }
   void advance(double seconds) { realSeconds_ += seconds; }
   double realSeconds() const { return realSeconds_; }
 
  private:
   double realSeconds_ = 0.0;
   engine::platform::Platform platform_;
+  engine::platform::AppLifecycle lifecycle_;
 };
 
 class GameApp {
@@ -60,6 +63,7 @@ class GameApp {
  private:
   Device& device_;
   std::unique_ptr<engine::store::Store> store_;
+  int lifecycleListener_ = 0;
   engine::audio::AudioMixer mixer_;
   // Declared before the world: the world's objects leave the physics world as the world ends.
   engine::physics::PhysicsWorld physics_;

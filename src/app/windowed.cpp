@@ -73,6 +73,17 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                          s.frames(1);
                          return "";
                        }});
+  // Through SDL's queue and the event pump, as the system sends them.
+  runner.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2 || !platform::appEventNamed(l.words[1])) return "expected an app event name";
+                       return std::nullopt;
+                     },
+                     [&game](Session& s, const ScriptLine& l) -> std::string {
+                       game.attach();
+                       platform::pushAppEvent(*platform::appEventNamed(l.words[1]), game.window());
+                       s.frames(1);
+                       return "";
+                     }});
   runner.add("key", {oneWord, [&game](Session& s, const ScriptLine& l) -> std::string {
                        game.attach();
                        const std::string& name = l.words[1];

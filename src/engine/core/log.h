@@ -2,6 +2,7 @@
 // The game's log: one spdlog logger, written to stderr and to a capture that tests and the
 // automation's `expect log` read back.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ void clearLogCapture();
 
 // Console output on or off (the capture always records); tests silence expected noise with it.
 void setConsoleLogging(bool enabled);
+
+// How much reaches the console: warnings and errors only, the usual lines, or debug lines too.
+enum class Verbosity { Quiet, Normal, Verbose };
+void setConsoleVerbosity(Verbosity verbosity);
+
+// Also writes every line, debug ones included, to file (its folder is made). The file is
+// rotated at each start and at 1 MB, keeping three old ones. False (and nothing written) when
+// the file cannot be opened.
+bool addLogFile(const std::filesystem::path& file);
 
 // Shorthands for the three levels the game uses.
 template <typename... Args>

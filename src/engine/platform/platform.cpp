@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/language.h"
 #include "engine/platform/url.h"
+#include "engine/platform/user_folders.h"
 
 namespace velmora::engine::platform {
 namespace {
@@ -165,13 +166,11 @@ std::filesystem::path Platform::defaultDataDir() {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (!path.empty()) return path;
   }
+  // SDL finds no pref path without $HOME; the password database still knows the player's home.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "velmora";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "velmora";
-  }
-  core::logWarn("no HOME or XDG_DATA_HOME, keeping data in ./velmora");
+  if (const auto home = homeFolder(); !home.empty()) return home / ".local" / "share" / "velmora";
+  core::logWarn("no home folder is known, keeping data in ./velmora");
   return std::filesystem::path("velmora");
 }
 

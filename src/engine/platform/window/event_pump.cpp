@@ -1,12 +1,15 @@
 #include "engine/platform/window/event_pump.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_lifecycle.h"
 
 namespace velmora::engine::platform {
 
@@ -35,6 +38,31 @@ std::string keyName(SDL_Keycode key, SDL_Scancode scan) {
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
     return std::string(1, static_cast<char>(key));
   return {};
+}
+
+// SDL's window and app events as the game's lifecycle knows them (window events carry their kind
+// in a field of their own); the others are none of its business: a background that was entered
+// and a foreground about to be are told by their pairs.
+struct SdlAppEvent {
+  AppEvent event;
+  Uint32 type;
+  Uint8 windowEvent;
+};
+constexpr std::array<SdlAppEvent, 8> kSdlAppEvents{{
+    {AppEvent::FocusLost, SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+    {AppEvent::FocusGained, SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED},
+    {AppEvent::Minimised, SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+    {AppEvent::Restored, SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+    {AppEvent::WillEnterBackground, SDL_APP_WILLENTERBACKGROUND, 0},
+    {AppEvent::DidEnterForeground, SDL_APP_DIDENTERFOREGROUND, 0},
+    {AppEvent::LowMemory, SDL_APP_LOWMEMORY, 0},
+    {AppEvent::Terminating, SDL_APP_TERMINATING, 0},
+}};
+
+std::optional<AppEvent> appEventOf(const SDL_Event& e) {
+  for (const SdlAppEvent& m : kSdlAppEvents)
+    if (m.type == e.type && (e.type != SDL_WINDOWEVENT || m.windowEvent == e.window.event)) return m.event;
+  return std::nullopt;
 }
 
 float stickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -76,6 +104,23 @@ void EventPump::openGamepad(int deviceIndex) {
     pads_[id] = pad;
     core::logInfo("gamepad connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
   }
+}
+
+void pushAppEvent(AppEvent event, const Window& window) {
+  for (const SdlAppEvent& m : kSdlAppEvents) {
+    if (m.event != event) continue;
+    SDL_Event e{};
+    e.type = m.type;
+    if (m.type == SDL_WINDOWEVENT) {
+      e.window.windowID = SDL_GetWindowID(window.handle());
+      e.window.event = m.windowEvent;
+    }
+    SDL_PushEvent(&e);
+  }
+}
+
+void EventPump::tellLifecycle(AppEvent event) {
+  if (auto* lifecycle = world_.service<AppLifecycle>()) lifecycle->deliver(event);
 }
 
 void EventPump::deliverKey(const std::string& name, bool down) {
@@ -163,6 +208,13 @@ void EventPump::pollInput() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.noteResized();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && sink_.cancelAll) sink_.cancelAll();
+        if (auto app = appEventOf(e)) tellLifecycle(*app);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_LOWMEMORY:
+      case SDL_APP_TERMINATING:
+        if (auto app = appEventOf(e)) tellLifecycle(*app);
         break;
       default:
         break;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/window/input.h"
 #include "engine/platform/window/window.h"
 
@@ -45,6 +46,7 @@ class EventPump : public core::System {
  private:
   glm::vec2 toPixels(int x, int y) const;
   void openGamepad(int deviceIndex);
+  void tellLifecycle(AppEvent event);
 
   core::World& world_;
   Window& window_;
@@ -59,6 +61,9 @@ class EventPump : public core::System {
   _SDL_Sensor* accelerometer_ = nullptr;
   glm::ivec2 lastDrawable_{0};
 };
+
+// Puts the SDL event the system sends for `event` on the queue, as tests and scripts play it.
+void pushAppEvent(AppEvent event, const Window& window);
 
 // Waits out the rest of each frame so the game runs at its target rate, and measures the real
 // frame time that the world advances by.

@@ -310,6 +310,16 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   if (!isPausable()) return;
   paused_ = true;
   showInterstitial();
+  enterPause(pausePanel);
+}
+
+void LevelRunManager::pauseWhileHidden(core::GameObject* pausePanel) {
+  if (!isPausable()) return;
+  paused_ = true;
+  enterPause(pausePanel);
+}
+
+void LevelRunManager::enterPause(core::GameObject* pausePanel) {
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
   HideObjects();

@@ -88,6 +88,9 @@ class LevelRunManager : public core::Component {
   void LoadScene(const std::string& SceneName);
   void modeSelectionClick();
   virtual void PauseButton(core::GameObject* pausePanel);
+  // The same pause when the game is hidden (focus lost, minimised, in the background), without
+  // the pause button's interstitial: nobody is there to see it.
+  void pauseWhileHidden(core::GameObject* pausePanel);
   virtual void ResumeButton(core::GameObject* pausePanel);
   virtual void ExtraTimeBTN();
   virtual void SkipBtn();
@@ -168,6 +171,7 @@ class LevelRunManager : public core::Component {
   int playedCar() const { return playedCar_; }
 
  private:
+  void enterPause(core::GameObject* pausePanel);  // what every pause does once it is decided
   int playedCar_ = 0;
   bool controlsShown_ = false;
   bool controlsEverShown_ = false;

@@ -1,8 +1,11 @@
 #include "game/level/run/pause_key.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 
 namespace velmora::game::level {
 
@@ -12,6 +15,12 @@ void PauseKey::update() {
   if (!r) return;
   if (auto* button = pauseButton.get(); button && button->activeSelf() != r->isPausable())
     button->setActive(r->isPausable());
+  // A life must not be lost while the player looks at another window.
+  const auto* lifecycle = world().service<engine::platform::AppLifecycle>();
+  const bool hidden = lifecycle && lifecycle->hidden();
+  if (hidden && !wasHidden_ && state::Prefs::GetInt(state::keys::PAUSE_WHEN_HIDDEN, 1) != 0)
+    r->pauseWhileHidden(pausePanel.get());
+  wasHidden_ = hidden;
   if (!input) return;
   // Only a level that was already running when the frame began: the Escape that just closed a
   // panel (the pause panel's own resume among them) is not a new pause.
