@@ -1,6 +1,7 @@
 // Velmora: start the game, or run it headless with a script.
 #include <algorithm>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/desktop.h"
 #include "app/monkey.h"
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -20,7 +22,9 @@
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
+#include "engine/platform/assets_folder.h"
 #include "engine/platform/platform.h"
+#include "engine/render/quality.h"
 #include "engine/store/store.h"
 
 #ifndef VELMORA_DEFAULT_ASSETS_DIR
@@ -34,10 +38,14 @@ namespace {
 
 using namespace velmora;
 
-std::filesystem::path findAssets(const std::string& given) {
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("VELMORA_ASSETS")) return env;
-  return VELMORA_DEFAULT_ASSETS_DIR;
+// A window size as WIDTHxHEIGHT in pixels, within what a window can be.
+CLI::Validator windowSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (!app::parseWindowSize(text)) return "expected WIDTHxHEIGHT from 320x200 to 16384x16384, found " + text;
+        return {};
+      },
+      "WxH");
 }
 
 bool applyOverrides(engine::platform::Platform& p, const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -79,6 +87,9 @@ CLI::Validator wholeNumber() {
 
 int run(int argc, char** argv);
 
+// Started from a desktop menu, where nobody reads stderr: refusals also show in a message box.
+bool gDesktopLaunch = false;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +97,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const engine::store::FolderInUse& e) {
     std::cerr << "velmora: " << e.what() << "\n";
+    if (gDesktopLaunch) app::showMessageBox("Velmora is already running", e.what());
     return 3;
   }
 }
@@ -148,18 +160,43 @@ int run(int argc, char** argv) {
   cli.add_flag("--mute", mute, "Windowed: no sound device");
   cli.add_flag("--stats", stats,
                "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
-  CLI11_PARSE(cli, argc, argv);
+  bool fullscreen = false, verbose = false, quiet = false;
+  std::string windowSizeText;
+  cli.add_flag("--fullscreen", fullscreen, "Windowed: fill the screen (Alt+Enter and F11 switch back)");
+  cli.add_option("--window", windowSizeText, "Windowed: a window of WIDTHxHEIGHT pixels (e.g. 1600x900)")->check(windowSize());
+  auto* verboseFlag = cli.add_flag("--verbose", verbose, "Also print the debug lines of the log");
+  cli.add_flag("--quiet", quiet, "Print only warnings and errors")->excludes(verboseFlag);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line, and the exit status of a usage error, so a caller can tell it from a failure.
+    std::cerr << "velmora: " << e.what() << " (velmora --help lists the options)\n";
+    return 2;
+  }
+  engine::core::setConsoleVerbosity(verbose ? engine::core::Verbosity::Verbose
+                                    : quiet ? engine::core::Verbosity::Quiet
+                                            : engine::core::Verbosity::Normal);
+
+  engine::render::QualitySettings::setChosenLevel(quality);
+  gDesktopLaunch = !headless && (scriptFile.empty() || windowed) && !::isatty(STDERR_FILENO);
 
   app::AppOptions options;
   options.dataDir = dataDir;
-  options.assetsDir = findAssets(assetsDir);
   options.seed = seed;
   options.autopilot = autopilot;
 
-  if (!std::filesystem::is_directory(options.assetsDir)) {
-    std::cerr << "velmora: assets folder not found: " << options.assetsDir << " (use --assets DIR)\n";
+  const auto search = engine::platform::AssetSearch::fromEnvironment(assetsDir, VELMORA_DEFAULT_ASSETS_DIR);
+  const auto found = engine::platform::findAssetsFolder(search);
+  if (!found) {
+    std::cerr << "velmora: assets folder not found (looked in";
+    for (const auto& c : engine::platform::assetCandidates(search)) std::cerr << " " << c.string();
+    std::cerr << "; use --assets DIR)\n";
     return 2;
   }
+  options.assetsDir = *found;
+  engine::core::logDebug("assets: {}", options.assetsDir.string());
 
   if (stuntTable || stuntTableShort) return app::runStuntTable(options, std::cout, stuntTableShort) ? 0 : 1;
   if (raceTable) {
@@ -191,6 +228,8 @@ int run(int argc, char** argv) {
       {"clock", clock}, {"memory-mb", memory}, {"language", language}, {"network", network},
       {"android", platformKind.empty() ? "" : (platformKind == "android" ? "on" : "off")}};
   if (!headless && (scriptFile.empty() || windowed)) {
+    // The player's game keeps a log where a bug report can find it.
+    if (const auto logFile = app::logFilePath(); !logFile.empty()) engine::core::addLogFile(logFile);
     app::WindowedOptions w;
     w.startScene = scene;
     w.screenshotFile = screenshot;
@@ -198,6 +237,8 @@ int run(int argc, char** argv) {
     w.gles = gles;
     w.sound = !mute;
     w.qualityLevel = quality;
+    w.fullscreen = fullscreen;
+    if (!windowSizeText.empty()) w.sizePixels = *app::parseWindowSize(windowSizeText);
     w.stats = stats;
     if (!scriptFile.empty()) {
       std::ifstream in(scriptFile);

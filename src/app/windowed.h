@@ -4,6 +4,7 @@
 // and the frame cap. The same GameApp and scenes as headless; only these systems are added.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,7 +20,9 @@ struct WindowedOptions {
   int frames = 0;                        // > 0: quit after this many frames
   bool gles = false;                     // an OpenGL ES 3.0 context, as Android has
   glm::ivec2 sizePixels{1280, 720};      // first start; later starts reuse the remembered size
-  bool rememberSize = true;              // keep the window size in <data>/window.cfg
+  std::optional<glm::ivec2> windowPixels;  // --window: this size, whatever was remembered
+  bool fullscreen = false;               // --fullscreen: fill the screen from the start
+  bool rememberSize = true;              // keep the window's size and fullscreen in the saved settings
   bool sound = true;
   int qualityLevel = -1;                 // 0..5, or -1 for the game's choice
   bool stats = false;                    // frame statistics on screen from the start, printed at the end

@@ -12,10 +12,13 @@
 #include "engine/physics/pointer_target.h"
 #include "engine/platform/window/event_pump.h"
 #include "engine/render/quality.h"
+#include "engine/render/texture.h"
+#include "engine/store/store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/player_input.h"
 #include "game/scenes/demo_scene.h"
+#include "game/state/keys.h"
 
 namespace velmora::app {
 
@@ -23,6 +26,7 @@ namespace core = engine::core;
 namespace platform = engine::platform;
 namespace render = engine::render;
 namespace ui = engine::ui;
+namespace keys = game::state::keys;
 
 namespace {
 
@@ -93,6 +97,37 @@ class KeyDriver : public core::System {
   glm::vec3 last_{0.0f};
 };
 
+// The display settings the player chose (the settings popup, F11, Alt+Enter: all write the saved
+// settings) reach the window at the next frame.
+class DisplaySettings : public core::System {
+ public:
+  DisplaySettings(core::World& world, platform::Window& window) : world_(world), window_(window) {}
+  void pollInput() override {
+    const auto* store = world_.service<engine::store::Store>();
+    if (!store) return;
+    const bool full = store->getInt(keys::FULLSCREEN, 0) != 0;
+    if (full != fullscreen_) {
+      fullscreen_ = full;
+      window_.setFullscreen(full);
+    }
+    const bool vsync = store->getInt(keys::VSYNC, 0) != 0;
+    if (vsync != vsync_) {
+      vsync_ = vsync;
+      window_.setVsync(vsync);
+    }
+  }
+  // F11 and Alt+Enter.
+  void toggleFullscreen() {
+    if (auto* store = world_.service<engine::store::Store>()) store->setInt(keys::FULLSCREEN, fullscreen_ ? 0 : 1);
+  }
+
+ private:
+  core::World& world_;
+  platform::Window& window_;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+};
+
 }  // namespace
 
 // Everything that joins one world's frame; rebuilt when a script's `restart` makes a new world.
@@ -101,6 +136,7 @@ struct WindowedGame::Stack {
   ui::EventSystem events;
   AdOverlayView adCard;
   CanvasSizer sizer;
+  DisplaySettings display;
   platform::EventPump pump;
   KeyDriver keys;
   render::Renderer renderer;
@@ -113,6 +149,7 @@ struct WindowedGame::Stack {
         events(w),
         adCard(w),
         sizer(w, window),
+        display(w, window),
         pump(w, window, input),
         keys(w, input),
         renderer(w),
@@ -151,7 +188,9 @@ struct WindowedGame::Stack {
     renderer.setViewport(window.drawableSize());
     uiRenderer.setViewport(window.drawableSize());
     world.addSystem(&sizer);
+    world.addSystem(&display);
     world.addSystem(&pump);
+    pump.setFullscreenToggle([this] { display.toggleFullscreen(); });
     world.addSystem(&keys);
     scenePointer = std::make_unique<engine::physics::ScenePointer>(world);
     world.addSystem(&renderer);
@@ -161,7 +200,7 @@ struct WindowedGame::Stack {
     world.provide<ui::EventSystem>(&events);
   }
   ~Stack() {
-    for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &keys, &renderer, &uiRenderer, &presenter})
+    for (core::System* s : std::initializer_list<core::System*>{&sizer, &display, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
     scenePointer.reset();
   }
@@ -171,24 +210,38 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   // Our own mixer serves only if the game has none; it must outlive every world it serves.
   mixer_ = std::make_unique<engine::audio::AudioMixer>();
   if (w.qualityLevel >= 0) render::QualitySettings::setQualityLevel(w.qualityLevel);
-  platform::WindowDefinition def;
-  def.widthPixels = w.sizePixels.x;
-  def.heightPixels = w.sizePixels.y;
-  def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
-  def.msaaSamples = render::QualitySettings::msaaSamples();
-  def.rememberSize = w.rememberSize;
-  def.settingsFile = resolveDataDir(options) / "window.cfg";
-  std::error_code ec;
-  std::filesystem::create_directories(resolveDataDir(options), ec);
-  window_ = platform::Window::open(def);
-  if (!window_) return;
+  // The saved settings first: the window opens at the size and state they remember.
   session_ = std::make_unique<Session>(options);
   session_->device().platform().setLaunchUrlsExternally(true);
+  engine::store::Store& store = *session_->app().store();
+  platform::WindowDefinition def;
+  const glm::ivec2 remembered(store.getInt(keys::WINDOW_WIDTH, 0), store.getInt(keys::WINDOW_HEIGHT, 0));
+  const glm::ivec2 size = w.windowPixels                                             ? *w.windowPixels
+                          : w.rememberSize && platform::windowSizeAllowed(remembered) ? remembered
+                                                                                      : w.sizePixels;
+  def.widthPixels = size.x;
+  def.heightPixels = size.y;
+  if (w.fullscreen) store.setInt(keys::FULLSCREEN, 1);
+  def.fullscreen = store.getInt(keys::FULLSCREEN, 0) != 0;
+  def.vsync = store.getInt(keys::VSYNC, 0) != 0;
+  def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
+  def.msaaSamples = render::QualitySettings::msaaSamples();
+  window_ = platform::Window::open(def);
+  if (!window_) return;
+  if (auto icon = render::readPicture(session_->app().world().resources(), "app_icon/velmora_128"))
+    window_->setIcon(icon->rgba, {icon->width, icon->height});
   attach();
 }
 
 WindowedGame::~WindowedGame() {
   stack_.reset();
+  // The window's size is remembered with the other settings, for the next start.
+  if (session_ && window_ && opts_.rememberSize) {
+    engine::store::Store& store = *session_->app().store();
+    store.setInt(keys::WINDOW_WIDTH, window_->windowedSize().x);
+    store.setInt(keys::WINDOW_HEIGHT, window_->windowedSize().y);
+    store.commit();
+  }
   session_.reset();
   window_.reset();
   mixer_.reset();

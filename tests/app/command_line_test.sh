@@ -21,11 +21,11 @@ expect_refused() {
   fi
 }
 
-expect_refused 105 "expected a number of seconds from 0 to 86400, found nan" --headless --data-dir "$work/a" --seconds nan
-expect_refused 105 "found inf" --headless --data-dir "$work/a" --seconds inf
-expect_refused 105 "found -3" --headless --data-dir "$work/a" --seconds -3
-expect_refused 105 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
-expect_refused 105 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
+expect_refused 2 "expected a number of seconds from 0 to 86400, found nan" --headless --data-dir "$work/a" --seconds nan
+expect_refused 2 "found inf" --headless --data-dir "$work/a" --seconds inf
+expect_refused 2 "found -3" --headless --data-dir "$work/a" --seconds -3
+expect_refused 2 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
+expect_refused 2 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
 
 # Held as a running game holds it.
 mkdir -p "$work/owned"

@@ -29,7 +29,11 @@ void setConsoleVerbosity(Verbosity verbosity);
 // the file cannot be opened.
 bool addLogFile(const std::filesystem::path& file);
 
-// Shorthands for the three levels the game uses.
+// Shorthands for the levels the game uses.
+template <typename... Args>
+void logDebug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  logger().debug(fmt, std::forward<Args>(args)...);
+}
 template <typename... Args>
 void logInfo(spdlog::format_string_t<Args...> fmt, Args&&... args) {
   logger().info(fmt, std::forward<Args>(args)...);

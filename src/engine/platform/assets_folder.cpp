@@ -49,6 +49,12 @@ std::vector<std::filesystem::path> assetCandidates(const AssetSearch& s) {
 }
 
 std::optional<std::filesystem::path> findAssetsFolder(const AssetSearch& search) {
+  // A folder the player names is taken as it is (a test's assets may hold only a few files).
+  if (!search.given.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(search.given, ec)) return search.given;
+    return std::nullopt;
+  }
   for (const auto& candidate : assetCandidates(search)) {
     std::error_code ec;
     if (std::filesystem::is_directory(candidate / "levels", ec)) return candidate.lexically_normal();

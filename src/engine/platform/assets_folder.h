@@ -23,7 +23,8 @@ struct AssetSearch {
 
 // The folders tried, in order.
 std::vector<std::filesystem::path> assetCandidates(const AssetSearch& search);
-// The first candidate that holds the game's assets (a levels folder); nullopt when none does.
+// The given folder if it is one, else the first candidate that holds the game's assets (a levels
+// folder); nullopt when none does.
 std::optional<std::filesystem::path> findAssetsFolder(const AssetSearch& search);
 
 }  // namespace velmora::engine::platform

@@ -141,10 +141,11 @@ void EventPump::pollInput() {
         const bool down = e.type == SDL_KEYDOWN;
         const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
         if (name.empty()) break;
-        if (down && !e.key.repeat) {
-          if (name == "f11") window_.toggleFullscreen();
-          if (name == "f12" && screenshot_) screenshot_();
+        if (name == "f11" || (name == "return" && (e.key.keysym.mod & KMOD_ALT))) {
+          if (down && !e.key.repeat && fullscreenToggle_) fullscreenToggle_();
+          break;
         }
+        if (down && !e.key.repeat && name == "f12" && screenshot_) screenshot_();
         if (!e.key.repeat) deliverKey(name, down);
         break;
       }

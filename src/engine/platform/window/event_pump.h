@@ -36,6 +36,8 @@ class EventPump : public core::System {
   // Offered every key press and release first (names as Input uses them); true keeps it from
   // the game, as a full-screen ad in front takes the back key.
   void setKeyFilter(std::function<bool(const std::string& name, bool down)> filter) { keyFilter_ = std::move(filter); }
+  // Called for F11 and Alt+Enter, the keys that switch fullscreen; neither reaches the game.
+  void setFullscreenToggle(std::function<void()> handler) { fullscreenToggle_ = std::move(handler); }
   // Called for F12, the in-game screenshot key.
   void setScreenshotHandler(std::function<void()> handler) { screenshot_ = std::move(handler); }
   // Called after the drawable size changed (and once at start), in pixels.
@@ -56,6 +58,7 @@ class EventPump : public core::System {
   PointerSink sink_;
   std::function<bool(const std::string&, bool)> keyFilter_;
   std::function<void()> screenshot_;
+  std::function<void()> fullscreenToggle_;
   std::function<void(glm::ivec2)> resized_;
   std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
   _SDL_Sensor* accelerometer_ = nullptr;

@@ -95,7 +95,12 @@ void LevelRunManager::onDisable() {
 void LevelRunManager::applyGraphicsQuality() {
   auto* platform = world().service<engine::platform::Platform>();
   const bool roomy = platform && platform->systemMemoryMB() > 1024;
-  engine::render::QualitySettings::setQualityLevel(roomy ? rules.roomyQualityLevel : rules.tightQualityLevel);
+  // The device rule picks the default; the player's choice (command line, then the settings) wins.
+  using engine::render::QualitySettings;
+  int level = QualitySettings::chosenLevel();
+  if (level < 0) level = Prefs::GetInt(keys::GRAPHICS_QUALITY, -1);
+  if (level < 0 || level >= QualitySettings::kLevelCount) level = roomy ? rules.roomyQualityLevel : rules.tightQualityLevel;
+  QualitySettings::setQualityLevel(level);
   if (!rules.setsFarClip) return;
   if (auto* cam = chaseCamera.get()) {
     if (auto* camera = cam->gameObject().getComponent<engine::render::Camera>())
