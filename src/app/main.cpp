@@ -27,9 +27,6 @@
 #include "engine/render/quality.h"
 #include "engine/store/store.h"
 
-#ifndef VELMORA_DEFAULT_ASSETS_DIR
-#define VELMORA_DEFAULT_ASSETS_DIR "assets"
-#endif
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
 #endif
@@ -187,7 +184,7 @@ int run(int argc, char** argv) {
   options.seed = seed;
   options.autopilot = autopilot;
 
-  const auto search = engine::platform::AssetSearch::fromEnvironment(assetsDir, VELMORA_DEFAULT_ASSETS_DIR);
+  const auto search = engine::platform::AssetSearch::fromEnvironment(assetsDir);
   const auto found = engine::platform::findAssetsFolder(search);
   if (!found) {
     std::cerr << "velmora: assets folder not found (looked in";

@@ -17,7 +17,7 @@ std::filesystem::path envPath(const char* name) {
 }
 }  // namespace
 
-AssetSearch AssetSearch::fromEnvironment(std::filesystem::path given, std::filesystem::path buildTree) {
+AssetSearch AssetSearch::fromEnvironment(std::filesystem::path given) {
   AssetSearch s;
   s.given = std::move(given);
   s.environment = envPath("VELMORA_ASSETS");
@@ -25,7 +25,6 @@ AssetSearch AssetSearch::fromEnvironment(std::filesystem::path given, std::files
     s.executableDir = base;
     SDL_free(base);
   }
-  s.buildTree = std::move(buildTree);
   if (const char* xdg = std::getenv("XDG_DATA_DIRS")) s.xdgDataDirs = xdg;
   return s;
 }
@@ -35,7 +34,6 @@ std::vector<std::filesystem::path> assetCandidates(const AssetSearch& s) {
   std::vector<std::filesystem::path> out;
   if (!s.environment.empty()) out.push_back(s.environment);
   if (!s.executableDir.empty()) out.push_back(s.executableDir / ".." / "share" / "velmora" / "assets");
-  if (!s.buildTree.empty()) out.push_back(s.buildTree);
   std::string_view dirs = s.xdgDataDirs.empty() ? kDefaultXdgDataDirs : std::string_view(s.xdgDataDirs);
   while (!dirs.empty()) {
     const auto colon = dirs.find(':');

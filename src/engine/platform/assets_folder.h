@@ -1,8 +1,8 @@
 #pragma once
 // Where the game's shipped assets are: the folder given on the command line, $VELMORA_ASSETS,
 // beside the executable as installed (<prefix>/bin/velmora finds <prefix>/share/velmora/assets,
-// wherever the prefix was moved), the source tree the binary was built from, then each
-// $XDG_DATA_DIRS entry's velmora/assets.
+// wherever the prefix was moved; the build tree has the same layout), then each $XDG_DATA_DIRS
+// entry's velmora/assets.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,10 +15,9 @@ struct AssetSearch {
   std::filesystem::path given;         // --assets; when set, the only candidate
   std::filesystem::path environment;   // $VELMORA_ASSETS
   std::filesystem::path executableDir; // the folder of the running binary
-  std::filesystem::path buildTree;     // the source tree's assets, for runs from the build tree
   std::string xdgDataDirs;             // $XDG_DATA_DIRS, colon separated (empty: the standard default)
 
-  static AssetSearch fromEnvironment(std::filesystem::path given, std::filesystem::path buildTree);
+  static AssetSearch fromEnvironment(std::filesystem::path given);
 };
 
 // The folders tried, in order.
