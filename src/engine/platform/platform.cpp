@@ -132,10 +132,14 @@ bool Platform::openUrl(const std::string& url) {
   }
   core::logInfo("open url: {}", url);
   openedUrls_.push_back(url);
-  return launchUrlsExternally_ ? launchWithXdgOpen(url) : true;
+  if (!launchUrlsExternally_) return true;
+  // A desktop has no store app to take market:// addresses; its browser opens the store's page.
+  launchedUrls_.push_back(android_ ? url : desktopAddress(url));
+  return launchUrl(launchedUrls_.back());
 }
 
 const std::vector<std::string>& Platform::openedUrls() const { return openedUrls_; }
+const std::vector<std::string>& Platform::launchedUrls() const { return launchedUrls_; }
 
 void Platform::setLaunchUrlsExternally(bool launch) { launchUrlsExternally_ = launch; }
 
