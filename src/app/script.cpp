@@ -398,6 +398,10 @@ void addCoreCommands(ScriptRunner& r) {
       return std::string("expected ") + inQuotes(name) + (wantActive ? " active" : " inactive") + ", found " + found;
     };
   };
+  // The game asked to end (QUIT, the exit popup's YES): a window would close now.
+  r.add("expect quit", {argCount(2, 0, "expect quit"), [](Session& s, const ScriptLine&) -> std::string {
+                          return s.app().world().quitRequested() ? "" : "expected the game to quit, it runs on";
+                        }});
   r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
   r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
 

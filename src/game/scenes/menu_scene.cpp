@@ -210,6 +210,10 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
   button(world, "MoreGamesButton", main, "MORE GAMES", {{0.5f, 0}, {0.5f, 0}, {300, 60}, {240, 72}}, "ActivatePanel",
          onMenu(m, [firstPanel](MainMenuManager& menu) { menu.ActivatePanel(firstPanel.get()); }), kButtonColour,
          "moreGame1");
+  // A desktop program can be left from its menu; a phone's game is left with the home key.
+  m.QuitButton = &button(world, "QuitButton", main, "QUIT", {{1, 0}, {1, 0}, {-20, 20}, {160, 64}}, "ExitYesClick",
+                         onMenu(m, [](MainMenuManager& menu) { menu.ExitYesClick(); }), kGreyButton)
+                      .gameObject();
 }
 
 void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
