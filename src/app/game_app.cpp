@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/focus_navigation.h"
 #include "game/scenes/scenes.h"
+#include "game/state/actions.h"
 #include "game/state/store_settings.h"
 
 namespace velmora::app {
@@ -13,7 +14,7 @@ std::filesystem::path resolveDataDir(const AppOptions& options) {
   return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
 }
 
-GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
+GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), actions_(game::state::gameActions()) {
   auto& platform = device_.platform();
   const auto dataDir = resolveDataDir(options);
   store_ = engine::store::Store::open(dataDir, [&platform](const std::string& text) { platform.showNotice(text); });
@@ -28,6 +29,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   playerInput_.autopilot = options.autopilot;
   world_->provide<engine::vehicle::PlayerInput>(&playerInput_);
   world_->provide<engine::platform::Input>(&input_);
+  game::state::loadKeyBindings(actions_, *store_);
+  world_->provide<engine::platform::ActionMap>(&actions_);
   // Keys and the gamepad move a highlight over the buttons of every scene. Made before any
   // scene object, it reads the keys first each frame, so the menu can ask whether Escape was
   // already used to close a popup.

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_lifecycle.h"
+#include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
 #include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
@@ -53,6 +54,7 @@ class GameApp {
   engine::store::Store* store() { return store_.get(); }  // never null (it may be read-only)
   Device& device() { return device_; }
   engine::platform::Input& input() { return input_; }
+  engine::platform::ActionMap& actions() { return actions_; }
   engine::ads::AdNetworks* ads() { return ads_.get(); }
 
   // One frame of the world, then the commit of its saved writes.
@@ -70,6 +72,8 @@ class GameApp {
   engine::vehicle::PlayerInput playerInput_;
   // Keys and touches as the platform delivers them; scripts feed it headless.
   engine::platform::Input input_;
+  // What the keys mean, with the player's saved bindings; the KEYS popup changes it.
+  engine::platform::ActionMap actions_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   game::state::StoreSettings storeSettings_;  // the build's store pages; outlives the world that serves it
   std::unique_ptr<engine::core::World> world_;

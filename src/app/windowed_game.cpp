@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/player_input.h"
 #include "game/scenes/demo_scene.h"
+#include "game/state/actions.h"
 #include "game/state/keys.h"
 
 namespace velmora::app {
@@ -72,29 +73,36 @@ class Presenter : public core::System {
   bool lastSaved_ = false;
 };
 
-// Keys and the gamepad drive the player's car: written only when they change, so the game's
-// on-screen pedals and wheel keep control while no key is held.
+// The driving actions (keys as the player bound them, pad buttons), the left stick and the
+// triggers drive the player's car: written only when they change, so the game's on-screen
+// pedals and wheel keep control while no key is held.
 class KeyDriver : public core::System {
  public:
   KeyDriver(core::World& world, const platform::Input& input) : world_(world), input_(input) {}
   void pollInput() override {
     auto* player = world_.service<engine::vehicle::PlayerInput>();
-    if (!player) return;
-    const float v = input_.getAxis("Vertical"), h = input_.getAxis("Horizontal");
-    const float hand = input_.getKey("space") || input_.getGamepadButton("x") ? 1.0f : 0.0f;
-    const glm::vec3 now(v, h, hand);
+    const auto* actions = world_.service<platform::ActionMap>();
+    if (!player || !actions) return;
+    namespace action = game::state::action;
+    auto held = [&](std::string_view a) { return actions->held(a, input_) ? 1.0f : 0.0f; };
+    const glm::vec2 stick = input_.stick();
+    const float throttle = std::max({held(action::THROTTLE), stick.y, input_.rightTrigger()});
+    const float brake = std::max({held(action::BRAKE), -stick.y, input_.leftTrigger()});
+    float steer = held(action::STEER_RIGHT) - held(action::STEER_LEFT);
+    if (steer == 0.0f) steer = stick.x;
+    const glm::vec4 now(throttle, brake, steer, held(action::HANDBRAKE));
     if (now == last_) return;
     last_ = now;
-    player->car.throttle = std::max(v, 0.0f);
-    player->car.brake = std::max(-v, 0.0f);
-    player->car.steer = h;
-    player->car.handbrake = hand;
+    player->car.throttle = now.x;
+    player->car.brake = now.y;
+    player->car.steer = now.z;
+    player->car.handbrake = now.w;
   }
 
  private:
   core::World& world_;
   const platform::Input& input_;
-  glm::vec3 last_{0.0f};
+  glm::vec4 last_{0.0f};
 };
 
 // The display settings the player chose (the settings popup, F11, Alt+Enter: all write the saved
@@ -231,6 +239,8 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   if (auto icon = render::readPicture(session_->app().world().resources(), "app_icon/velmora_128"))
     window_->setIcon(icon->rgba, {icon->width, icon->height});
   attach();
+  // After the pump started SDL's gamepads: the player's own mappings for pads SDL does not know.
+  platform::loadGamepadMappings(resolveDataDir(options) / "gamecontrollerdb.txt");
 }
 
 WindowedGame::~WindowedGame() {

@@ -106,6 +106,18 @@ void EventPump::openGamepad(int deviceIndex) {
   }
 }
 
+bool loadGamepadMappings(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+  if (added < 0) {
+    core::logWarn("gamepad mappings {} not read: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  core::logInfo("gamepad mappings: {} from {}", added, file.string());
+  return true;
+}
+
 void pushAppEvent(AppEvent event, const Window& window) {
   for (const SdlAppEvent& m : kSdlAppEvents) {
     if (m.event != event) continue;
@@ -123,9 +135,9 @@ void EventPump::tellLifecycle(AppEvent event) {
   if (auto* lifecycle = world_.service<AppLifecycle>()) lifecycle->deliver(event);
 }
 
-void EventPump::deliverKey(const std::string& name, bool down) {
-  if (keyFilter_ && keyFilter_(name, down)) return;
-  input_.setKey(name, down);
+void EventPump::deliverKey(const std::string& name, Scancode place, bool down) {
+  if (!name.empty() && keyFilter_ && keyFilter_(name, down)) return;
+  input_.setKeyEvent(name, place, down);
 }
 
 void EventPump::pollInput() {
@@ -140,13 +152,12 @@ void EventPump::pollInput() {
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
-        if (name.empty()) break;
         if (name == "f11" || (name == "return" && (e.key.keysym.mod & KMOD_ALT))) {
           if (down && !e.key.repeat && fullscreenToggle_) fullscreenToggle_();
           break;
         }
         if (down && !e.key.repeat && name == "f12" && screenshot_) screenshot_();
-        if (!e.key.repeat) deliverKey(name, down);
+        if (!e.key.repeat) deliverKey(name, static_cast<Scancode>(e.key.keysym.scancode), down);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -203,7 +214,7 @@ void EventPump::pollInput() {
         const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (n) input_.setGamepadButton(n, e.type == SDL_CONTROLLERBUTTONDOWN);
         // The pad's B button is the phone's back key, as on Android TV.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) deliverKey("back", e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) deliverKey("back", -1, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
       case SDL_WINDOWEVENT:
@@ -222,12 +233,16 @@ void EventPump::pollInput() {
     }
   }
 
-  glm::vec2 stick(0.0f);
+  glm::vec2 stick(0.0f), triggers(0.0f);
   for (auto& [id, pad] : pads_) {
     const glm::vec2 s(stickValue(pad, SDL_CONTROLLER_AXIS_LEFTX), -stickValue(pad, SDL_CONTROLLER_AXIS_LEFTY));
     if (glm::length(s) > glm::length(stick)) stick = s;
+    // Triggers rest at 0 and only pull one way; the same dead zone keeps a resting finger out.
+    triggers = glm::max(triggers, glm::vec2(stickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                            stickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
   }
   input_.setStick(stick);
+  input_.setTriggers(triggers.x, triggers.y);
   input_.setGamepadCount(static_cast<int>(pads_.size()));
   if (accelerometer_) {
     float data[3] = {0, 0, 0};

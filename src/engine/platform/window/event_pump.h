@@ -3,6 +3,7 @@
 // touches, gamepads (hot-plug, SDL's game-controller mapping), the accelerometer where the
 // device has one, resizes, fullscreen (F11) and quitting. Pointer events go to the Input state
 // and to a sink, which the app points at the UI's event system.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,7 +54,7 @@ class EventPump : public core::System {
   core::World& world_;
   Window& window_;
   Input& input_;
-  void deliverKey(const std::string& name, bool down);
+  void deliverKey(const std::string& name, Scancode place, bool down);
 
   PointerSink sink_;
   std::function<bool(const std::string&, bool)> keyFilter_;
@@ -64,6 +65,11 @@ class EventPump : public core::System {
   _SDL_Sensor* accelerometer_ = nullptr;
   glm::ivec2 lastDrawable_{0};
 };
+
+// Adds the gamepad mappings in SDL's game-controller format (a gamecontrollerdb.txt) from file,
+// when it is there; false when it is missing or unreadable (logged then). Pads plugged in
+// later are matched against them too.
+bool loadGamepadMappings(const std::filesystem::path& file);
 
 // Puts the SDL event the system sends for `event` on the queue, as tests and scripts play it.
 void pushAppEvent(AppEvent event, const Window& window);

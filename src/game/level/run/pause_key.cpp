@@ -4,6 +4,7 @@
 #include "engine/platform/app_lifecycle.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
+#include "game/state/actions.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -27,7 +28,9 @@ void PauseKey::update() {
   if (r->isPausable() && wasRunning_) {
     const auto* platform = world().service<engine::platform::Platform>();
     const bool escapeIsOurs = !platform || !platform->isAndroid();
-    if (input->getKeyDown("p") || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
+    const auto* actions = world().service<engine::platform::ActionMap>();
+    const bool pauseKey = actions ? actions->pressed(state::action::PAUSE, *input) : input->getKeyDown("p");
+    if (pauseKey || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
   }
   wasRunning_ = r->isPausable();
 }
