@@ -35,6 +35,9 @@ advance 3
 const View kMenuViews[] = {
     {"main menu", ""},
     {"settings", "press ShowPopSetting\nadvance 1"},
+    {"display settings", "press ShowPopSetting\npress ShowPopDisplay\nadvance 1"},
+    {"key settings", "press ShowPopSetting\npress ShowPopKeys\nadvance 1"},
+    {"key settings, waiting", "press ShowPopSetting\npress ShowPopKeys\nadvance 1\npress Bind_brake\nframes 1"},
     {"skies", "press ShowPopSkybox\nadvance 1"},
     {"rate", "press RateUsButton\nadvance 1"},
     {"more games", "press MoreGamesButton\nadvance 1"},

@@ -20,6 +20,7 @@
 #include "game/menu/pop_skybox.h"
 #include "game/menu/ui_manager.h"
 #include "game/scenes/daily_mission_ui.h"
+#include "game/scenes/desktop_settings_ui.h"
 #include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/login_calendar_ui.h"
 #include "game/scenes/menu_garage.h"
@@ -45,7 +46,6 @@ using namespace ui_build;
 namespace {
 
 constexpr int kMenuCoinFlights = 10;
-constexpr glm::vec4 kGreyButton{0.3f, 0.3f, 0.35f, 1.0f};
 
 using ManagerRef = core::Ref<MainMenuManager>;
 using UiRef = core::Ref<UIManager>;
@@ -518,6 +518,9 @@ void buildMenuScene(core::World& world) {
   buildMainPanel(world, canvasObj, m, u, moreGames);
   buildUpperPanel(world, canvasObj, m, u);
   buildSettings(world, canvasObj, m, u);
+  core::GameObject& display = popupPanel(world, "popDisplay", canvasObj, {760, kDisplayPopupHeight});
+  core::GameObject& keys = popupPanel(world, "popKeys", canvasObj, {860, keysPopupHeight()});
+  buildDesktopSettings(world, *u.popSetting, display, keys);
   buildSkyPopup(world, canvasObj, u);
   buildRatePopup(world, canvasObj, u);
   buildNotices(world, canvasObj, m, u);
