@@ -84,6 +84,30 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                        s.frames(1);
                        return "";
                      }});
+  // A key held down and let go, as long as the script likes: `hold KEY [PLACE]` and `release KEY
+  // [PLACE]`. KEY is what the layout names it, PLACE where it sits (a US name, default KEY), so
+  // `hold z w` is an AZERTY player's Z on the place of W.
+  auto keyAndPlace = [](const ScriptLine& l) -> std::optional<std::string> {
+    if (l.words.size() != 2 && l.words.size() != 3) return "expected KEY [PLACE]";
+    if (SDL_GetKeyFromName(l.words[1].c_str()) == SDLK_UNKNOWN) return "expected a key name, found " + l.words[1];
+    if (l.words.size() == 3 && !platform::scancodeNamed(l.words[2])) return "expected a place name, found " + l.words[2];
+    return std::nullopt;
+  };
+  for (const bool down : {true, false}) {
+    runner.add(down ? "hold" : "release", {keyAndPlace, [&game, down](Session& s, const ScriptLine& l) -> std::string {
+                                             game.attach();
+                                             SDL_Event e{};
+                                             e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                                             e.key.windowID = SDL_GetWindowID(game.window().handle());
+                                             e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+                                             e.key.keysym.sym = SDL_GetKeyFromName(l.words[1].c_str());
+                                             e.key.keysym.scancode = static_cast<SDL_Scancode>(
+                                                 *platform::scancodeNamed(l.words.size() == 3 ? l.words[2] : l.words[1]));
+                                             SDL_PushEvent(&e);
+                                             s.frames(1);
+                                             return "";
+                                           }});
+  }
   runner.add("key", {oneWord, [&game](Session& s, const ScriptLine& l) -> std::string {
                        game.attach();
                        const std::string& name = l.words[1];

@@ -7,7 +7,7 @@
 namespace velmora::game::scenes {
 
 // The card size each popup needs; the menu makes the popups and hands them over to fill.
-inline constexpr float kDisplayPopupHeight = 470.0f;
+inline constexpr float kDisplayPopupHeight = 420.0f;
 float keysPopupHeight();  // grows with the action table
 
 void buildDesktopSettings(engine::core::World& world, engine::core::GameObject& settings,

@@ -116,7 +116,9 @@ void Window::setFullscreen(bool fullscreen) {
 
 bool Window::setVsync(bool on) {
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
-  core::logWarn("vsync not switched {}: {}", on ? "on" : "off", SDL_GetError());
+  // Drivers without a swap interval (software ones) never wait anyway: only a refused "on" is news.
+  if (on) core::logWarn("vsync not switched on: {}", SDL_GetError());
+  else core::logDebug("vsync not switched off: {}", SDL_GetError());
   return false;
 }
 
