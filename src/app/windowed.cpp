@@ -108,6 +108,17 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                                              return "";
                                            }});
   }
+  // The path a lost graphics context takes: a new context and new renderers, between frames.
+  runner.add("graphics", {[](const ScriptLine& l) -> std::optional<std::string> {
+                            if (l.words.size() != 2 || l.words[1] != "restore") return "usage: graphics restore";
+                            return std::nullopt;
+                          },
+                          [&game](Session& s, const ScriptLine&) -> std::string {
+                            game.attach();
+                            if (!game.restoreGraphics()) return "expected a new graphics context, found none";
+                            s.frames(1);
+                            return "";
+                          }});
   runner.add("key", {oneWord, [&game](Session& s, const ScriptLine& l) -> std::string {
                        game.attach();
                        const std::string& name = l.words[1];
@@ -167,6 +178,7 @@ int runWindowed(const AppOptions& options, const WindowedOptions& w) {
       platform::FrameLimiter limiter(platform::effectiveFrameRate());
       for (int frame = 1; result == 0; ++frame) {
         game.attach();
+        game.betweenFrames();
         core::World& world = game.session().app().world();
         if (world.quitRequested()) break;
         const bool last = w.frames > 0 && frame >= w.frames;

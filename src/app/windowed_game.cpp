@@ -239,11 +239,15 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   if (auto icon = render::readPicture(session_->app().world().resources(), "app_icon/velmora_128"))
     window_->setIcon(icon->rgba, {icon->width, icon->height});
   attach();
+  lifecycleListener_ = session_->device().lifecycle().listen([this](platform::AppEvent e) {
+    if (e == platform::AppEvent::DidEnterForeground) checkContext_ = true;
+  });
   // After the pump started SDL's gamepads: the player's own mappings for pads SDL does not know.
   platform::loadGamepadMappings(resolveDataDir(options) / "gamecontrollerdb.txt");
 }
 
 WindowedGame::~WindowedGame() {
+  if (session_) session_->device().lifecycle().unlisten(lifecycleListener_);
   stack_.reset();
   // The window's size is remembered with the other settings, for the next start.
   if (session_ && window_ && opts_.rememberSize) {
@@ -271,11 +275,30 @@ void WindowedGame::attach() {
   if (opts_.sound) {
     if (auto out = engine::audio::SdlMixerOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
   }
-  stack_ = std::make_unique<Stack>(*this, world, *window_, input_, session_->device().platform());
+  buildStack();
+}
+
+void WindowedGame::buildStack() {
+  stack_ = std::make_unique<Stack>(*this, session_->app().world(), *window_, input_, session_->device().platform());
   stack_->pump.setScreenshotHandler([this] {
     stack_->presenter.request(resolveDataDir(session_->options()) / "screenshots" /
                               ("velmora-" + std::to_string(++screenshotCount_) + ".png"));
   });
+}
+
+void WindowedGame::betweenFrames() {
+  if (!checkContext_) return;
+  checkContext_ = false;
+  if (!window_->makeCurrent()) restoreGraphics();
+}
+
+bool WindowedGame::restoreGraphics() {
+  // The renderers own every GL object (buffers, textures, the UI atlas); made again, they upload
+  // the scene and the pictures anew from what the game keeps on the CPU side.
+  stack_.reset();
+  const bool ok = window_->recreateContext();
+  buildStack();
+  return ok && this->ok();
 }
 
 const render::Renderer& WindowedGame::renderer() const { return stack_->renderer; }

@@ -114,7 +114,22 @@ void Window::setFullscreen(bool fullscreen) {
   fullscreen_ = fullscreen;
 }
 
+bool Window::makeCurrent() { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+
+bool Window::recreateContext() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    core::logError("no new graphics context: {}", SDL_GetError());
+    return false;
+  }
+  setVsync(vsync_);
+  core::logInfo("graphics context made again");
+  return true;
+}
+
 bool Window::setVsync(bool on) {
+  vsync_ = on;
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
   // Drivers without a swap interval (software ones) never wait anyway: only a refused "on" is news.
   if (on) core::logWarn("vsync not switched on: {}", SDL_GetError());

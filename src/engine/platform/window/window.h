@@ -39,6 +39,11 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   void swap();                       // presents the frame drawn since the last swap
+  // The context is current again (false: it was lost, as Android may lose it in the background).
+  bool makeCurrent();
+  // A new context in place of the old (lost) one, current; everything drawn with the old one is
+  // gone, so the renderers are made again after it. False (logged) when none could be made.
+  bool recreateContext();
   // The icon the desktop shows for the window: RGBA pixels, 4 bytes each, rows top down.
   void setIcon(const std::vector<std::uint8_t>& rgba, glm::ivec2 sizePixels);
   glm::ivec2 drawableSize() const;   // pixels of the back buffer (high-DPI aware)
@@ -61,6 +66,7 @@ class Window {
   void* context_ = nullptr;
   GraphicsApi api_ = GraphicsApi::OpenGL33Core;
   bool fullscreen_ = false;
+  bool vsync_ = false;
   glm::ivec2 windowedSize_{0};
 };
 
