@@ -46,4 +46,6 @@ SCRIPT
 rc=$?
 [ "$rc" -eq 0 ] || { tail -20 "$out/game.log"; echo "FAILED: the script ($rc)"; exit 1; }
 "$checker" same "$out/before.png" "$out/after.png" || { echo "FAILED: the restored context draws otherwise"; exit 1; }
+# The windowed game's own log, in the XDG state folder.
+grep -q "app event: focus-lost" "$out/state/velmora/velmora.log" || { echo "FAILED: no log file in the state folder"; exit 1; }
 echo "lifecycle test passed"
