@@ -12,6 +12,9 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+// On Android SDL's Java activity calls the game's main under the name SDL_main; elsewhere this
+// changes nothing.
+#include <SDL_main.h>
 
 #include "app/desktop.h"
 #include "app/monkey.h"

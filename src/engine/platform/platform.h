@@ -100,7 +100,11 @@ class Platform {
   std::string notice_;
   double noticeShownAt_ = 0.0;
   std::vector<std::string> shownNotices_;
+#ifdef __ANDROID__
+  bool android_ = true;  // the Android build believes it is a phone; --platform can still say otherwise
+#else
   bool android_ = false;
+#endif
 };
 
 // Applies one "name=value" style override from a script or the command line:
