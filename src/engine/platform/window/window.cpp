@@ -106,12 +106,15 @@ float Window::pixelsPerWindowUnit() const {
 
 void Window::setFullscreen(bool fullscreen) {
   if (fullscreen == fullscreen_) return;
+  if (fullscreen) windowedSize_ = windowSize();
   // Desktop fullscreen keeps the display's mode, so switching is instant and never blanks it.
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     core::logWarn("fullscreen not switched: {}", SDL_GetError());
     return;
   }
   fullscreen_ = fullscreen;
+  // Back in a window, the size it had before (not every video driver restores it).
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
 }
 
 bool Window::makeCurrent() { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
