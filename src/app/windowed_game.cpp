@@ -217,7 +217,6 @@ struct WindowedGame::Stack {
 WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) : opts_(w), statsShown_(w.stats) {
   // Our own mixer serves only if the game has none; it must outlive every world it serves.
   mixer_ = std::make_unique<engine::audio::AudioMixer>();
-  if (w.qualityLevel >= 0) render::QualitySettings::setQualityLevel(w.qualityLevel);
   // The saved settings first: the window opens at the size and state they remember.
   session_ = std::make_unique<Session>(options);
   session_->device().platform().setLaunchUrlsExternally(true);
@@ -233,6 +232,10 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   def.fullscreen = store.getInt(keys::FULLSCREEN, 0) != 0;
   def.vsync = store.getInt(keys::VSYNC, 0) != 0;
   def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
+  // The window's anti-aliasing is chosen once, at its opening: by the player's quality when
+  // there is one (the command line's, else the settings').
+  const int chosen = w.qualityLevel >= 0 ? w.qualityLevel : store.getInt(keys::GRAPHICS_QUALITY, -1);
+  if (chosen >= 0 && chosen < render::QualitySettings::kLevelCount) render::QualitySettings::setQualityLevel(chosen);
   def.msaaSamples = render::QualitySettings::msaaSamples();
   window_ = platform::Window::open(def);
   if (!window_) return;
