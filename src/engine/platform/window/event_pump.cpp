@@ -114,7 +114,7 @@ bool loadGamepadMappings(const std::filesystem::path& file) {
     core::logWarn("gamepad mappings {} not read: {}", file.string(), SDL_GetError());
     return false;
   }
-  core::logInfo("gamepad mappings: {} from {}", added, file.string());
+  core::logInfo("gamepad mappings from {}: {} new", file.string(), added);
   return true;
 }
 
