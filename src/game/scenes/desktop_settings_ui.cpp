@@ -14,7 +14,7 @@ using namespace ui_build;
 
 namespace {
 
-constexpr float kRowHeight = 58.0f;
+constexpr float kRowHeight = 52.0f;
 constexpr float kRowsTop = -100.0f;  // below the title
 
 // One popup in place of another, as a tap on a panel's button swaps them.
@@ -35,9 +35,9 @@ ui::Text& row(core::World& world, core::GameObject& card, int index, const std::
               const std::string& operation, std::function<void()> onClick, float cardWidth) {
   const float y = kRowsTop - kRowHeight * static_cast<float>(index);
   const float half = cardWidth * 0.5f;
-  text(world, name + "Label", card, caption, 26, {{0.5f, 1}, {0.5f, 1}, {-half * 0.42f, y}, {half * 1.05f, 48}},
+  text(world, name + "Label", card, caption, 26, {{0.5f, 1}, {0.5f, 1}, {-half * 0.42f, y}, {half * 1.05f, 44}},
        ui::TextAlignment::Left);
-  const glm::vec2 size(half * 0.8f, 50.0f);
+  const glm::vec2 size(half * 0.8f, 44.0f);
   ui::Button& b = button(world, name, card, "", {{0.5f, 1}, {0.5f, 1}, {half * 0.5f, y}, size}, operation, std::move(onClick));
   return text(world, name + "Value", b.gameObject(), "-", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size});
 }
