@@ -190,9 +190,11 @@ int run(int argc, char** argv) {
   const auto search = engine::platform::AssetSearch::fromEnvironment(assetsDir);
   const auto found = engine::platform::findAssetsFolder(search);
   if (!found) {
-    std::cerr << "velmora: assets folder not found (looked in";
-    for (const auto& c : engine::platform::assetCandidates(search)) std::cerr << " " << c.string();
-    std::cerr << "; use --assets DIR)\n";
+    std::string looked;
+    for (const auto& c : engine::platform::assetCandidates(search)) looked += " " + c.string();
+    const std::string message = "assets folder not found (looked in" + looked + "; use --assets DIR)";
+    std::cerr << "velmora: " << message << "\n";
+    if (gDesktopLaunch) app::showMessageBox("Velmora cannot start", "The game's files are missing: " + message);
     return 2;
   }
   options.assetsDir = *found;
