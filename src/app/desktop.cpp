@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/log.h"
 #include "engine/platform/user_folders.h"
 #include "engine/platform/window/window.h"
 
@@ -24,8 +25,13 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
 }
 
 void showMessageBox(const std::string& title, const std::string& text) {
-  // Works before and without SDL_Init; without a display it returns an error, which is fine.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  // With video started the box is the running video driver's own (without, SDL tries the
+  // drivers in turn and gives up at the first that has no helper program); without a display
+  // there is none, and stderr has said it.
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    engine::core::logDebug("no message box: {}", SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::filesystem::path logFilePath() {
