@@ -42,6 +42,8 @@ quiet=$("$velmora" --headless --quiet --data-dir "$work/q" --seconds 1 2>&1 >/de
 verbose=$("$velmora" --headless --verbose --data-dir "$work/v" --seconds 1 2>&1 >/dev/null)
 grep -q "^\[debug\] assets: " <<<"$verbose" || { echo "FAILED: --verbose printed no debug line"; failures=$((failures + 1)); }
 
+expect_refused 2 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
+
 # Held as a running game holds it.
 mkdir -p "$work/owned"
 exec 9>"$work/owned/prefs.lock"

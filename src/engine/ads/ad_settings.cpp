@@ -128,10 +128,13 @@ bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& er
 }
 
 AdSettings loadAdSettings(const std::filesystem::path& file) {
-  std::string error = "the file could not be read";
-  if (auto text = core::readAssetFile(file)) {
+  std::string error;
+  std::string readError;
+  if (const std::optional<std::string> text = core::readAssetFile(file, core::kMaxTextFileBytes, readError)) {
     AdSettings s;
     if (parseAdSettings(*text, s, error)) return s;
+  } else {
+    error = "the file could not be read: " + readError;
   }
   core::logError("ad settings {}: {}; the game runs without ads", file.string(), error);
   return noAdsSettings();

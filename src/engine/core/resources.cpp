@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/asset_file.h"
+#include "engine/core/log.h"
 
 namespace velmora::engine::core {
 namespace {
@@ -33,7 +34,10 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) c
 std::optional<std::string> Resources::loadText(std::string_view path) const {
   auto file = resolve(path);
   if (!file) return std::nullopt;
-  return readAssetFile(*file);
+  std::string error;
+  std::optional<std::string> text = readAssetFile(*file, kMaxTextFileBytes, error);
+  if (!text) logWarn("{}: {}", file->string(), error);
+  return text;
 }
 
 Sprite Resources::loadSprite(std::string_view path) const {

@@ -69,7 +69,9 @@ struct FontMetrics::Impl {
 };
 
 FontMetrics::FontMetrics(const std::filesystem::path& fontFile) : impl_(std::make_unique<Impl>()) {
-  if (auto bytes = core::readAssetFile(fontFile)) impl_->data.assign(bytes->begin(), bytes->end());
+  std::string error;
+  const std::string bytes = core::readAssetFile(fontFile, kMaxFontFileBytes, error).value_or("");
+  impl_->data.assign(bytes.begin(), bytes.end());
   impl_->ok = !impl_->data.empty() &&
               stbtt_InitFont(&impl_->font, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0));
 }

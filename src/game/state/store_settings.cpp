@@ -73,10 +73,14 @@ bool parseStoreSettings(std::string_view jsonText, StoreSettings& out, std::stri
 }
 
 StoreSettings loadStoreSettings(const std::filesystem::path& file) {
-  std::string error = "the file could not be read";
-  if (auto text = engine::core::readAssetFile(file)) {
+  std::string error;
+  std::string readError;
+  if (const std::optional<std::string> text =
+          engine::core::readAssetFile(file, engine::core::kMaxTextFileBytes, readError)) {
     StoreSettings s;
     if (parseStoreSettings(*text, s, error)) return s;
+  } else {
+    error = "the file could not be read: " + readError;
   }
   engine::core::logError("store settings {}: {}; the game uses its placeholder store pages", file.string(), error);
   return StoreSettings{};

@@ -71,6 +71,8 @@ TEST(AssetSearch, TheFirstFolderWithLevelsWins) {
 }
 
 TEST(AssetFile, ReadsFilesAndRefusesWhatIsNone) {
+  // The kinds of file tests/engine/core/file_read_test.cpp refuses are refused here too; these
+  // are the layer's other edges: bytes kept as they are, empty files, a folder and no name.
   ScratchDir dir;
   const std::string bytes("level\0data\xff", 11);
   std::ofstream(dir.path / "a.bin", std::ios::binary) << bytes;
@@ -82,15 +84,15 @@ TEST(AssetFile, ReadsFilesAndRefusesWhatIsNone) {
 
   struct Case {
     fs::path file;
-    std::size_t maxBytes;
+    std::uintmax_t maxBytes;
     const char* reason;
   };
   for (const Case& c : {Case{dir.path / "missing.json", core::kMaxAssetFileBytes, "cannot read the file"},
-                        Case{dir.path, core::kMaxAssetFileBytes, "cannot read the file"},
+                        Case{dir.path, core::kMaxAssetFileBytes, "not a regular file"},
                         Case{"", core::kMaxAssetFileBytes, "cannot read the file"},
-                        Case{dir.path / "a.bin", 4, "expected a file of at most"}}) {
+                        Case{dir.path / "a.bin", 4, "expected a file of at most 4 bytes"}}) {
     std::string error;
-    EXPECT_EQ(core::readAssetFile(c.file, c.maxBytes, &error), std::nullopt) << c.file;
+    EXPECT_EQ(core::readAssetFile(c.file, c.maxBytes, error), std::nullopt) << c.file;
     EXPECT_EQ(error.rfind(c.reason, 0), 0u) << c.file << ": " << error;
   }
   EXPECT_FALSE(core::assetFileExists(dir.path));

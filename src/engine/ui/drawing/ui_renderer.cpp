@@ -155,7 +155,9 @@ struct UiRenderer::Impl {
       white = {r->page, centre, centre, {3, 3}, UiTexels::Plain};
     }
 
-    if (auto bytes = core::readAssetFile(fontFile)) fontData.assign(bytes->begin(), bytes->end());
+    std::string error;
+    const std::string bytes = core::readAssetFile(fontFile, kMaxFontFileBytes, error).value_or("");
+    fontData.assign(bytes.begin(), bytes.end());
     fontOk = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
     if (!fontOk) core::logError("font not loaded: {}", fontFile.string());
   }

@@ -165,7 +165,7 @@ glm::vec3 Node::color() const {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
-  return engine::core::readAssetFile(file, kMaxDataFileBytes, &error);
+  return engine::core::readAssetFile(file, kMaxDataFileBytes, error);
 }
 
 }  // namespace velmora::game::level::detail
