@@ -21,7 +21,7 @@ out=$(cd "$work/elsewhere" && env -u VELMORA_ASSETS XDG_DATA_DIRS=/nonexistent \
 grep -qF "assets: $work/root/usr/share/velmora/assets" <<<"$out" || { echo "FAILED: assets: $(grep assets <<<"$out")"; exit 1; }
 grep -q "ran 8 s headless; scene MainMenu" <<<"$out" || { echo "FAILED: $(tail -3 <<<"$out")"; exit 1; }
 for f in usr/share/applications/org.velmora.Velmora.desktop usr/share/icons/hicolor/512x512/apps/org.velmora.Velmora.png \
-  usr/share/man/man6/velmora.6 usr/share/metainfo/org.velmora.Velmora.metainfo.xml; do
+  usr/share/man/man6/velmora.6.gz usr/share/metainfo/org.velmora.Velmora.metainfo.xml; do
   [ -e "$work/root/$f" ] || { echo "FAILED: not packaged: $f"; exit 1; }
 done
 echo "debian package: $(basename "$deb") unpacked and started"

@@ -24,7 +24,7 @@ prefix=$work/prefix
 for f in bin/velmora share/velmora/assets/fonts/DejaVuSans.ttf share/velmora/assets/fonts/LICENSE \
   share/velmora/assets/levels/stunt_01.json share/applications/org.velmora.Velmora.desktop \
   share/metainfo/org.velmora.Velmora.metainfo.xml share/icons/hicolor/48x48/apps/org.velmora.Velmora.png \
-  share/icons/hicolor/256x256/apps/org.velmora.Velmora.png share/man/man6/velmora.6 share/doc/velmora/LICENSE; do
+  share/icons/hicolor/256x256/apps/org.velmora.Velmora.png share/man/man6/velmora.6.gz share/doc/velmora/LICENSE; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 
