@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
 #include "engine/render/quality.h"
@@ -49,6 +50,10 @@ void DisplaySettingsPanel::NextQuality() {
 }
 
 void DisplaySettingsPanel::update() {
+  const auto* platform = world().service<engine::platform::Platform>();
+  const bool android = platform && platform->isAndroid();
+  for (const auto& ref : desktopRows)
+    if (auto* row = ref.get(); row && row->activeSelf() == android) row->setActive(!android);
   show(fullscreenValue, onOff(Prefs::GetInt(keys::FULLSCREEN, 0) != 0));
   show(vsyncValue, onOff(Prefs::GetInt(keys::VSYNC, 0) != 0));
   show(pauseValue, onOff(Prefs::GetInt(keys::PAUSE_WHEN_HIDDEN, 1) != 0));

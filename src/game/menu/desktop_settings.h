@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 
@@ -15,6 +16,8 @@ class DisplaySettingsPanel : public engine::core::Component {
   VELMORA_COMPONENT(DisplaySettingsPanel)
  public:
   engine::core::Ref<engine::ui::Text> fullscreenValue, vsyncValue, qualityValue, pauseValue;
+  // The rows a phone has no use for (a window's fullscreen, vsync): hidden on Android.
+  std::vector<engine::core::Ref<engine::core::GameObject>> desktopRows;
 
   void ToggleFullscreen();
   void ToggleVsync();

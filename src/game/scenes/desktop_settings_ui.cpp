@@ -70,6 +70,10 @@ void buildDesktopSettings(core::World& world, core::GameObject& settings, core::
                            on(d, [](menu::DisplaySettingsPanel& p) { p.ToggleFullscreen(); }), kDisplayWidth);
   d.vsyncValue = &row(world, displayCard, 1, "ToggleVsync", "VSYNC", "ToggleVsync",
                       on(d, [](menu::DisplaySettingsPanel& p) { p.ToggleVsync(); }), kDisplayWidth);
+  for (const char* name : {"ToggleFullscreen", "ToggleVsync"}) {
+    d.desktopRows.emplace_back(displayCard.findChild(name));
+    d.desktopRows.emplace_back(displayCard.findChild(std::string(name) + "Label"));
+  }
   d.qualityValue = &row(world, displayCard, 2, "NextQuality", "GRAPHICS", "NextQuality",
                         on(d, [](menu::DisplaySettingsPanel& p) { p.NextQuality(); }), kDisplayWidth);
   d.pauseValue = &row(world, displayCard, 3, "TogglePauseWhenHidden", "PAUSE WHEN HIDDEN", "TogglePauseWhenHidden",
