@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -35,6 +36,25 @@
 #endif
 
 namespace {
+
+// A fresh folder under /tmp for one run's saved store, removed with everything in it at the end.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    char pattern[] = "/tmp/velmora-scratch-XXXXXX";
+    if (::mkdtemp(pattern)) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 using namespace velmora;
 
@@ -139,7 +159,8 @@ int run(int argc, char** argv) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)")
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the saved store (default: the per-user data folder; a scratch folder for --script and --monkey)")
       ->check(CLI::Validator(
           // An empty name would silently mean the default folder, the real progress.
           [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
@@ -216,20 +237,18 @@ int run(int argc, char** argv) {
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
   if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
-  if (monkeySeconds >= 0.0) {
-    const bool scratch = options.dataDir.empty();
-    if (scratch) {
-      char pattern[] = "/tmp/velmora-monkey-XXXXXX";
-      if (!::mkdtemp(pattern)) {
-        std::cerr << "velmora: no scratch folder for the soak\n";
-        return 2;
-      }
-      options.dataDir = pattern;
+  // A soak or a script (a test, a screenshot script) writes coins, levels and dates: without
+  // --data-dir it runs on a scratch store, removed at the end, never on the player's own save.
+  std::optional<ScratchDataDir> scratch;
+  if (options.dataDir.empty() && (monkeySeconds >= 0.0 || !scriptFile.empty())) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << "velmora: no scratch folder for the saved store\n";
+      return 2;
     }
-    const int result = app::runMonkey(options, {monkeySeconds, seed}, std::cout);
-    if (scratch) std::filesystem::remove_all(options.dataDir);
-    return result;
+    options.dataDir = scratch->path();
   }
+  if (monkeySeconds >= 0.0) return app::runMonkey(options, {monkeySeconds, seed}, std::cout);
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{

@@ -56,5 +56,18 @@ if ! "$velmora" --headless --data-dir "$work/owned" --seconds 1 >/dev/null 2>&1;
   failures=$((failures + 1))
 fi
 
+# A script without --data-dir runs on a scratch store: the player's own save (the per-user data
+# folder under HOME) is never made or written.
+mkdir -p "$work/home"
+printf 'prefs set TotalPoints 5250\nexpect pref TotalPoints 5250\n' >"$work/coins.vel"
+if ! HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$velmora" --headless --script "$work/coins.vel" >/dev/null 2>&1; then
+  echo "FAILED: the script on a scratch store did not pass"
+  failures=$((failures + 1))
+fi
+if [ -n "$(find "$work/home" -type f)" ]; then
+  echo "FAILED: a script wrote into the player's data folder: $(find "$work/home" -type f | head -3)"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] && echo "command line: all cases passed"
 exit "$failures"

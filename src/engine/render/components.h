@@ -46,6 +46,8 @@ class MeshRenderer : public core::Component {
       if (metres > f.metres) shape = &f.mesh;
     return *shape;
   }
+  // The material's colour as hex "RRGGBB" (what a script checks a car's paint by).
+  void exposeFields(core::FieldSink& sink) const override;
 };
 
 // Marks a model whose parts never move against each other (a car's body with its cabin, trim

@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -211,6 +212,8 @@ void DerbyModeIGM::startTheRace() {
 }
 
 core::Sequence DerbyModeIGM::StartingRace() {
+  // The countdown is meant to be watched: it begins once no ad covers the arena.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(1.0f);
   for (const char* count : {" 3 ", " 2 ", " 1 "}) {
     setText(StartRaceText, count);

@@ -42,6 +42,8 @@ void DerbyModeOnlineManager::start() {
   engine::physics::setLayerCollision(kPlayerLayer, kOpponentLayer, true);
   playBackgroundMusic();
   core::setActive(loading1, true);
+  // One panel at a time: the starting popup opens once the arena is full.
+  core::setActive(startingPopup, false);
   if (Skyboxes.size() > static_cast<std::size_t>(kOnlineSky)) currentSkybox = Skyboxes[kOnlineSky];
   core::setActive(boxWarning, false);
   SetControls();
@@ -129,7 +131,11 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
   UpdateTotalCarsLeft();
   core::setActive(loading1, false);
   joining_ = false;
-  if (startAfterJoining_) DerbyModeIGM::startTheRace();
+  if (startAfterJoining_) {
+    DerbyModeIGM::startTheRace();
+  } else {
+    core::setActive(startingPopup, true);
+  }
 }
 
 void DerbyModeOnlineManager::equipOpponent(core::GameObject& car, int slot) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
@@ -135,6 +136,8 @@ void RaceModeIGM::SpawnOpponentVehicle() {
 }
 
 core::Sequence RaceModeIGM::StartingRace() {
+  // The lights are meant to be watched: they begin once the ad that opened the level is closed.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(kPanelShownSeconds);
   core::setActive(LightsPanel, true);
   co_await core::wait(kFirstRedSeconds - kPanelShownSeconds);

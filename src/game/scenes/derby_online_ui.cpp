@@ -12,6 +12,7 @@
 #include "game/derby/box_warning.h"
 #include "game/derby/online_derby_run.h"
 #include "game/derby/profile_car.h"
+#include "game/race/labels_give_way.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 
@@ -57,7 +58,9 @@ core::Template profileRowTemplate() {
 void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::DerbyModeOnlineManager& m) {
   core::GameObject& hud = *layers.modeHud;
   // Down the left side, under the counters and clear of the view button and the rocket.
-  text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left);
+  core::GameObject& leaderboardTitle =
+      text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
+          .gameObject();
   core::GameObject& list = world.createObject("profileCarParentGamePlay", &hud);
   list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
                                                        .anchoredPosition = {20, -136}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
@@ -68,7 +71,17 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   m.profileCarParentGamePlay = &list;
   m.profileCarFrefab = profileRowTemplate();
 
-  m.imageCarPlayer = &image(world, "imageCarPlayer", hud, {{0.5f, 1}, {0.5f, 1}, {-250, -74}, {110, 56}}, kWhite);
+  // The player's car on a card under the left end of its health bar (kept clear of the
+  // leaderboard on a 4:3 screen too): a HUD badge, not a car in the sky.
+  ui::Image& badge = image(world, "CarPlayerCard", hud, {{0.5f, 1}, {0.5f, 1}, {-133, -178}, {100, 54}}, kRowColour);
+  m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
+
+  // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
+  if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<race::LabelsGiveWay>() : nullptr) {
+    labels->keepClear.emplace_back(&leaderboardTitle);
+    labels->keepClear.emplace_back(&list);
+    labels->keepClear.emplace_back(&badge.gameObject());
+  }
 
   core::GameObject& warning = world.createObject("effectWarning", &hud);
   warning.addComponent<ui::RectTransform>(ui::RectLayout::stretch());

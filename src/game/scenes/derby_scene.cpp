@@ -30,6 +30,7 @@
 #include "game/level/data/derby_level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/race/follow_target.h"
+#include "game/race/labels_give_way.h"
 #include "game/scenes/derby_online_ui.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
@@ -277,6 +278,7 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
+  m.positionCanvas->addComponent<race::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
   text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);

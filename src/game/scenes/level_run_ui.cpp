@@ -179,11 +179,11 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
   m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
   m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", &LevelRunManager::SettiltControls);
-  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {120, 56}},
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {230, 56}},
                              "ControlSound", [&m] { m.ControlSound(); });
-  const Place soundCaption{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}};
-  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 22, soundCaption).gameObject();
-  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 22, soundCaption).gameObject();
+  const SoundFaces faces = soundStateFaces(world, sound.gameObject(), {230, 56});
+  m.ImgSoundOn = faces.on;
+  m.ImgSoundOff = faces.off;
   focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 
@@ -202,9 +202,9 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.MissionCompletePanel = &done;
   core::GameObject& card = *done.findChild("Card");
   text(world, "CompleteTitle", card, "LEVEL COMPLETE!", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {700, 64}});
-  text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
+  m.rewardCaption = &text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
   m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
-  text(world, "TotalLabel", card, "COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
+  text(world, "TotalLabel", card, "YOUR COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
   m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
 
   core::GameObject& rowReward = group(world, "buttonBot1", card);
@@ -275,14 +275,16 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.
 void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay& hud) {
-  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", "+6 LIVES"},
+  // The caption says what the player keeps after the video's respawn.
+  const std::string extraLives = "+" + std::to_string(UIGamePlay::kExtraLivesKept) + " LIVES";
+  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", extraLives.c_str()},
                                  [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
 
   core::GameObject& offer = panel(world, "popLiveButton", canvasObj, {640, 360});
   hud.popLiveButton = &offer;
   core::GameObject& offerCard = *offer.findChild("Card");
   text(world, "OfferTitle", offerCard, "NO LIVES LEFT", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {560, 56}});
-  button(world, "ExtraLifeBTN@popLiveButton", offerCard, "+6 LIVES", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
+  button(world, "ExtraLifeBTN@popLiveButton", offerCard, extraLives, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
          "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
   button(world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
          "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);

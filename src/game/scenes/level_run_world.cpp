@@ -10,6 +10,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
+#include "game/level/build/car_paint.h"
 #include "game/level/player/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
 
@@ -43,13 +44,16 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   return cam;
 }
 
-void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vector<core::Template> cars,
+void addPlayerVehicles(core::World& /*world*/, level::LevelRunManager& run, std::vector<core::Template> cars,
                        std::function<void(core::GameObject&)> addModeParts) {
-  for (core::Template& tpl : cars) {
+  for (std::size_t n = 0; n < cars.size(); ++n) {
+    core::Template& tpl = cars[n];
     auto build = std::move(tpl.build);
     tpl.name = "Player";
-    tpl.build = [build, addModeParts](core::GameObject& root) {
+    tpl.build = [build, addModeParts, carNumber = static_cast<int>(n)](core::GameObject& root) {
       if (build) build(root);
+      // The paint the player chose in the garage.
+      level::paintAsPlayerCar(root, carNumber);
       addEngineSound(root.world(), root, CarVoice::Player);
       addImpactSounds(root);
       root.setTag("Player");

@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/build/car_paint.h"
 #include "game/level/build/car_template.h"
 #include "game/level/data/car_data.h"
 #include "game/extras/roate_3d.h"
@@ -83,10 +84,10 @@ void buildStand(core::World& world, MainMenuManager& m) {
   m.CameraScript = &orbit;
 }
 
-// The garage's car: parked, never driven, in the paint of its car number.
-core::Template garageCar(core::Template car, render::SharedMaterial paint) {
+// The garage's car: parked, never driven, in the player's paint of its car number.
+core::Template garageCar(core::Template car, int carNumber) {
   auto build = car.build;
-  car.build = [build, paint](core::GameObject& root) {
+  car.build = [build, carNumber](core::GameObject& root) {
     if (build) build(root);
     if (auto* controller = root.getComponent<engine::vehicle::CarController>()) {
       controller->setPlayerControlled(false);
@@ -96,14 +97,8 @@ core::Template garageCar(core::Template car, render::SharedMaterial paint) {
     // the camera instead: the garage view takes it first).
     root.addComponent<extras::Roate3D>();
     // The template paints every instance its own way; the garage swaps that paint for the car
-    // number's material, so a tint stays on the car when it is shown again.
-    core::GameObject* body = root.findChild(level::kCarBodyObjectName);
-    auto* bodyRenderer = body ? body->getComponent<render::MeshRenderer>() : nullptr;
-    if (!bodyRenderer) return;
-    const render::SharedMaterial own = bodyRenderer->material;
-    for (auto* r : root.getComponentsInChildren<render::MeshRenderer>(true)) {
-      if (r->material == own) r->material = paint;
-    }
+    // number's material, so a tint stays on the car when it is shown again and in every mode.
+    level::paintAsPlayerCar(root, carNumber);
   };
   return car;
 }
@@ -123,9 +118,8 @@ void loadCars(core::World& world, MainMenuManager& m) {
     m.valueSpeed.push_back(data.valueSpeed);
     m.valueAcelerate.push_back(data.valueAcelerate);
     m.valueControl.push_back(data.valueControl);
-    auto paint = render::makeMaterial("CarBody" + std::to_string(n), glm::vec4(data.look.bodyColor, 1.0f));
-    m.CarsMAterial.push_back(paint);
-    m.PlayerVehicles.push_back(garageCar(std::move(templates[static_cast<std::size_t>(n)]), paint));
+    m.CarsMAterial.push_back(level::playerCarPaint(n, glm::vec4(data.look.bodyColor, 1.0f)));
+    m.PlayerVehicles.push_back(garageCar(std::move(templates[static_cast<std::size_t>(n)]), n));
   }
   auto colours = level::loadCarColors(level::carColorsPath(assets));
   if (!colours) {

@@ -131,11 +131,19 @@ void IngameManager::SkipBtn() {
 
 // The first levels are for learning: no clock.
 void IngameManager::CalculateTime() {
-  if (useTimer && !GameFinished && currentLevel < 4) {
-    if (auto* t = TimeShow.get()) t->text = "UNLIMITED";
+  if (useTimer && !GameFinished && currentLevel < kFirstTimedLevel) {
+    if (auto* t = TimeShow.get()) t->text = kNoLimitText;
     return;
   }
   LevelRunWithLives::CalculateTime();
+}
+
+void IngameManager::showClockBeforeStart() {
+  if (currentLevel < kFirstTimedLevel) {
+    if (auto* t = TimeShow.get()) t->text = kNoLimitText;
+    return;
+  }
+  LevelRunWithLives::showClockBeforeStart();
 }
 
 void IngameManager::respawnCar() {

@@ -50,6 +50,11 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   void setEnviornment() override;
   void SpawnPlayerVehicle() override;
   void CalculateTime() override;
+  void showClockBeforeStart() override;
+
+  static constexpr int kFirstTimedLevel = 4;  // levels before it run without a clock
+  static constexpr const char* kNoLimitText = "UNLIMITED";
+
   void SkipBtn() override;
   void LevelFinished() override;
   void ShowLevelComplete() override;

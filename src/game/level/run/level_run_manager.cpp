@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -117,7 +118,8 @@ void LevelRunManager::RotateSkybox() {
 }
 
 void LevelRunManager::CalculateTime() {
-  if (!useTimer || GameFinished) return;
+  // The clock is meant to be watched: it stands still while an ad covers the run.
+  if (!useTimer || GameFinished || engine::ads::adOnScreen(world())) return;
   setTimerDisplay();
   if (timer <= 0.0f) {
     TimeFinished();
@@ -181,7 +183,13 @@ LevelRecord* LevelRunManager::activateLevel(int number) {
   }
   record->gameObject().setActive(true);
   timer = record->LevelTimer;
+  showClockBeforeStart();
   return record;
+}
+
+void LevelRunManager::showClockBeforeStart() {
+  const int whole = static_cast<int>(timer);
+  if (auto* t = TimeShow.get()) t->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
@@ -455,6 +463,17 @@ void LevelRunManager::CollectReward() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(0, points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
+  showCollected(points);
+}
+
+void LevelRunManager::showCollected(int amount) {
+  if (auto* t = rewardCaption.get()) t->text = "COLLECTED";
+  countUpText(currentPoints, amount, amount);  // stops a count-up still running towards the offer
+  const int total = Prefs::GetInt(keys::TOTAL_POINTS, 0);
+  countUpText(TotalPoints, total, total - amount);
+  if (auto* panel = MissionCompletePanel.get()) {
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
+  }
 }
 
 void LevelRunManager::WatchAdsX2Reward() {
@@ -466,9 +485,7 @@ void LevelRunManager::WatchAdsX2RewardSuccess() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  if (auto* panel = MissionCompletePanel.get()) {
-    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
-  }
+  showCollected(3 * points);
 }
 
 // ------------------------------------------------------------------ leaving

@@ -74,6 +74,7 @@ class LevelRunManager : public core::Component {
   core::Ref<core::GameObject> MissionCompletePanel, MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton,
       loadingScreen;
   core::Ref<engine::ui::Text> TimeShow, currentPoints, TotalPoints, txtPointsX3;
+  core::Ref<engine::ui::Text> rewardCaption;  // over currentPoints: "REWARD", then "COLLECTED"
   core::Ref<core::GameObject> buttonBot1, buttonBot2;
   core::Ref<engine::audio::AudioSource> BackGroundMusic, ButtonClickSound, ButtonBackSound;
   std::vector<engine::audio::SharedClip> listSoundBG;
@@ -139,6 +140,8 @@ class LevelRunManager : public core::Component {
   // True while the pause button works: the run is on (or, where the mode allows it, still before
   // its driving controls first show), nothing is won and no panel holds time still.
   bool isPausable() const;
+  // True while the pause panel holds the run (from PauseButton until ResumeButton).
+  bool isPaused() const { return paused_; }
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
@@ -163,6 +166,8 @@ class LevelRunManager : public core::Component {
   bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
   void goToNextLevel();          // NextLevel step 3
   void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  // Before the clock runs (the intro, the lights): it shows what it will count, the limit.
+  virtual void showClockBeforeStart();
   void colourTimerDisplay();     // the red and green switches
   void freezePlayerCar(bool frozen);
   void showInterstitial();
@@ -181,6 +186,9 @@ class LevelRunManager : public core::Component {
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
   void showRewardTexts();
+  // After the reward is taken: the panel shows the amount collected and counts its coins up to
+  // the new total, where the player is looking; the countdown badge towards the video goes.
+  void showCollected(int amount);
 };
 
 }  // namespace velmora::game::level

@@ -1,5 +1,6 @@
 #include "game/level/run/pause_key.h"
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_lifecycle.h"
 #include "engine/platform/platform.h"
@@ -22,17 +23,26 @@ void PauseKey::update() {
   if (hidden && !wasHidden_ && state::Prefs::GetInt(state::keys::PAUSE_WHEN_HIDDEN, 1) != 0)
     r->pauseWhileHidden(pausePanel.get());
   wasHidden_ = hidden;
-  if (!input) return;
+  // Keys under an ad are the ad's: a P there neither pauses nor resumes the run behind it.
+  if (!input || engine::ads::adOnScreen(world())) {
+    wasRunning_ = wasPaused_ = false;
+    return;
+  }
+  const auto* actions = world().service<engine::platform::ActionMap>();
+  const bool pauseKey = actions ? actions->pressed(state::action::PAUSE, *input) : input->getKeyDown("p");
   // Only a level that was already running when the frame began: the Escape that just closed a
   // panel (the pause panel's own resume among them) is not a new pause.
   if (r->isPausable() && wasRunning_) {
     const auto* platform = world().service<engine::platform::Platform>();
     const bool escapeIsOurs = !platform || !platform->isAndroid();
-    const auto* actions = world().service<engine::platform::ActionMap>();
-    const bool pauseKey = actions ? actions->pressed(state::action::PAUSE, *input) : input->getKeyDown("p");
     if (pauseKey || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
+  } else if (r->isPaused() && wasPaused_ && pauseKey) {
+    // The pause key toggles, as Escape does through the pause panel's resume button; only a
+    // pause that was already up when the frame began, so the press that paused does not resume.
+    r->ResumeButton(pausePanel.get());
   }
   wasRunning_ = r->isPausable();
+  wasPaused_ = r->isPaused();
 }
 
 }  // namespace velmora::game::level
