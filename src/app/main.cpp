@@ -131,7 +131,7 @@ int run(int argc, char** argv) {
   bool headless = false;
   bool autopilot = false;
   bool stuntTable = false, stuntTableShort = false;
-  bool derbyTable = false;
+  std::string derbyTableSeeds;
   bool demo = false;
   bool raceTable = false;
   std::vector<int> raceTableLevels;
@@ -150,8 +150,17 @@ int run(int argc, char** argv) {
   cli.add_option("--race-table-levels", raceTableLevels, "With --race-table: only these levels (e.g. 1,4)")
       ->delimiter(',')
       ->check(CLI::Range(1, 99));
-  cli.add_flag("--derby-table", derbyTable,
-               "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
+  CLI::Option* derbyTable =
+      cli.add_option("--derby-table", derbyTableSeeds,
+                     "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0, on each seed "
+                     "given (e.g. 1-10 or 1,4,7; default the --seed); print the table")
+          ->expected(0, 1)
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                return text.empty() || app::parseSeedList(text) ? std::string{}
+                                                                : "expected seeds such as 3, 1,4,7 or 1-10, found " + text;
+              },
+              "SEEDS"));
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -236,7 +245,10 @@ int run(int argc, char** argv) {
       });
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
-  if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
+  if (derbyTable->count() > 0) {
+    const auto seeds = derbyTableSeeds.empty() ? std::vector<std::uint64_t>{} : *app::parseSeedList(derbyTableSeeds);
+    return app::runDerbyTable(options, seeds, std::cout) ? 0 : 1;
+  }
   // A soak or a script (a test, a screenshot script) writes coins, levels and dates: without
   // --data-dir it runs on a scratch store, removed at the end, never on the player's own save.
   std::optional<ScratchDataDir> scratch;

@@ -128,6 +128,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      addImpactSounds(root, CarVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
+                     root.addComponent<derby::RightingTippedCar>();
                    }});
   }
   return out;
@@ -365,13 +366,14 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
       addCarEffects(w, car, script);
     }
     car.addComponent<derby::DerbyAutopilot>();
+    car.addComponent<derby::RightingTippedCar>();
   });
   // Each car's starting health is its template's.
   for (std::size_t i = 0; i < m.PlayerVehicles.size() && i < data->cars.size(); ++i) {
     core::Template& tpl = m.PlayerVehicles[i];
     tpl.build = [build = std::move(tpl.build), health = data->cars[i] ? data->cars[i]->derbyHealth : level::kDefaultDerbyHealth](core::GameObject& car) {
       if (build) build(car);
-      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = health;
+      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = script->fullHealth = health;
     };
   }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/modal.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
 #include "game/level/hud/drive_hint.h"
@@ -74,6 +75,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin")
                               .gameObject();
     hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
   hud.effCrack =
@@ -227,6 +229,10 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.buttonBot2 = &rowAfter;
   m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}}, "NextLevel",
                       [&m] { m.NextLevel(); }).gameObject();
+  m.unlockModeButton = &button(world, "WatchAdsUnlockMode", rowAfter, "UNLOCK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
+                               "WatchAdsUnlockMode", [&m] { m.WatchAdsUnlockMode(); }, kVideoButtonColour)
+                            .gameObject();
+  m.unlockModeButton->setActive(false);
   button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}},
          "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
@@ -266,11 +272,7 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
   m.timeFinishedPanel = &countdownOffer(world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN",
                                                           "+60 SECONDS"},
                                        [&m] { m.ExtraTimeBTN(); },
-                                       [&m] {
-                                         m.LevelFail();
-                                         core::setActive(m.timeFinishedPanel, false);
-                                         core::setActive(m.MissionFailPanel, true);
-                                       });
+                                       [&m] { m.GiveUpOnTimeOut(); });
 }
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/animation_states.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/grid_layout.h"
@@ -193,6 +194,7 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
     core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj,
                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin").gameObject();
     u.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
 }

@@ -153,6 +153,7 @@ void IngameManager::respawnCar() {
 }
 
 void IngameManager::LevelFinished() {
+  if (outcome() != RunOutcome::Undecided) return;
   // The winner stops on the run-off after the line, where the finish view can see it stand.
   if (auto* p = Player.get()) {
     if (auto* car = p->getComponent<engine::vehicle::CarController>()) car->setBrakeWithoutInput(1.0f);
@@ -171,6 +172,7 @@ void IngameManager::LevelFinished() {
 }
 
 void IngameManager::ShowLevelComplete() {
+  if (outcome() == RunOutcome::Lost) return;
   unlockModes();
   LevelRunWithLives::ShowLevelComplete();
 }
@@ -229,6 +231,7 @@ void IngameManager::LevelFail() {
 }
 
 void IngameManager::LevelFailLives() {
+  if (!decideOutcome(RunOutcome::Lost)) return;
   world().setTimeScale(1.0f);
   core::setActive(MissionFailPanel, true);
   showInterstitial();

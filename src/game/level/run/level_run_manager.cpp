@@ -324,6 +324,7 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // would start the clock under it.
   if (!isPausable()) return;
   paused_ = true;
+  controlsShownAtPause_ = controlsShown_;
   showInterstitial();
   enterPause(pausePanel);
 }
@@ -348,7 +349,9 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
   state::AudioControl::RestoreMasterVolume(world());
-  ShowObjects();
+  // A pause before the driving controls first showed (the race's lights) gives the car no more
+  // than it had: it stays held on the grid until the start shows the controls.
+  if (controlsShownAtPause_) ShowObjects();
   hideRect = true;
 }
 
@@ -386,6 +389,13 @@ void LevelRunManager::SkipBtn() {
   useTimer = true;
 }
 
+void LevelRunManager::GiveUpOnTimeOut() {
+  setActive(timeFinishedPanel, false);
+  if (!decideOutcome(RunOutcome::Lost)) return;
+  LevelFail();
+  setActive(MissionFailPanel, true);
+}
+
 void LevelRunManager::LevelFail() {
   world().setTimeScale(1.0f);
   if (!Trial) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
@@ -407,7 +417,14 @@ void LevelRunManager::camAngleChange() {
 
 // ------------------------------------------------------------------ finishing
 
+bool LevelRunManager::decideOutcome(RunOutcome decided) {
+  if (outcome_ != RunOutcome::Undecided || decided == RunOutcome::Undecided) return false;
+  outcome_ = decided;
+  return true;
+}
+
 void LevelRunManager::LevelFinished() {
+  if (!decideOutcome(RunOutcome::Won)) return;
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
@@ -417,6 +434,11 @@ void LevelRunManager::LevelFinished() {
 // The order of the modes that have a trial scene; in a stunt run (never a trial) the marker and
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
+  // A direct call (the race's first arrival) decides the win here. A won run shows its panel
+  // once; a lost one never does.
+  decideOutcome(RunOutcome::Won);
+  if (completeShown_ || outcome_ != RunOutcome::Won) return;
+  completeShown_ = true;
   GameFinished = true;
   state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
@@ -430,6 +452,10 @@ void LevelRunManager::ShowLevelComplete() {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
     if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
     UnlockNextLevel();
+  } else {
+    // A trial is one run of a locked mode: no next level, but the mode's unlock in its place.
+    setActive(NextBTN, false);
+    setActive(unlockModeButton, rules.trialUnlocksModeLocks > 0);
   }
   hideRect = false;
   showInterstitial();
@@ -442,14 +468,16 @@ int LevelRunManager::hudCoins() const {
 
 void LevelRunManager::CalculatePoints() {
   const int base = currentLevel < 4 ? rules.rewardFirstLevels : rules.rewardLaterLevels;
-  points = base + points + hudCoins();
+  points = state::saturatingAdd(state::saturatingAdd(base, points), hudCoins());
   showRewardTexts();
 }
+
+int LevelRunManager::tripledPoints() const { return state::saturatingAdd(state::saturatingAdd(points, points), points); }
 
 void LevelRunManager::showRewardTexts() {
   if (auto* t = TotalPoints.get()) t->text = std::to_string(Prefs::GetInt(keys::TOTAL_POINTS, 0));
   showAmount(currentPoints, points, rules.countUpRewardTexts);
-  showAmount(txtPointsX3, 3 * points, rules.countUpRewardTexts);
+  showAmount(txtPointsX3, tripledPoints(), rules.countUpRewardTexts);
 }
 
 void LevelRunManager::UnlockNextLevel() {
@@ -481,11 +509,21 @@ void LevelRunManager::WatchAdsX2Reward() {
 }
 
 void LevelRunManager::WatchAdsX2RewardSuccess() {
-  Prefs::AddInt(keys::TOTAL_POINTS, 3 * points);
-  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
+  Prefs::AddInt(keys::TOTAL_POINTS, tripledPoints());
+  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, tripledPoints());
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  showCollected(3 * points);
+  showCollected(tripledPoints());
+}
+
+void LevelRunManager::WatchAdsUnlockMode() {
+  requestVideo(this, [](LevelRunManager& m) { m.WatchAdsUnlockModeSuccess(); });
+}
+
+void LevelRunManager::WatchAdsUnlockModeSuccess() {
+  // Never locks a mode already open (the race's unlock also opens the derby).
+  if (Prefs::GetInt(keys::MODE_LOCKS, 0) < rules.trialUnlocksModeLocks) Prefs::SetInt(keys::MODE_LOCKS, rules.trialUnlocksModeLocks);
+  modeSelectionClick();
 }
 
 // ------------------------------------------------------------------ leaving
