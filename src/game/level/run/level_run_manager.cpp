@@ -323,19 +323,17 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // Only a running level pauses: resuming from under a time-out, out-of-lives or complete panel
   // would start the clock under it.
   if (!isPausable()) return;
-  paused_ = true;
-  controlsShownAtPause_ = controlsShown_;
-  showInterstitial();
-  enterPause(pausePanel);
+  enterPause(pausePanel, true);
 }
 
 void LevelRunManager::pauseWhileHidden(core::GameObject* pausePanel) {
-  if (!isPausable()) return;
-  paused_ = true;
-  enterPause(pausePanel);
+  if (isPausable()) enterPause(pausePanel, false);
 }
 
-void LevelRunManager::enterPause(core::GameObject* pausePanel) {
+void LevelRunManager::enterPause(core::GameObject* pausePanel, bool interstitial) {
+  paused_ = true;
+  controlsShownAtPause_ = controlsShown_;
+  if (interstitial) showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
   HideObjects();

@@ -190,7 +190,8 @@ class LevelRunManager : public core::Component {
   int playedCar() const { return playedCar_; }
 
  private:
-  void enterPause(core::GameObject* pausePanel);  // what every pause does once it is decided
+  // What every pause does once it is decided; the pause button's also offers an interstitial.
+  void enterPause(core::GameObject* pausePanel, bool interstitial);
   int playedCar_ = 0;
   RunOutcome outcome_ = RunOutcome::Undecided;
   bool completeShown_ = false;
