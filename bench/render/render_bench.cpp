@@ -4,7 +4,7 @@
 // alternating rounds of one process; draw calls with extra cars of every template on the track;
 // and the windowed peak memory of the garage against a bare SDL + GL window (each in a child
 // process of its own, so one measurement's memory never counts in another's). Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory]
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory|msaa]
 // (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
 // frames alone and "memory" the peak memory alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
 // at most 60 scene draw calls with 10 cars on screen, a garage peak of at most 120 MB.
@@ -204,10 +204,10 @@ int main(int argc, char** argv) {
   if (SDL_Init(0) != 0) return 2;
   int status = 0;
   // Each scene gets a game of its own on a fresh store, as a player starting the game would.
-  auto withGame = [&](const char* script, const auto& body) {
+  auto withGame = [&](const char* script, const auto& body, app::WindowedOptions window = benchWindow()) {
     const std::filesystem::path scratch = makeScratch();
     {
-      app::WindowedGame game(scratchOptions(scratch), benchWindow());
+      app::WindowedGame game(scratchOptions(scratch), window);
       if (!game.ok()) {
         status = 2;
       } else if (!runScript(game, script)) {
@@ -272,6 +272,29 @@ int main(int argc, char** argv) {
     });
   }
   std::printf("frame / clear-and-swap, goal <= 3 in every player's scene: %s\n", framesMet ? "met" : "MISSED");
+
+  // What multisampling (4x from quality level 3) costs: stunt level 8 with and without it, each
+  // in a window of its own, in alternating rounds of the two.
+  if (only.empty() || only == "msaa") {
+    std::vector<double> on, off;
+    for (int r = 0; r < rounds; ++r) {
+      for (const int samples : (r % 2 == 0 ? std::vector<int>{4, 0} : std::vector<int>{0, 4})) {
+        app::WindowedOptions window = benchWindow();
+        window.msaaSamples = samples;
+        withGame("stunt_level8.vel", [&](app::WindowedGame& game) {
+          const auto frame = frameOf(game);
+          for (int i = 0; i < 5; ++i) frame();
+          (samples > 0 ? on : off).push_back(timeFrames(kFramesPerRound, frame));
+        }, window);
+      }
+    }
+    std::printf("stunt level 8, multisampling 4x: %.2f ms a frame, off: %.2f ms, on / off %.2f\n", median(on), median(off),
+                median(off) > 0.0 ? median(on) / median(off) : 0.0);
+    if (only == "msaa") {
+      SDL_Quit();
+      return status;
+    }
+  }
   if (!only.empty()) {
     SDL_Quit();
     return status;

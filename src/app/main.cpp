@@ -19,6 +19,7 @@
 
 #include "app/desktop.h"
 #include "app/monkey.h"
+#include "app/novice_run.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/race_table.h"
@@ -161,6 +162,9 @@ int run(int argc, char** argv) {
                                                                 : "expected seeds such as 3, 1,4,7 or 1-10, found " + text;
               },
               "SEEDS"));
+  std::string noviceBot;
+  cli.add_option("--novice-bot", noviceBot,
+                 "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -245,6 +249,7 @@ int run(int argc, char** argv) {
       });
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
+  if (!noviceBot.empty()) return app::runNoviceBotCommand(options, noviceBot, std::cout) ? 0 : 1;
   if (derbyTable->count() > 0) {
     const auto seeds = derbyTableSeeds.empty() ? std::vector<std::uint64_t>{} : *app::parseSeedList(derbyTableSeeds);
     return app::runDerbyTable(options, seeds, std::cout) ? 0 : 1;

@@ -236,7 +236,7 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   // there is one (the command line's, else the settings').
   const int chosen = w.qualityLevel >= 0 ? w.qualityLevel : store.getInt(keys::GRAPHICS_QUALITY, -1);
   if (chosen >= 0 && chosen < render::QualitySettings::kLevelCount) render::QualitySettings::setQualityLevel(chosen);
-  def.msaaSamples = render::QualitySettings::msaaSamples();
+  def.msaaSamples = w.msaaSamples >= 0 ? w.msaaSamples : render::QualitySettings::msaaSamples();
   window_ = platform::Window::open(def);
   if (!window_) return;
   if (auto icon = render::readPicture(session_->app().world().resources(), "app_icon/velmora_128"))

@@ -44,6 +44,12 @@ grep -q "^\[debug\] assets: " <<<"$verbose" || { echo "FAILED: --verbose printed
 
 expect_refused 2 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
 
+# The novice bot's level and car must exist.
+expect_refused 1 "wants MODE:LEVEL:CAR, MODE stunt or race" --novice-bot derby:1:0
+expect_refused 1 "not 'stunt:1:0x'" --novice-bot stunt:1:0x
+expect_refused 1 "there are 15 stunt levels, not 16" --novice-bot stunt:16:0
+expect_refused 1 "no car 18" --novice-bot race:1:18
+
 # Held as a running game holds it.
 mkdir -p "$work/owned"
 exec 9>"$work/owned/prefs.lock"

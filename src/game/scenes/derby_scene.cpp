@@ -32,6 +32,7 @@
 #include "game/race/follow_target.h"
 #include "game/race/labels_give_way.h"
 #include "game/scenes/derby_online_ui.h"
+#include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/scene_sounds.h"
@@ -296,6 +297,8 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},
                               "ClickButtonRocket", [&m] { m.ClickButtonRocket(); }, {0.75f, 0.16f, 0.12f, 1});
   m.btnRocket = &rocket;
+  // On the desktop F fires, on a pad Y (A and B move through the menus).
+  rocket.gameObject().addComponent<ui::ButtonKeys>("f", "y");
   m.textNumberRocket =
       &text(world, "textNumberRocket", rocket.gameObject(), "1", 30, {{1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44}});
 }

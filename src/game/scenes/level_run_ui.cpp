@@ -8,6 +8,7 @@
 #include "game/level/hud/drive_hint.h"
 #include "game/level/hud/effect_coin.h"
 #include "game/level/hud/effect_up_score.h"
+#include "game/level/hud/speedometer.h"
 #include "game/level/hud/steer_scheme_view.h"
 #include "game/level/hud/touch_pads_view.h"
 #include "game/level/panels/mission_complete.h"
@@ -81,6 +82,14 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   hud.effCrack =
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);
+
+  // The speed, bottom middle between the touch steering and pedals, under the car, where the eye
+  // drops from the road.
+  auto& speed = text(world, "Speedometer", canvasObj, "", 34, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {240, 44}})
+                    .gameObject()
+                    .addComponent<level::Speedometer>();
+  core::Ref<LevelRunManager> run = &m;
+  speed.playerCar = [run] { return run ? run->Player.get() : nullptr; };
 }
 
 // --- the driving controls, hidden while a panel is up

@@ -27,8 +27,11 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   // Looking past the car at the road ahead keeps the car in the lower third of the picture and
   // tens of metres of track in view.
   chase.distance = 7.0f;
-  chase.height = 3.0f;
+  chase.height = 3.4f;
   chase.lookAheadMetres = 12.0f;
+  // At a straight's top speed the look point is about a second ahead, which puts the road two
+  // seconds ahead in the upper half of the picture, big enough to read a bend from.
+  chase.lookAheadSeconds = 0.25f;
   run.chaseCamera = &chase;
   addListener(cam);
 

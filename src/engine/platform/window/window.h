@@ -25,7 +25,7 @@ struct WindowDefinition {
   int widthPixels = 1280;
   int heightPixels = 720;
   GraphicsApi api = GraphicsApi::OpenGL33Core;
-  int msaaSamples = 0;      // 0 off; richer quality levels ask for 4
+  int msaaSamples = 0;      // 0 off; quality levels 3 and up ask for 4
   bool vsync = false;       // off by default: the 50 fps cap paces the game either way
   bool fullscreen = false;  // desktop fullscreen from the start
 };
