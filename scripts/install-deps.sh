@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libgles-dev libegl-dev
   clang libclang-rt-14-dev
+  dpkg-dev appstream
 )
 
 if [ "$(id -u)" -eq 0 ]; then

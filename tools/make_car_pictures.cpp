@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
   def.title = "Velmora car pictures";
   def.widthPixels = kWidth * kSupersample;
   def.heightPixels = kHeight * kSupersample;
-  def.rememberSize = false;
   auto window = velmora::engine::platform::Window::open(def);
   if (!window) {
     std::fprintf(stderr, "no OpenGL window (try SDL_VIDEODRIVER=offscreen)\n");

@@ -306,10 +306,38 @@ Shader fireStrip(double aspect) {
 
 }  // namespace
 
+// The game's own icon, for the desktop's menus and the window: the steering wheel on a rounded
+// square of evening sky, orange at the horizon, with a road running into it.
+Shader appIcon() {
+  const Shader wheel = steeringWheel();
+  return [wheel](double x, double y) -> Rgba {
+    if (roundedBox(x, y, 0.96, 0.96, 0.28) > 0) return {0, 0, 0, 0};
+    const double t = (y + 1.0) * 0.5;
+    Rgba c{0.98 - 0.80 * t, 0.55 - 0.35 * t, 0.20 + 0.35 * t, 1};
+    // The road: a wedge from the bottom edge to the horizon.
+    if (y < -0.2 && std::abs(x) < 0.08 + (-0.2 - y) * 0.55) c = {0.20, 0.21, 0.24, 1};
+    const Rgba w = wheel(x / 0.70, (y - 0.10) / 0.70);
+    if (w.a > 0) c = w;
+    return c;
+  };
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: velmora_make_icons OUTDIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: velmora_make_icons OUTDIR [APP_ICON_DIR]\n");
     return 2;
+  }
+  if (argc == 3) {
+    // The sizes desktops ask for, from a panel's 16 pixels to a software centre's 512.
+    const std::filesystem::path appDir = argv[2];
+    std::filesystem::create_directories(appDir);
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+      const auto file = appDir / ("velmora_" + std::to_string(size) + ".png");
+      if (!write(file, appIcon(), size, size)) {
+        std::fprintf(stderr, "velmora_make_icons: could not write %s\n", file.string().c_str());
+        return 1;
+      }
+    }
   }
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);

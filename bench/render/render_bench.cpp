@@ -153,7 +153,6 @@ double childPeakMb(const auto& body) {
 bool bareWindowRun() {
   if (SDL_Init(0) != 0) return false;
   engine::platform::WindowDefinition def;
-  def.rememberSize = false;
   auto window = engine::platform::Window::open(def);
   if (!window) return false;
   for (int i = 0; i < 100; ++i) clearAndSwap(*window);

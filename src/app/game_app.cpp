@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/focus_navigation.h"
 #include "game/scenes/scenes.h"
+#include "game/state/actions.h"
 #include "game/state/store_settings.h"
 
 namespace velmora::app {
@@ -17,7 +18,8 @@ std::filesystem::path resolveDataDir(const AppOptions& options) {
   return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
 }
 
-GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), recorder_(options.soundRecorder) {
+GameApp::GameApp(const AppOptions& options, Device& device)
+    : device_(device), recorder_(options.soundRecorder), actions_(game::state::gameActions()) {
   if (recorder_) mixer_.setOutput(recorder_->connect());
   auto& platform = device_.platform();
   const auto dataDir = resolveDataDir(options);
@@ -33,6 +35,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), r
   playerInput_.autopilot = options.autopilot;
   world_->provide<engine::vehicle::PlayerInput>(&playerInput_);
   world_->provide<engine::platform::Input>(&input_);
+  game::state::loadKeyBindings(actions_, *store_);
+  world_->provide<engine::platform::ActionMap>(&actions_);
   // Keys and the gamepad move a highlight over the buttons of every scene. Made before any
   // scene object, it reads the keys first each frame, so the menu can ask whether Escape was
   // already used to close a popup.
@@ -45,6 +49,16 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), r
   world_->provide<engine::audio::AudioMixer>(&mixer_);
   world_->provide<engine::audio::AudioLibrary>(sounds_.get());
   world_->provide<engine::store::Store>(store_.get());
+  world_->provide<engine::platform::AppLifecycle>(&device_.lifecycle());
+  // Sent to the background, a phone may end the game without another word: what the frame has
+  // written so far is made durable now, and the journal folded into the file.
+  lifecycleListener_ = device_.lifecycle().listen([s = store_.get()](engine::platform::AppEvent e) {
+    using engine::platform::AppEvent;
+    if (e != AppEvent::WillEnterBackground && e != AppEvent::Terminating) return;
+    s->commit();
+    s->checkpoint();
+    core::logInfo("saved progress flushed");
+  });
   // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway;
   // the backup then copies what the level before left, so damage loses at most one level.
   // Each scene's sound fades in over its first moments.
@@ -63,6 +77,7 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), r
 }
 
 GameApp::~GameApp() {
+  device_.lifecycle().unlisten(lifecycleListener_);
   ads_.reset();
   world_.reset();
   store_.reset();

@@ -11,6 +11,8 @@
 #include "engine/audio/sound_recorder.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/app_lifecycle.h"
+#include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
 #include "engine/vehicle/player_input.h"
 #include "engine/platform/platform.h"
@@ -33,12 +35,14 @@ class Device {
  public:
   Device() : platform_([this] { return realSeconds_; }) {}
   engine::platform::Platform& platform() { return platform_; }
+  engine::platform::AppLifecycle& lifecycle() { return lifecycle_; }
   void advance(double seconds) { realSeconds_ += seconds; }
   double realSeconds() const { return realSeconds_; }
 
  private:
   double realSeconds_ = 0.0;
   engine::platform::Platform platform_;
+  engine::platform::AppLifecycle lifecycle_;
 };
 
 class GameApp {
@@ -53,6 +57,7 @@ class GameApp {
   engine::store::Store* store() { return store_.get(); }  // never null (it may be read-only)
   Device& device() { return device_; }
   engine::platform::Input& input() { return input_; }
+  engine::platform::ActionMap& actions() { return actions_; }
   engine::ads::AdNetworks* ads() { return ads_.get(); }
 
   // One frame of the world, then the commit of its saved writes.
@@ -64,6 +69,7 @@ class GameApp {
   Device& device_;
   engine::audio::SoundRecorder* recorder_;
   std::unique_ptr<engine::store::Store> store_;
+  int lifecycleListener_ = 0;
   std::uint64_t undoneCommitsShown_ = 0;
   engine::audio::AudioMixer mixer_;
   // Declared before the world: the world's objects leave the physics world as the world ends.
@@ -71,6 +77,8 @@ class GameApp {
   engine::vehicle::PlayerInput playerInput_;
   // Keys and touches as the platform delivers them; scripts feed it headless.
   engine::platform::Input input_;
+  // What the keys mean, with the player's saved bindings; the KEYS popup changes it.
+  engine::platform::ActionMap actions_;
   std::unique_ptr<engine::audio::AudioLibrary> sounds_;
   game::state::StoreSettings storeSettings_;  // the build's store pages; outlives the world that serves it
   std::unique_ptr<engine::core::World> world_;

@@ -1,6 +1,7 @@
 // Velmora: start the game, or run it headless with a script.
 #include <algorithm>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,11 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+// On Android SDL's Java activity calls the game's main under the name SDL_main; elsewhere this
+// changes nothing.
+#include <SDL_main.h>
 
+#include "app/desktop.h"
 #include "app/monkey.h"
 #include "app/novice_run.h"
 #include "app/script.h"
@@ -24,12 +29,11 @@
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
+#include "engine/platform/assets_folder.h"
 #include "engine/platform/platform.h"
+#include "engine/render/quality.h"
 #include "engine/store/store.h"
 
-#ifndef VELMORA_DEFAULT_ASSETS_DIR
-#define VELMORA_DEFAULT_ASSETS_DIR "assets"
-#endif
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
 #endif
@@ -57,10 +61,14 @@ class ScratchDataDir {
 
 using namespace velmora;
 
-std::filesystem::path findAssets(const std::string& given) {
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("VELMORA_ASSETS")) return env;
-  return VELMORA_DEFAULT_ASSETS_DIR;
+// A window size as WIDTHxHEIGHT in pixels, within what a window can be.
+CLI::Validator windowSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (!app::parseWindowSize(text)) return "expected WIDTHxHEIGHT from 320x200 to 16384x16384, found " + text;
+        return {};
+      },
+      "WxH");
 }
 
 bool applyOverrides(engine::platform::Platform& p, const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -102,6 +110,9 @@ CLI::Validator wholeNumber() {
 
 int run(int argc, char** argv);
 
+// Started from a desktop menu, where nobody reads stderr: refusals also show in a message box.
+bool gDesktopLaunch = false;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +120,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const engine::store::FolderInUse& e) {
     std::cerr << "velmora: " << e.what() << "\n";
+    if (gDesktopLaunch) app::showMessageBox("Velmora is already running", e.what());
     return 3;
   }
 }
@@ -199,18 +211,45 @@ int run(int argc, char** argv) {
   cli.add_option("--sound-out", soundOut, "Headless: mix the run's sound as the speakers would get it into this WAV file");
   cli.add_flag("--stats", stats,
                "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
-  CLI11_PARSE(cli, argc, argv);
+  bool fullscreen = false, verbose = false, quiet = false;
+  std::string windowSizeText;
+  cli.add_flag("--fullscreen", fullscreen, "Windowed: fill the screen (Alt+Enter and F11 switch back)");
+  cli.add_option("--window", windowSizeText, "Windowed: a window of WIDTHxHEIGHT pixels (e.g. 1600x900)")->check(windowSize());
+  auto* verboseFlag = cli.add_flag("--verbose", verbose, "Also print the debug lines of the log");
+  cli.add_flag("--quiet", quiet, "Print only warnings and errors")->excludes(verboseFlag);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line, and the exit status of a usage error, so a caller can tell it from a failure.
+    std::cerr << "velmora: " << e.what() << " (velmora --help lists the options)\n";
+    return 2;
+  }
+  engine::core::setConsoleVerbosity(verbose ? engine::core::Verbosity::Verbose
+                                    : quiet ? engine::core::Verbosity::Quiet
+                                            : engine::core::Verbosity::Normal);
+
+  engine::render::QualitySettings::setChosenLevel(quality);
+  gDesktopLaunch = !headless && (scriptFile.empty() || windowed) && !::isatty(STDERR_FILENO);
 
   app::AppOptions options;
   options.dataDir = dataDir;
-  options.assetsDir = findAssets(assetsDir);
   options.seed = seed;
   options.autopilot = autopilot;
 
-  if (!std::filesystem::is_directory(options.assetsDir)) {
-    std::cerr << "velmora: assets folder not found: " << options.assetsDir << " (use --assets DIR)\n";
+  const auto search = engine::platform::AssetSearch::fromEnvironment(assetsDir);
+  const auto found = engine::platform::findAssetsFolder(search);
+  if (!found) {
+    std::string looked;
+    for (const auto& c : engine::platform::assetCandidates(search)) looked += " " + c.string();
+    const std::string message = "assets folder not found (looked in" + looked + "; use --assets DIR)";
+    std::cerr << "velmora: " << message << "\n";
+    if (gDesktopLaunch) app::showMessageBox("Velmora cannot start", "The game's files are missing: " + message);
     return 2;
   }
+  options.assetsDir = *found;
+  engine::core::logDebug("assets: {}", options.assetsDir.string());
 
   if (makeMedalTimes) return app::makeMedals(options, std::cout) ? 0 : 1;
   if (!verifyGhostFile.empty()) return app::verifyGhost(options, verifyGhostFile, std::cout);
@@ -247,6 +286,8 @@ int run(int argc, char** argv) {
       {"clock", clock}, {"memory-mb", memory}, {"language", language}, {"network", network},
       {"android", platformKind.empty() ? "" : (platformKind == "android" ? "on" : "off")}};
   if (!headless && (scriptFile.empty() || windowed)) {
+    // The player's game keeps a log where a bug report can find it.
+    if (const auto logFile = app::logFilePath(); !logFile.empty()) engine::core::addLogFile(logFile);
     app::WindowedOptions w;
     w.startScene = scene;
     w.screenshotFile = screenshot;
@@ -254,6 +295,8 @@ int run(int argc, char** argv) {
     w.gles = gles;
     w.sound = !mute;
     w.qualityLevel = quality;
+    w.fullscreen = fullscreen;
+    if (!windowSizeText.empty()) w.sizePixels = *app::parseWindowSize(windowSizeText);
     w.stats = stats;
     if (!scriptFile.empty()) {
       std::ifstream in(scriptFile);

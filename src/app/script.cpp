@@ -349,6 +349,18 @@ void addCoreCommands(ScriptRunner& r) {
                    return {};
                  }});
 
+  // What the system tells the game about its window and process (focus, minimising, Android's
+  // background and foreground), as the event pump would deliver it.
+  r.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
+                  if (l.words.size() != 2 || !engine::platform::appEventNamed(l.words[1]))
+                    return "usage: app focus-lost|focus-gained|minimised|restored|background|foreground|low-memory|terminating";
+                  return std::nullopt;
+                },
+                [](Session& s, const ScriptLine& l) -> std::string {
+                  s.device().lifecycle().deliver(*engine::platform::appEventNamed(l.words[1]));
+                  return {};
+                }});
+
   r.add("platform", {[](const ScriptLine& l) -> std::optional<std::string> {
                        if (l.words.size() != 2 || (l.words[1] != "android" && l.words[1] != "desktop"))
                          return "usage: platform android|desktop";
@@ -392,6 +404,10 @@ void addCoreCommands(ScriptRunner& r) {
       return std::string("expected ") + inQuotes(name) + (wantActive ? " active" : " inactive") + ", found " + found;
     };
   };
+  // The game asked to end (QUIT, the exit popup's YES): a window would close now.
+  r.add("expect quit", {argCount(2, 0, "expect quit"), [](Session& s, const ScriptLine&) -> std::string {
+                          return s.app().world().quitRequested() ? "" : "expected the game to quit, it runs on";
+                        }});
   r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
   r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
 

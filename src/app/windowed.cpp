@@ -73,6 +73,52 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                          s.frames(1);
                          return "";
                        }});
+  // Through SDL's queue and the event pump, as the system sends them.
+  runner.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2 || !platform::appEventNamed(l.words[1])) return "expected an app event name";
+                       return std::nullopt;
+                     },
+                     [&game](Session& s, const ScriptLine& l) -> std::string {
+                       game.attach();
+                       platform::pushAppEvent(*platform::appEventNamed(l.words[1]), game.window());
+                       s.frames(1);
+                       return "";
+                     }});
+  // A key held down and let go, as long as the script likes: `hold KEY [PLACE]` and `release KEY
+  // [PLACE]`. KEY is what the layout names it, PLACE where it sits (a US name, default KEY), so
+  // `hold z w` is an AZERTY player's Z on the place of W.
+  auto keyAndPlace = [](const ScriptLine& l) -> std::optional<std::string> {
+    if (l.words.size() != 2 && l.words.size() != 3) return "expected KEY [PLACE]";
+    if (SDL_GetKeyFromName(l.words[1].c_str()) == SDLK_UNKNOWN) return "expected a key name, found " + l.words[1];
+    if (l.words.size() == 3 && !platform::scancodeNamed(l.words[2])) return "expected a place name, found " + l.words[2];
+    return std::nullopt;
+  };
+  for (const bool down : {true, false}) {
+    runner.add(down ? "hold" : "release", {keyAndPlace, [&game, down](Session& s, const ScriptLine& l) -> std::string {
+                                             game.attach();
+                                             SDL_Event e{};
+                                             e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                                             e.key.windowID = SDL_GetWindowID(game.window().handle());
+                                             e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+                                             e.key.keysym.sym = SDL_GetKeyFromName(l.words[1].c_str());
+                                             e.key.keysym.scancode = static_cast<SDL_Scancode>(
+                                                 *platform::scancodeNamed(l.words.size() == 3 ? l.words[2] : l.words[1]));
+                                             SDL_PushEvent(&e);
+                                             s.frames(1);
+                                             return "";
+                                           }});
+  }
+  // The path a lost graphics context takes: a new context and new renderers, between frames.
+  runner.add("graphics", {[](const ScriptLine& l) -> std::optional<std::string> {
+                            if (l.words.size() != 2 || l.words[1] != "restore") return "usage: graphics restore";
+                            return std::nullopt;
+                          },
+                          [&game](Session& s, const ScriptLine&) -> std::string {
+                            game.attach();
+                            if (!game.restoreGraphics()) return "expected a new graphics context, found none";
+                            s.frames(1);
+                            return "";
+                          }});
   runner.add("key", {oneWord, [&game](Session& s, const ScriptLine& l) -> std::string {
                        game.attach();
                        const std::string& name = l.words[1];
@@ -132,6 +178,7 @@ int runWindowed(const AppOptions& options, const WindowedOptions& w) {
       platform::FrameLimiter limiter(platform::effectiveFrameRate());
       for (int frame = 1; result == 0; ++frame) {
         game.attach();
+        game.betweenFrames();
         core::World& world = game.session().app().world();
         if (world.quitRequested()) break;
         const bool last = w.frames > 0 && frame >= w.frames;

@@ -5,6 +5,7 @@
 // systems are added.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,7 +21,9 @@ struct WindowedOptions {
   int frames = 0;                        // > 0: quit after this many frames
   bool gles = false;                     // an OpenGL ES 3.0 context, as Android has
   glm::ivec2 sizePixels{1280, 720};      // first start; later starts reuse the remembered size
-  bool rememberSize = true;              // keep the window size in <data>/window.cfg
+  std::optional<glm::ivec2> windowPixels;  // --window: this size, whatever was remembered
+  bool fullscreen = false;               // --fullscreen: fill the screen from the start
+  bool rememberSize = true;              // keep the window's size and fullscreen in the saved settings
   bool sound = true;
   int qualityLevel = -1;                 // 0..5, or -1 for the game's choice
   int msaaSamples = -1;                  // the window's multisampling: -1 as the quality level asks, 0 off

@@ -12,10 +12,14 @@
 #include "engine/physics/pointer_target.h"
 #include "engine/platform/window/event_pump.h"
 #include "engine/render/quality.h"
+#include "engine/render/texture.h"
+#include "engine/store/store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/player_input.h"
 #include "game/scenes/demo_scene.h"
+#include "game/state/actions.h"
+#include "game/state/keys.h"
 
 namespace velmora::app {
 
@@ -23,6 +27,7 @@ namespace core = engine::core;
 namespace platform = engine::platform;
 namespace render = engine::render;
 namespace ui = engine::ui;
+namespace keys = game::state::keys;
 
 namespace {
 
@@ -68,29 +73,67 @@ class Presenter : public core::System {
   bool lastSaved_ = false;
 };
 
-// Keys and the gamepad drive the player's car: written only when they change, so the game's
-// on-screen pedals and wheel keep control while no key is held.
+// The driving actions (keys as the player bound them, pad buttons), the left stick and the
+// triggers drive the player's car: written only when they change, so the game's on-screen
+// pedals and wheel keep control while no key is held.
 class KeyDriver : public core::System {
  public:
   KeyDriver(core::World& world, const platform::Input& input) : world_(world), input_(input) {}
   void pollInput() override {
     auto* player = world_.service<engine::vehicle::PlayerInput>();
-    if (!player) return;
-    const float v = input_.getAxis("Vertical"), h = input_.getAxis("Horizontal");
-    const float hand = input_.getKey("space") || input_.getGamepadButton("x") ? 1.0f : 0.0f;
-    const glm::vec3 now(v, h, hand);
+    const auto* actions = world_.service<platform::ActionMap>();
+    if (!player || !actions) return;
+    namespace action = game::state::action;
+    auto held = [&](std::string_view a) { return actions->held(a, input_) ? 1.0f : 0.0f; };
+    const glm::vec2 stick = input_.stick();
+    const float throttle = std::max({held(action::THROTTLE), stick.y, input_.rightTrigger()});
+    const float brake = std::max({held(action::BRAKE), -stick.y, input_.leftTrigger()});
+    float steer = held(action::STEER_RIGHT) - held(action::STEER_LEFT);
+    if (steer == 0.0f) steer = stick.x;
+    const glm::vec4 now(throttle, brake, steer, held(action::HANDBRAKE));
     if (now == last_) return;
     last_ = now;
-    player->car.throttle = std::max(v, 0.0f);
-    player->car.brake = std::max(-v, 0.0f);
-    player->car.steer = h;
-    player->car.handbrake = hand;
+    player->car.throttle = now.x;
+    player->car.brake = now.y;
+    player->car.steer = now.z;
+    player->car.handbrake = now.w;
   }
 
  private:
   core::World& world_;
   const platform::Input& input_;
-  glm::vec3 last_{0.0f};
+  glm::vec4 last_{0.0f};
+};
+
+// The display settings the player chose (the settings popup, F11, Alt+Enter: all write the saved
+// settings) reach the window at the next frame.
+class DisplaySettings : public core::System {
+ public:
+  DisplaySettings(core::World& world, platform::Window& window) : world_(world), window_(window) {}
+  void pollInput() override {
+    const auto* store = world_.service<engine::store::Store>();
+    if (!store) return;
+    const bool full = store->getInt(keys::FULLSCREEN, 0) != 0;
+    if (full != fullscreen_) {
+      fullscreen_ = full;
+      window_.setFullscreen(full);
+    }
+    const bool vsync = store->getInt(keys::VSYNC, 0) != 0;
+    if (vsync != vsync_) {
+      vsync_ = vsync;
+      window_.setVsync(vsync);
+    }
+  }
+  // F11 and Alt+Enter.
+  void toggleFullscreen() {
+    if (auto* store = world_.service<engine::store::Store>()) store->setInt(keys::FULLSCREEN, fullscreen_ ? 0 : 1);
+  }
+
+ private:
+  core::World& world_;
+  platform::Window& window_;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace
@@ -101,6 +144,7 @@ struct WindowedGame::Stack {
   ui::EventSystem events;
   AdOverlayView adCard;
   CanvasSizer sizer;
+  DisplaySettings display;
   platform::EventPump pump;
   KeyDriver keys;
   render::Renderer renderer;
@@ -113,10 +157,11 @@ struct WindowedGame::Stack {
         events(w),
         adCard(w),
         sizer(w, window),
+        display(w, window),
         pump(w, window, input),
         keys(w, input),
         renderer(w),
-        uiRenderer(w, &plat, &input, &events, ui::defaultFontFile()),
+        uiRenderer(w, &plat, &input, &events, ui::defaultFontFile(game.session().options().assetsDir)),
         presenter(window, [&game] { game.framePresented(); }) {
     // A shown ad covers the whole screen: its card takes presses and the back key first.
     pump.setPointerSink({[this, &window](int id, glm::vec2 p) {
@@ -151,7 +196,9 @@ struct WindowedGame::Stack {
     renderer.setViewport(window.drawableSize());
     uiRenderer.setViewport(window.drawableSize());
     world.addSystem(&sizer);
+    world.addSystem(&display);
     world.addSystem(&pump);
+    pump.setFullscreenToggle([this] { display.toggleFullscreen(); });
     world.addSystem(&keys);
     scenePointer = std::make_unique<engine::physics::ScenePointer>(world);
     world.addSystem(&renderer);
@@ -161,7 +208,7 @@ struct WindowedGame::Stack {
     world.provide<ui::EventSystem>(&events);
   }
   ~Stack() {
-    for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &keys, &renderer, &uiRenderer, &presenter})
+    for (core::System* s : std::initializer_list<core::System*>{&sizer, &display, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
     scenePointer.reset();
   }
@@ -170,25 +217,48 @@ struct WindowedGame::Stack {
 WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) : opts_(w), statsShown_(w.stats) {
   // Our own mixer serves only if the game has none; it must outlive every world it serves.
   mixer_ = std::make_unique<engine::audio::AudioMixer>();
-  if (w.qualityLevel >= 0) render::QualitySettings::setQualityLevel(w.qualityLevel);
-  platform::WindowDefinition def;
-  def.widthPixels = w.sizePixels.x;
-  def.heightPixels = w.sizePixels.y;
-  def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
-  def.msaaSamples = w.msaaSamples >= 0 ? w.msaaSamples : render::QualitySettings::msaaSamples();
-  def.rememberSize = w.rememberSize;
-  def.settingsFile = resolveDataDir(options) / "window.cfg";
-  std::error_code ec;
-  std::filesystem::create_directories(resolveDataDir(options), ec);
-  window_ = platform::Window::open(def);
-  if (!window_) return;
+  // The saved settings first: the window opens at the size and state they remember.
   session_ = std::make_unique<Session>(options);
   session_->device().platform().setLaunchUrlsExternally(true);
+  engine::store::Store& store = *session_->app().store();
+  platform::WindowDefinition def;
+  const glm::ivec2 remembered(store.getInt(keys::WINDOW_WIDTH, 0), store.getInt(keys::WINDOW_HEIGHT, 0));
+  const glm::ivec2 size = w.windowPixels                                             ? *w.windowPixels
+                          : w.rememberSize && platform::windowSizeAllowed(remembered) ? remembered
+                                                                                      : w.sizePixels;
+  def.widthPixels = size.x;
+  def.heightPixels = size.y;
+  if (w.fullscreen) store.setInt(keys::FULLSCREEN, 1);
+  def.fullscreen = store.getInt(keys::FULLSCREEN, 0) != 0;
+  def.vsync = store.getInt(keys::VSYNC, 0) != 0;
+  def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
+  // The window's anti-aliasing is chosen once, at its opening: by the player's quality when
+  // there is one (the command line's, else the settings').
+  const int chosen = w.qualityLevel >= 0 ? w.qualityLevel : store.getInt(keys::GRAPHICS_QUALITY, -1);
+  if (chosen >= 0 && chosen < render::QualitySettings::kLevelCount) render::QualitySettings::setQualityLevel(chosen);
+  def.msaaSamples = w.msaaSamples >= 0 ? w.msaaSamples : render::QualitySettings::msaaSamples();
+  window_ = platform::Window::open(def);
+  if (!window_) return;
+  if (auto icon = render::readPicture(session_->app().world().resources(), "app_icon/velmora_128"))
+    window_->setIcon(icon->rgba, {icon->width, icon->height});
   attach();
+  lifecycleListener_ = session_->device().lifecycle().listen([this](platform::AppEvent e) {
+    if (e == platform::AppEvent::DidEnterForeground) checkContext_ = true;
+  });
+  // After the pump started SDL's gamepads: the player's own mappings for pads SDL does not know.
+  platform::loadGamepadMappings(resolveDataDir(options) / "gamecontrollerdb.txt");
 }
 
 WindowedGame::~WindowedGame() {
+  if (session_) session_->device().lifecycle().unlisten(lifecycleListener_);
   stack_.reset();
+  // The window's size is remembered with the other settings, for the next start.
+  if (session_ && window_ && opts_.rememberSize) {
+    engine::store::Store& store = *session_->app().store();
+    store.setInt(keys::WINDOW_WIDTH, window_->windowedSize().x);
+    store.setInt(keys::WINDOW_HEIGHT, window_->windowedSize().y);
+    store.commit();
+  }
   session_.reset();
   window_.reset();
   mixer_.reset();
@@ -208,11 +278,30 @@ void WindowedGame::attach() {
   if (opts_.sound) {
     if (auto out = engine::audio::SdlMixerOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
   }
-  stack_ = std::make_unique<Stack>(*this, world, *window_, input_, session_->device().platform());
+  buildStack();
+}
+
+void WindowedGame::buildStack() {
+  stack_ = std::make_unique<Stack>(*this, session_->app().world(), *window_, input_, session_->device().platform());
   stack_->pump.setScreenshotHandler([this] {
     stack_->presenter.request(resolveDataDir(session_->options()) / "screenshots" /
                               ("velmora-" + std::to_string(++screenshotCount_) + ".png"));
   });
+}
+
+void WindowedGame::betweenFrames() {
+  if (!checkContext_) return;
+  checkContext_ = false;
+  if (!window_->makeCurrent()) restoreGraphics();
+}
+
+bool WindowedGame::restoreGraphics() {
+  // The renderers own every GL object (buffers, textures, the UI atlas); made again, they upload
+  // the scene and the pictures anew from what the game keeps on the CPU side.
+  stack_.reset();
+  const bool ok = window_->recreateContext();
+  buildStack();
+  return ok && this->ok();
 }
 
 const render::Renderer& WindowedGame::renderer() const { return stack_->renderer; }

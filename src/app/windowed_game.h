@@ -34,6 +34,11 @@ class WindowedGame {
   engine::platform::Window& window() { return *window_; }
   // The world may have been replaced by a restart; the systems follow it.
   void attach();
+  // Between frames: after the game came back to the foreground, a lost graphics context is
+  // made again with everything drawn with it (restoreGraphics).
+  void betweenFrames();
+  // A new context and new renderers, as after a lost context; false when no context came.
+  bool restoreGraphics();
 
   const engine::render::Renderer& renderer() const;
   const engine::ui::UiRenderer& uiRenderer() const;
@@ -56,6 +61,7 @@ class WindowedGame {
 
  private:
   struct Stack;
+  void buildStack();  // the systems of the current world's frame, on the current context
   void framePresented();
 
   WindowedOptions opts_;
@@ -69,6 +75,8 @@ class WindowedGame {
   double idleSeconds_ = 0.0;
   double lastPresentSeconds_ = -1.0;
   bool statsShown_ = false;
+  bool checkContext_ = false;  // set by the foreground event, looked at between frames
+  int lifecycleListener_ = 0;
 };
 
 }  // namespace velmora::app

@@ -21,13 +21,28 @@ expect_refused() {
   fi
 }
 
-expect_refused 105 "expected a number of seconds from 0 to 86400, found nan" --headless --data-dir "$work/a" --seconds nan
-expect_refused 105 "found inf" --headless --data-dir "$work/a" --seconds inf
-expect_refused 105 "found -3" --headless --data-dir "$work/a" --seconds -3
-expect_refused 105 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
-expect_refused 105 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
+expect_refused 2 "expected a number of seconds from 0 to 86400, found nan" --headless --data-dir "$work/a" --seconds nan
+expect_refused 2 "found inf" --headless --data-dir "$work/a" --seconds inf
+expect_refused 2 "found -3" --headless --data-dir "$work/a" --seconds -3
+expect_refused 2 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
+expect_refused 2 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
 
-expect_refused 105 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
+# Usage errors: exit 2 and one line that says what was wrong.
+expect_refused 2 "The following argument was not expected: --bogus" --bogus
+expect_refused 2 "--window: expected WIDTHxHEIGHT from 320x200 to 16384x16384, found 10x10" --window 10x10
+expect_refused 2 "found 1280" --window 1280
+expect_refused 2 "excludes --quiet" --verbose --quiet --headless
+out=$("$velmora" --bogus 2>&1)
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || { echo "FAILED: a usage error took more than one line: $out"; failures=$((failures + 1)); }
+"$velmora" --help >/dev/null 2>&1 || { echo "FAILED: --help did not exit 0"; failures=$((failures + 1)); }
+
+# --quiet keeps the usual lines off the console; --verbose adds the debug ones.
+quiet=$("$velmora" --headless --quiet --data-dir "$work/q" --seconds 1 2>&1 >/dev/null)
+[ -z "$quiet" ] || { echo "FAILED: --quiet printed: $(head -2 <<<"$quiet")"; failures=$((failures + 1)); }
+verbose=$("$velmora" --headless --verbose --data-dir "$work/v" --seconds 1 2>&1 >/dev/null)
+grep -q "^\[debug\] assets: " <<<"$verbose" || { echo "FAILED: --verbose printed no debug line"; failures=$((failures + 1)); }
+
+expect_refused 2 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
 
 # The novice bot's level and car must exist.
 expect_refused 1 "wants MODE:LEVEL:CAR, MODE stunt or race" --novice-bot derby:1:0

@@ -36,6 +36,9 @@ advance 3
 const View kMenuViews[] = {
     {"main menu", ""},
     {"settings", "press ShowPopSetting\nadvance 1"},
+    {"display settings", "press ShowPopSetting\npress ShowPopDisplay\nadvance 1"},
+    {"key settings", "press ShowPopSetting\npress ShowPopKeys\nadvance 1"},
+    {"key settings, waiting", "press ShowPopSetting\npress ShowPopKeys\nadvance 1\npress Bind_brake\nframes 1"},
     {"skies", "press ShowPopSkybox\nadvance 1"},
     {"rate", "press RateUsButton\nadvance 1"},
     {"more games", "press MoreGamesButton\nadvance 1"},
@@ -171,7 +174,7 @@ class MenuLayout : public ::testing::TestWithParam<Screen> {
 
   fs::path dir;
   AppOptions options;
-  engine::ui::FontMetrics font{engine::ui::defaultFontFile()};
+  engine::ui::FontMetrics font{engine::ui::defaultFontFile(VELMORA_ASSETS_DIR)};
 };
 
 TEST_P(MenuLayout, EveryPanelAndPopupReads) {

@@ -53,6 +53,8 @@ SCRIPT
 set -- --windowed --mute --data-dir "$out/data" --seed 7 --script "$out/smoke.vel"
 [ "$api" = es ] && set -- "$@" --gles
 export SDL_AUDIODRIVER=dummy
+# The windowed game keeps a log in the XDG state folder: the test's own, not the player's.
+export XDG_STATE_HOME="$out/state"
 case $driver in
   offscreen)
     SDL_VIDEODRIVER=offscreen "$game" "$@" > "$out/game.log" 2>&1; rc=$? ;;

@@ -9,12 +9,9 @@ cd "$(dirname "$0")/../.."
 game=${1:-build/release/src/app/velmora}
 for script in tools/screenshots/*.vel; do
   data=$(mktemp -d)
-  size=$(sed -n '1s/^# window \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$script")
-  if [ -n "$size" ]; then
-    read -r width height <<<"$size"
-    printf 'width %s\nheight %s\nfullscreen 0\n' "$width" "$height" >"$data/window.cfg"
-  fi
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$game" --windowed --mute --script "$script" --data-dir "$data" >/dev/null
+  size=$(sed -n '1s/^# window \([0-9]*x[0-9]*\)$/\1/p' "$script")
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$game" --windowed --mute --script "$script" --data-dir "$data" \
+    ${size:+--window "$size"} >/dev/null
   rm -rf "$data"
   echo "drew $script"
 done

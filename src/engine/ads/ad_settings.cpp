@@ -1,13 +1,12 @@
 #include "engine/ads/ad_settings.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 
@@ -131,7 +130,7 @@ bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& er
 AdSettings loadAdSettings(const std::filesystem::path& file) {
   std::string error;
   std::string readError;
-  if (const std::optional<std::string> text = core::readRegularFile(file, core::kMaxTextFileBytes, readError)) {
+  if (const std::optional<std::string> text = core::readAssetFile(file, core::kMaxTextFileBytes, readError)) {
     AdSettings s;
     if (parseAdSettings(*text, s, error)) return s;
   } else {

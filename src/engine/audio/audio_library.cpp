@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::audio {
@@ -18,33 +18,30 @@ std::uint32_t readLe32(const std::array<unsigned char, 4>& b) {
 // The playing time of a RIFF/WAVE file from its header: data bytes over bytes per second. Reads
 // only chunk headers, and trusts no size beyond the file's end.
 std::optional<float> wavLengthSeconds(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::error_code ec;
-  const auto fileSize = std::filesystem::file_size(file, ec);
-  if (ec) return std::nullopt;
-  std::array<char, 12> riff{};
-  if (!in.read(riff.data(), riff.size())) return std::nullopt;
-  if (std::string_view(riff.data(), 4) != "RIFF" || std::string_view(riff.data() + 8, 4) != "WAVE") return std::nullopt;
+  const std::optional<std::string> bytes = core::readAssetFile(file);
+  if (!bytes) return std::nullopt;
+  const std::string_view all(*bytes);
+  auto le32 = [&all](std::size_t at) {
+    return readLe32({static_cast<unsigned char>(all[at]), static_cast<unsigned char>(all[at + 1]),
+                     static_cast<unsigned char>(all[at + 2]), static_cast<unsigned char>(all[at + 3])});
+  };
+  if (all.size() < 12 || all.substr(0, 4) != "RIFF" || all.substr(8, 4) != "WAVE") return std::nullopt;
   std::uint32_t byteRate = 0;
   std::optional<std::uint64_t> dataBytes;
-  while (!dataBytes) {
-    std::array<char, 4> id{};
-    std::array<unsigned char, 4> sizeBytes{};
-    if (!in.read(id.data(), 4) || !in.read(reinterpret_cast<char*>(sizeBytes.data()), 4)) break;
-    const std::uint64_t size = readLe32(sizeBytes);
-    const std::uint64_t at = static_cast<std::uint64_t>(in.tellg());
-    const std::string_view name(id.data(), 4);
+  std::uint64_t at = 12;
+  while (!dataBytes && at + 8 <= all.size()) {
+    const std::string_view name = all.substr(at, 4);
+    const std::uint64_t size = le32(at + 4);
+    at += 8;
     if (name == "fmt ") {
-      std::array<unsigned char, 12> fmt{};
-      if (size < fmt.size() || !in.read(reinterpret_cast<char*>(fmt.data()), fmt.size())) break;
-      byteRate = readLe32({fmt[8], fmt[9], fmt[10], fmt[11]});
+      if (size < 12 || at + 12 > all.size()) break;
+      byteRate = le32(at + 8);
     } else if (name == "data") {
-      dataBytes = std::min<std::uint64_t>(size, fileSize > at ? fileSize - at : 0);
+      dataBytes = std::min<std::uint64_t>(size, all.size() - at);
       break;
     }
     // Chunks are padded to an even length.
-    in.seekg(static_cast<std::streamoff>(at + size + (size & 1)));
+    at += size + (size & 1);
   }
   if (!dataBytes || byteRate == 0) return std::nullopt;
   return static_cast<float>(static_cast<double>(*dataBytes) / byteRate);

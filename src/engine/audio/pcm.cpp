@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/core/asset_file.h"
 
 namespace velmora::engine::audio {
 namespace {
@@ -37,9 +39,10 @@ float sampleAt(const unsigned char* p, int bits, bool isFloat) {
 }  // namespace
 
 SharedPcm decodeWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Through the one file layer, as every shipped file is read (a packed asset on Android).
+  const std::optional<std::string> text = core::readAssetFile(file);
+  if (!text) return nullptr;
+  const std::vector<unsigned char> bytes(text->begin(), text->end());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return nullptr;
   int format = 0, channels = 0, bits = 0;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace velmora::engine::core {
@@ -52,6 +53,32 @@ void clearLogCapture() { state().capture->lines.clear(); }
 
 void setConsoleLogging(bool enabled) {
   state().console->set_level(enabled ? spdlog::level::info : spdlog::level::off);
+}
+
+void setConsoleVerbosity(Verbosity verbosity) {
+  state().console->set_level(verbosity == Verbosity::Quiet     ? spdlog::level::warn
+                             : verbosity == Verbosity::Verbose ? spdlog::level::debug
+                                                               : spdlog::level::info);
+}
+
+bool addLogFile(const std::filesystem::path& file) {
+  // A log of a few sessions is enough to report a problem, and never fills a disk.
+  constexpr std::size_t kMaxFileBytes = 1u << 20;
+  constexpr std::size_t kOldFiles = 3;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kMaxFileBytes, kOldFiles, true);
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    sink->set_level(spdlog::level::debug);
+    state().logger->sinks().push_back(std::move(sink));
+    // A crash must not take the last lines with it.
+    state().logger->flush_on(spdlog::level::info);
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    state().logger->warn("no log file {}: {}", file.string(), e.what());
+    return false;
+  }
 }
 
 }  // namespace velmora::engine::core

@@ -2,6 +2,7 @@
 // The game's log: one spdlog logger, written to stderr and to a capture that tests and the
 // automation's `expect log` read back.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,20 @@ void clearLogCapture();
 // Console output on or off (the capture always records); tests silence expected noise with it.
 void setConsoleLogging(bool enabled);
 
-// Shorthands for the three levels the game uses.
+// How much reaches the console: warnings and errors only, the usual lines, or debug lines too.
+enum class Verbosity { Quiet, Normal, Verbose };
+void setConsoleVerbosity(Verbosity verbosity);
+
+// Also writes every line, debug ones included, to file (its folder is made). The file is
+// rotated at each start and at 1 MB, keeping three old ones. False (and nothing written) when
+// the file cannot be opened.
+bool addLogFile(const std::filesystem::path& file);
+
+// Shorthands for the levels the game uses.
+template <typename... Args>
+void logDebug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  logger().debug(fmt, std::forward<Args>(args)...);
+}
 template <typename... Args>
 void logInfo(spdlog::format_string_t<Args...> fmt, Args&&... args) {
   logger().info(fmt, std::forward<Args>(args)...);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::core {
@@ -26,8 +26,7 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) c
   if (!isSafe(path) || root_.empty()) return std::nullopt;
   for (std::string_view ext : kExtensions) {
     std::filesystem::path candidate = root_ / (std::string(path) + std::string(ext));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (assetFileExists(candidate)) return candidate;
   }
   return std::nullopt;
 }
@@ -36,7 +35,7 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
   auto file = resolve(path);
   if (!file) return std::nullopt;
   std::string error;
-  std::optional<std::string> text = readRegularFile(*file, kMaxTextFileBytes, error);
+  std::optional<std::string> text = readAssetFile(*file, kMaxTextFileBytes, error);
   if (!text) logWarn("{}: {}", file->string(), error);
   return text;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/language.h"
 #include "engine/platform/url.h"
+#include "engine/platform/user_folders.h"
 
 namespace velmora::engine::platform {
 namespace {
@@ -131,10 +132,14 @@ bool Platform::openUrl(const std::string& url) {
   }
   core::logInfo("open url: {}", url);
   openedUrls_.push_back(url);
-  return launchUrlsExternally_ ? launchWithXdgOpen(url) : true;
+  if (!launchUrlsExternally_) return true;
+  // A desktop has no store app to take market:// addresses; its browser opens the store's page.
+  launchedUrls_.push_back(android_ ? url : desktopAddress(url));
+  return launchUrl(launchedUrls_.back());
 }
 
 const std::vector<std::string>& Platform::openedUrls() const { return openedUrls_; }
+const std::vector<std::string>& Platform::launchedUrls() const { return launchedUrls_; }
 
 void Platform::setLaunchUrlsExternally(bool launch) { launchUrlsExternally_ = launch; }
 
@@ -165,13 +170,11 @@ std::filesystem::path Platform::defaultDataDir() {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (!path.empty()) return path;
   }
+  // SDL finds no pref path without $HOME; the password database still knows the player's home.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "velmora";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "velmora";
-  }
-  core::logWarn("no HOME or XDG_DATA_HOME, keeping data in ./velmora");
+  if (const auto home = homeFolder(); !home.empty()) return home / ".local" / "share" / "velmora";
+  core::logWarn("no home folder is known, keeping data in ./velmora");
   return std::filesystem::path("velmora");
 }
 

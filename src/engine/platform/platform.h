@@ -66,7 +66,10 @@ class Platform {
   bool openUrl(const std::string& url);
   // Every accepted link, in order.
   const std::vector<std::string>& openedUrls() const;
-  // Desktop builds with a window hand links to xdg-open; headless (the default) only records them.
+  // The addresses handed to the system, as it got them (web pages for the desktop's store links).
+  const std::vector<std::string>& launchedUrls() const;
+  // Builds with a window hand links to the system (the desktop gets web addresses for store
+  // pages); headless (the default) only records them.
   void setLaunchUrlsExternally(bool launch);
 
   // Shows a short notice (the phone's toast) for kNoticeDurationSeconds of real time.
@@ -92,11 +95,16 @@ class Platform {
   double realSecondsAtClockSet_ = 0.0;
   std::optional<bool> networkOverride_;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> launchedUrls_;
   bool launchUrlsExternally_ = false;
   std::string notice_;
   double noticeShownAt_ = 0.0;
   std::vector<std::string> shownNotices_;
+#ifdef __ANDROID__
+  bool android_ = true;  // the Android build believes it is a phone; --platform can still say otherwise
+#else
   bool android_ = false;
+#endif
 };
 
 // Applies one "name=value" style override from a script or the command line:

@@ -15,10 +15,13 @@ bool isOpenableUrl(std::string_view url);
 // The address with control and non-ASCII bytes shown as \xNN, safe to put in a log line.
 std::string printableUrl(std::string_view url);
 
-// Full path of an executable found on $PATH, empty when there is none.
-std::string findOnPath(std::string_view program);
+// The address a desktop can open for an openable one: a store's market:// page becomes the
+// store's web page (market://details?id=X -> https://play.google.com/store/apps/details?id=X);
+// any other address is itself.
+std::string desktopAddress(std::string_view url);
 
-// Starts `xdg-open url` without a shell; false (and a log line) when xdg-open is missing or fails.
-bool launchWithXdgOpen(const std::string& url);
+// Hands the address to the system's opener (SDL_OpenURL: xdg-open on Linux, an intent on
+// Android), never through a shell; false (and a log line) when it refused or failed.
+bool launchUrl(const std::string& url);
 
 }  // namespace velmora::engine::platform

@@ -12,9 +12,13 @@ namespace {
 constexpr int kStartLevel = 3;
 int gLevel = kStartLevel;
 const bool gLevelReset = core::registerRunStatic([] { gLevel = kStartLevel; });
+
+int gChosen = -1;
 }  // namespace
 
 int QualitySettings::getQualityLevel() { return gLevel; }
+void QualitySettings::setChosenLevel(int level) { gChosen = level < 0 ? -1 : std::clamp(level, 0, kLevelCount - 1); }
+int QualitySettings::chosenLevel() { return gChosen; }
 void QualitySettings::setQualityLevel(int level) { gLevel = std::clamp(level, 0, kLevelCount - 1); }
 
 std::string QualitySettings::levelName(int level) {

@@ -11,6 +11,10 @@ class QualitySettings {
   static constexpr int kLevelCount = 6;
   static int getQualityLevel();
   static void setQualityLevel(int level);  // clamped to 0..5
+  // The player's choice (the command line's --quality), which wins over the device rule in
+  // every level; -1 (the start) leaves the choice to the game. Kept across restarts.
+  static void setChosenLevel(int level);
+  static int chosenLevel();
   static std::string levelName(int level);  // "Fastest" .. "Ultra"
 
   static int msaaSamples();        // for the window at start: 4 on levels 3 to 5

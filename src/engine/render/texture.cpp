@@ -8,6 +8,7 @@
 #define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::render {
@@ -28,8 +29,14 @@ std::optional<Texture> readPicture(const core::Resources& resources, std::string
     return std::nullopt;
   }
   const std::string name = file->string();
+  const std::optional<std::string> bytes = core::readAssetFile(*file);
+  if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    core::logWarn("picture unreadable: {}", name);
+    return std::nullopt;
+  }
   int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(name.c_str(), &w, &h, &n, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
+                                          &w, &h, &n, 4);
   if (!pixels) {
     core::logWarn("picture unreadable: {} ({})", name, stbi_failure_reason());
     return std::nullopt;

@@ -1,18 +1,17 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 
 namespace velmora::engine::ui {
 
-std::filesystem::path defaultFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::filesystem::path defaultFontFile(const std::filesystem::path& assetsDir) { return assetsDir / "fonts" / "DejaVuSans.ttf"; }
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
   std::vector<std::uint32_t> out;
@@ -71,7 +70,7 @@ struct FontMetrics::Impl {
 
 FontMetrics::FontMetrics(const std::filesystem::path& fontFile) : impl_(std::make_unique<Impl>()) {
   std::string error;
-  const std::string bytes = core::readRegularFile(fontFile, kMaxFontFileBytes, error).value_or("");
+  const std::string bytes = core::readAssetFile(fontFile, kMaxFontFileBytes, error).value_or("");
   impl_->data.assign(bytes.begin(), bytes.end());
   impl_->ok = !impl_->data.empty() &&
               stbtt_InitFont(&impl_->font, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0));

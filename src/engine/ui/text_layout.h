@@ -52,7 +52,7 @@ class FontMetrics {
   std::unique_ptr<Impl> impl_;
 };
 
-// The font the game's texts are drawn in (DejaVu Sans from the system's fonts).
-std::filesystem::path defaultFontFile();
+// The font the game's texts are drawn in: DejaVu Sans, shipped in assets/fonts with its licence.
+std::filesystem::path defaultFontFile(const std::filesystem::path& assetsDir);
 
 }  // namespace velmora::engine::ui

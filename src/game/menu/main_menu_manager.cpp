@@ -111,8 +111,18 @@ void MainMenuManager::update() {
   autoPopups_.update();
   auto* input = world().service<engine::platform::Input>();
   auto* platform = world().service<engine::platform::Platform>();
-  if (input && platform && platform->isAndroid() && (input->getKeyUp("back") || input->getKeyUp("escape")))
-    ShowPopExit();
+  const bool android = platform && platform->isAndroid();
+  if (core::GameObject* quit = QuitButton.get(); quit && quit->activeSelf() == android) quit->setActive(!android);
+  if (input && android && (input->getKeyUp("back") || input->getKeyUp("escape"))) ShowPopExit();
+  // On the desktop Escape asks to quit from the main panel alone, once no popup or panel with
+  // its own way back is in front (their Escape closes them).
+  if (input && !android && input->getKeyUp("escape")) {
+    const auto* nav = engine::ui::FocusNavigator::in(world());
+    const core::GameObject* main = MainMenuPanel.get();
+    if ((!nav || !nav->consumedCancelThisFrame()) && main && main->activeInHierarchy() &&
+        world().findAll<engine::ui::FocusScope>().empty())
+      ShowPopExit();
+  }
 }
 
 // ------------------------------------------------------------------ settings

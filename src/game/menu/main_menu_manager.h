@@ -44,6 +44,7 @@ class MainMenuManager : public core::Component {
   ObjectRef modeSelection, MainMenuPanel, upperPanel, MainMenuCar;
   ObjectRef LevelSelectionPanel, RaceLevelSelectionPanel, DerbyLevelSelectionPanel;
   ObjectRef PopUnlockMode, LoadingPanel, ExitPanel, thanksGiving;
+  ObjectRef QuitButton;  // the desktop's QUIT on the main panel; a phone has none
   ObjectRef uiLogin7Day, button7Day;
   core::Ref<RotateCamera> CameraScript;
   ImageRef SteeringControlsIMG, TiltControlsIMG, ButtonsControlIMG;

@@ -27,6 +27,7 @@
 #include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/scenes/daily_mission_ui.h"
+#include "game/scenes/desktop_settings_ui.h"
 #include "game/scenes/loading_panel_ui.h"
 #include "game/scenes/login_calendar_ui.h"
 #include "game/scenes/menu_garage.h"
@@ -54,7 +55,6 @@ using namespace ui_build;
 namespace {
 
 constexpr int kMenuCoinFlights = 10;
-constexpr glm::vec4 kGreyButton{0.3f, 0.3f, 0.35f, 1.0f};
 
 using ManagerRef = core::Ref<MainMenuManager>;
 using UiRef = core::Ref<UIManager>;
@@ -227,6 +227,10 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
   button(world, "MoreGamesButton", main, "MORE GAMES", {{0.5f, 0}, {0.5f, 0}, {300, 60}, {240, 72}}, "ActivatePanel",
          onMenu(m, [firstPanel](MainMenuManager& menu) { menu.ActivatePanel(firstPanel.get()); }), kButtonColour,
          "moreGame1");
+  // A desktop program can be left from its menu; a phone's game is left with the home key.
+  m.QuitButton = &button(world, "QuitButton", main, "QUIT", {{1, 0}, {1, 0}, {-20, 20}, {160, 64}}, "ExitYesClick",
+                         onMenu(m, [](MainMenuManager& menu) { menu.ExitYesClick(); }), kGreyButton)
+                      .gameObject();
 }
 
 void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, UIManager& u) {
@@ -601,6 +605,9 @@ void buildMenuScene(core::World& world) {
   buildMainPanel(world, canvasObj, m, u, moreGames);
   buildUpperPanel(world, canvasObj, m, u);
   buildSettings(world, canvasObj, m, u);
+  core::GameObject& display = popupPanel(world, "popDisplay", canvasObj, {760, kDisplayPopupHeight});
+  core::GameObject& keys = popupPanel(world, "popKeys", canvasObj, {860, keysPopupHeight()});
+  buildDesktopSettings(world, *u.popSetting, display, keys);
   buildSkyPopup(world, canvasObj, u);
   buildRatePopup(world, canvasObj, u);
   buildNotices(world, canvasObj, m, u);

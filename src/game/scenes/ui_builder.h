@@ -29,6 +29,7 @@ struct Place {
 inline constexpr glm::vec4 kPanelColour{0.08f, 0.10f, 0.16f, 0.92f};
 inline constexpr glm::vec4 kButtonColour{0.16f, 0.47f, 0.86f, 1.0f};
 inline constexpr glm::vec4 kVideoButtonColour{0.90f, 0.55f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kGreyButton{0.3f, 0.3f, 0.35f, 1.0f};  // close and leave buttons
 inline constexpr glm::vec4 kWhite{1.0f};
 
 // A root canvas scaled from 1280 x 720, matching width and height halfway.

@@ -41,6 +41,15 @@ inline constexpr std::string_view LVL_FAILED_AD_CALL_DB = "LvlFailedAdCallDB";
 inline constexpr std::string_view MODE_SELECTION = "modeselection";
 inline constexpr std::string_view REWARD_WACTHED = "RewardWacthed";
 
+// The desktop's settings (the settings popup's DISPLAY and KEYS, and the window at its close).
+inline constexpr std::string_view PAUSE_WHEN_HIDDEN = "PauseWhenHidden";  // 1 (default) a hidden game pauses its level
+inline constexpr std::string_view FULLSCREEN = "Fullscreen";              // 1 the window fills the screen
+inline constexpr std::string_view VSYNC = "Vsync";                        // 1 frames wait for the display (cap kept)
+inline constexpr std::string_view GRAPHICS_QUALITY = "GraphicsQuality";   // 0-5 the player's choice; absent or -1 automatic
+inline constexpr std::string_view WINDOW_WIDTH = "WindowWidth";           // the window's size at its last close, pixels
+inline constexpr std::string_view WINDOW_HEIGHT = "WindowHeight";
+inline constexpr std::string_view KEY_BINDING = "KeyBinding";             // text, + action name: scancode numbers
+
 inline constexpr int kCarCount = 18;
 inline constexpr int kMissionCount = 10;
 

@@ -1,13 +1,12 @@
 #include "game/state/store_settings.h"
 
 #include <array>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 #include "engine/core/world.h"
@@ -77,7 +76,7 @@ StoreSettings loadStoreSettings(const std::filesystem::path& file) {
   std::string error;
   std::string readError;
   if (const std::optional<std::string> text =
-          engine::core::readRegularFile(file, engine::core::kMaxTextFileBytes, readError)) {
+          engine::core::readAssetFile(file, engine::core::kMaxTextFileBytes, readError)) {
     StoreSettings s;
     if (parseStoreSettings(*text, s, error)) return s;
   } else {

@@ -1,5 +1,5 @@
-// Reading a file the game is given never hangs on a FIFO or reads a device without end, and
-// refuses anything past its size limit.
+// Reading a file the game is given (through the one file layer) never hangs on a FIFO or reads
+// a device without end, and refuses anything past its size limit.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 
 namespace velmora::engine::core {
 namespace {
@@ -43,7 +43,7 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesWithinTheLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const std::optional<std::string> bytes = readRegularFile(dir / c.name, 1000, error);
+    const std::optional<std::string> bytes = readAssetFile(dir / c.name, 1000, error);
     if (c.expected) {
       ASSERT_TRUE(bytes.has_value()) << error;
       EXPECT_EQ(*bytes, c.expected);

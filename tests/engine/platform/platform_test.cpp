@@ -124,30 +124,30 @@ TEST(PrintableUrl, EscapesBytesThatCouldForgeALogLine) {
   EXPECT_EQ(printableUrl("https://ok/~x"), "https://ok/~x");
 }
 
-TEST_F(PlatformTest, DesktopLaunchReportsMissingXdgOpen) {
+TEST_F(PlatformTest, TheDesktopOpensStorePagesOnTheWeb) {
+  // SDL's opener runs xdg-open on Linux; with no PATH nothing starts, but the address handed
+  // over is kept. The game's own record keeps the address it asked for.
   TempDir emptyDir;
   ScopedEnv path("PATH", emptyDir.path().string());
   platform_.setLaunchUrlsExternally(true);
-  EXPECT_FALSE(platform_.openUrl("https://example.com"));
-  EXPECT_TRUE(logged("cannot open url, xdg-open not found on PATH: https://example.com"));
+  platform_.openUrl("market://details?id=com.velmora.stunts");
+  platform_.openUrl("https://velmora.example/privacy");
+  platform_.setAndroid(true);
+  platform_.openUrl("market://details?id=com.velmora.stunts");
+  EXPECT_EQ(platform_.launchedUrls(),
+            (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.stunts",
+                                      "https://velmora.example/privacy", "market://details?id=com.velmora.stunts"}));
+  EXPECT_EQ(platform_.openedUrls().front(), "market://details?id=com.velmora.stunts");
 }
 
-TEST(FindOnPath, FindsOnlyExecutables) {
-  TempDir first;
-  TempDir second;
-  for (const auto& [dir, name, mode] :
-       {std::tuple{first.path(), "plain-file", fs::perms::owner_read},
-        std::tuple{second.path(), "plain-file", fs::perms::owner_all},
-        std::tuple{second.path(), "tool", fs::perms::owner_all}}) {
-    std::ofstream(dir / name) << "#!/bin/sh\n";
-    fs::permissions(dir / name, mode);
-  }
-  ScopedEnv path("PATH", first.path().string() + ":" + second.path().string());
-  EXPECT_EQ(findOnPath("tool"), (second.path() / "tool").string());
-  EXPECT_EQ(findOnPath("plain-file"), (second.path() / "plain-file").string());
-  EXPECT_EQ(findOnPath("missing"), "");
-  EXPECT_EQ(findOnPath("../tool"), "");
-  EXPECT_EQ(findOnPath(""), "");
+TEST(DesktopAddress, StorePagesBecomeWebPages) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"market://details?id=com.velmora.stunts", "https://play.google.com/store/apps/details?id=com.velmora.stunts"},
+      {"market://dev?id=123", "https://play.google.com/store/apps/dev?id=123"},
+      {"market://search?q=pub:Velmora", "https://play.google.com/store/search?q=pub:Velmora"},
+      {"https://velmora.example/privacy", "https://velmora.example/privacy"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(desktopAddress(in), out) << in;
 }
 
 TEST_F(PlatformTest, NoticeShowsForTwoSecondsOfRealTime) {

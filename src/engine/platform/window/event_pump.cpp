@@ -1,12 +1,15 @@
 #include "engine/platform/window/event_pump.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_lifecycle.h"
 
 namespace velmora::engine::platform {
 
@@ -36,6 +39,31 @@ std::string keyName(SDL_Keycode key, SDL_Scancode scan) {
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
     return std::string(1, static_cast<char>(key));
   return {};
+}
+
+// SDL's window and app events as the game's lifecycle knows them (window events carry their kind
+// in a field of their own); the others are none of its business: a background that was entered
+// and a foreground about to be are told by their pairs.
+struct SdlAppEvent {
+  AppEvent event;
+  Uint32 type;
+  Uint8 windowEvent;
+};
+constexpr std::array<SdlAppEvent, 8> kSdlAppEvents{{
+    {AppEvent::FocusLost, SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+    {AppEvent::FocusGained, SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED},
+    {AppEvent::Minimised, SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+    {AppEvent::Restored, SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+    {AppEvent::WillEnterBackground, SDL_APP_WILLENTERBACKGROUND, 0},
+    {AppEvent::DidEnterForeground, SDL_APP_DIDENTERFOREGROUND, 0},
+    {AppEvent::LowMemory, SDL_APP_LOWMEMORY, 0},
+    {AppEvent::Terminating, SDL_APP_TERMINATING, 0},
+}};
+
+std::optional<AppEvent> appEventOf(const SDL_Event& e) {
+  for (const SdlAppEvent& m : kSdlAppEvents)
+    if (m.type == e.type && (e.type != SDL_WINDOWEVENT || m.windowEvent == e.window.event)) return m.event;
+  return std::nullopt;
 }
 
 float stickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -79,9 +107,38 @@ void EventPump::openGamepad(int deviceIndex) {
   }
 }
 
-void EventPump::deliverKey(const std::string& name, bool down) {
-  if (keyFilter_ && keyFilter_(name, down)) return;
-  input_.setKey(name, down);
+bool loadGamepadMappings(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+  if (added < 0) {
+    core::logWarn("gamepad mappings {} not read: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  core::logInfo("gamepad mappings from {}: {} new", file.string(), added);
+  return true;
+}
+
+void pushAppEvent(AppEvent event, const Window& window) {
+  for (const SdlAppEvent& m : kSdlAppEvents) {
+    if (m.event != event) continue;
+    SDL_Event e{};
+    e.type = m.type;
+    if (m.type == SDL_WINDOWEVENT) {
+      e.window.windowID = SDL_GetWindowID(window.handle());
+      e.window.event = m.windowEvent;
+    }
+    SDL_PushEvent(&e);
+  }
+}
+
+void EventPump::tellLifecycle(AppEvent event) {
+  if (auto* lifecycle = world_.service<AppLifecycle>()) lifecycle->deliver(event);
+}
+
+void EventPump::deliverKey(const std::string& name, Scancode place, bool down) {
+  if (!name.empty() && keyFilter_ && keyFilter_(name, down)) return;
+  input_.setKeyEvent(name, place, down);
 }
 
 void EventPump::pollInput() {
@@ -96,12 +153,12 @@ void EventPump::pollInput() {
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
-        if (name.empty()) break;
-        if (down && !e.key.repeat) {
-          if (name == "f11") window_.toggleFullscreen();
-          if (name == "f12" && screenshot_) screenshot_();
+        if (name == "f11" || (name == "return" && (e.key.keysym.mod & KMOD_ALT))) {
+          if (down && !e.key.repeat && fullscreenToggle_) fullscreenToggle_();
+          break;
         }
-        if (!e.key.repeat) deliverKey(name, down);
+        if (down && !e.key.repeat && name == "f12" && screenshot_) screenshot_();
+        if (!e.key.repeat) deliverKey(name, static_cast<Scancode>(e.key.keysym.scancode), down);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -158,24 +215,35 @@ void EventPump::pollInput() {
         const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (n) input_.setGamepadButton(n, e.type == SDL_CONTROLLERBUTTONDOWN);
         // The pad's B button is the phone's back key, as on Android TV.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) deliverKey("back", e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) deliverKey("back", -1, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.noteResized();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && sink_.cancelAll) sink_.cancelAll();
+        if (auto app = appEventOf(e)) tellLifecycle(*app);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_LOWMEMORY:
+      case SDL_APP_TERMINATING:
+        if (auto app = appEventOf(e)) tellLifecycle(*app);
         break;
       default:
         break;
     }
   }
 
-  glm::vec2 stick(0.0f);
+  glm::vec2 stick(0.0f), triggers(0.0f);
   for (auto& [id, pad] : pads_) {
     const glm::vec2 s(stickValue(pad, SDL_CONTROLLER_AXIS_LEFTX), -stickValue(pad, SDL_CONTROLLER_AXIS_LEFTY));
     if (glm::length(s) > glm::length(stick)) stick = s;
+    // Triggers rest at 0 and only pull one way; the same dead zone keeps a resting finger out.
+    triggers = glm::max(triggers, glm::vec2(stickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                            stickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
   }
   input_.setStick(stick);
+  input_.setTriggers(triggers.x, triggers.y);
   input_.setGamepadCount(static_cast<int>(pads_.size()));
   if (accelerometer_) {
     float data[3] = {0, 0, 0};

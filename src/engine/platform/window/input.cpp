@@ -42,21 +42,57 @@ glm::vec3 Input::acceleration() const {
   return {getAxis("Horizontal") * kStandInTiltG, getAxis("Vertical") * kStandInTiltG, -1.0f};
 }
 
+bool Input::getGamepadButtonDown(std::string_view name) const {
+  auto it = padPressed_.find(name);
+  return it != padPressed_.end() && it->second;
+}
+
+void Input::setGamepadButton(std::string_view name, bool down) {
+  if (down && !getGamepadButton(name)) padPressed_[std::string(name)] = true;
+  padButtons_[std::string(name)] = down;
+}
+
+bool Input::getPhysicalKey(Scancode code) const {
+  auto it = physical_.find(code);
+  return it != physical_.end() && it->second.held;
+}
+
+bool Input::getPhysicalKeyDown(Scancode code) const {
+  auto it = physical_.find(code);
+  return it != physical_.end() && it->second.down;
+}
+
+std::optional<Scancode> Input::firstPhysicalKeyDown() const {
+  for (const auto& [code, k] : physical_)
+    if (k.down) return code;
+  return std::nullopt;
+}
+
 bool Input::getGamepadButton(std::string_view name) const {
   auto it = padButtons_.find(name);
   return it != padButtons_.end() && it->second;
 }
 
-void Input::beginFrame() {
-  for (auto& [name, k] : keys_) {
-    k.down = false;
-    k.up = false;
-    if (k.releaseNextFrame) {
-      k.releaseNextFrame = false;
-      k.held = false;
-      k.up = true;
-    }
+void Input::KeyState::set(bool pressed) {
+  if (pressed && !held) down = true;
+  if (!pressed && held) up = true;
+  held = pressed;
+}
+
+void Input::KeyState::endFrame() {
+  down = false;
+  up = false;
+  if (releaseNextFrame) {
+    releaseNextFrame = false;
+    held = false;
+    up = true;
   }
+}
+
+void Input::beginFrame() {
+  for (auto& [name, k] : keys_) k.endFrame();
+  for (auto& [code, k] : physical_) k.endFrame();
+  padPressed_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -65,17 +101,23 @@ void Input::beginFrame() {
 }
 
 void Input::setKey(std::string_view name, bool down) {
-  auto it = keys_.find(name);
-  if (it == keys_.end()) it = keys_.emplace(std::string(name), KeyState{}).first;
-  KeyState& k = it->second;
-  if (down && !k.held) k.down = true;
-  if (!down && k.held) k.up = true;
-  k.held = down;
+  const std::optional<Scancode> place = scancodeNamed(name);
+  setKeyEvent(name, place.value_or(-1), down);
+}
+
+void Input::setKeyEvent(std::string_view name, Scancode code, bool down) {
+  if (!name.empty()) {
+    auto it = keys_.find(name);
+    if (it == keys_.end()) it = keys_.emplace(std::string(name), KeyState{}).first;
+    it->second.set(down);
+  }
+  if (code >= 0 && code < scancode::Count) physical_[code].set(down);
 }
 
 void Input::tapKey(std::string_view name) {
   setKey(name, true);
   keys_.find(name)->second.releaseNextFrame = true;
+  if (const auto place = scancodeNamed(name)) physical_[*place].releaseNextFrame = true;
 }
 
 Touch* Input::findTouch(int fingerId) {

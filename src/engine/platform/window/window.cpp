@@ -1,47 +1,18 @@
 #include "engine/platform/window/window.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include <SDL.h>
 
-#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::platform {
 
-namespace {
-
-// Smallest window the HUD still fits in; a remembered size below it is a damaged file.
-constexpr int kMinWidthPixels = 320;
-constexpr int kMinHeightPixels = 200;
-// Larger than any display we know; a bigger remembered size is not believed either.
-constexpr int kMaxSidePixels = 16384;
-
-struct SavedSize {
-  int width = 0;
-  int height = 0;
-  bool fullscreen = false;
-};
-
-SavedSize readSettings(const std::filesystem::path& file) {
-  SavedSize s;
-  std::string error;
-  std::istringstream in(core::readRegularFile(file, core::kMaxTextFileBytes, error).value_or(""));
-  std::string key;
-  int value = 0;
-  while (in >> key >> value) {
-    if (key == "width") s.width = value;
-    if (key == "height") s.height = value;
-    if (key == "fullscreen") s.fullscreen = value != 0;
-  }
-  if (s.width < kMinWidthPixels || s.height < kMinHeightPixels || s.width > kMaxSidePixels ||
-      s.height > kMaxSidePixels)
-    return {};
-  return s;
+bool windowSizeAllowed(glm::ivec2 s) {
+  return s.x >= kMinWindowPixels.x && s.y >= kMinWindowPixels.y && s.x <= kMaxWindowSidePixels &&
+         s.y <= kMaxWindowSidePixels;
 }
-
-}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowDefinition& def) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -67,11 +38,9 @@ std::unique_ptr<Window> Window::open(const WindowDefinition& def) {
 
   std::unique_ptr<Window> w(new Window());
   w->api_ = def.api;
-  w->rememberSize_ = def.rememberSize && !def.settingsFile.empty();
-  w->settingsFile_ = def.settingsFile;
-  SavedSize saved = w->rememberSize_ ? readSettings(def.settingsFile) : SavedSize{};
-  const int width = saved.width ? saved.width : def.widthPixels;
-  const int height = saved.height ? saved.height : def.heightPixels;
+  const bool sizeOk = windowSizeAllowed({def.widthPixels, def.heightPixels});
+  const int width = sizeOk ? def.widthPixels : 1280;
+  const int height = sizeOk ? def.heightPixels : 720;
   w->windowedSize_ = {width, height};
 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -87,7 +56,7 @@ std::unique_ptr<Window> Window::open(const WindowDefinition& def) {
     core::logError("no window: {}", SDL_GetError());
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(w->window_, kMinWidthPixels, kMinHeightPixels);
+  SDL_SetWindowMinimumSize(w->window_, kMinWindowPixels.x, kMinWindowPixels.y);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     core::logError("no {} context: {}", def.api == GraphicsApi::OpenGLES30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
@@ -95,19 +64,25 @@ std::unique_ptr<Window> Window::open(const WindowDefinition& def) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
-  if (saved.fullscreen) w->toggleFullscreen();
+  w->setVsync(def.vsync);
+  if (def.fullscreen) w->setFullscreen(true);
   return w;
 }
 
 Window::~Window() {
-  if (rememberSize_ && window_) {
-    std::ofstream out(settingsFile_);
-    out << "width " << windowedSize_.x << "\nheight " << windowedSize_.y << "\nfullscreen " << (fullscreen_ ? 1 : 0)
-        << "\n";
-  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::setIcon(const std::vector<std::uint8_t>& rgba, glm::ivec2 sizePixels) {
+  if (sizePixels.x <= 0 || sizePixels.y <= 0 || rgba.size() != static_cast<std::size_t>(sizePixels.x) * sizePixels.y * 4)
+    return;
+  // SDL copies the pixels; the surface only lends them for the call.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), sizePixels.x,
+                                                             sizePixels.y, 32, sizePixels.x * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
@@ -129,10 +104,40 @@ float Window::pixelsPerWindowUnit() const {
   return ws.x > 0 ? static_cast<float>(drawableSize().x) / static_cast<float>(ws.x) : 1.0f;
 }
 
-void Window::toggleFullscreen() {
+void Window::setFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (fullscreen) windowedSize_ = windowSize();
   // Desktop fullscreen keeps the display's mode, so switching is instant and never blanks it.
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    core::logWarn("fullscreen not switched: {}", SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  // Back in a window, the size it had before (not every video driver restores it).
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+}
+
+bool Window::makeCurrent() { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+
+bool Window::recreateContext() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    core::logError("no new graphics context: {}", SDL_GetError());
+    return false;
+  }
+  setVsync(vsync_);
+  core::logInfo("graphics context made again");
+  return true;
+}
+
+bool Window::setVsync(bool on) {
+  vsync_ = on;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
+  // Drivers without a swap interval (software ones) never wait anyway: only a refused "on" is news.
+  if (on) core::logWarn("vsync not switched on: {}", SDL_GetError());
+  else core::logDebug("vsync not switched off: {}", SDL_GetError());
+  return false;
 }
 
 void Window::noteResized() {

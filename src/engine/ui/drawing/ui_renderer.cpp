@@ -15,7 +15,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -156,7 +156,7 @@ struct UiRenderer::Impl {
     }
 
     std::string error;
-    const std::string bytes = core::readRegularFile(fontFile, kMaxFontFileBytes, error).value_or("");
+    const std::string bytes = core::readAssetFile(fontFile, kMaxFontFileBytes, error).value_or("");
     fontData.assign(bytes.begin(), bytes.end());
     fontOk = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
     if (!fontOk) core::logError("font not loaded: {}", fontFile.string());

@@ -1,8 +1,9 @@
 #include "game/level/data/json_reader.h"
 
+#include "engine/core/asset_file.h"
+
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -164,7 +165,7 @@ glm::vec3 Node::color() const {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
-  return engine::core::readRegularFile(file, kMaxDataFileBytes, error);
+  return engine::core::readAssetFile(file, kMaxDataFileBytes, error);
 }
 
 }  // namespace velmora::game::level::detail

@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/file_read.h"
+#include "engine/core/asset_file.h"
 #include "engine/core/strict_json.h"
 #include "game/level/data/load_result.h"
 

@@ -7,6 +7,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/asset_file.h"
 #include "game/level/data/car_data.h"
 #include "game/level/data/json_reader.h"
 #include "game/level/data/level_parts.h"
@@ -299,8 +300,7 @@ std::filesystem::path stuntLevelPath(const std::filesystem::path& assetsDir, int
 
 int levelFileCount(const std::filesystem::path& assetsDir, std::string_view mode) {
   int count = 0;
-  std::error_code ec;
-  while (std::filesystem::is_regular_file(levelPath(assetsDir, mode, count + 1), ec)) ++count;
+  while (engine::core::assetFileExists(levelPath(assetsDir, mode, count + 1))) ++count;
   return count;
 }
 

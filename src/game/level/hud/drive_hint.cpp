@@ -1,15 +1,39 @@
 #include "game/level/hud/drive_hint.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/player_input.h"
 #include "game/level/hud/touch_pads_view.h"
+#include "game/state/actions.h"
 
 namespace velmora::game::level {
 
 namespace {
+
+// The keys line for keys the player bound anew: the first key of each action, in the default
+// line's order. Nothing rebound: the default line itself.
+std::string keysLine(const engine::platform::ActionMap* actions) {
+  namespace action = state::action;
+  const std::string_view shown[] = {action::THROTTLE, action::STEER_LEFT, action::BRAKE, action::STEER_RIGHT,
+                                    action::HANDBRAKE, action::PAUSE};
+  if (!actions || std::all_of(std::begin(shown), std::end(shown), [&](std::string_view a) { return actions->isDefault(a); }))
+    return DriveHint::kKeysText;
+  auto first = [&](std::string_view a) {
+    const auto& k = actions->keys(a);
+    return k.empty() ? std::string("-") : engine::platform::scancodeName(k.front());
+  };
+  return first(action::THROTTLE) + " " + first(action::STEER_LEFT) + " " + first(action::BRAKE) + " " +
+         first(action::STEER_RIGHT) + " TO DRIVE  -  " + first(action::HANDBRAKE) + " HANDBRAKE  -  " +
+         first(action::PAUSE) + " PAUSE";
+}
+
 bool anyDriving(const engine::vehicle::CarInput& in) {
   return in.throttle != 0.0f || in.brake != 0.0f || in.steer != 0.0f || in.handbrake != 0.0f;
 }
@@ -21,7 +45,7 @@ void DriveHint::onEnable() {
     return;
   }
   const auto* input = world().service<engine::platform::Input>();
-  const char* line = kKeysText;
+  std::string line = keysLine(world().service<engine::platform::ActionMap>());
   if (TouchPadsView::drivesByTouch(world())) {
     line = kTouchText;
   } else if (input && input->gamepadCount() > 0) {

@@ -12,7 +12,7 @@ class DriveHint : public engine::core::Component {
  public:
   static constexpr float kShowSeconds = 4.0f;
   static constexpr const char* kKeysText = "ARROWS OR WASD TO DRIVE  -  SPACE HANDBRAKE  -  P PAUSE";
-  static constexpr const char* kPadText = "LEFT STICK TO DRIVE  -  X HANDBRAKE";
+  static constexpr const char* kPadText = "LEFT STICK OR TRIGGERS TO DRIVE  -  X HANDBRAKE";
   static constexpr const char* kTouchText = "HOLD GO TO DRIVE, STEER WITH THE LEFT CONTROLS";
 
  protected:

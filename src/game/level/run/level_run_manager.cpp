@@ -104,7 +104,12 @@ void LevelRunManager::onDisable() {
 void LevelRunManager::applyGraphicsQuality() {
   auto* platform = world().service<engine::platform::Platform>();
   const bool roomy = platform && platform->systemMemoryMB() > 1024;
-  engine::render::QualitySettings::setQualityLevel(roomy ? rules.roomyQualityLevel : rules.tightQualityLevel);
+  // The device rule picks the default; the player's choice (command line, then the settings) wins.
+  using engine::render::QualitySettings;
+  int level = QualitySettings::chosenLevel();
+  if (level < 0) level = Prefs::GetInt(keys::GRAPHICS_QUALITY, -1);
+  if (level < 0 || level >= QualitySettings::kLevelCount) level = roomy ? rules.roomyQualityLevel : rules.tightQualityLevel;
+  QualitySettings::setQualityLevel(level);
   if (!rules.setsFarClip) return;
   if (auto* cam = chaseCamera.get()) {
     if (auto* camera = cam->gameObject().getComponent<engine::render::Camera>())
@@ -334,9 +339,17 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // Only a running level pauses: resuming from under a time-out, out-of-lives or complete panel
   // would start the clock under it.
   if (!isPausable()) return;
+  enterPause(pausePanel, true);
+}
+
+void LevelRunManager::pauseWhileHidden(core::GameObject* pausePanel) {
+  if (isPausable()) enterPause(pausePanel, false);
+}
+
+void LevelRunManager::enterPause(core::GameObject* pausePanel, bool interstitial) {
   paused_ = true;
   controlsShownAtPause_ = controlsShown_;
-  showInterstitial();
+  if (interstitial) showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
   HideObjects();

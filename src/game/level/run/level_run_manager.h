@@ -105,6 +105,9 @@ class LevelRunManager : public core::Component {
   void LoadScene(const std::string& SceneName);
   void modeSelectionClick();
   virtual void PauseButton(core::GameObject* pausePanel);
+  // The same pause when the game is hidden (focus lost, minimised, in the background), without
+  // the pause button's interstitial: nobody is there to see it.
+  void pauseWhileHidden(core::GameObject* pausePanel);
   virtual void ResumeButton(core::GameObject* pausePanel);
   virtual void ExtraTimeBTN();
   virtual void SkipBtn();
@@ -211,6 +214,8 @@ class LevelRunManager : public core::Component {
   virtual int recordHealthLeft() const { return -1; }
 
  private:
+  // What every pause does once it is decided; the pause button's also offers an interstitial.
+  void enterPause(core::GameObject* pausePanel, bool interstitial);
   int playedCar_ = 0;
   RunOutcome outcome_ = RunOutcome::Undecided;
   bool completeShown_ = false;

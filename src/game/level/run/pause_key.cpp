@@ -2,8 +2,12 @@
 
 #include "engine/ads/ad_networks.h"
 #include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
+#include "game/state/actions.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 
 namespace velmora::game::level {
 
@@ -13,20 +17,28 @@ void PauseKey::update() {
   if (!r) return;
   if (auto* button = pauseButton.get(); button && button->activeSelf() != r->isPausable())
     button->setActive(r->isPausable());
+  // A life must not be lost while the player looks at another window.
+  const auto* lifecycle = world().service<engine::platform::AppLifecycle>();
+  const bool hidden = lifecycle && lifecycle->hidden();
+  if (hidden && !wasHidden_ && state::Prefs::GetInt(state::keys::PAUSE_WHEN_HIDDEN, 1) != 0)
+    r->pauseWhileHidden(pausePanel.get());
+  wasHidden_ = hidden;
   // Keys under an ad are the ad's: a P there neither pauses nor resumes the run behind it.
   if (!input || engine::ads::adOnScreen(world())) {
     wasRunning_ = wasPaused_ = false;
     return;
   }
+  const auto* actions = world().service<engine::platform::ActionMap>();
+  const bool pauseKey = actions ? actions->pressed(state::action::PAUSE, *input) : input->getKeyDown("p");
   // Only a level that was already running when the frame began: the Escape that just closed a
   // panel (the pause panel's own resume among them) is not a new pause.
   if (r->isPausable() && wasRunning_) {
     const auto* platform = world().service<engine::platform::Platform>();
     const bool escapeIsOurs = !platform || !platform->isAndroid();
-    if (input->getKeyDown("p") || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
-  } else if (r->isPaused() && wasPaused_ && input->getKeyDown("p")) {
-    // P toggles, as Escape does through the pause panel's resume button; only a pause that was
-    // already up when the frame began, so the P that paused does not resume at once.
+    if (pauseKey || (escapeIsOurs && input->getKeyDown("escape"))) r->PauseButton(pausePanel.get());
+  } else if (r->isPaused() && wasPaused_ && pauseKey) {
+    // The pause key toggles, as Escape does through the pause panel's resume button; only a
+    // pause that was already up when the frame began, so the press that paused does not resume.
     r->ResumeButton(pausePanel.get());
   }
   wasRunning_ = r->isPausable();

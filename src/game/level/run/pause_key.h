@@ -1,7 +1,9 @@
 #pragma once
 // Escape or P pauses a running level from the keyboard, as the pause button does (on a phone the
-// back key stays the game's own, so there only P pauses), and P again resumes; the pause button
-// shows exactly while a pause is possible.
+// back key stays the game's own, so there only P pauses), and P again resumes (P: the pause
+// action's key, as the player bound it); the pause button shows exactly while a pause is
+// possible. A level also pauses when the game is hidden (focus lost, minimised, sent to the
+// background) unless the player switched that off in the settings.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -21,6 +23,7 @@ class PauseKey : public engine::core::Component {
 
  private:
   bool wasRunning_ = false;
+  bool wasHidden_ = false;
   bool wasPaused_ = false;
 };
 

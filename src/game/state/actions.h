@@ -1,0 +1,34 @@
+#pragma once
+// The game's remappable actions: one row each, in the KEYS popup's order, with the keys (by
+// place on the keyboard) and the pad button a new player has. A new action is one more row
+// here and its name below; the KEYS popup shows it and the saved bindings keep it, and the code
+// that acts reads it through the world's ActionMap (held / pressed), never a key of its own.
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/window/actions.h"
+
+namespace velmora::engine::store {
+class Store;
+}
+
+namespace velmora::game::state {
+
+namespace action {
+inline constexpr std::string_view STEER_LEFT = "steer_left";
+inline constexpr std::string_view STEER_RIGHT = "steer_right";
+inline constexpr std::string_view THROTTLE = "throttle";
+inline constexpr std::string_view BRAKE = "brake";
+inline constexpr std::string_view HANDBRAKE = "handbrake";
+inline constexpr std::string_view PAUSE = "pause";
+}  // namespace action
+
+std::vector<engine::platform::ActionDefinition> gameActions();
+
+// The bindings saved under "KeyBinding" + action name (scancodes as text); an action never
+// rebound, or saved in a shape that no longer reads, keeps its defaults.
+void loadKeyBindings(engine::platform::ActionMap& actions, const engine::store::Store& store);
+// Saves every action's keys; those back on their defaults are removed from the store.
+void saveKeyBindings(const engine::platform::ActionMap& actions, engine::store::Store& store);
+
+}  // namespace velmora::game::state
