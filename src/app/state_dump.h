@@ -15,7 +15,7 @@ nlohmann::json dumpState(GameApp& app);
 // number rounded to 0.001 (poses, speeds, clocks, fields) and where the random generator stands.
 std::uint64_t stateHash(GameApp& app);
 
-// The design fields of one component as JSON values.
+// The published fields of one component (those scripts may read) as JSON values.
 nlohmann::json componentFields(const engine::core::Component& component);
 
 }  // namespace velmora::app

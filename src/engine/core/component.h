@@ -35,9 +35,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isDestroyed() const { return destroyed_; }
   std::weak_ptr<const void> weakFromThis() const { return weak_from_this(); }
 
-  // The design name of the component's type, for dumps and scripts.
+  // The published name of the component's type, for dumps and scripts.
   virtual std::string_view typeName() const = 0;
-  // The design fields, for dumps and scripts; see VELMORA_FIELDS.
+  // The published fields, for dumps and scripts; see VELMORA_FIELDS.
   virtual void exposeFields(FieldSink&) const {}
 
   // Starts a sequence owned by this component; it runs now up to its first wait. Refused (and

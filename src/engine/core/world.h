@@ -70,8 +70,9 @@ class World {
   World& operator=(const World&) = delete;
   ~World();
 
-  // The world of the running game (the last one made and not yet ended), for the design's few
-  // static look-ups such as a singleton's Instance; everything else is passed its world.
+  // The world of the running game (the last one made and not yet ended), for the few static
+  // look-ups the game's names need, such as a singleton's Instance; everything else is passed its
+  // world.
   static World* current();
 
   // --- objects

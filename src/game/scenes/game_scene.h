@@ -1,6 +1,7 @@
 #pragma once
 // The stunt scene "Game": camera, light, sky, the played level's track, the car templates, the
-// stunt manager and the HUD with every panel, text and button, wired as the design names them.
+// stunt manager and the HUD with every panel, text and button, under the names scripts and saved
+// data use.
 #include "engine/core/world.h"
 
 namespace velmora::game::scenes {

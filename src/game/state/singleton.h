@@ -1,6 +1,6 @@
 #pragma once
 // The four generic singleton bases. Components reach the world that holds the loaded scenes
-// through World::current(), the one place where the design's static look-ups need a global.
+// through World::current(), the one place where a static `instance` look-up needs a global.
 #include <memory>
 #include <string>
 

@@ -27,7 +27,7 @@ class FakeModeManager : public core::Component, public LifeHandler {
 
 class HudTest : public LevelPlayWorld {
  protected:
-  // The HUD with every widget the design names, in a run of `mode`.
+  // The HUD with every named widget, in a run of `mode`.
   UIGamePlay& hud(Mode mode = Mode::Stunts) {
     gameState(mode);
     core::World::BuildScope scope(*world);

@@ -103,6 +103,7 @@ void IngameManager::slowOldCars() {
   if (index == 0 && currentLevel >= 4) {
     car->setTopSpeedKmh(car->topSpeedKmh() / 2.5f);
     car->setMaxEngineRpm(car->maxEngineRpm() / 2.5f);
+    // Marks that car 0 was slowed on levels 4 and up; the text is kept as logs and scripts know it.
     core::logInfo("here1");
   } else if (index == 1 && currentLevel >= 6) {
     car->setTopSpeedKmh(car->topSpeedKmh() / 3.0f);

@@ -132,7 +132,7 @@ class LevelRunManager : public core::Component {
   void WatchAdsX2RewardSuccess();
   void WatchAdsUnlockModeSuccess();
 
-  // --- the steps, public as the design lists them
+  // --- the steps, public: scenes wire buttons to them and scripts press them by name
   void RotateSkybox();
   virtual void CalculateTime();
   void SetControls();
