@@ -31,7 +31,7 @@ using namespace velmora;
 using Clock = std::chrono::steady_clock;
 using game::level::IngameManager;
 
-// The goal the design sets: from the key to driving again.
+// The goal: from the key to driving again in under half a second.
 constexpr double kGoalMs = 500.0;
 constexpr int kMaxFrames = 500;
 

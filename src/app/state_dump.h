@@ -1,6 +1,6 @@
 #pragma once
 // The state of the running game as JSON: scene, clocks, saved store, active objects with their
-// names, tags, texts, buttons and design fields.
+// names, tags, texts, buttons and published fields.
 #include <cstdint>
 
 #include <nlohmann/json.hpp>

@@ -96,7 +96,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
 }  // namespace velmora::engine::core
 
-// Gives a component its design type name: VELMORA_COMPONENT(GameManager)
+// Gives a component its published type name: VELMORA_COMPONENT(GameManager)
 #define VELMORA_COMPONENT(TypeName)                                  \
  public:                                                             \
   static constexpr std::string_view kTypeName = #TypeName;           \

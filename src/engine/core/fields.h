@@ -1,6 +1,6 @@
 #pragma once
 // Named fields of a component, read by the state dump and by `expect field` in scripts. A
-// component lists its design fields once with VELMORA_FIELDS; values are copied out on request.
+// component lists its published fields once with VELMORA_FIELDS; values are copied out on request.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,7 +65,7 @@ class FieldSink {
 
 }  // namespace velmora::engine::core
 
-// Lists a component's design fields by their own names: VELMORA_FIELDS(countWatchAds, countWinGame)
+// Lists a component's published fields by their own names: VELMORA_FIELDS(countWatchAds, countWinGame)
 #define VELMORA_FIELDS(...)                                               \
   void exposeFields(::velmora::engine::core::FieldSink& sink) const override { \
     sink.fields(#__VA_ARGS__, __VA_ARGS__);                               \

@@ -1,6 +1,7 @@
 #pragma once
 // The loading panel's fire: the picture's texture scrolls sideways by `speed` every frame. The
-// step is per frame, not per second, so the fire runs with the frame rate, as designed.
+// step is per frame, not per second, so the fire runs with the frame rate: the loading panel is a
+// short effect, not a clock.
 #include "engine/core/component.h"
 #include "engine/render/material.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The player's records, kept beside the design's saved keys under names of their own: the best
+// The player's records, kept beside the game's other saved keys under names of their own: the best
 // time of every stunt and race level, the fastest derby win with the health left, the longest
 // air time of every stunt level. Times are whole centiseconds; 0 (absent) means no record yet.
 // They are written through Prefs like every other key, so they share the store's guarantees.

@@ -1,6 +1,6 @@
 // The skeleton's step order, pinned by a probe mode: a run on the skeleton whose operations record
 // each call with the time scale it found. A race or derby manager plugs in the same way: derive,
-// override the operations its design changes, and this order stays for everything else.
+// override the operations it plays differently, and this order stays for everything else.
 #include <gtest/gtest.h>
 
 #include <string>

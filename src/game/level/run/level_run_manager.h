@@ -1,9 +1,8 @@
 #pragma once
 // The level run that every mode's manager follows: start-up, controls, sound, sky, timer, pause,
 // time-out and extra time, completion, reward and next level. The operations are the ones the
-// scenes' buttons call; a mode overrides exactly the operations its design gives a form of its
-// own, and sets the values in which modes differ only by number in `rules`. Lives are not
-// here: the modes that have them derive from LevelRunWithLives.
+// scenes' buttons call; a mode overrides exactly the operations it plays differently, and sets
+// the values in which modes differ only by number in `rules`. Lives are not here: the modes that have them derive from LevelRunWithLives.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,7 +184,7 @@ class LevelRunManager : public core::Component {
   void update() override;
   void onDisable() override;
 
-  // --- start-up steps that have no design name
+  // --- start-up steps that scripts never press by name
   void applyGraphicsQuality();   // quality level (and far clip) by device memory
   void resumeTimeAndSound();     // time scale 1, master volume 1
   void playBackgroundMusic();    // a clip of listSoundBG, drawn uniformly
