@@ -2,7 +2,8 @@
 // The level run that every mode's manager follows: start-up, controls, sound, sky, timer, pause,
 // time-out and extra time, completion, reward and next level. The operations are the ones the
 // scenes' buttons call; a mode overrides exactly the operations it plays differently, and sets
-// the values in which modes differ only by number in `rules`. Lives are not here: the modes that have them derive from LevelRunWithLives.
+// the values in which modes differ only by number in `rules`. Lives are not here: the modes that
+// have them derive from LevelRunWithLives.
 #include <string>
 #include <string_view>
 #include <vector>
