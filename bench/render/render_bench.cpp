@@ -27,6 +27,7 @@
 #include <epoxy/gl.h>
 
 #include "app/script.h"
+#include "common/rounds.h"
 #include "app/windowed_game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,29 +39,15 @@ namespace {
 
 using namespace velmora;
 using Clock = std::chrono::steady_clock;
+using bench::median;
+using bench::spread;
 
-constexpr int kFramesPerRound = 25;
+// Frames timed per round; a smoke run times a few.
+int gFramesPerRound = 25;
 // Extra cars on the track beside the player's: none, enough for 10 cars on screen, a crowd.
 constexpr int kExtraCars[] = {0, 8, 9, 24};
 // Children measured per kind for the memory figures.
-constexpr int kMemoryRuns = 3;
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// Lowest and highest of the values, as "a-b".
-std::string spread(std::vector<double> v, const char* format = "%.2f") {
-  if (v.empty()) return "-";
-  std::sort(v.begin(), v.end());
-  char a[32], b[32];
-  std::snprintf(a, sizeof a, format, v.front());
-  std::snprintf(b, sizeof b, format, v.back());
-  return std::string(a) + "-" + b;
-}
+int gMemoryRuns = 3;
 
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p);
@@ -179,28 +166,37 @@ bool garageRun() {
 void printMemory(const std::vector<double>& bareMb, const std::vector<double>& garageMb) {
   std::printf("\npeak memory         bare SDL + GL window %.1f MB (%s), garage %.1f MB (%s), of %d runs each\n",
               median(bareMb), spread(bareMb, "%.1f").c_str(), median(garageMb), spread(garageMb, "%.1f").c_str(),
-              kMemoryRuns);
+              gMemoryRuns);
   std::printf("garage peak, goal <= 120 MB: %s\n", median(garageMb) <= 120.0 ? "met" : "MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
-  const std::string only = argc > 2 ? argv[2] : "";
+  const auto options = bench::parseBenchOptions(argc, argv, 9);
+  const int rounds = options.smoke ? 1 : options.args.size() > 0 ? std::max(3, std::atoi(options.args[0].c_str())) : 9;
+  const std::string only = options.args.size() > 1 ? options.args[1] : "";
+  if (options.smoke) {
+    gFramesPerRound = 3;
+    gMemoryRuns = 1;
+  }
   engine::core::setConsoleLogging(false);
 
   // Memory first, before this process holds a window of its own; the kinds alternate.
   std::vector<double> bareMb, garageMb;
   const bool memoryOnly = only == "memory";
-  for (int i = 0; (only.empty() || memoryOnly) && i < kMemoryRuns; ++i) {
+  for (int i = 0; (only.empty() || memoryOnly) && i < gMemoryRuns; ++i) {
     bareMb.push_back(childPeakMb(bareWindowRun));
     garageMb.push_back(childPeakMb(garageRun));
   }
 
+  // A child that could not open its window or play its script reports no memory.
+  const bool memoryMeasured = std::none_of(garageMb.begin(), garageMb.end(), [](double mb) { return mb <= 0.0; }) &&
+                              std::none_of(bareMb.begin(), bareMb.end(), [](double mb) { return mb <= 0.0; });
+  if (!memoryMeasured) std::fprintf(stderr, "a memory child failed: nothing measured\n");
   if (memoryOnly) {
     printMemory(bareMb, garageMb);
-    return 0;
+    return memoryMeasured ? 0 : bench::kCannotMeasure;
   }
   if (SDL_Init(0) != 0) return 2;
   int status = 0;
@@ -254,11 +250,11 @@ int main(int argc, char** argv) {
         // Who goes first changes every round, so neither side always follows the other.
         double f, b;
         if (r % 2 == 0) {
-          b = timeFrames(kFramesPerRound, base);
-          f = timeFrames(kFramesPerRound, frame);
+          b = timeFrames(gFramesPerRound, base);
+          f = timeFrames(gFramesPerRound, frame);
         } else {
-          f = timeFrames(kFramesPerRound, frame);
-          b = timeFrames(kFramesPerRound, base);
+          f = timeFrames(gFramesPerRound, frame);
+          b = timeFrames(gFramesPerRound, base);
         }
         frameMs.push_back(f);
         baseMs.push_back(b);
@@ -283,7 +279,11 @@ int main(int argc, char** argv) {
     engine::core::World& world = game.session().app().world();
     const std::vector<engine::core::Template> templates = game::level::loadCarTemplates(VELMORA_BENCH_ASSETS_DIR);
     const std::vector<engine::vehicle::CarController*> existing = world.findAll<engine::vehicle::CarController>();
-    if (existing.empty()) return;
+    if (existing.empty()) {
+      std::fprintf(stderr, "stunt level 8 has no car: the extra cars measure nothing\n");
+      status = bench::kCannotMeasure;
+      return;
+    }
     engine::core::GameObject& player = existing.front()->gameObject();
     const auto frame = frameOf(game);
     std::printf("\n%-12s %6s %9s %10s\n", "extra cars", "draws", "frame ms", "triangles");
@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
       }
       for (int i = 0; i < 5; ++i) frame();
       std::vector<double> ms;
-      for (int round = 0; round < 3; ++round) ms.push_back(timeFrames(kFramesPerRound, frame));
+      for (int round = 0; round < 3; ++round) ms.push_back(timeFrames(gFramesPerRound, frame));
       const auto& s = game.renderer().stats();
       std::printf("%-12d %6d %9.2f %10d\n", extra, s.drawCalls, median(ms), s.triangles);
       if (extra + 1 == 10) drawsMet = s.drawCalls <= 60;
@@ -317,5 +317,5 @@ int main(int argc, char** argv) {
   SDL_Quit();
 
   printMemory(bareMb, garageMb);
-  return status;
+  return memoryMeasured ? status : bench::kCannotMeasure;
 }
