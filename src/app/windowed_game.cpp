@@ -159,8 +159,10 @@ struct WindowedGame::Stack {
     world.addSystem(&presenter);
     world.provide<platform::Input>(&input);
     world.provide<ui::EventSystem>(&events);
+    world.setDrawn(true);
   }
   ~Stack() {
+    world.setDrawn(false);
     for (core::System* s : std::initializer_list<core::System*>{&sizer, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
     scenePointer.reset();
