@@ -48,7 +48,8 @@ std::string carPicture(int carNumber) { return "ImageCar/Car_" + std::to_string(
 void buildStand(core::World& world, MainMenuManager& m) {
   core::GameObject& floor = world.createObject("GarageFloor");
   floor.transform().setPosition({0.0f, -0.5f, 0.0f});
-  floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f));
+  floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f),
+                                                 engine::physics::ColliderDefinition{.wheelsStandOnIt = true});
   core::GameObject& ground = world.createObject("GarageGround", &floor);
   ground.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
   ground.transform().setLocalScale({60.0f, 1.0f, 60.0f});
