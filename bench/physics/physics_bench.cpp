@@ -1,7 +1,7 @@
 // One physics step with N cars on flat ground, through our engine (cars, trigger zones and
 // contact reporting on, the whole fixed step of a frame) against a lean bare Bullet world that
 // does the same job as a skilled Bullet user writes it: the same raycast vehicles whose wheel rays
-// skip their own chassis, the same layers, the zones kept out of the narrowphase and tested by an
+// test the ground and the other bodies only, the same layers, the zones kept out of the narrowphase and tested by an
 // exact box test on their broadphase pairs (as the engine does), the touching pairs read from the
 // manifolds. The two kinds run in alternation, several rounds each, so drift in the machine hits
 // both alike; the median of the per-round ratios, their spread and the cost per extra car (all
@@ -159,27 +159,32 @@ void engineStep(benchmark::State& state) {
   state.counters["touching"] = steps ? static_cast<double>(ContactCounter::touches) / 2.0 / static_cast<double>(steps) : 0.0;
 }
 
-// Wheel rays as a Bullet user writes them for a car: they skip the car's own chassis and
-// anything without contact response, and see only the layers the chassis collides with.
-class ChassisSkippingRaycaster : public btVehicleRaycaster {
+// Wheel rays as a Bullet user writes them for cars that stand on the ground and on each other:
+// the ground object tested directly, then the other bodies through the broadphase's tree of
+// moving proxies, never the car's own chassis, zones or other scenery.
+class GroundAndBodiesRaycaster : public btVehicleRaycaster {
  public:
-  ChassisSkippingRaycaster(btCollisionWorld& world, const btRigidBody* chassis) : world_(world), chassis_(chassis) {}
+  GroundAndBodiesRaycaster(const btDbvtBroadphase& broadphase, const btCollisionObject& ground, const btRigidBody* chassis)
+      : broadphase_(broadphase), ground_(ground), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ClosestRayResultCallback(a, b), chassis(self) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == chassis || !o->hasContactResponse()) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+    struct Bodies : btDbvt::ICollide {
+      Bodies(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+          : from(btQuaternion::getIdentity(), a), to(btQuaternion::getIdentity(), b), callback(a, b), chassis(self) {}
+      void test(const btCollisionObject* o) {
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), callback);
       }
+      void Process(const btDbvtNode* leaf) override {
+        const auto* o = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (o != chassis && o->hasContactResponse() && btRigidBody::upcast(o)) test(o);
+      }
+      btTransform from, to;
+      btCollisionWorld::ClosestRayResultCallback callback;
       const btCollisionObject* chassis;
-    };
-    Callback cb(from, to, chassis_);
-    const btBroadphaseProxy* proxy = chassis_->getBroadphaseHandle();
-    cb.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
-    cb.m_collisionFilterMask = proxy->m_collisionFilterMask;
-    world_.rayTest(from, to, cb);
+    } rays(from, to, chassis_);
+    rays.test(&ground_);
+    if (const btDbvtNode* moving = broadphase_.m_sets[0].m_root) btDbvt::rayTest(moving, from, to, rays);
+    const auto& cb = rays.callback;
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -188,7 +193,8 @@ class ChassisSkippingRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  btCollisionWorld& world_;
+  const btDbvtBroadphase& broadphase_;
+  const btCollisionObject& ground_;
   const btRigidBody* chassis_;
 };
 
@@ -278,7 +284,7 @@ void bareStep(benchmark::State& state) {
   struct Car {
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<ChassisSkippingRaycaster> raycaster;
+    std::unique_ptr<GroundAndBodiesRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
   };
   std::vector<Car> cars(n);
@@ -294,7 +300,7 @@ void bareStep(benchmark::State& state) {
     c.body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
     c.body->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(c.body.get(), kCarGroup, kSceneryGroup | kCarGroup | kZoneGroup);
-    c.raycaster = std::make_unique<ChassisSkippingRaycaster>(world, c.body.get());
+    c.raycaster = std::make_unique<GroundAndBodiesRaycaster>(broadphase, ground, c.body.get());
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = def.suspensionStiffness;
     tuning.m_suspensionCompression = def.suspensionCompression;

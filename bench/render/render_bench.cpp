@@ -2,12 +2,14 @@
 // track, the garage, race level 10 and derby arena 10 (each mode's largest), each against a loop
 // that only clears and swaps the same window, in
 // alternating rounds of one process; draw calls with extra cars of every template on the track;
-// and the windowed peak memory of the garage against a bare SDL + GL window (each in a child
-// process of its own, so one measurement's memory never counts in another's). Run it windowed:
+// and the peak memory of the game binary itself, windowed, playing each of those scenes and the
+// online match, beside a bare SDL + GL window (each a process of its own, so one measurement's
+// memory never counts in another's). Run it windowed:
 //   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory]
 // (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
 // frames alone and "memory" the peak memory alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
-// at most 60 scene draw calls with 10 cars on screen, a garage peak of at most 120 MB.
+// at most 60 scene draw calls with 10 cars on screen, the game's peak of at most 120 MB in every
+// scene. `--smoke` runs one short round of each (the memory of the garage alone).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,25 +151,78 @@ bool bareWindowRun() {
   return true;
 }
 
-bool garageRun() {
-  if (SDL_Init(0) != 0) return false;
+// The game binary itself, windowed on a fresh store, playing a scene's script to its end: its
+// peak resident memory in MB (0 when it could not run or the script failed).
+double gamePeakMb(const char* script) {
   const std::filesystem::path scratch = makeScratch();
-  bool ok = false;
-  {
-    app::WindowedGame game(scratchOptions(scratch), benchWindow());
-    ok = game.ok() && runScript(game, "garage.vel");
-    game.session().frames(100);
+  const std::string dataDir = scratch.string();
+  const std::string scriptPath = (std::filesystem::path(VELMORA_BENCH_SCENES_DIR) / script).string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Quiet: the game's log is not the benchmark's.
+    if (FILE* null = std::fopen("/dev/null", "w")) {
+      dup2(fileno(null), STDOUT_FILENO);
+      dup2(fileno(null), STDERR_FILENO);
+    }
+    execl(VELMORA_BENCH_GAME, VELMORA_BENCH_GAME, "--windowed", "--mute", "--data-dir", dataDir.c_str(), "--assets",
+          VELMORA_BENCH_ASSETS_DIR, "--script", scriptPath.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
+  int status = 0;
+  rusage usage{};
+  const bool ran = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::filesystem::remove_all(scratch);
-  SDL_Quit();
-  return ok;
+  return ran ? static_cast<double>(usage.ru_maxrss) / 1024.0 : 0.0;
 }
 
-void printMemory(const std::vector<double>& bareMb, const std::vector<double>& garageMb) {
-  std::printf("\npeak memory         bare SDL + GL window %.1f MB (%s), garage %.1f MB (%s), of %d runs each\n",
-              median(bareMb), spread(bareMb, "%.1f").c_str(), median(garageMb), spread(garageMb, "%.1f").c_str(),
-              gMemoryRuns);
-  std::printf("garage peak, goal <= 120 MB: %s\n", median(garageMb) <= 120.0 ? "met" : "MISSED");
+struct MemoryScene {
+  const char* name;
+  const char* script;
+};
+
+// Every scene the memory goal holds for, played by the game binary.
+const MemoryScene kMemoryScenes[] = {{"garage", "garage.vel"},
+                                     {"stunt level 8", "stunt_level8.vel"},
+                                     {"stunt level 14", "stunt_level14.vel"},
+                                     {"race level 10", "race_level10.vel"},
+                                     {"derby arena 10", "derby_arena10.vel"},
+                                     {"online match", "online_match.vel"}};
+
+struct MemoryFigures {
+  std::vector<double> bareMb;
+  std::vector<std::vector<double>> sceneMb = std::vector<std::vector<double>>(std::size(kMemoryScenes));
+  bool measured() const {
+    auto failed = [](const std::vector<double>& v) {
+      return std::any_of(v.begin(), v.end(), [](double mb) { return mb <= 0.0; });
+    };
+    return !bareMb.empty() && !sceneMb.front().empty() && !failed(bareMb) &&
+           std::none_of(sceneMb.begin(), sceneMb.end(), failed);
+  }
+};
+
+// The bare window and each scene in turn, round after round, each a process of its own.
+MemoryFigures measureMemory(int runs, bool smoke) {
+  MemoryFigures f;
+  for (int i = 0; i < runs; ++i) {
+    f.bareMb.push_back(childPeakMb(bareWindowRun));
+    // A smoke run plays the garage alone: enough to show the game binary still runs its script.
+    for (std::size_t k = 0; k < (smoke ? 1 : std::size(kMemoryScenes)); ++k) f.sceneMb[k].push_back(gamePeakMb(kMemoryScenes[k].script));
+  }
+  return f;
+}
+
+void printMemory(const MemoryFigures& f) {
+  std::printf("\npeak memory of the game binary, windowed (%d runs each; a bare SDL + GL window: %.1f MB, %s)\n",
+              gMemoryRuns, median(f.bareMb), spread(f.bareMb, "%.1f").c_str());
+  bool met = true;
+  for (std::size_t k = 0; k < std::size(kMemoryScenes); ++k) {
+    if (f.sceneMb[k].empty()) continue;
+    const double mb = median(f.sceneMb[k]);
+    met = met && mb <= 120.0;
+    std::printf("%-16s %7.1f MB (%s)%s\n", kMemoryScenes[k].name, mb, spread(f.sceneMb[k], "%.1f").c_str(),
+                bench::missed(mb <= 120.0));
+  }
+  std::printf("game binary's peak in every scene, goal <= 120 MB: %s\n", met ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -183,20 +238,15 @@ int main(int argc, char** argv) {
   engine::core::setConsoleLogging(false);
 
   // Memory first, before this process holds a window of its own; the kinds alternate.
-  std::vector<double> bareMb, garageMb;
   const bool memoryOnly = only == "memory";
-  for (int i = 0; (only.empty() || memoryOnly) && i < gMemoryRuns; ++i) {
-    bareMb.push_back(childPeakMb(bareWindowRun));
-    garageMb.push_back(childPeakMb(garageRun));
+  MemoryFigures memory;
+  if (only.empty() || memoryOnly) {
+    memory = measureMemory(gMemoryRuns, options.smoke);
+    if (!memory.measured()) std::fprintf(stderr, "a memory run failed: nothing measured\n");
   }
-
-  // A child that could not open its window or play its script reports no memory.
-  const bool memoryMeasured = std::none_of(garageMb.begin(), garageMb.end(), [](double mb) { return mb <= 0.0; }) &&
-                              std::none_of(bareMb.begin(), bareMb.end(), [](double mb) { return mb <= 0.0; });
-  if (!memoryMeasured) std::fprintf(stderr, "a memory child failed: nothing measured\n");
   if (memoryOnly) {
-    printMemory(bareMb, garageMb);
-    return memoryMeasured ? 0 : bench::kCannotMeasure;
+    printMemory(memory);
+    return memory.measured() ? 0 : bench::kCannotMeasure;
   }
   if (SDL_Init(0) != 0) return 2;
   int status = 0;
@@ -316,6 +366,6 @@ int main(int argc, char** argv) {
   });
   SDL_Quit();
 
-  printMemory(bareMb, garageMb);
-  return memoryMeasured ? status : bench::kCannotMeasure;
+  printMemory(memory);
+  return memory.measured() ? status : bench::kCannotMeasure;
 }
