@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 
 #include "app/script.h"
 #include "common/rounds.h"
+#include "gl_replay.h"
 #include "app/windowed_game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -44,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 using bench::median;
 using bench::spread;
 
+// The engine's frame against the same frame's GL calls replayed by plain GL.
+constexpr double kReplayGoal = 1.15;
 // Frames timed per round; a smoke run times a few.
 int gFramesPerRound = 25;
 // Extra cars on the track beside the player's: none, enough for 10 cars on screen, a crowd.
@@ -288,37 +292,53 @@ int main(int argc, char** argv) {
         const glm::ivec2 size = game.window().drawableSize();
         std::printf("window              %d x %d, %s\n", size.x, size.y,
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        std::printf("\n%-16s %9s %9s %7s %12s %6s %6s %10s\n", "scene", "frame ms", "base ms", "ratio", "ratio spread",
-                    "draws", "UI", "triangles");
+        std::printf("\n%-16s %9s %9s %7s %12s %9s %7s %6s %6s %10s\n", "scene", "frame ms", "replay ms", "ratio",
+                    "ratio spread", "floor ms", "/floor", "draws", "UI", "triangles");
         header = true;
       }
       const auto frame = frameOf(game);
       auto base = [&] { clearAndSwap(game.window()); };
       for (int i = 0; i < 10; ++i) frame();
-      std::vector<double> frameMs, baseMs, ratios;
+      // The same work by plain GL: one frame's own calls, recorded and issued again.
+      bench::GlFrameRecording recording;
+      bool recorded = false;
+      for (int attempt = 0; attempt < 5 && !recorded; ++attempt) recorded = recording.record([&] { game.session().frames(1); });
+      if (!recorded) {
+        std::fprintf(stderr, "%s: no frame could be recorded for the replay\n", scene.name);
+        status = bench::kCannotMeasure;
+        return;
+      }
+      auto replay = [&] {
+        pump();
+        recording.replay();
+        game.window().swap();
+        glFinish();
+      };
+      std::vector<double> frameMs, replayMs, baseMs, ratios, floorRatios;
       for (int r = 0; r < rounds; ++r) {
-        // Who goes first changes every round, so neither side always follows the other.
-        double f, b;
-        if (r % 2 == 0) {
-          b = timeFrames(gFramesPerRound, base);
-          f = timeFrames(gFramesPerRound, frame);
-        } else {
-          f = timeFrames(gFramesPerRound, frame);
-          b = timeFrames(gFramesPerRound, base);
-        }
+        // The order turns every round, so no kind always follows another.
+        double f = 0, p = 0, b = 0;
+        const std::function<void()> kinds[3] = {[&] { f = timeFrames(gFramesPerRound, frame); },
+                                                [&] { p = timeFrames(gFramesPerRound, replay); },
+                                                [&] { b = timeFrames(gFramesPerRound, base); }};
+        for (int k = 0; k < 3; ++k) kinds[(r + k) % 3]();
         frameMs.push_back(f);
+        replayMs.push_back(p);
         baseMs.push_back(b);
-        ratios.push_back(f / b);
+        ratios.push_back(f / p);
+        floorRatios.push_back(f / b);
       }
       const double ratio = median(ratios);
       // The demo track is no player's scene: shown for comparison, not held to the goal.
-      if (std::string(scene.script) != "demo.vel") framesMet = framesMet && ratio <= 3.0;
+      if (std::string(scene.script) != "demo.vel") framesMet = framesMet && ratio <= kReplayGoal;
       const auto& s = game.renderer().stats();
-      std::printf("%-16s %9.2f %9.2f %7.2f %12s %6d %6d %10d\n", scene.name, median(frameMs), median(baseMs), ratio,
-                  spread(ratios).c_str(), s.drawCalls, game.uiRenderer().stats().drawCalls, s.triangles);
+      std::printf("%-16s %9.2f %9.2f %7.2f %12s %9.2f %7.2f %6d %6d %10d\n", scene.name, median(frameMs), median(replayMs),
+                  ratio, spread(ratios).c_str(), median(baseMs), median(floorRatios), s.drawCalls,
+                  game.uiRenderer().stats().drawCalls, s.triangles);
     });
   }
-  std::printf("frame / clear-and-swap, goal <= 3 in every player's scene: %s\n", framesMet ? "met" : "MISSED");
+  std::printf("frame / its own calls replayed by plain GL, goal <= %.2f in every player's scene: %s\n", kReplayGoal,
+              framesMet ? "met" : "MISSED");
   if (!only.empty()) {
     SDL_Quit();
     return status;
