@@ -59,7 +59,7 @@ class Presenter : public core::System {
     }
     // The first scene is built at the end of the first frame: until then there is nothing to
     // show, and the first picture on the screen is the splash, never an empty frame.
-    if (world_.activeScene().buildIndex < 0) return;
+    if (world_.activeScene().name.empty()) return;
     window_.swap();
     presented_();
   }
