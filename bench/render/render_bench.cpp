@@ -1,15 +1,17 @@
 // What the player's scenes cost to draw, in the game's own window: stunt levels 8 and 14 on the
-// track, the garage, race level 10 and derby arena 10 (each mode's largest), each against a loop
-// that only clears and swaps the same window, in
-// alternating rounds of one process; draw calls with extra cars of every template on the track;
+// track, the garage, race level 10 and derby arena 10 (each mode's largest), each against the same
+// frame's GL calls replayed by plain GL and a loop that only clears and swaps the same window, in
+// alternating rounds of one process; start-up to the first picture against a bare window's; draw calls with extra cars of every template on the track;
 // and the peak memory of the game binary itself, windowed, playing each of those scenes and the
 // online match, beside a bare SDL + GL window (each a process of its own, so one measurement's
 // memory never counts in another's). Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory]
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory|startup]
 // (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
-// frames alone and "memory" the peak memory alone, for profiling. Goals: a frame at most 3x the clear-and-swap baseline,
-// at most 60 scene draw calls with 10 cars on screen, the game's peak of at most 120 MB in every
-// scene. `--smoke` runs one short round of each (the memory of the garage alone).
+// frames alone, "memory" the peak memory alone and "startup" the time to the first picture alone,
+// for profiling. Goals: a frame at most 1.15x the same frame's GL calls replayed by plain GL (the
+// clear-and-swap loop is printed beside it as the floor), at most 60 scene draw calls with 10 cars
+// on screen, the game's peak of at most 120 MB in every scene, the first picture at most 1.6x a
+// bare window's. `--smoke` runs one short round of each (the memory of the garage alone).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,8 @@
 #include "engine/platform/window/window.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/build/car_template.h"
+#include "game/scenes/splash_scene.h"
+#include "game/state/keys.h"
 
 namespace {
 
@@ -119,28 +123,75 @@ std::filesystem::path makeScratch() {
 }
 
 // Peak resident memory of a child that runs `body`, in MB; 0 when it failed.
-double childPeakMb(const auto& body) {
+// What `body` measures in a child process of its own (0 when it failed), so that nothing one
+// measurement loaded or touched counts in another.
+double inChild(const auto& body) {
   int fds[2];
   if (pipe(fds) != 0) return 0.0;
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    double peak = 0.0;
-    if (body()) {
-      rusage usage{};
-      getrusage(RUSAGE_SELF, &usage);
-      peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    if (write(fds[1], &peak, sizeof peak) != sizeof peak) _exit(1);
+    const double figure = body();
+    if (write(fds[1], &figure, sizeof figure) != sizeof figure) _exit(1);
     _exit(0);
   }
   close(fds[1]);
-  double peak = 0.0;
-  if (read(fds[0], &peak, sizeof peak) != sizeof peak) peak = 0.0;
+  double figure = 0.0;
+  if (read(fds[0], &figure, sizeof figure) != sizeof figure) figure = 0.0;
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return peak;
+  return figure;
+}
+
+// Peak resident memory of a child that runs `body`, in MB; 0 when it failed.
+double childPeakMb(const auto& body) {
+  return inChild([&] {
+    if (!body()) return 0.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  });
+}
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Start-up: from nothing to the first picture on the screen, in ms. A bare SDL + GL window's
+// first cleared frame, and the game's first presented frame (which shows the splash) on the
+// store of a player who has been here before.
+double bareFirstFrameMs() {
+  const auto t0 = Clock::now();
+  if (SDL_Init(0) != 0) return 0.0;
+  engine::platform::WindowDefinition def;
+  def.rememberSize = false;
+  auto window = engine::platform::Window::open(def);
+  if (!window) return 0.0;
+  clearAndSwap(*window);
+  return msSince(t0);
+}
+
+// A store that has seen the first launch and answered the privacy notice.
+std::filesystem::path returningPlayersStore() {
+  const std::filesystem::path dir = makeScratch();
+  app::Session session(scratchOptions(dir));
+  namespace keys = game::state::keys;
+  for (std::string_view key : {keys::FIRST_TIME, keys::FIRST_TIME_POLICY, keys::POLICY_SHOW})
+    session.app().store()->setInt(std::string(key), 1);
+  session.frames(1);
+  return dir;
+}
+
+double gameFirstFrameMs(const std::filesystem::path& store) {
+  const auto t0 = Clock::now();
+  if (SDL_Init(0) != 0) return 0.0;
+  app::WindowedGame game(scratchOptions(store), benchWindow());
+  if (!game.ok()) return 0.0;
+  // The first scene is built at the end of the first frame and presented by the second.
+  for (int frame = 0; frame < 2; ++frame) {
+    game.session().frames(1);
+    glFinish();
+  }
+  return game.session().app().world().activeScene().name == game::scenes::kSplashSceneName ? msSince(t0) : 0.0;
 }
 
 bool bareWindowRun() {
@@ -248,6 +299,28 @@ int main(int argc, char** argv) {
     memory = measureMemory(gMemoryRuns, options.smoke);
     if (!memory.measured()) std::fprintf(stderr, "a memory run failed: nothing measured\n");
   }
+  // Start-up, the kinds alternating, each run a process of its own.
+  std::vector<double> bareStartMs, gameStartMs;
+  if (only.empty() || only == "startup") {
+    const std::filesystem::path store = returningPlayersStore();
+    for (int i = 0; i < gMemoryRuns; ++i) {
+      bareStartMs.push_back(inChild(bareFirstFrameMs));
+      gameStartMs.push_back(inChild([&] { return gameFirstFrameMs(store); }));
+    }
+    std::filesystem::remove_all(store);
+  }
+  const bool startMeasured = std::none_of(gameStartMs.begin(), gameStartMs.end(), [](double ms) { return ms <= 0.0; }) &&
+                             std::none_of(bareStartMs.begin(), bareStartMs.end(), [](double ms) { return ms <= 0.0; });
+  if (!startMeasured) std::fprintf(stderr, "a start-up run failed: nothing measured\n");
+  if (!gameStartMs.empty()) {
+    const std::vector<double> ratios = bench::perRoundRatios(gameStartMs, bareStartMs);
+    const double ratio = median(ratios);
+    std::printf("start-up, first picture: the game's (the splash) %.0f ms (%s), a bare SDL + GL window's %.0f ms (%s): "
+                "%.2fx (%s; goal <= 1.6)%s\n",
+                median(gameStartMs), spread(gameStartMs, "%.0f").c_str(), median(bareStartMs),
+                spread(bareStartMs, "%.0f").c_str(), ratio, spread(ratios).c_str(), bench::missed(ratio <= 1.6));
+  }
+  if (only == "startup") return startMeasured ? 0 : bench::kCannotMeasure;
   if (memoryOnly) {
     printMemory(memory);
     return memory.measured() ? 0 : bench::kCannotMeasure;
@@ -387,5 +460,5 @@ int main(int argc, char** argv) {
   SDL_Quit();
 
   printMemory(memory);
-  return memory.measured() ? status : bench::kCannotMeasure;
+  return memory.measured() && startMeasured ? status : bench::kCannotMeasure;
 }
