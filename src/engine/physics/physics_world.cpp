@@ -250,6 +250,8 @@ struct PhysicsWorld::Impl {
   std::vector<RigidBody*> bodies;     // in the world, in joining order
   std::vector<Collider*> statics;     // static colliders and triggers in the world
   btDbvt wheelSurfaces;               // the statics a wheel stands on, for the wheels' rays
+  // The wheel rays' walk through the trees, kept from ray to ray so that a ray allocates nothing.
+  btAlignedObjectArray<const btDbvtNode*> rayStack;
   std::unordered_map<const core::GameObject*, int> objectsPerOwner;
   std::uint64_t seenRevision = 0;
   bool unloading = false;
@@ -509,10 +511,21 @@ std::optional<PhysicsWorld::SurfaceHit> PhysicsWorld::castWheelRay(glm::vec3 fro
   WheelRayPolicy policy(toBt(from), toBt(to), self);
   const btVector3& a = policy.from.getOrigin();
   const btVector3& b = policy.to.getOrigin();
-  if (impl_->wheelSurfaces.m_root) btDbvt::rayTest(impl_->wheelSurfaces.m_root, a, b, policy);
+  const btVector3 along = b - a;
+  const btScalar length = along.length();
+  if (length <= 0.0f) return std::nullopt;
+  const btVector3 dir = along / length;
+  const btVector3 inverse(dir.x() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.x(), dir.y() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.y(),
+                          dir.z() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.z());
+  unsigned signs[3] = {inverse.x() < 0.0f, inverse.y() < 0.0f, inverse.z() < 0.0f};
+  const btVector3 zero(0.0f, 0.0f, 0.0f);
+  auto walk = [&](const btDbvt& tree) {
+    if (tree.m_root) tree.rayTestInternal(tree.m_root, a, b, inverse, signs, length, zero, zero, impl_->rayStack, policy);
+  };
+  walk(impl_->wheelSurfaces);
   // Bodies move, so the broadphase keeps them in its tree of moving proxies (set 0).
   policy.bodies = true;
-  if (const btDbvtNode* moving = impl_->broadphase.m_sets[0].m_root) btDbvt::rayTest(moving, a, b, policy);
+  walk(impl_->broadphase.m_sets[0]);
   if (!policy.callback.hasHit()) return std::nullopt;
   return SurfaceHit{toGlm(policy.callback.m_hitPointWorld), glm::normalize(toGlm(policy.callback.m_hitNormalWorld)),
                     policy.callback.m_closestHitFraction};

@@ -387,13 +387,24 @@ float CarController::playerSteerLockDegrees(float forwardMetresPerSecond) const 
 
 void CarController::lateUpdate() {
   if (!vehicle_ || !vehicle_->vehicle) return;
+  // The wheels share their parent: its world-to-local matrix is worked out once, not per wheel
+  // (the same sums as Transform::setPosition and setRotation, so the poses are the same).
+  const core::Transform* parent = nullptr;
+  glm::mat4 toLocal(1.0f);
+  glm::quat toLocalRotation(1.0f, 0.0f, 0.0f, 0.0f);
   for (int i = 0; i < kWheelCount; ++i) {
     core::GameObject* m = wheelModels_[i].get();
     // A wreck's wheels that got their own bodies fall as debris and are no longer ours to move.
     if (!m || m->getComponent<RigidBody>()) continue;
+    core::Transform& w = m->transform();
+    if (i == 0 || w.parent() != parent) {
+      parent = w.parent();
+      toLocal = parent ? parent->worldToLocalMatrix() : glm::mat4(1.0f);
+      toLocalRotation = parent ? glm::inverse(parent->rotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
     const btTransform& t = vehicle_->vehicle->getWheelTransformWS(i);
-    m->transform().setPosition(toGlm(t.getOrigin()));
-    m->transform().setRotation(toGlm(t.getRotation()));
+    w.setLocalPosition(parent ? glm::vec3(toLocal * glm::vec4(toGlm(t.getOrigin()), 1.0f)) : toGlm(t.getOrigin()));
+    w.setLocalRotation(parent ? toLocalRotation * toGlm(t.getRotation()) : toGlm(t.getRotation()));
   }
 }
 
