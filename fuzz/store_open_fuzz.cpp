@@ -1,11 +1,13 @@
 // Opening and recovering the saved store from arbitrary bytes. The input is cut at "|VLMR|" into
-// the store file, its journal and a backup; the store must open (from them, from the backup or
-// fresh) without crashing, take a write, and open again afterwards as a normal store.
+// the store file, its journal, a backup and a file under a backup name the game does not make;
+// the store must open (from them, from the backup or fresh) without crashing, take a write, open
+// again afterwards as a normal store, and leave the foreign file as it was.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,12 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string_view> parts;
   std::string_view rest = velmora::fuzz::asText(data, size);
-  for (std::size_t cut; parts.size() < 2 && (cut = rest.find("|VLMR|")) != std::string_view::npos;) {
+  for (std::size_t cut; parts.size() < 3 && (cut = rest.find("|VLMR|")) != std::string_view::npos;) {
     parts.push_back(rest.substr(0, cut));
     rest.remove_prefix(cut + 6);
   }
   parts.push_back(rest);
-  const char* names[] = {"prefs.db", "prefs.db-wal", "backups/prefs-00000001.db"};
+  const char* names[] = {"prefs.db", "prefs.db-wal", "backups/prefs-00000001.db",
+                         "backups/prefs-999999999999999999.db"};
   for (std::size_t i = 0; i < parts.size(); ++i) put(dir / names[i], parts[i]);
 
   Store::Access access;
@@ -66,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (access == Store::Access::kReadWrite &&
       (!notices.empty() || again->access() != Store::Access::kReadWrite || again->getInt("Coins") != 400)) {
     __builtin_trap();
+  }
+  if (parts.size() == 4) {
+    std::ifstream in(dir / names[3], std::ios::binary);
+    const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (kept != parts[3]) __builtin_trap();
   }
   return 0;
 }

@@ -9,11 +9,16 @@ namespace velmora::app {
 
 namespace core = engine::core;
 
+namespace {
+constexpr float kSceneFadeInSeconds = 0.35f;
+}  // namespace
+
 std::filesystem::path resolveDataDir(const AppOptions& options) {
   return options.dataDir.empty() ? engine::platform::Platform::defaultDataDir() : options.dataDir;
 }
 
-GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
+GameApp::GameApp(const AppOptions& options, Device& device) : device_(device), recorder_(options.soundRecorder) {
+  if (recorder_) mixer_.setOutput(recorder_->connect());
   auto& platform = device_.platform();
   const auto dataDir = resolveDataDir(options);
   store_ = engine::store::Store::open(dataDir, [&platform](const std::string& text) { platform.showNotice(text); });
@@ -42,6 +47,8 @@ GameApp::GameApp(const AppOptions& options, Device& device) : device_(device) {
   world_->provide<engine::store::Store>(store_.get());
   // Checkpoints stall a write for a whole frame, so they happen where a frame is lost anyway;
   // the backup then copies what the level before left, so damage loses at most one level.
+  // Each scene's sound fades in over its first moments.
+  world_->addSceneLoadListener([m = &mixer_](const core::SceneInfo&) { m->fadeInNewSounds(kSceneFadeInSeconds); });
   world_->addSceneLoadListener([s = store_.get()](const core::SceneInfo&) {
     s->checkpoint();
     s->refreshBackup();
@@ -66,11 +73,18 @@ void GameApp::runFrame(double realDeltaSeconds) {
   world_->runFrame(realDeltaSeconds);
   // A write is acknowledged once this returns: the frame's writes are on disk, or none of them.
   store_->commit();
+  // When none of them is, every screen that showed them shows the store's values again (the
+  // store has told the player).
+  if (const std::uint64_t undone = store_->undoneCommits(); undone != undoneCommitsShown_) {
+    undoneCommitsShown_ = undone;
+    world_->showSavedValuesAgain();
+  }
 }
 
 void GameApp::frame() {
   device_.advance(core::Time::kHeadlessFrameSeconds);
   runFrame(core::Time::kHeadlessFrameSeconds);
+  if (recorder_) recorder_->advance(core::Time::kHeadlessFrameSeconds);
   // A key tapped between frames is down for the frame that follows, then released.
   input_.beginFrame();
 }

@@ -8,6 +8,7 @@
 #include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_recorder.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/window/input.h"
@@ -23,6 +24,8 @@ struct AppOptions {
   std::filesystem::path assetsDir;  // levels, cars, pictures, texts
   std::uint64_t seed = 1;
   bool autopilot = false;  // the computer drives the player's car from the start of every run
+  // Headless: every run's sound is mixed onto this recording, 1/50 s a frame (not owned).
+  engine::audio::SoundRecorder* soundRecorder = nullptr;
 };
 
 // The device: the platform facts and the virtual real clock, kept across runs of the game.
@@ -59,7 +62,9 @@ class GameApp {
 
  private:
   Device& device_;
+  engine::audio::SoundRecorder* recorder_;
   std::unique_ptr<engine::store::Store> store_;
+  std::uint64_t undoneCommitsShown_ = 0;
   engine::audio::AudioMixer mixer_;
   // Declared before the world: the world's objects leave the physics world as the world ends.
   engine::physics::PhysicsWorld physics_;

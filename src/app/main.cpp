@@ -127,7 +127,11 @@ int run(int argc, char** argv) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)");
+  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)")
+      ->check(CLI::Validator(
+          // An empty name would silently mean the default folder, the real progress.
+          [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
+          "DIR"));
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
   cli.add_option("--seconds", seconds, "Headless without a script: seconds of game to run")->check(secondsUpTo(86400.0));
   cli.add_option("--clock", clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
@@ -146,6 +150,8 @@ int run(int argc, char** argv) {
   cli.add_flag("--gles", gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
   cli.add_option("--quality", quality, "Quality level 0-5")->check(CLI::Range(0, 5));
   cli.add_flag("--mute", mute, "Windowed: no sound device");
+  std::string soundOut;
+  cli.add_option("--sound-out", soundOut, "Headless: mix the run's sound as the speakers would get it into this WAV file");
   cli.add_flag("--stats", stats,
                "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
   CLI11_PARSE(cli, argc, argv);
@@ -217,7 +223,17 @@ int run(int argc, char** argv) {
     if (!runner.load(ss.str(), std::cerr)) return 2;
   }
 
+  engine::audio::SoundRecorder recorder;
+  if (!soundOut.empty()) options.soundRecorder = &recorder;
   app::Session session(options);
+  // Written however the run ends, so a failing script's sound can be heard too.
+  struct WriteSound {
+    const engine::audio::SoundRecorder& recorder;
+    const std::string& file;
+    ~WriteSound() {
+      if (!file.empty() && !recorder.writeWav(file)) std::cerr << "velmora: cannot write " << file << "\n";
+    }
+  } writeSound{recorder, soundOut};
   if (!applyOverrides(session.device().platform(), {{"clock", clock},
                                                      {"memory-mb", memory},
                                                      {"language", language},

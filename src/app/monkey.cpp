@@ -42,6 +42,9 @@ constexpr PlayScene kPlayScenes[] = {
     {MainMenuManager::kDerbyTrialScene, Mode::Derby, 4},   {MainMenuManager::kOnlineDerbyScene, Mode::DerbyOnline, 5},
 };
 
+// 9999-06-01T00:00:00 UTC: a clock set far ahead by mistake.
+constexpr std::int64_t kFarAheadEpochSeconds = 253383811200;
+
 // Progress that only ever grows, short of the player erasing everything.
 std::vector<std::string> growingKeys() {
   std::vector<std::string> out{std::string(keys::UNLOCKED_LEVELS), std::string(keys::UNLOCKED_RACE_LEVELS),
@@ -130,13 +133,27 @@ class Monkey {
       auto& platform = session_->device().platform();
       platform.setClock(platform.utcNow().epochSeconds + between(3600, 3 * 86400));
     }
+    // One start with the clock far ahead, then the real date again: the daily reset must not
+    // stay held by the far date (checked a few frames after the start back at the real date).
+    if (chance(0.0003)) {
+      auto& platform = session_->device().platform();
+      const std::int64_t real = platform.utcNow().epochSeconds;
+      platform.setClock(kFarAheadEpochSeconds);
+      restart();
+      session_->frames(3);
+      platform.setClock(real + between(60, 86400));
+      restart();
+      farClockBackAtFrame_ = frame_ + 3;
+    }
     if (chance(0.001)) openALevel();
     if (chance(0.0005)) world().loadScene(1);
-    if (chance(0.0005)) {
-      ++restarts_;
-      session_->restart();
-      attach();
-    }
+    if (chance(0.0005)) restart();
+  }
+
+  void restart() {
+    ++restarts_;
+    session_->restart();
+    attach();
   }
 
   void pressSomething() {
@@ -185,6 +202,12 @@ class Monkey {
       if (now < most) return key + " went down from " + std::to_string(most) + " to " + std::to_string(now);
       most = now;
     }
+    if (frame_ == farClockBackAtFrame_) {
+      const int year = session_->device().platform().utcNow().year;
+      if (const int saved = store.getInt(keys::LAST_YEAR, 0); saved != year)
+        return "the daily reset stayed at year " + std::to_string(saved) + " after the clock came back to " +
+               std::to_string(year);
+    }
     if (frame_ == checkObjectsAtFrame_ && world().activeScene().buildIndex == 1) {
       const std::size_t live = world().liveObjects().size();
       // The first visit of the menu sets the measure; each return may differ by what the menu
@@ -214,6 +237,7 @@ class Monkey {
   std::map<std::string, int> seen_;
   long frame_ = 0;
   long checkObjectsAtFrame_ = -1;
+  long farClockBackAtFrame_ = -1;
   std::size_t menuObjects_ = 0;
   long nextWrite_ = 1, acknowledged_ = 0;
   int sceneLoads_ = 0, restarts_ = 0, menuReturns_ = 0;

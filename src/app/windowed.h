@@ -1,7 +1,8 @@
 #pragma once
 // The game in a window: SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, the scene and
-// UI renderers, the event pump feeding the input state and the UI, sound through SDL2_mixer,
-// and the frame cap. The same GameApp and scenes as headless; only these systems are added.
+// UI renderers, the event pump feeding the input state and the UI, sound (the game's mixer on
+// an SDL audio device), and the frame cap. The same GameApp and scenes as headless; only these
+// systems are added.
 #include <filesystem>
 #include <functional>
 #include <string>

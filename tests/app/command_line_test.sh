@@ -27,6 +27,8 @@ expect_refused 105 "found -3" --headless --data-dir "$work/a" --seconds -3
 expect_refused 105 "expected a whole number from 0 to 18446744073709551615, found -1" --headless --data-dir "$work/a" --seed -1
 expect_refused 105 "found 18446744073709551616" --headless --data-dir "$work/a" --seed 18446744073709551616
 
+expect_refused 105 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
+
 # Held as a running game holds it.
 mkdir -p "$work/owned"
 exec 9>"$work/owned/prefs.lock"

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -144,6 +147,77 @@ TEST_F(ScriptTest, DamageLosesAtMostWhatCameAfterTheLastSceneLoad) {
   EXPECT_EQ(session.app().store()->getInt("car5"), 1);
   EXPECT_NE(session.device().platform().shownNotices().at(0).find("restored from its newest good backup"),
             std::string::npos);
+}
+
+// Runs `script` on `session`, failing the test with its messages if it does not pass.
+void runOn(Session& session, const std::string& script) {
+  ScriptRunner runner;
+  std::ostringstream out, err;
+  ASSERT_TRUE(runner.load(script, err)) << err.str();
+  EXPECT_TRUE(runner.run(session, out, err)) << err.str();
+}
+
+// A purchase that cannot be saved (the disk fills up, or the store could only be shown read-only)
+// is not shown as made: the garage and the coin count show what the store kept, and the player
+// is told once.
+TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
+  const std::string progress = "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 12345\n";
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct Case {
+    const char* name;
+    bool diskFills;  // otherwise prefs.db is a folder and the last backup is shown read-only
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"the disk fills up", true, "Progress could not be saved."},
+      {"a read-only store", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(options.dataDir);
+    if (!c.diskFills) {
+      { Session first(options); runOn(first, progress); }
+      { Session second(options); }  // its start backs the progress up
+      fs::remove(options.dataDir / "prefs.db");
+      fs::create_directory(options.dataDir / "prefs.db");
+    }
+    Session session(options);
+    runOn(session, (c.diskFills ? progress : std::string()) +
+                       "scene MainMenu\npress MainMenuCarButton\npress ChangeCar2\nexpect active BuyBTN\n"
+                       "expect text TotalCoins 12345\n");
+    // No file of this process may grow past its first byte: the frame's commit fails.
+    const rlimit full{1, saved.rlim_max};
+    if (c.diskFills) ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    runOn(session, "press BuyVehicle\nframes 1\n");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    runOn(session,
+          "expect pref TotalPoints 12345\nexpect nopref car2\nexpect text TotalCoins 12345\n"
+          "expect inactive buySuccessCoinsPanel\nexpect active imgLockCar2\nexpect inactive PlayBTN\n"
+          "expect active BuyBTN\npress NextCar\npress PreviousCar\nexpect text TotalCoins 12345\n"
+          "expect active imgLockCar2\n");
+    if (c.notice) {
+      const auto& notices = session.device().platform().shownNotices();
+      EXPECT_EQ(std::count(notices.begin(), notices.end(), c.notice), 1);
+    }
+  }
+}
+
+// A calendar claim whose frame cannot be saved: the coin count-up stops at what the store kept.
+TEST_F(ScriptTest, FailedClaimCountsUpToNothing) {
+  fs::remove_all(options.dataDir);
+  Session session(options);
+  runOn(session,
+        "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set TotalPoints 100\nprefs set count_login 5\n"
+        "prefs set login_7_claimed 1\nprefs text last_day_play 2027-06-01T10:00:00\nclock 2027-06-02T10:00:00\n"
+        "scene MainMenu\nadvance 3\nexpect active btnActiveClaim\nexpect text TotalCoins 100\n");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit full{1, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  runOn(session, "press btnActiveClaim\nframes 1\n");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  runOn(session, "advance 4\nexpect pref TotalPoints 100\nexpect text TotalCoins 100\n");
 }
 
 // One running game per data folder: a second one on it cannot start.

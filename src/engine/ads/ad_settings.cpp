@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 
@@ -128,13 +129,13 @@ bool parseAdSettings(std::string_view jsonText, AdSettings& out, std::string& er
 }
 
 AdSettings loadAdSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string error = "the file could not be read";
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
+  std::string error;
+  std::string readError;
+  if (const std::optional<std::string> text = core::readRegularFile(file, core::kMaxTextFileBytes, readError)) {
     AdSettings s;
-    if (parseAdSettings(ss.str(), s, error)) return s;
+    if (parseAdSettings(*text, s, error)) return s;
+  } else {
+    error = "the file could not be read: " + readError;
   }
   core::logError("ad settings {}: {}; the game runs without ads", file.string(), error);
   return noAdsSettings();

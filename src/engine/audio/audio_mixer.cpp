@@ -39,11 +39,12 @@ void AudioMixer::closeVoice(VoiceId voice) {
   if (voiceVolumes_.erase(voice)) output_->stop(voice);
 }
 
-void AudioMixer::play(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
+void AudioMixer::play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float fromSeconds) {
   voiceVolumes_[voice] = clampVolume(volume);
   ++totalPlays_;
   ++playsByClip_[clip.name];
   output_->play(voice, clip, voiceVolumes_[voice] * masterVolume_, loop);
+  if (fromSeconds > 0.0f) output_->seek(voice, fromSeconds);
 }
 
 void AudioMixer::stop(VoiceId voice) { output_->stop(voice); }
@@ -56,5 +57,6 @@ void AudioMixer::setVolume(VoiceId voice, float volume) {
 }
 
 void AudioMixer::setPitch(VoiceId voice, float pitch) { output_->setPitch(voice, pitch); }
+void AudioMixer::setPan(VoiceId voice, float pan) { output_->setPan(voice, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f)); }
 
 }  // namespace velmora::engine::audio

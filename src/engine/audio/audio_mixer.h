@@ -19,6 +19,8 @@ class AudioMixer {
   void setMasterVolume(float volume);  // clamped to 0..1; playing voices follow at once
 
   AudioOutput& output() { return *output_; }
+  // At a scene's start: what starts playing in the next seconds fades in over them.
+  void fadeInNewSounds(float seconds) { output_->fadeInNewSounds(seconds); }
   void setOutput(std::unique_ptr<AudioOutput> output);  // before any sound plays; none means NullAudioOutput
 
   int playCount() const { return totalPlays_; }              // plays since start or resetCounts
@@ -28,12 +30,14 @@ class AudioMixer {
   // Voices, used by AudioSource: one per source, opened on its first play.
   VoiceId openVoice();
   void closeVoice(VoiceId voice);                                        // stops it
-  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop);  // volume before master
+  // volume before master; fromSeconds into the clip (0: the start).
+  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float fromSeconds = 0.0f);
   void stop(VoiceId voice);
   void pause(VoiceId voice);
   void resume(VoiceId voice);
   void setVolume(VoiceId voice, float volume);  // volume before master
   void setPitch(VoiceId voice, float pitch);
+  void setPan(VoiceId voice, float pan);  // -1 left .. 1 right
 
  private:
   std::unique_ptr<AudioOutput> output_;

@@ -19,6 +19,14 @@ class AudioOutput {
   virtual void setVolume(VoiceId voice, float volume) = 0;  // 0..1
   // Playback speed and pitch together, as a tape runs faster: 1 as recorded, 2 an octave up.
   virtual void setPitch(VoiceId voice, float pitch) = 0;
+  // Where the sound stands, -1 left to 1 right; 0, the middle, until told. Outputs without
+  // stereo ignore it.
+  virtual void setPan(VoiceId, float) {}
+  // Jumps a playing voice to seconds into its clip (wrapped when it loops).
+  virtual void seek(VoiceId, float) {}
+  // Sounds that start within the next seconds rise to their volume by then, not at once: a new
+  // scene fades in instead of starting with a jolt.
+  virtual void fadeInNewSounds(float) {}
 };
 
 // Plays nothing; headless timing is kept by the sources themselves.

@@ -39,7 +39,21 @@ void AudioSource::setMute(bool m) {
   if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) mixer->setVolume(voice_, outputVolume());
 }
 
-void AudioSource::play() {
+void AudioSource::play() { playFrom(0.0f); }
+
+void AudioSource::setPlacement(float gain, float pan) {
+  gain = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+  pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  if (gain == placementGain_ && pan == pan_) return;
+  placementGain_ = gain;
+  pan_ = pan;
+  if (auto* mixer = world().service<AudioMixer>(); mixer && voice_) {
+    mixer->setVolume(voice_, outputVolume());
+    mixer->setPan(voice_, pan_);
+  }
+}
+
+void AudioSource::playFrom(float fromSeconds) {
   if (!clip) {
     core::logWarn("audio source {} has no clip to play", name());
     return;
@@ -53,18 +67,21 @@ void AudioSource::play() {
   playing_ = true;
   paused_ = false;
   startedAt_ = now();
-  offset_ = 0.0;
+  const double length = playingClip_->lengthSeconds;
+  const double from = std::isfinite(fromSeconds) ? std::max(0.0, static_cast<double>(fromSeconds)) : 0.0;
+  offset_ = playingLoop_ && length > 0.0 ? std::fmod(from, length) : from;
   if (auto* mixer = world().service<AudioMixer>()) {
     if (!voice_) voice_ = mixer->openVoice();
-    mixer->play(voice_, *playingClip_, outputVolume(), playingLoop_);
+    mixer->play(voice_, *playingClip_, outputVolume(), playingLoop_, static_cast<float>(offset_));
     if (pitch_ != 1.0f) mixer->setPitch(voice_, pitch_);
+    if (pan_ != 0.0f) mixer->setPan(voice_, pan_);
   }
 }
 
 void AudioSource::setPitch(float pitch) {
-  // The engine hum moves its pitch a little every frame; rasping through near-silence below
-  // 0.1 or squealing past 3 is never what a car sounds like.
-  pitch = std::clamp(pitch, 0.1f, 3.0f);
+  // Rasping through near-silence below 0.1 is never what a car sounds like; 5 is an engine
+  // layer recorded at 1500 rpm at the top of the revolutions.
+  pitch = std::clamp(pitch, 0.1f, 5.0f);
   if (pitch == pitch_) return;
   // What has played so far stays played at the old speed; only what follows runs at the new one.
   if (playing_ && !paused_) {

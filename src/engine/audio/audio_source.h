@@ -22,12 +22,23 @@ class AudioSource : public core::Component {
   bool mute() const { return mute_; }
   void setMute(bool mute);  // silent, yet playing and keeping time
   float pitch() const { return pitch_; }
-  // Speed and pitch, 1 as recorded, clamped to 0.1..3; kept across plays. A clip at pitch 2
+  // Speed and pitch, 1 as recorded, clamped to 0.1..5; kept across plays. A clip at pitch 2
   // ends in half its length, and time() runs at that speed too.
   void setPitch(float pitch);
 
   // From the start, also when already playing; logged and ignored without a clip or while inactive.
   void play();
+  // As play(), fromSeconds into the clip (wrapped when it loops): cars of one kind start their
+  // loops at different points, so they never sound in phase.
+  void playFrom(float fromSeconds);
+
+  // Placed in the scene: beyond maxDistanceMetres an AudioListener silences it, and nearer it
+  // is panned and attenuated by where it stands. 0 (the default): heard everywhere, centred.
+  float maxDistanceMetres = 0.0f;
+  // What the listener worked out: a gain on the volume (0..1) and the stereo side (-1..1).
+  void setPlacement(float gain, float pan);
+  float placementGain() const { return placementGain_; }
+  float pan() const { return pan_; }
   void stop();     // back to the start
   void pause();    // keeps the position
   void unPause();  // resumes a paused play
@@ -46,10 +57,12 @@ class AudioSource : public core::Component {
   double now() const;
   double position() const;  // seconds since the start, loops included
   bool finished() const;
-  float outputVolume() const { return mute_ ? 0.0f : volume_; }
+  float outputVolume() const { return mute_ ? 0.0f : volume_ * placementGain_; }
 
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
+  float placementGain_ = 1.0f;
+  float pan_ = 0.0f;
   bool mute_ = false;
   SharedClip playingClip_;  // clip and loop of the current play
   bool playingLoop_ = false;

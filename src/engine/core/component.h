@@ -69,6 +69,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void lateUpdate() { hasLateUpdate_ = false; }   // after every frame's updates
   virtual void onDisable() {}   // each time it stops being active and enabled
   virtual void onDestroy() {}   // at removal, if it was ever awake
+  // The saved values went back to what the store holds (a save that failed took this frame's
+  // writes back): whatever this shows from them is shown again from the store.
+  virtual void onSavedValuesRestored() {}
 
  public:
   // Contact reports from the physics world; other is the touching object.

@@ -1,8 +1,9 @@
 #include "engine/core/resources.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/file_read.h"
+#include "engine/core/log.h"
 
 namespace velmora::engine::core {
 namespace {
@@ -34,11 +35,10 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) c
 std::optional<std::string> Resources::loadText(std::string_view path) const {
   auto file = resolve(path);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string error;
+  std::optional<std::string> text = readRegularFile(*file, kMaxTextFileBytes, error);
+  if (!text) logWarn("{}: {}", file->string(), error);
+  return text;
 }
 
 Sprite Resources::loadSprite(std::string_view path) const {

@@ -190,6 +190,13 @@ GameObject* World::findObjectIncludingInactive(std::string_view name) const {
   return nullptr;
 }
 
+void World::showSavedValuesAgain() {
+  // A copy: a component may create or destroy others while it refreshes.
+  for (Component* c : liveComponents()) {
+    if (!c->isDestroyed() && c->started_ && c->isActiveAndEnabled()) c->onSavedValuesRestored();
+  }
+}
+
 std::vector<Component*> World::liveComponents() const {
   std::vector<Component*> out;
   for (Component* c : components_) {

@@ -121,6 +121,8 @@ class World {
   std::vector<Component*> liveComponents() const;
   // Every live object in creation order.
   std::vector<GameObject*> liveObjects() const;
+  // Tells every started, active component that the saved values went back to the store's.
+  void showSavedValuesAgain();
 
   // --- scenes
   SceneRegistry& scenes() { return scenes_; }

@@ -65,6 +65,8 @@ int readDigits(std::string_view text, std::size_t pos, std::size_t count) {
 
 }  // namespace
 
+std::int64_t dayNumber(int year, int dayOfYear) { return daysFromCivil(year, 1, 1) + dayOfYear - 1; }
+
 DateTime dateTimeFromEpochSeconds(std::int64_t epochSeconds) {
   const std::int64_t days = floorDiv(epochSeconds, kSecondsPerDay);
   const std::int64_t secondOfDay = epochSeconds - days * kSecondsPerDay;

@@ -23,6 +23,10 @@ struct DateTime {
 // The UTC date and time of a count of seconds since the epoch (negative ones are before 1970).
 DateTime dateTimeFromEpochSeconds(std::int64_t epochSeconds);
 
+// Days since 1970-01-01 of day `dayOfYear` (1 for 1 January) of `year`; days past the year's end
+// run on into the next.
+std::int64_t dayNumber(int year, int dayOfYear);
+
 // Seconds since the epoch of a strict "YYYY-MM-DDTHH:MM:SS" UTC text; nullopt for anything else.
 std::optional<std::int64_t> parseUtcDateTime(std::string_view text);
 

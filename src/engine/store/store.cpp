@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -26,11 +27,16 @@ using core::logWarn;
 
 namespace {
 
-// The journal keeps its size after a checkpoint unless told otherwise.
-constexpr int kJournalSizeLimitBytes = 1 << 20;
-
 constexpr const char* kNotSavedNotice = "Progress could not be saved.";
 constexpr const char* kNotSavedFromNow = "progress will not be saved";
+constexpr const char* kBusyNotice =
+    "Another program is using the saved progress: it will be saved once that program lets go.";
+// Each commit waits this long at most for another program's lock, well within a frame; the held
+// writes are tried again at the next one. About 5 s of frames go by before the player is told.
+constexpr int kFrameBusyTimeoutMs = 4;
+constexpr int kBusyCommitsBeforeNotice = 250;
+constexpr const char* kNotBackedUpNotice =
+    "Progress is not being backed up: if the saved file is damaged, it cannot be restored.";
 
 std::string keptAs(const std::optional<fs::path>& movedTo) {
   return movedTo ? " The damaged file was kept as " + movedTo->filename().string() + "." : std::string();
@@ -53,26 +59,38 @@ bool folderWritable(const fs::path& dir) { return ::faccessat(AT_FDCWD, dir.c_st
 
 // Held for as long as the store is open: one running game per data folder. The kernel lets go
 // when the process ends, however it ends, so a killed game never locks the next one out.
+// Two locks: one on the folder itself, held through the open folder and not through a name, so
+// removing a file cannot let a second game in; and one on prefs.lock, which is what other tools
+// (and earlier versions) look at.
 class FolderLock {
  public:
   FolderLock() = default;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : {folderFd_, fileFd_}) {
+      if (fd >= 0) ::close(fd);
+    }
   }
 
   // False only when another process holds the folder. A folder where the lock file can be
-  // neither made nor opened cannot be written by anyone, so it goes unlocked.
+  // neither made nor opened cannot be written by anyone, so it goes without that one.
   bool take(const fs::path& dir) {
+    folderFd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!lock(folderFd_, dir)) return false;
     const fs::path file = dir / kLockFileName;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+    fileFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fileFd_ < 0) fileFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    return lock(fileFd_, dir);
+  }
+
+ private:
+  static bool lock(int fd, const fs::path& dir) {
+    if (fd < 0) {
       logWarn("Store: no lock on {}: {}", dir.string(), std::strerror(errno));
       return true;
     }
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno == EWOULDBLOCK) return false;
       logWarn("Store: no lock on {}: {}", dir.string(), std::strerror(errno));
@@ -81,34 +99,9 @@ class FolderLock {
     return true;
   }
 
- private:
-  int fd_ = -1;
+  int folderFd_ = -1;
+  int fileFd_ = -1;
 };
-
-// Sets the journal up for saves; only on a file that passed the checks.
-bool configureForWrites(sqlite3* db, std::string& error) {
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = "the file is read-only";
-    return false;
-  }
-  // Durable at the moment a commit returns: every commit is synced.
-  // The automatic checkpoint would stall one write for a whole frame; the game checkpoints at
-  // scene loads instead.
-  const std::string pragmas[] = {
-      "PRAGMA journal_mode = WAL",
-      "PRAGMA synchronous = FULL",
-      "PRAGMA wal_autocheckpoint = 0",
-      "PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimitBytes),
-  };
-  for (const std::string& pragma : pragmas) {
-    if (const int rc = execute(db, pragma); rc != SQLITE_OK) {
-      error = pragma + ": " + sqlite3_errmsg(db);
-      return false;
-    }
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return true;
-}
 
 }  // namespace
 
@@ -120,22 +113,30 @@ struct Store::Impl {
   Connection connection;  // connection.db is open only while the store can be written
   Access access = Access::kNone;
   bool saveFailureNoticed = false;
+  bool backupFailureNoticed = false;
+  mutable std::set<std::string, std::less<>> textReadAsNumber;  // keys already logged
 
-  // Held writes: the open transaction, the values from before it and what it holds.
+  // Held writes: applied to the values at once, written to the file together at the commit.
   bool holding = false;
-  bool inTransaction = false;
-  Cache valuesBeforeHeld;
   std::vector<Change> held;
+  std::size_t heldToldPending = 0;  // how many of them the observer has heard of as pending
+  Cache valuesBeforeHeld;
+  std::uint64_t undoneCommits = 0;
+  int busyCommits = 0;  // commits in a row put off by another program's lock
+  bool busyNoticed = false;
   CommitObserver observer;
 
   // The backup thread: one at a time, on its own read-only connection.
   std::thread backupThread;
   std::atomic<bool> backupRunning{false};
-  std::atomic<bool> backupFailed{false};
+  std::atomic<bool> backupThreadFailed{false};
   std::string backupError;  // written by the backup thread, read once it is joined
   bool changedSinceBackup = false;
 
   ~Impl() {
+    // The last commit may wait for a lock as long as a person's shell may hold one: the game is
+    // closing and nothing else is drawn.
+    if (connection.db) sqlite3_busy_timeout(connection.db.get(), kBusyTimeoutMs);
     commitHeld();
     joinBackup();
     if (!connection.db) return;
@@ -179,9 +180,10 @@ struct Store::Impl {
       return;
     }
     if (existsQuietly(file)) {
-      CheckResult check = openAndCheck(file);
+      Checked checked = checkForSaving();
+      CheckResult& check = checked.check;
       if (check.outcome == CheckOutcome::kGood) {
-        adopt(std::move(check.connection));
+        adopt(std::move(checked));
         return;
       }
       if (check.outcome == CheckOutcome::kUnavailable) {
@@ -241,23 +243,47 @@ struct Store::Impl {
     check.connection.db.reset();
     if (check.outcome != CheckOutcome::kGood) {
       logError("Store {}: cannot be read either: {}", file.string(), check.reason);
-      startWithout(why + ", and it cannot be read either: nothing is shown and " + kNotSavedFromNow + ".");
+      showBackupReadOnly(why + ", and it cannot be read either: ", std::string(kNotSavedFromNow) + ".");
       return;
     }
     startReadOnly(std::move(check.connection.values),
                   why + ": your progress is shown, but " + kNotSavedFromNow + ".");
   }
 
+  // A backup's values if it passes the checks, read without touching it.
+  std::optional<Cache> readBackup(const fs::path& backup) const {
+    CheckResult check = openAndCheck(backup, OpenMode::kImmutable);
+    check.connection.close();
+    if (check.outcome == CheckOutcome::kGood) return std::move(check.connection.values);
+    logWarn("Store: backup {} is not usable: {}", backup.string(), check.reason);
+    return std::nullopt;
+  }
+
   // The newest backup that passes the checks, read without touching it.
   std::optional<std::pair<fs::path, Cache>> newestGoodBackup() const {
     const std::vector<fs::path> backups = listBackups(dataDir / kBackupDirName);
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-      CheckResult check = openAndCheck(*it, OpenMode::kImmutable);
-      check.connection.close();
-      if (check.outcome == CheckOutcome::kGood) return std::make_pair(*it, std::move(check.connection.values));
-      logWarn("Store: backup {} is not usable: {}", it->string(), check.reason);
+      if (std::optional<Cache> values = readBackup(*it)) return std::make_pair(*it, std::move(*values));
     }
     return std::nullopt;
+  }
+
+  // The store checked for saving, with this start's backup copied from it on the way.
+  struct Checked {
+    CheckResult check;
+    std::optional<PendingBackup> backup;
+    std::string backupError;
+  };
+
+  Checked checkForSaving() {
+    Checked out;
+    out.backup = beginBackup(dataDir / kBackupDirName, out.backupError);
+    out.check = openAndCheck(file, OpenMode::kReadWrite, out.backup ? out.backup->partial : fs::path());
+    if (out.check.outcome != CheckOutcome::kGood && out.backup) {
+      removeWithCompanions(out.backup->partial);
+      out.backup.reset();
+    }
+    return out;
   }
 
   void showBackupReadOnly(const std::string& what, const std::string& outcome) {
@@ -284,18 +310,27 @@ struct Store::Impl {
       logWarn("Store: damaged {} moved aside to {}", file.string(), movedTo->string());
     }
     const std::string what = damagedFilePresent ? "Saved progress was damaged" : "Saved progress was missing";
-    if (auto backup = newestGoodBackup()) {
+    const std::vector<fs::path> backups = listBackups(dataDir / kBackupDirName);
+    for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
+      std::optional<Cache> values = readBackup(*it);
+      if (!values) continue;
       std::string error;
-      if (putBackupInPlace(backup->first, file, error)) {
-        logWarn("Store: {} restored from backup {}", file.string(), backup->first.string());
-        openChecked(what + " and has been restored from its newest good backup." + keptAs(movedTo));
-        return;
+      // Only a copy that the game can save to, as the live store is checked, takes its place.
+      switch (putBackupInPlace(*it, file, error)) {
+        case Placed::kPlaced:
+          logWarn("Store: {} restored from backup {}", file.string(), it->string());
+          openChecked(what + " and has been restored from its newest good backup." + keptAs(movedTo));
+          return;
+        case Placed::kBackupUnusable:
+          logWarn("Store: backup {} cannot be saved to: {}", it->string(), error);
+          continue;
+        case Placed::kFailed:
+          logError("Store: could not put backup {} in place: {}", it->string(), error);
+          startReadOnly(std::move(*values), what + " and the backup could not be put in place (" + error +
+                                                "): the backup is shown, but " + kNotSavedFromNow + "." +
+                                                keptAs(movedTo));
+          return;
       }
-      logError("Store: could not put backup {} in place: {}", backup->first.string(), error);
-      startReadOnly(std::move(backup->second), what + " and the backup could not be put in place (" + error +
-                                                   "): the backup is shown, but " + kNotSavedFromNow + "." +
-                                                   keptAs(movedTo));
-      return;
     }
     logWarn("Store: no usable backup for {}; starting fresh", file.string());
     std::string error;
@@ -310,7 +345,8 @@ struct Store::Impl {
 
   // Opens the store file just put in place; `told` is what the player learns of how it came.
   void openChecked(const std::string& told) {
-    CheckResult check = openAndCheck(file);
+    Checked checked = checkForSaving();
+    const CheckResult& check = checked.check;
     if (check.outcome != CheckOutcome::kGood) {
       logError("Store {}: cannot be opened after setting it up: {}", file.string(), check.reason);
       startWithout((told.empty() ? std::string() : told + " ") + "The store cannot be opened (" + check.reason +
@@ -318,26 +354,30 @@ struct Store::Impl {
       return;
     }
     if (!told.empty()) tellPlayer(told);
-    adopt(std::move(check.connection));
+    adopt(std::move(checked));
   }
 
-  void adopt(Connection checked) {
-    std::string error;
-    if (!configureForWrites(checked.db.get(), error)) {
-      logError("Store {}: cannot be written: {}", file.string(), error);
-      checked.db.reset();
-      startReadOnly(std::move(checked.values), (folderWritable(dataDir) ? "The saved progress cannot be written ("
-                                                                        + error + ")"
-                                                                      : std::string("The data folder is read-only")) +
-                                                   ": your progress is shown, but " + kNotSavedFromNow + ".");
-      checked.close();
-      return;
-    }
-    connection = std::move(checked);
+  void adopt(Checked checked) {
+    connection = std::move(checked.check.connection);
+    // Checked and ours: closing it now folds the journal into the file.
+    sqlite3_db_config(connection.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     access = Access::kReadWrite;
     // The state as checked is the last good one: kept before the first write of this run.
-    if (!takeBackup(connection.db.get(), dataDir / kBackupDirName, error)) {
-      logWarn("Store: backup failed: {}", error);
+    std::string error = std::move(checked.backupError);
+    if (checked.backup) {
+      if (existsQuietly(checked.backup->partial) && publishBackup(*checked.backup, error)) return;
+      if (error.empty()) error = "the copy could not be made";
+    }
+    backupFailed(error);
+  }
+
+  // Logged each time, told once; the next scene load tries again.
+  void backupFailed(const std::string& error) {
+    logWarn("Store: backup failed: {}", error);
+    changedSinceBackup = true;
+    if (!backupFailureNoticed) {
+      backupFailureNoticed = true;
+      tellPlayer(kNotBackedUpNotice);
     }
   }
 
@@ -354,62 +394,73 @@ struct Store::Impl {
 
   std::string lastError() const { return sqlite3_errmsg(connection.db.get()); }
 
-  // Every write of a held transaction is undone, in the file and in the values.
-  void undoHeld() {
-    if (sqlite3_get_autocommit(connection.db.get()) == 0) execute(connection.db.get(), "ROLLBACK");
-    tellObserver(CommitPhase::kUndone, held);
-    connection.values = std::move(valuesBeforeHeld);
-    valuesBeforeHeld.clear();
-    held.clear();
-    inTransaction = false;
-  }
-
   void tellObserver(CommitPhase phase, std::span<const Change> changes) const {
     if (observer && !changes.empty()) observer(phase, changes);
   }
 
-  // Runs one write statement (its parameters bound with bindRc, pointing into `change`) and
-  // applies `change` to the values once it is in: durable at once, or held until the commit.
-  bool write(sqlite3_stmt* statement, int bindRc, Change& change, std::string_view what) {
-    const std::string key = change.kind == Change::Kind::kDeleteAll ? std::string("all") : change.key;
-    if (access != Access::kReadWrite) {
-      sqlite3_clear_bindings(statement);
-      return failWrite(what, key, "the store cannot be written");
-    }
-    if (holding && !inTransaction) {
-      if (const int rc = execute(connection.db.get(), "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-        sqlite3_clear_bindings(statement);
-        return failWrite(what, key, lastError());
+  // Binds `change` to its statement; the bound texts point into `change`.
+  std::pair<sqlite3_stmt*, int> bind(const Change& change) {
+    switch (change.kind) {
+      case Change::Kind::kSet: {
+        sqlite3_stmt* upsert = connection.upsert.get();
+        int rc = bindText(upsert, 1, change.key);
+        if (rc == SQLITE_OK) {
+          const int* number = std::get_if<int>(&change.value);
+          rc = number != nullptr ? sqlite3_bind_int(upsert, 2, *number)
+                                 : bindText(upsert, 2, std::get<std::string>(change.value));
+        }
+        return {upsert, rc};
       }
-      valuesBeforeHeld = connection.values;
-      inTransaction = true;
+      case Change::Kind::kDelete:
+        return {connection.deleteOne.get(), bindText(connection.deleteOne.get(), 1, change.key)};
+      case Change::Kind::kDeleteAll:
+        return {connection.deleteAll.get(), SQLITE_OK};
     }
-    const std::span<const Change> alone(&change, 1);
-    if (!inTransaction) tellObserver(CommitPhase::kPending, alone);
+    return {nullptr, SQLITE_MISUSE};
+  }
+
+  // Runs one change's statement; SQLITE_DONE when it went in.
+  int run(const Change& change) {
+    const auto [statement, bindRc] = bind(change);
     const int rc = bindRc == SQLITE_OK ? sqlite3_step(statement) : bindRc;
-    std::string error;
-    if (rc != SQLITE_DONE) error = bindRc == SQLITE_OK ? lastError() : sqlite3_errstr(bindRc);
-    // The bound texts point into the caller's memory; drop them before they dangle.
+    // The bound texts point into `change`; drop them before they dangle.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return rc;
+  }
+
+  std::string errorOf(int rc) const { return rc == SQLITE_DONE || rc == SQLITE_OK ? std::string() : lastError(); }
+
+  static bool isLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+  // One write. Held, it is applied to the values and kept for the commit; otherwise it is its
+  // own transaction, applied once it is in.
+  bool write(Change change, std::string_view what) {
+    const std::string key = change.kind == Change::Kind::kDeleteAll ? std::string("all") : change.key;
+    if (access != Access::kReadWrite) {
+      // The screen that made it shows it already: it must show the store's values again.
+      ++undoneCommits;
+      return failWrite(what, key, "the store cannot be written");
+    }
+    if (holding) {
+      if (held.empty()) valuesBeforeHeld = connection.values;
+      apply(change);
+      held.push_back(std::move(change));
+      return true;
+    }
+    const std::span<const Change> alone(&change, 1);
+    tellObserver(CommitPhase::kPending, alone);
+    const int rc = run(change);
     if (rc != SQLITE_DONE) {
-      // A frame's writes are kept together or not at all.
-      if (inTransaction) {
-        undoHeld();
-      } else if (sqlite3_get_autocommit(connection.db.get()) == 0) {
-        // SQLite ends a failed autocommit write itself; an I/O error can leave it open.
-        execute(connection.db.get(), "ROLLBACK");
-      }
-      if (!inTransaction) tellObserver(CommitPhase::kUndone, alone);
+      const std::string error = lastError();
+      // SQLite ends a failed autocommit write itself; an I/O error can leave it open.
+      if (sqlite3_get_autocommit(connection.db.get()) == 0) execute(connection.db.get(), "ROLLBACK");
+      tellObserver(CommitPhase::kUndone, alone);
       return failWrite(what, key, error);
     }
     apply(change);
-    if (inTransaction) {
-      held.push_back(std::move(change));
-    } else {
-      changedSinceBackup = true;
-      tellObserver(CommitPhase::kDurable, alone);
-    }
+    changedSinceBackup = true;
+    tellObserver(CommitPhase::kDurable, alone);
     return true;
   }
 
@@ -432,32 +483,62 @@ struct Store::Impl {
     }
   }
 
-  bool setValue(std::string_view key, Value value) {
-    sqlite3_stmt* upsert = connection.upsert.get();
-    if (upsert == nullptr) return failWrite("save", key, "the store cannot be written");
-    Change change{Change::Kind::kSet, std::string(key), std::move(value)};
-    int rc = bindText(upsert, 1, change.key);
-    if (rc == SQLITE_OK) {
-      const int* number = std::get_if<int>(&change.value);
-      rc = number != nullptr ? sqlite3_bind_int(upsert, 2, *number)
-                             : bindText(upsert, 2, std::get<std::string>(change.value));
+  // Every held write is undone, in the values; the file never had them.
+  void undoHeld() {
+    tellObserver(CommitPhase::kUndone, std::span<const Change>(held).first(heldToldPending));
+    connection.values = std::move(valuesBeforeHeld);
+    valuesBeforeHeld.clear();
+    held.clear();
+    heldToldPending = 0;
+    ++undoneCommits;
+  }
+
+  // Another program holds the file's write lock: the held writes wait for the next commit, each
+  // frame trying for a moment only. The player hears of it once it has lasted a while.
+  bool putOff(const std::string& error) {
+    if (++busyCommits == 1) logInfo("Store {}: saving put off to the next frame: {}", file.string(), error);
+    if (busyCommits == kBusyCommitsBeforeNotice) {
+      logWarn("Store {}: saving put off for {} commits: {}", file.string(), busyCommits, error);
+      if (!busyNoticed) {
+        busyNoticed = true;
+        tellPlayer(kBusyNotice);
+      }
     }
-    return write(upsert, rc, change, "save");
+    return false;
   }
 
   bool commitHeld() {
-    if (!inTransaction) return true;
-    tellObserver(CommitPhase::kPending, held);
-    if (execute(connection.db.get(), "COMMIT") != SQLITE_OK) {
+    if (held.empty()) return true;
+    if (access != Access::kReadWrite) {
+      const std::size_t count = held.size();
+      undoHeld();
+      return failWrite("commit", std::to_string(count) + " writes of", "the store cannot be written");
+    }
+    // Told once each, before the commit, so a log can say what a kill may keep.
+    tellObserver(CommitPhase::kPending, std::span<const Change>(held).subspan(heldToldPending));
+    heldToldPending = held.size();
+    sqlite3* db = connection.db.get();
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    if (isLockCode(rc)) return putOff(lastError());
+    for (auto it = held.begin(); rc == SQLITE_OK && it != held.end(); ++it) {
+      if (const int stepped = run(*it); stepped != SQLITE_DONE) rc = stepped;
+    }
+    if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+    if (rc != SQLITE_OK) {
       const std::string error = lastError();
+      if (sqlite3_get_autocommit(db) == 0) execute(db, "ROLLBACK");
+      if (isLockCode(rc)) return putOff(error);
+      // A frame's writes are kept together or not at all.
       const std::size_t count = held.size();
       undoHeld();
       return failWrite("commit", std::to_string(count) + " writes of", error);
     }
-    inTransaction = false;
+    if (busyCommits >= kBusyCommitsBeforeNotice) logInfo("Store {}: saving again", file.string());
+    busyCommits = 0;
     valuesBeforeHeld.clear();
     std::vector<Change> committed = std::move(held);
     held.clear();
+    heldToldPending = 0;
     changedSinceBackup = true;
     tellObserver(CommitPhase::kDurable, committed);
     return true;
@@ -469,15 +550,13 @@ struct Store::Impl {
     if (!backupThread.joinable()) return;
     backupThread.join();
     // Told here, on the game's thread, where the log is written from.
-    if (backupFailed.exchange(false)) {
-      logWarn("Store: backup in the run failed: {}", backupError);
-      changedSinceBackup = true;
-    }
+    if (backupThreadFailed.exchange(false)) backupFailed(backupError);
   }
 
   void startBackup() {
-    if (access != Access::kReadWrite || !changedSinceBackup || backupRunning) return;
-    joinBackup();
+    if (access != Access::kReadWrite || backupRunning) return;
+    joinBackup();  // a failure of the one before is told here and tried again now
+    if (!changedSinceBackup) return;
     changedSinceBackup = false;
     backupRunning = true;
     // Its own connection: it reads the last commit while the game goes on writing.
@@ -495,7 +574,7 @@ struct Store::Impl {
       }
       if (!ok) {
         backupError = error;
-        backupFailed = true;
+        backupThreadFailed = true;
       }
       backupRunning = false;
     });
@@ -520,8 +599,12 @@ int Store::getInt(std::string_view key, int defaultValue) const {
   const Cache& values = impl_->connection.values;
   const auto it = values.find(key);
   if (it == values.end()) return defaultValue;
-  const int* number = std::get_if<int>(&it->second);
-  return number != nullptr ? *number : defaultValue;
+  if (const int* number = std::get_if<int>(&it->second)) return *number;
+  // Text where a number is read was put there by hand: said once a key, read as the default.
+  if (impl_->textReadAsNumber.insert(it->first).second) {
+    logWarn("Store {}: '{}' holds text where a number is read; read as {}", impl_->file.string(), key, defaultValue);
+  }
+  return defaultValue;
 }
 
 std::string Store::getText(std::string_view key, std::string_view defaultValue) const {
@@ -534,32 +617,31 @@ std::string Store::getText(std::string_view key, std::string_view defaultValue) 
 
 bool Store::hasKey(std::string_view key) const { return impl_->connection.values.contains(key); }
 
-bool Store::setInt(std::string_view key, int value) { return impl_->setValue(key, value); }
+bool Store::setInt(std::string_view key, int value) {
+  return impl_->write(Change{Change::Kind::kSet, std::string(key), value}, "save");
+}
 
-bool Store::setText(std::string_view key, std::string_view value) { return impl_->setValue(key, std::string(value)); }
+bool Store::setText(std::string_view key, std::string_view value) {
+  return impl_->write(Change{Change::Kind::kSet, std::string(key), std::string(value)}, "save");
+}
 
 bool Store::deleteKey(std::string_view key) {
-  Impl& impl = *impl_;
-  sqlite3_stmt* deleteOne = impl.connection.deleteOne.get();
-  if (deleteOne == nullptr) return impl.failWrite("delete", key, "the store cannot be written");
-  Change change{Change::Kind::kDelete, std::string(key), 0};
-  return impl.write(deleteOne, bindText(deleteOne, 1, change.key), change, "delete");
+  return impl_->write(Change{Change::Kind::kDelete, std::string(key), 0}, "delete");
 }
 
-bool Store::deleteAll() {
-  Impl& impl = *impl_;
-  sqlite3_stmt* deleteAll = impl.connection.deleteAll.get();
-  if (deleteAll == nullptr) return impl.failWrite("erase", "all", "the store cannot be written");
-  Change change{Change::Kind::kDeleteAll, {}, 0};
-  return impl.write(deleteAll, SQLITE_OK, change, "erase");
-}
+bool Store::deleteAll() { return impl_->write(Change{Change::Kind::kDeleteAll, {}, 0}, "erase"); }
 
 void Store::holdWrites(bool on) {
-  if (!on) impl_->commitHeld();
-  impl_->holding = on;
+  Impl& impl = *impl_;
+  if (!on) impl.commitHeld();
+  impl.holding = on;
+  // Held, a commit never stalls a frame on a lock: what it cannot write waits for the next one.
+  if (sqlite3* db = impl.connection.db.get()) sqlite3_busy_timeout(db, on ? kFrameBusyTimeoutMs : kBusyTimeoutMs);
 }
 
 bool Store::commit() { return impl_->commitHeld(); }
+
+std::uint64_t Store::undoneCommits() const { return impl_->undoneCommits; }
 
 void Store::observeCommits(CommitObserver observer) { impl_->observer = std::move(observer); }
 

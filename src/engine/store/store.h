@@ -2,6 +2,7 @@
 // The saved store: all of the player's progress as integer and text values by key, kept in one
 // SQLite file. Used from the game thread only (a backup may run on a thread of its own).
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -79,8 +80,15 @@ class Store {
   // frame). Off (the default): every write is its own transaction.
   void holdWrites(bool on);
   // Makes the held writes durable together; true also when there were none. When it fails,
-  // none of them is kept, reads return the values from before them, and the player is told.
+  // none of them is kept, reads return the values from before them, and the player is told once.
+  // While another program holds the file's lock it waits a few milliseconds at most and returns
+  // false with the writes still held, to be tried again at the next commit (the player is told
+  // once if that lasts).
   bool commit();
+  // How many times writes did not reach the store: held writes undone by a failed commit, or a
+  // write refused by a store that cannot be written. When it changes, whatever showed those
+  // writes must show the store's values again.
+  std::uint64_t undoneCommits() const;
   void observeCommits(CommitObserver observer);
 
   // Commits, then folds the write-ahead journal into the file; call where a stall is hidden

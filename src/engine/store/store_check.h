@@ -73,7 +73,13 @@ int prepare(sqlite3* db, const char* sql, Statement& out);
 int execute(sqlite3* db, const std::string& sql);
 int bindText(sqlite3_stmt* statement, int index, std::string_view text);
 
-// Opens an existing file and checks it; a damaged file is left with the bytes it had.
-CheckResult openAndCheck(const std::filesystem::path& file, OpenMode mode = OpenMode::kReadWrite);
+// Opens an existing file and checks it; a damaged file is left with the bytes it had. Read-write,
+// the check also proves that the game can save to it as it does in the run: the journal set up,
+// a backup copy made (to backupCopy, or to a scratch file removed at once when it is empty) and
+// a write made and rolled back. A failure of our own writes on a file that reads as whole is
+// damage; one of the place (read-only, full, locked) leaves the file kUnavailable, its values
+// still read.
+CheckResult openAndCheck(const std::filesystem::path& file, OpenMode mode = OpenMode::kReadWrite,
+                         const std::filesystem::path& backupCopy = {});
 
 }  // namespace velmora::engine::store::detail

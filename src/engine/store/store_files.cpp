@@ -31,14 +31,28 @@ bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number of a numbered backup's name, or nothing for any other name.
-std::optional<std::uint64_t> backupNumber(const std::string& name) {
-  if (!name.starts_with(kBackupPrefix) || !name.ends_with(kBackupSuffix)) return std::nullopt;
-  const std::string_view middle = std::string_view(name).substr(
-      std::strlen(kBackupPrefix), name.size() - std::strlen(kBackupPrefix) - std::strlen(kBackupSuffix));
-  // Eighteen digits at most: the number must fit, and nobody makes 10^18 backups.
-  if (!allDigits(middle) || middle.size() > 18) return std::nullopt;
+// The game numbers its backups with exactly this many digits. A name with more (or fewer) is not
+// one the game made: counting it would steer the sequence to numbers the game cannot name.
+constexpr std::size_t kBackupDigits = 8;
+constexpr std::uint64_t kLastBackupNumber = 99'999'999;
+
+std::string_view backupMiddle(std::string_view name) {
+  if (!name.starts_with(kBackupPrefix) || !name.ends_with(kBackupSuffix)) return {};
+  return name.substr(std::strlen(kBackupPrefix), name.size() - std::strlen(kBackupPrefix) - std::strlen(kBackupSuffix));
+}
+
+// The number of a backup the game numbered, or nothing for any other name.
+std::optional<std::uint64_t> backupNumber(std::string_view name) {
+  const std::string_view middle = backupMiddle(name);
+  if (!allDigits(middle) || middle.size() != kBackupDigits) return std::nullopt;
   return std::stoull(std::string(middle));
+}
+
+// A name from an earlier version, which named backups by the clock: prefs-<YYYYMMDD>T<HHMMSS>Z-NNN.db.
+bool clockNamedBackup(std::string_view name) {
+  const std::string_view middle = backupMiddle(name);
+  return middle.size() == 20 && allDigits(middle.substr(0, 8)) && middle[8] == 'T' &&
+         allDigits(middle.substr(9, 6)) && middle.substr(15, 2) == "Z-" && allDigits(middle.substr(17, 3));
 }
 
 }  // namespace
@@ -126,10 +140,10 @@ std::vector<fs::path> listBackups(const fs::path& backupDir) {
   std::error_code ec;
   for (auto it = fs::directory_iterator(backupDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!name.starts_with(kBackupPrefix) || !name.ends_with(kBackupSuffix)) continue;
+    // Any other name (a person's copy, another program's file) is left alone.
     if (const std::optional<std::uint64_t> number = backupNumber(name)) {
       numbered.emplace_back(*number, it->path());
-    } else {
+    } else if (clockNamedBackup(name)) {
       older.push_back(it->path());
     }
   }
@@ -148,23 +162,30 @@ void removeBackupLeftovers(const fs::path& backupDir) {
   }
 }
 
-bool takeBackup(sqlite3* db, const fs::path& backupDir, std::string& error) {
+std::optional<PendingBackup> beginBackup(const fs::path& backupDir, std::string& error) {
   std::error_code ec;
   fs::create_directories(backupDir, ec);
   if (ec) {
     error = "cannot create " + backupDir.string() + ": " + ec.message();
-    return false;
+    return std::nullopt;
   }
   std::uint64_t next = 1;
   for (const fs::path& existing : listBackups(backupDir)) {
     if (const auto number = backupNumber(existing.filename().string())) next = std::max<std::uint64_t>(next, *number + 1);
   }
+  if (next > kLastBackupNumber) {
+    error = "the backup numbers in " + backupDir.string() + " have run out";
+    return std::nullopt;
+  }
   char name[48];
-  std::snprintf(name, sizeof name, "%s%08llu%s", kBackupPrefix, static_cast<unsigned long long>(next), kBackupSuffix);
-  const fs::path target = backupDir / name;
-  const fs::path partial = fileSuffixed(target, ".tmp");
-  removeWithCompanions(partial);
+  std::snprintf(name, sizeof name, "%s%0*llu%s", kBackupPrefix, static_cast<int>(kBackupDigits),
+                static_cast<unsigned long long>(next), kBackupSuffix);
+  PendingBackup pending{backupDir / name, fileSuffixed(backupDir / name, ".tmp")};
+  removeWithCompanions(pending.partial);
+  return pending;
+}
 
+int copyStoreTo(sqlite3* db, const fs::path& partial) {
   const std::string partialName = partial.string();  // bound without a copy: must outlive the step
   Statement vacuumInto;
   int rc = prepare(db, kBackupSql, vacuumInto);
@@ -173,17 +194,32 @@ bool takeBackup(sqlite3* db, const fs::path& backupDir, std::string& error) {
     rc = sqlite3_step(vacuumInto.get());
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
+  return rc;
+}
+
+bool publishBackup(const PendingBackup& pending, std::string& error) {
   // VACUUM INTO does not sync its output; a backup must be whole before it gets its name.
-  if (rc != SQLITE_OK || !syncPath(partial, false) || !renameNoReplace(partial, target)) {
-    error = target.string() + ": " + (rc != SQLITE_OK ? sqlite3_errmsg(db) : std::strerror(errno));
-    removeWithCompanions(partial);
+  if (!syncPath(pending.partial, false) || !renameNoReplace(pending.partial, pending.target)) {
+    error = pending.target.string() + ": " + std::strerror(errno);
+    removeWithCompanions(pending.partial);
     return false;
   }
+  const fs::path backupDir = pending.target.parent_path();
   syncPath(backupDir, true);
-
   const std::vector<fs::path> backups = listBackups(backupDir);
   for (std::size_t i = 0; i + kMaxBackups < backups.size(); ++i) removeQuietly(backups[i]);
   return true;
+}
+
+bool takeBackup(sqlite3* db, const fs::path& backupDir, std::string& error) {
+  const std::optional<PendingBackup> pending = beginBackup(backupDir, error);
+  if (!pending) return false;
+  if (copyStoreTo(db, pending->partial) != SQLITE_OK) {
+    error = pending->target.string() + ": " + sqlite3_errmsg(db);
+    removeWithCompanions(pending->partial);
+    return false;
+  }
+  return publishBackup(*pending, error);
 }
 
 bool createFresh(const fs::path& file, std::string& error) {
@@ -219,22 +255,33 @@ bool createFresh(const fs::path& file, std::string& error) {
   return true;
 }
 
-bool putBackupInPlace(const fs::path& backup, const fs::path& file, std::string& error) {
+Placed putBackupInPlace(const fs::path& backup, const fs::path& file, std::string& error) {
   const fs::path partial = fileSuffixed(file, ".restore");
   removeWithCompanions(partial);
   std::error_code ec;
   fs::copy_file(backup, partial, ec);
   if (!ec) {
+    CheckResult check = openAndCheck(partial);
+    check.connection.close();
+    if (check.outcome != CheckOutcome::kGood) {
+      error = check.reason;
+      removeWithCompanions(partial);
+      return check.outcome == CheckOutcome::kDamaged ? Placed::kBackupUnusable : Placed::kFailed;
+    }
+    // The check committed nothing: its journal holds no write and must not follow the copy.
+    for (const char* suffix : kCompanionSuffixes) {
+      if (*suffix != '\0') removeQuietly(fileSuffixed(partial, suffix));
+    }
     // Synced before the rename: the restored store must be whole once it has the store's name.
     if (syncPath(partial, false) && renameNoReplace(partial, file)) {
       syncPath(file.parent_path(), true);
-      return true;
+      return Placed::kPlaced;
     }
     ec = std::error_code(errno, std::generic_category());
   }
   error = ec.message();
   removeWithCompanions(partial);
-  return false;
+  return Placed::kFailed;
 }
 
 }  // namespace velmora::engine::store::detail

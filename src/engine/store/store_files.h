@@ -33,18 +33,33 @@ bool anyStoreFilePresent(const fs::path& file);  // the store or any companion, 
 std::optional<fs::path> moveAside(const fs::path& file);
 
 // Backups, oldest first: names from an earlier version (prefs-<time>-NNN.db) before numbered
-// ones (prefs-NNNNNNNN.db), which go by their number, never by a clock.
+// ones (prefs-NNNNNNNN.db), which go by their number, never by a clock. Other names are not the
+// game's: they are not listed, so they are never restored, removed or counted.
 std::vector<fs::path> listBackups(const fs::path& backupDir);
 // Removes what a backup cut short by a kill leaves (prefs-N.db.tmp and its journal).
 void removeBackupLeftovers(const fs::path& backupDir);
 
-// Copies the store that `db` reads to the next numbered backup and keeps the newest few.
-// Taking only a read snapshot, it can run on a connection of its own beside the game's writes.
+// A backup being made: copied to `partial` first, named `target` once whole.
+struct PendingBackup {
+  fs::path target;
+  fs::path partial;
+};
+// Picks the next numbered name in backupDir (made if missing); nothing, with `error`, if it cannot.
+std::optional<PendingBackup> beginBackup(const fs::path& backupDir, std::string& error);
+// Copies the store that `db` reads to `partial` (VACUUM INTO, which attaches the copy); an SQLite code.
+int copyStoreTo(sqlite3* db, const fs::path& partial);
+// Syncs the copy, gives it its name and keeps only the newest few backups.
+bool publishBackup(const PendingBackup& pending, std::string& error);
+// All three: copies the store that `db` reads to the next numbered backup. Taking only a read
+// snapshot, it can run on a connection of its own beside the game's writes.
 bool takeBackup(sqlite3* db, const fs::path& backupDir, std::string& error);
 
 // Puts a fresh, empty store in place, built under a scratch name first.
 bool createFresh(const fs::path& file, std::string& error);
-// Copies `backup` to the store's place through a scratch copy that must pass `check` first.
-bool putBackupInPlace(const fs::path& backup, const fs::path& file, std::string& error);
+enum class Placed { kPlaced, kBackupUnusable, kFailed };
+// Copies `backup` to the store's place through a scratch copy that must first pass the check a
+// live store passes (that the game can save to it); kBackupUnusable when it does not, kFailed
+// when the place refused (a full disk), `error` saying why.
+Placed putBackupInPlace(const fs::path& backup, const fs::path& file, std::string& error);
 
 }  // namespace velmora::engine::store::detail

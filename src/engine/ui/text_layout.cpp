@@ -8,6 +8,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/core/file_read.h"
+
 namespace velmora::engine::ui {
 
 std::filesystem::path defaultFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
@@ -68,8 +70,9 @@ struct FontMetrics::Impl {
 };
 
 FontMetrics::FontMetrics(const std::filesystem::path& fontFile) : impl_(std::make_unique<Impl>()) {
-  std::ifstream file(fontFile, std::ios::binary);
-  impl_->data.assign(std::istreambuf_iterator<char>(file), {});
+  std::string error;
+  const std::string bytes = core::readRegularFile(fontFile, kMaxFontFileBytes, error).value_or("");
+  impl_->data.assign(bytes.begin(), bytes.end());
   impl_->ok = !impl_->data.empty() &&
               stbtt_InitFont(&impl_->font, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0));
 }

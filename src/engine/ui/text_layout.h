@@ -13,6 +13,9 @@
 
 namespace velmora::engine::ui {
 
+// A font file bigger than this is not one of ours and is not read.
+inline constexpr std::uintmax_t kMaxFontFileBytes = 32u << 20;
+
 // UTF-8 to codepoints; broken bytes become '?', as a damaged name in the saves still shows.
 std::vector<std::uint32_t> decodeUtf8(std::string_view s);
 

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -47,7 +48,7 @@ std::array<ObjectRef, engine::vehicle::kWheelCount> wheelModelsOf(const engine::
 void wreckCar(core::GameObject& car, engine::vehicle::CarController* controller,
               const std::array<ObjectRef, engine::vehicle::kWheelCount>& wheelModels, const CarEffects& fx,
               WheelDebris debris) {
-  (void)car;
+  state::SoundManager::Play(state::Sfx::Wreck, 1.0f, car.transform().position());
   if (controller) {
     for (int i = 0; i < engine::vehicle::kWheelCount; ++i) {
       if (core::GameObject* w = controller->wheelCollider(i)) w->setActive(false);

@@ -21,6 +21,7 @@
 #include "game/race/follow_target.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -213,9 +214,11 @@ core::Sequence DerbyModeIGM::StartingRace() {
   co_await core::wait(1.0f);
   for (const char* count : {" 3 ", " 2 ", " 1 "}) {
     setText(StartRaceText, count);
+    state::SoundManager::Play(state::Sfx::CountdownTick);
     co_await core::wait(1.0f);
   }
   setText(StartRaceText, " START ");
+  state::SoundManager::Play(state::Sfx::CountdownGo);
   startRace();
   ShowObjects();
   co_await core::wait(1.0f);

@@ -3,6 +3,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "game/derby/derby_run.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -13,6 +14,7 @@ void Rocket::start() { box = gameObject().getComponent<engine::physics::BoxColli
 void Rocket::SetUp(core::GameObject* targetCar, bool moveLeft) {
   target = targetCar;
   launchPoint_ = transform().position();
+  state::SoundManager::Play(state::Sfx::RocketLaunch, 0.9f, launchPoint_);
   const glm::vec3 beside = launchPoint_ + (moveLeft ? posRocketLeft : posRocketRight);
   core::Ref<Rocket> self(this);
   world().tweens().move(gameObject(), beside, kRiseSeconds, {.onComplete = [self] {
@@ -68,6 +70,7 @@ void Rocket::damage(core::GameObject* car) {
 
 void Rocket::Explosion() {
   exploded_ = true;
+  state::SoundManager::Play(state::Sfx::Explosion, 1.0f, transform().position());
   if (auto* b = box.get()) b->setEnabled(false);
   core::setActive(rocket, false);
   core::setActive(explode, true);

@@ -191,6 +191,14 @@ void MainMenuManager::UnlockCar(int levelCar) {
   CheckBtnWatchAdsUnlockCar();
 }
 
+void MainMenuManager::onSavedValuesRestored() {
+  setActive(buySuccessCoinsPanel, false);
+  CheckVehicle();
+  SetUpUnlockCar();
+  CheckBtnWatchAdsUnlockCar();
+  refreshCoinDisplay();
+}
+
 // ------------------------------------------------------------------ the car list and video button
 
 void MainMenuManager::SetupListCar() {

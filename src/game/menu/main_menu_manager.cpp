@@ -16,6 +16,7 @@
 #include "game/menu/rotate_camera.h"
 #include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
+#include "game/state/audio_control.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
@@ -48,7 +49,7 @@ void MainMenuManager::start() {
   // A level left while its car was driven hands the keys back to the menus.
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
   world().setTimeScale(1.0f);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
   SetValues();
 
   GameManager* gm = GameManager::instance.get();

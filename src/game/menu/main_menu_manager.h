@@ -185,6 +185,8 @@ class MainMenuManager : public core::Component {
   void awake() override;
   void start() override;
   void update() override;
+  // A purchase or unlock whose save failed: the garage shows what the store kept.
+  void onSavedValuesRestored() override;
 
  private:
   void SetValues();

@@ -30,6 +30,7 @@ class ModesLocksHandler : public engine::core::Component {
  protected:
   void awake() override;
   void start() override;
+  void onSavedValuesRestored() override { checkModesLocks(); }
 };
 
 }  // namespace velmora::game::menu

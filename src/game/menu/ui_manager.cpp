@@ -96,6 +96,11 @@ void UIManager::UpdatePoints() {
   if (auto* t = TotalCoins.get()) t->text = std::to_string(Prefs::GetInt(state::keys::TOTAL_POINTS, 0));
 }
 
+void UIManager::onSavedValuesRestored() {
+  // A count-up on its way to a total the store did not keep stops at the store's.
+  level::showCount(TotalCoins, Prefs::GetInt(state::keys::TOTAL_POINTS, 0));
+}
+
 void UIManager::countUpTo(int total, int amount) { level::countUpText(TotalCoins, total, total - amount); }
 
 void UIManager::StartEffect200Coin(int numberPos) {

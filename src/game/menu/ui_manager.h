@@ -107,6 +107,7 @@ class UIManager : public level::RatePopupHost {
   void start() override;
   void update() override;
   void onDestroy() override;
+  void onSavedValuesRestored() override;
 
  private:
   core::Sequence coinFlight(std::optional<glm::vec2> from, ObjectRef startMarker);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::race {
 
@@ -35,6 +36,7 @@ void PlayerRaceScript::onTriggerEnter(core::GameObject& other) {
 void PlayerRaceScript::Respawn() {
   RaceRun* run = managerScript.get();
   if (run && run->raceDecided()) return;
+  state::SoundManager::Play(state::Sfx::Fall);
   UIGamePlay* hud = UIGamePlay::instance.get();
   if (hud && hud->currentLives <= 0) {
     hud->LifeLost();

@@ -13,6 +13,7 @@
 #include "game/race/player_race_script.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::race {
 
@@ -140,11 +141,13 @@ core::Sequence RaceModeIGM::StartingRace() {
   for (std::size_t i = 0; i < 3; ++i) {
     if (i > 0) co_await core::wait(kRedGapSeconds);
     if (auto* light = Lights[i].get()) light->sprite = RedLight;
+    state::SoundManager::Play(state::Sfx::LightRed);
   }
   co_await core::wait(kRedGapSeconds);
   // The fourth light has no red of its own: all four go green together.
   for (auto& light : Lights)
     if (auto* l = light.get()) l->sprite = GreenLight;
+  state::SoundManager::Play(state::Sfx::LightGreen);
   startRace();
   ShowObjects();
   co_await core::wait(kSlideDownAfterGreenSeconds);

@@ -345,7 +345,7 @@ void buildDemo(core::World& world) {
   music.loop = true;
   music.playOnAwake = true;
   music.setVolume(0.35f);
-  auto& hum = car.addComponent<engine::audio::AudioSource>(sounds.load("sounds/engine_hum"));
+  auto& hum = car.addComponent<engine::audio::AudioSource>(sounds.load("sounds/engine_idle"));
   hum.loop = true;
   hum.playOnAwake = true;
   hum.setVolume(0.5f);

@@ -123,6 +123,8 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      root.setTag("opponent");
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
+                     addEngineSound(world, root, CarVoice::Opponent);
+                     addImpactSounds(root, CarVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
                    }});
@@ -181,6 +183,7 @@ core::Template rocketTemplate() {
             trail.transform().setLocalPosition({0, 0, -0.8f});
             auto& flame = trail.addComponent<render::ParticleSystem>(render::ParticlePreset::Fire);
             flame.emissionPerSecond = 60.0f;
+            addPlacedLoop(world, look, "rocket_flight");
             rocket.rocket = &look;
             core::GameObject& boom = world.createObject("explode", &root);
             boom.addComponent<render::ParticleSystem>(render::ParticlePreset::Explosion);

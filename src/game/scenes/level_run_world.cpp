@@ -29,6 +29,7 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   chase.height = 3.0f;
   chase.lookAheadMetres = 12.0f;
   run.chaseCamera = &chase;
+  addListener(cam);
 
   core::GameObject& sun = world.createObject("Sun");
   sun.addComponent<render::Light>();
@@ -44,17 +45,13 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
 
 void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vector<core::Template> cars,
                        std::function<void(core::GameObject&)> addModeParts) {
-  engine::audio::SharedClip hum = soundClip(world, "engine_hum");
   for (core::Template& tpl : cars) {
     auto build = std::move(tpl.build);
     tpl.name = "Player";
-    tpl.build = [build, hum, addModeParts](core::GameObject& root) {
+    tpl.build = [build, addModeParts](core::GameObject& root) {
       if (build) build(root);
-      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
-      engine.loop = true;
-      engine.playOnAwake = true;
-      engine.setVolume(0.6f);
-      root.addComponent<vehicle::EngineSound>();
+      addEngineSound(root.world(), root, CarVoice::Player);
+      addImpactSounds(root);
       root.setTag("Player");
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       if (addModeParts) addModeParts(root);

@@ -179,25 +179,21 @@ std::vector<render::SharedMaterial> ownMaterials(core::GameObject& car) {
 // tagged "opponent" on the opponents' physics layer.
 std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunData& data) {
   std::vector<core::Template> cars = level::carTemplatesFrom(data.cars);
-  engine::audio::SharedClip hum = soundClip(world, "engine_hum");
   std::vector<core::Template> out;
   for (std::size_t k = 0; k < data.level.opponents.size(); ++k) {
     const level::RaceOpponent driver = data.level.opponents[k];
     core::Template tpl = cars[static_cast<std::size_t>(driver.car)];
     auto build = tpl.build;
     tpl.name = "Opponent" + std::to_string(k);
-    tpl.build = [build, driver, hum](core::GameObject& root) {
+    tpl.build = [build, driver](core::GameObject& root) {
       root.setLayer(RaceModeIGM::kOpponentLayer);
       if (build) build(root);
       root.setTag("opponent");
       auto& ai = root.addComponent<vehicle::AiCarController>();
       ai.setMaxSpeedKmh(driver.maxSpeedKmh);
       ai.setPassRadiusMetres(driver.passRadiusMetres);
-      auto& engine = root.addComponent<engine::audio::AudioSource>(hum);
-      engine.loop = true;
-      engine.playOnAwake = true;
-      engine.setVolume(0.3f);
-      root.addComponent<vehicle::EngineSound>();
+      addEngineSound(root.world(), root, CarVoice::Opponent);
+      addImpactSounds(root, CarVoice::Opponent);
       root.addComponent<race::AiData>().carMaterials = ownMaterials(root);
     };
     out.push_back(std::move(tpl));

@@ -3,6 +3,8 @@
 // every start of the app.
 #include <string_view>
 
+#include "engine/core/world.h"
+
 #include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -17,6 +19,10 @@ class AudioControl : public engine::core::Component {
   VELMORA_RUN_STATIC(Instance, nullptr);
   static inline bool enbaleSound = true;
   VELMORA_RUN_STATIC(enbaleSound, true);
+
+  // Sound back on after a pause or at a scene's start, as far as the switch allows: with the
+  // switch off the game stays silent until the player turns it on.
+  static void RestoreMasterVolume(engine::core::World& world);
 
   // Kept for the callers that name sounds; the game's sounds are driven by their sources.
   void OpenSound(std::string_view name);

@@ -17,7 +17,7 @@ void buttongSoundControl::onEnable() {
 void buttongSoundControl::ClickSound() {
   AudioControl::enbaleSound = !AudioControl::enbaleSound;
   // The switch is for the whole app: every sound of every scene follows the master volume.
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(AudioControl::enbaleSound ? 1.0f : 0.0f);
+  AudioControl::RestoreMasterVolume(world());
   if (AudioControl::enbaleSound) {
     if (auto* img = image_.get()) img->sprite = sprOn;
     engine::core::logInfo("theem dong mo am thanh bg vao");

@@ -28,20 +28,35 @@ void GameManager::awake() {
 
 void GameManager::start() {
   if (duplicate_) return;
+  // The game never saves negative coins; a store edited by hand may hold them.
+  if (const int coins = Prefs::GetInt(keys::TOTAL_POINTS, 0); coins < 0) {
+    core::logWarn("coins: the saved {} is read as 0", coins);
+    Prefs::SetInt(keys::TOTAL_POINTS, 0);
+  }
   countWatchAds = Prefs::GetInt(CountWatchAds, 0);
   countWinGame = Prefs::GetInt(CountWinGame, 0);
 
   auto* platform = world().service<engine::platform::Platform>();
   const engine::platform::DateTime now = platform ? platform->utcNow() : engine::platform::DateTime{};
   const int savedYear = Prefs::GetInt(Year, 0);
+  const int savedDay = Prefs::GetInt(Day, 0);
   // The year comes first, so 1 January after 31 December still resets; a clock set back does not.
   if (savedYear < now.year) {
     ResetTimeDailyMission();
     Prefs::SetInt(Day, now.dayOfYear);
     Prefs::SetInt(Year, now.year);
-  } else if (savedYear == now.year && Prefs::GetInt(Day, 0) < now.dayOfYear) {
+  } else if (savedYear == now.year && savedDay < now.dayOfYear) {
     ResetTimeDailyMission();
     Prefs::SetInt(Day, now.dayOfYear);
+  } else if (engine::platform::dayNumber(savedYear, savedDay) >
+             engine::platform::dayNumber(now.year, now.dayOfYear) + 1) {
+    // A date saved more than a day ahead came from a clock that was wrong (a start in 9999 would
+    // hold the missions for good): it comes back to today without a reset, so the missions
+    // reset at the next real date. A clock set back a day changes nothing.
+    core::logWarn("daily missions: saved day {} of {} is ahead of today ({} of {}); moved back to today", savedDay,
+                  savedYear, now.dayOfYear, now.year);
+    Prefs::SetInt(Day, now.dayOfYear);
+    Prefs::SetInt(Year, now.year);
   }
 
   bigBonusCountdown_ = startSequence(CountDownTimeBigBonus());

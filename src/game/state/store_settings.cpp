@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/strict_json.h"
 #include "engine/core/world.h"
@@ -73,13 +74,14 @@ bool parseStoreSettings(std::string_view jsonText, StoreSettings& out, std::stri
 }
 
 StoreSettings loadStoreSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string error = "the file could not be read";
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
+  std::string error;
+  std::string readError;
+  if (const std::optional<std::string> text =
+          engine::core::readRegularFile(file, engine::core::kMaxTextFileBytes, readError)) {
     StoreSettings s;
-    if (parseStoreSettings(ss.str(), s, error)) return s;
+    if (parseStoreSettings(*text, s, error)) return s;
+  } else {
+    error = "the file could not be read: " + readError;
   }
   engine::core::logError("store settings {}: {}; the game uses its placeholder store pages", file.string(), error);
   return StoreSettings{};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,7 +100,12 @@ TEST(AdSettingsTest, BadOrMissingFileIsReportedAndGivesNoAds) {
   const fs::path dir = fs::temp_directory_path() / ("velmora_ads_settings_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "ads.json") << "{\"ids\": {}}";
-  for (const fs::path& file : {dir / "ads.json", dir / "absent.json"}) {
+  // A link to /dev/zero would read 2 GB before failing; a FIFO would hang the start.
+  fs::remove(dir / "zero.json");
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  fs::remove(dir / "fifo.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  for (const fs::path& file : {dir / "ads.json", dir / "zero.json", dir / "fifo.json", dir / "absent.json"}) {
     SCOPED_TRACE(file.string());
     core::clearLogCapture();
     const AdSettings s = loadAdSettings(file);

@@ -151,7 +151,7 @@ TEST(AudioSource, PitchRunsTheClipFasterOrSlowerFromWhenItChanges) {
   struct Case {
     float asked, kept;
   };
-  for (Case c : {Case{0.0f, 0.1f}, Case{-1.0f, 0.1f}, Case{5.0f, 3.0f}, Case{1.5f, 1.5f}}) {
+  for (Case c : {Case{0.0f, 0.1f}, Case{-1.0f, 0.1f}, Case{9.0f, 5.0f}, Case{1.5f, 1.5f}}) {
     s.engine.setPitch(c.asked);
     EXPECT_FLOAT_EQ(s.engine.pitch(), c.kept) << c.asked;
   }

@@ -57,6 +57,18 @@ void makeForeignDatabase(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// Changes a store file by hand, as a person with the sqlite3 shell could.
+void runSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Byte 59 ends the header's text-encoding field; 4 names no encoding. The file reads and passes
+// every read check, but no write goes through once a backup has been taken from it.
+void spoilTextEncoding(const fs::path& file) { overwriteAt(file, 59, std::string(1, '\x04')); }
+
 struct DamageCase {
   const char* name;
   void (*damage)(const fs::path& dataDir, std::mt19937& rng);
@@ -114,6 +126,35 @@ const DamageCase kDamageCases[] = {
        overwriteAt(backupFiles(dir).back(), 0, randomBytes(rng, 100));
      },
      true, 2, "", kRestored},
+    {"TextEncodingByte", [](const fs::path& dir, std::mt19937&) { spoilTextEncoding(dir / kStoreName); }, true, 3,
+     "Ada", kRestored},
+    // A backup taken from such a store before this version has the byte too: the older one serves.
+    {"TextEncodingByteInTheNewestBackupToo",
+     [](const fs::path& dir, std::mt19937&) {
+       spoilTextEncoding(dir / kStoreName);
+       spoilTextEncoding(backupFiles(dir).back());
+     },
+     true, 2, "", kRestored},
+    // Made by hand with a TEXT value column: every number would read as text.
+    {"ValueColumnTypedText",
+     [](const fs::path& dir, std::mt19937&) {
+       fs::remove(dir / kStoreName);
+       runSql(dir / kStoreName,
+              "PRAGMA application_id = 1447841106; PRAGMA user_version = 1;"
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+              "INSERT INTO prefs VALUES ('Level', 9);");
+     },
+     true, 3, "Ada", kRestored},
+    // A trigger would delete a car behind a purchase's back.
+    {"TriggerInside",
+     [](const fs::path& dir, std::mt19937&) {
+       runSql(dir / kStoreName,
+              "CREATE TRIGGER lose_car AFTER UPDATE ON prefs BEGIN DELETE FROM prefs WHERE key = 'car5'; END;");
+     },
+     true, 3, "Ada", kRestored},
+    {"ViewInside",
+     [](const fs::path& dir, std::mt19937&) { runSql(dir / kStoreName, "CREATE VIEW coins AS SELECT * FROM prefs;"); },
+     true, 3, "Ada", kRestored},
     {"ZeroBytesNoBackup",
      [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, 0); }, false, 0, "",
      kFresh},

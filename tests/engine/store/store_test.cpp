@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <variant>
@@ -116,6 +117,41 @@ TEST_F(StoreTest, LastWriteDecidesTheType) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].key, "Best");
   EXPECT_EQ(std::get<std::string>(entries[0].value), "five");
+}
+
+// Values the game never writes, put in by hand: read as the nearest int (or left out), each with
+// a log line, never silently.
+TEST_F(StoreTest, ValuesTheGameNeverWritesAreReadWithALogLine) {
+  {
+    auto store = openStore();
+    ASSERT_TRUE(store->setInt("Coins", 1));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT OR REPLACE INTO prefs VALUES ('Huge', 99999999999), ('Tiny', -99999999999),"
+                         "('Real', 12.75), ('Blob', x'00ff'), ('Coins', 'lots')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  core::clearLogCapture();
+  auto store = openStore();
+  EXPECT_EQ(store->access(), Store::Access::kReadWrite);
+  EXPECT_EQ(store->getInt("Huge"), INT_MAX);
+  EXPECT_EQ(store->getInt("Tiny"), INT_MIN);
+  EXPECT_EQ(store->getInt("Real"), 12);
+  EXPECT_FALSE(store->hasKey("Blob"));
+  EXPECT_EQ(store->getInt("Coins", 500), 500);
+  EXPECT_EQ(store->getInt("Coins", 500), 500);
+  const std::vector<std::string>& lines = core::capturedLogLines();
+  auto count = [&](std::string_view text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+  };
+  EXPECT_EQ(count("an out-of-range integer under 'Huge' read as 2147483647"), 1);
+  EXPECT_EQ(count("an out-of-range integer under 'Tiny' read as -2147483648"), 1);
+  EXPECT_EQ(count("a real number under 'Real' read as 12"), 1);
+  EXPECT_EQ(count("a value the game cannot read under 'Blob'"), 1);
+  EXPECT_EQ(count("'Coins' holds text where a number is read; read as 500"), 1);  // once, not every frame
 }
 
 TEST_F(StoreTest, DeletesAreSavedToo) {
@@ -334,7 +370,8 @@ TEST_F(HeldWritesTest, FailedCommitUndoesTheWholeFrame) {
     const bool committed = store->commit();
     std::string report = "committed " + std::to_string(committed) + " coins " + std::to_string(store->getInt("Coins")) +
                          " car5 " + std::to_string(store->getInt("car5", -1)) + " blob " +
-                         std::to_string(store->hasKey("Blob")) + " notices " + std::to_string(noticeCount) + "\n";
+                         std::to_string(store->hasKey("Blob")) + " notices " + std::to_string(noticeCount) +
+                         " undone " + std::to_string(store->undoneCommits()) + "\n";
     // The next frame is a frame like any other.
     store->setInt("Coins", 990);
     report += "next " + std::to_string(store->commit()) + "\n";
@@ -349,7 +386,7 @@ TEST_F(HeldWritesTest, FailedCommitUndoesTheWholeFrame) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(output, "committed 0 coins 1000 car5 -1 blob 0 notices 1\nnext 1\n");
+  EXPECT_EQ(output, "committed 0 coins 1000 car5 -1 blob 0 notices 1 undone 1\nnext 1\n");
   auto store = Store::open(dir.path(), notices.fn());
   EXPECT_EQ(store->getInt("Coins"), 990);
   EXPECT_FALSE(store->hasKey("car5"));

@@ -1,4 +1,6 @@
 // The build's store pages from assets/settings/store.json, and what the game uses without them.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "extras_world.h"
@@ -73,6 +75,21 @@ TEST_F(StoreSettingsTest, AMissingOrBadFileFallsBackToThePlaceholders) {
     EXPECT_EQ(s.promotedSecondPackage, placeholders.promotedSecondPackage);
     EXPECT_TRUE(logged(file.string())) << "the log names the file";
     EXPECT_TRUE(logged(c.logged)) << "the log says what is wrong: " << c.logged;
+  }
+}
+
+// A FIFO would hang the start for good and a link to /dev/zero read without end: both are
+// refused at once, as level and car files are.
+TEST_F(StoreSettingsTest, AFileThatIsNotARegularFileIsRefusedAtOnce) {
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "store.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  for (const char* name : {"store.json", "zero.json"}) {
+    SCOPED_TRACE(name);
+    engine::core::clearLogCapture();
+    const StoreSettings s = loadStoreSettings(dir / name);
+    EXPECT_EQ(s.ownPackage, StoreSettings{}.ownPackage);
+    EXPECT_TRUE(logged("not a regular file"));
   }
 }
 

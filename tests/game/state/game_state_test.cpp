@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -225,6 +226,54 @@ TEST_F(GameStateTest, TwoCoinsInQuickSuccessionPlayTheSoundOnce) {
   EXPECT_EQ(mixer.playCount("Coin"), 2) << "after the sound ended, the next coin plays it again";
   SoundManager::instance = nullptr;
   world->destroyImmediate(o);
+  world->provide<engine::audio::AudioMixer>(nullptr);
+}
+
+TEST_F(GameStateTest, ImpactsSoundByTheirSpeedAndAClusterOfContactsOnce) {
+  struct Case {
+    float speed, volume;
+  };
+  for (Case c : {Case{-3.0f, 0.0f}, Case{0.5f, 0.0f}, Case{1.4f, 0.0f}, Case{1.5f, 0.2f}, Case{18.0f, 1.0f}, Case{60.0f, 1.0f},
+                 Case{std::nanf(""), 0.0f}})
+    EXPECT_NEAR(SoundManager::impactVolume(c.speed), c.volume, 1e-5f) << c.speed << " m/s";
+  EXPECT_LT(SoundManager::impactVolume(4.0f), SoundManager::impactVolume(10.0f)) << "harder is louder";
+
+  SoundManager::Impact(20.0f);  // no sound manager in the scene: nothing, no crash
+  engine::audio::AudioMixer mixer;
+  world->provide<engine::audio::AudioMixer>(&mixer);
+  engine::audio::AudioLibrary clips;
+  core::GameObject& o = world->createObject("SoundManager");
+  auto& sm = o.addComponent<SoundManager>();
+  sm.clips[static_cast<std::size_t>(Sfx::ImpactSoft)] = clips.define("Knock", 0.3f);
+  sm.clips[static_cast<std::size_t>(Sfx::ImpactHard)] = clips.define("Crash", 0.6f);
+  for (int i = 0; i < 2; ++i) sm.voices.emplace_back(&world->createObject("Cue", &o).addComponent<engine::audio::AudioSource>());
+  world->runFrame();
+  SoundManager::Impact(3.0f);
+  SoundManager::Impact(3.5f);  // the same knock's next contact
+  EXPECT_EQ(mixer.playCount("Knock"), 1);
+  SoundManager::Impact(15.0f);  // clearly harder at once: heard
+  EXPECT_EQ(mixer.playCount("Crash"), 1);
+  for (int i = 0; i < 10; ++i) world->runFrame();
+  SoundManager::Impact(3.0f);
+  SoundManager::Impact(1.0f);  // too slow to hear
+  EXPECT_EQ(mixer.playCount("Knock"), 2) << "after the gap the next knock is heard";
+  SoundManager::Play(Sfx::Finish);  // a cue without a clip: nothing
+  EXPECT_EQ(mixer.playCount(), 3);
+  SoundManager::instance = nullptr;
+  world->destroyImmediate(o);
+  world->provide<engine::audio::AudioMixer>(nullptr);
+}
+
+TEST_F(GameStateTest, RestoringTheSoundKeepsTheSwitchOff) {
+  engine::audio::AudioMixer mixer;
+  world->provide<engine::audio::AudioMixer>(&mixer);
+  AudioControl::enbaleSound = false;
+  mixer.setMasterVolume(0.0f);
+  AudioControl::RestoreMasterVolume(*world);  // a Resume or a scene's start
+  EXPECT_EQ(mixer.masterVolume(), 0.0f);
+  AudioControl::enbaleSound = true;
+  AudioControl::RestoreMasterVolume(*world);
+  EXPECT_EQ(mixer.masterVolume(), 1.0f);
   world->provide<engine::audio::AudioMixer>(nullptr);
 }
 

@@ -1,15 +1,9 @@
 #pragma once
-// Sound out of the speakers through SDL2_mixer, behind the audio model's output interface:
-// each voice of the mixer plays on one mixer channel; clips load once from their WAV files.
-// Pitch is a resampling effect on the channel that reads the clip itself at the voice's speed.
-#include <map>
+// The game's mix out of the speakers: an SDL audio device whose thread pulls the
+// SoftwareMixer's float stereo, SDL converting to whatever the device takes.
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/audio/audio_output.h"
-
-struct Mix_Chunk;
+#include "engine/audio/software_mixer.h"
 
 namespace velmora::engine::audio {
 
@@ -21,27 +15,24 @@ class SdlMixerOutput final : public AudioOutput {
   SdlMixerOutput(const SdlMixerOutput&) = delete;
   SdlMixerOutput& operator=(const SdlMixerOutput&) = delete;
 
-  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop) override;
-  void stop(VoiceId voice) override;
-  void pause(VoiceId voice) override;
-  void resume(VoiceId voice) override;
-  void setVolume(VoiceId voice, float volume) override;
-  void setPitch(VoiceId voice, float pitch) override;
+  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop) override { mix_.play(voice, clip, volume, loop); }
+  void stop(VoiceId voice) override { mix_.stop(voice); }
+  void pause(VoiceId voice) override { mix_.pause(voice); }
+  void resume(VoiceId voice) override { mix_.resume(voice); }
+  void setVolume(VoiceId voice, float volume) override { mix_.setVolume(voice, volume); }
+  void setPitch(VoiceId voice, float pitch) override { mix_.setPitch(voice, pitch); }
+  void setPan(VoiceId voice, float pan) override { mix_.setPan(voice, pan); }
+  void seek(VoiceId voice, float seconds) override { mix_.seek(voice, seconds); }
+  void fadeInNewSounds(float seconds) override { mix_.fadeInNewSounds(seconds); }
 
-  int loadedClipCount() const { return static_cast<int>(chunks_.size()); }
-
-  struct Resampler;  // private to the .cpp; named here so the channels can own one each
+  const SoftwareMixer& mix() const { return mix_; }
 
  private:
   SdlMixerOutput() = default;
-  int channelOf(VoiceId voice) const;  // -1 when the voice has no sound playing any more
-  Mix_Chunk* chunk(const AudioClip& clip);
+  static void pull(void* self, unsigned char* stream, int bytes);
 
-  std::map<std::string, Mix_Chunk*> chunks_;  // by file path, null for files that failed
-  std::map<VoiceId, int> channels_;
-  std::vector<VoiceId> owners_;  // which voice last started on each channel
-  std::vector<std::unique_ptr<Resampler>> resamplers_;  // one per channel, read by the audio thread
-  bool resampling_ = false;  // the device takes 16-bit samples, the format the resampler writes
+  SoftwareMixer mix_;
+  unsigned device_ = 0;
 };
 
 }  // namespace velmora::engine::audio

@@ -1,9 +1,11 @@
 #include "engine/platform/window/window.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <SDL.h>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::platform {
@@ -24,7 +26,8 @@ struct SavedSize {
 
 SavedSize readSettings(const std::filesystem::path& file) {
   SavedSize s;
-  std::ifstream in(file);
+  std::string error;
+  std::istringstream in(core::readRegularFile(file, core::kMaxTextFileBytes, error).value_or(""));
   std::string key;
   int value = 0;
   while (in >> key >> value) {

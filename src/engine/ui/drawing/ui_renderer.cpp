@@ -15,6 +15,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -154,8 +155,9 @@ struct UiRenderer::Impl {
       white = {r->page, centre, centre, {3, 3}, UiTexels::Plain};
     }
 
-    std::ifstream file(fontFile, std::ios::binary);
-    fontData.assign(std::istreambuf_iterator<char>(file), {});
+    std::string error;
+    const std::string bytes = core::readRegularFile(fontFile, kMaxFontFileBytes, error).value_or("");
+    fontData.assign(bytes.begin(), bytes.end());
     fontOk = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
     if (!fontOk) core::logError("font not loaded: {}", fontFile.string());
   }

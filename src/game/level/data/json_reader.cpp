@@ -164,24 +164,7 @@ glm::vec3 Node::color() const {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = "cannot read the file (" + ec.message() + ")";
-    return std::nullopt;
-  }
-  if (size > kMaxDataFileBytes) {
-    error = "expected a data file of at most " + std::to_string(kMaxDataFileBytes >> 20) + " MB";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::core::readRegularFile(file, kMaxDataFileBytes, error);
 }
 
 }  // namespace velmora::game::level::detail

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/strict_json.h"
 #include "game/level/data/load_result.h"
 
@@ -62,7 +63,7 @@ class Node {
 };
 
 // Data files are small; anything bigger is not one of ours and is refused before parsing.
-inline constexpr std::uintmax_t kMaxDataFileBytes = 4u << 20;
+inline constexpr std::uintmax_t kMaxDataFileBytes = engine::core::kMaxTextFileBytes;
 
 // Reads and parses a file, then hands the root to `read`. Every failure, of the file, the JSON
 // or the shape, becomes "<file>: <what>" in `error`; nothing escapes.

@@ -77,4 +77,11 @@ void countUpText(const engine::core::Ref<engine::ui::Text>& text, int to, int fr
   }
 }
 
+void showCount(const engine::core::Ref<engine::ui::Text>& text, int value) {
+  engine::ui::Text* t = text.get();
+  if (!t) return;
+  if (auto* effect = t->gameObject().getComponent<EffectUpScore>()) effect->mesEffect = false;
+  t->text = std::to_string(value);
+}
+
 }  // namespace velmora::game::level

@@ -52,5 +52,8 @@ class EffectUpScore : public engine::core::Component {
 
 // Counts a number text from `from` to `to` with its effect, or writes `to` when it has none.
 void countUpText(const engine::core::Ref<engine::ui::Text>& text, int to, int from);
+// Shows `value` at once, stopping a count-up that was on its way to another one (a total the
+// store did not keep).
+void showCount(const engine::core::Ref<engine::ui::Text>& text, int value);
 
 }  // namespace velmora::game::level

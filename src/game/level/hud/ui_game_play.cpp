@@ -141,6 +141,8 @@ void UIGamePlay::EarnCoinGameplay() {
   });
 }
 
+void UIGamePlay::onSavedValuesRestored() { showCount(TotalCoins, Prefs::GetInt(state::keys::TOTAL_POINTS, 0)); }
+
 void UIGamePlay::EffectCoinReward(int number, int point) {
   const int total = Prefs::GetInt(state::keys::TOTAL_POINTS, 0);
   countUpText(TotalCoins, total, total - point);

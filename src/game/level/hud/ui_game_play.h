@@ -96,6 +96,8 @@ class UIGamePlay : public RatePopupHost {
  protected:
   void awake() override;
   void start() override;
+  // A reward whose save failed: the coin total shows what the store kept.
+  void onSavedValuesRestored() override;
 
  private:
   LifeHandler* lifeHandler() const;  // the mode manager for currentMode, or nullptr

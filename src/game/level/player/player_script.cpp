@@ -5,6 +5,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -58,6 +59,7 @@ void PlayerScript::onTriggerEnter(core::GameObject& other) {
 }
 
 void PlayerScript::Respawn() {
+  state::SoundManager::Play(state::Sfx::Fall);
   GameManager* gm = GameManager::instance.get();
   // Before a mode is picked in the menu the mode reads Derby, and respawns are free.
   const bool free = !gm || gm->currentMode == Mode::Derby;

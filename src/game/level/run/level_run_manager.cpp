@@ -20,11 +20,13 @@
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/run/scene_mood.h"
+#include "game/state/audio_control.h"
 #include "game/state/car_number.h"
 #include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 
@@ -72,7 +74,7 @@ void LevelRunManager::start() {
 
 void LevelRunManager::resumeTimeAndSound() {
   world().setTimeScale(1.0f);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
 }
 
 void LevelRunManager::playBackgroundMusic() { playRandomMusic(world(), BackGroundMusic.get(), listSoundBG); }
@@ -322,7 +324,7 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   paused_ = false;
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
-  if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(1.0f);
+  state::AudioControl::RestoreMasterVolume(world());
   ShowObjects();
   hideRect = true;
 }
@@ -393,6 +395,7 @@ void LevelRunManager::LevelFinished() {
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
   GameFinished = true;
+  state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
     if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->CallStart();
