@@ -1,7 +1,7 @@
 #pragma once
-// The render benchmark's same-work baseline: one frame's GL calls, recorded as the game makes
-// them (every state change, uniform, buffer and texture upload, and draw, with the data the
-// uploads carried), then issued again by plain GL on the same buffers, textures and programs.
+// The render benchmark's same-work baseline: a frame's GL calls, recorded as the game makes them
+// (every state change, uniform, buffer and texture upload, and draw, with the data the uploads
+// carried), then issued again by plain GL on the same buffers, textures and programs.
 // What it leaves out is exactly the engine's own work for a frame: walking the scene, culling,
 // sorting and batching. Calls are caught by swapping libepoxy's function pointers while one
 // frame runs; a frame that makes or deletes GL objects cannot be replayed and is recorded again.

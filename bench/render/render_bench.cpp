@@ -50,7 +50,7 @@ using Clock = std::chrono::steady_clock;
 using bench::median;
 using bench::spread;
 
-// The engine's frame against the same frame's GL calls replayed by plain GL.
+// The engine's frame against the same frames' GL calls replayed by plain GL.
 constexpr double kReplayGoal = 1.15;
 // Frames timed per round; a smoke run times a few.
 int gFramesPerRound = 25;
@@ -372,16 +372,10 @@ int main(int argc, char** argv) {
       const auto frame = frameOf(game);
       auto base = [&] { clearAndSwap(game.window()); };
       for (int i = 0; i < 10; ++i) frame();
-      // The same work by plain GL: one frame's own calls, recorded and issued again.
-      bench::GlFrameRecording recording;
-      bool recorded = false;
-      for (int attempt = 0; attempt < 5 && !recorded; ++attempt) recorded = recording.record([&] { game.session().frames(1); });
-      if (!recorded) {
-        std::fprintf(stderr, "%s: no frame could be recorded for the replay\n", scene.name);
-        status = bench::kCannotMeasure;
-        return;
-      }
-      auto replay = [&] {
+      // The same work by plain GL: each timed frame of the game has its GL calls recorded (the
+      // recording's own cost counts against the game), and that very frame's calls are issued
+      // again right after it and timed, so both sides draw the same pictures while the game goes on.
+      auto replay = [&](const bench::GlFrameRecording& recording) {
         pump();
         recording.replay();
         game.window().swap();
@@ -389,17 +383,32 @@ int main(int argc, char** argv) {
       };
       std::vector<double> frameMs, replayMs, baseMs, ratios, floorRatios;
       for (int r = 0; r < rounds; ++r) {
-        // The order turns every round, so no kind always follows another.
-        double f = 0, p = 0, b = 0;
-        const std::function<void()> kinds[3] = {[&] { f = timeFrames(gFramesPerRound, frame); },
-                                                [&] { p = timeFrames(gFramesPerRound, replay); },
-                                                [&] { b = timeFrames(gFramesPerRound, base); }};
-        for (int k = 0; k < 3; ++k) kinds[(r + k) % 3]();
-        frameMs.push_back(f);
-        replayMs.push_back(p);
+        double f = 0, p = 0;
+        int pairs = 0;
+        const double b0 = r % 2 == 0 ? timeFrames(gFramesPerRound, base) : 0.0;
+        for (int i = 0; i < gFramesPerRound; ++i) {
+          bench::GlFrameRecording recording;
+          const auto t0 = Clock::now();
+          const bool whole = recording.record(frame);
+          const auto t1 = Clock::now();
+          if (!whole) continue;  // a frame that made GL objects cannot stand alone: not counted
+          replay(recording);
+          f += std::chrono::duration<double, std::milli>(t1 - t0).count();
+          p += msSince(t1);
+          ++pairs;
+        }
+        const double b = r % 2 == 0 ? b0 : timeFrames(gFramesPerRound, base);
+        if (pairs == 0) continue;
+        frameMs.push_back(f / pairs);
+        replayMs.push_back(p / pairs);
         baseMs.push_back(b);
-        ratios.push_back(f / p);
-        floorRatios.push_back(f / b);
+        ratios.push_back(frameMs.back() / replayMs.back());
+        floorRatios.push_back(frameMs.back() / b);
+      }
+      if (ratios.empty()) {
+        std::fprintf(stderr, "%s: no frame could be recorded for the replay\n", scene.name);
+        status = bench::kCannotMeasure;
+        return;
       }
       const double ratio = median(ratios);
       // The demo track is no player's scene: shown for comparison, not held to the goal.
