@@ -1,6 +1,7 @@
 // Loads every stunt and race level, car template and the garage colours under an assets folder, prints one
 // line per file, "OK" or what is wrong with it, and exits non-zero if any file is bad. Levels that
-// load are also checked as designs (route, checkpoints, kill zones, jumps).
+// load are also checked as designs (route, checkpoints, kill zones, jumps; a derby arena's
+// pick-ups clear of its starts).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "game/level/data/car_data.h"
 #include "game/level/data/derby_level_data.h"
+#include "game/level/data/derby_review.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/level_review.h"
 #include "game/level/data/race_level_data.h"
@@ -15,6 +17,13 @@
 namespace lvl = velmora::game::level;
 
 namespace {
+
+// The first design problem is the one to fix first; the rest often follow from it.
+std::string firstProblem(const std::string& file, const std::vector<lvl::LevelProblem>& problems) {
+  if (problems.empty()) return {};
+  return file + ": " + problems.front().path + ": " + problems.front().expected +
+         (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+}
 
 bool report(const std::string& file, const std::string& error) {
   if (error.empty()) std::printf("OK    %s\n", file.c_str());
@@ -63,20 +72,18 @@ int main(int argc, char** argv) {
     const std::filesystem::path file = lvl::stuntLevelPath(assets, n);
     const auto level = lvl::loadLevel(file);
     std::string error = level.error;
-    if (level) {
-      const auto problems = lvl::reviewLevel(*level);
-      // The first design problem is the one to fix first; the rest often follow from it.
-      if (!problems.empty())
-        error = file.string() + ": " + problems.front().path + ": " + problems.front().expected +
-                (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
-    }
+    if (level) error = firstProblem(file.string(), lvl::reviewLevel(*level));
     bad += report(file.string(), error) ? 0 : 1;
   }
   // The derby arenas: the loader holds their invariants (opponents within the templates, paths
-  // and starts; coins within their spots; the surface among the pieces).
+  // and starts; coins within their spots; the surface among the pieces), the review their
+  // design (pick-ups clear of the starts).
   for (int n = 1; n <= lvl::derbyLevelCount(assets); ++n) {
     const std::filesystem::path file = lvl::derbyLevelPath(assets, n);
-    bad += report(file.string(), lvl::loadDerbyLevel(file).error) ? 0 : 1;
+    const auto level = lvl::loadDerbyLevel(file);
+    std::string error = level.error;
+    if (level) error = firstProblem(file.string(), lvl::reviewDerbyLevel(*level));
+    bad += report(file.string(), error) ? 0 : 1;
   }
   // Race levels: the loader counts the grid, the paths and the templates against the opponents.
   for (int n = 1; n <= lvl::raceLevelCount(assets); ++n) {

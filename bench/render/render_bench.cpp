@@ -1,11 +1,12 @@
 // What the player's scenes cost to draw, in the game's own window: stunt levels 8 and 14 on the
 // track, the garage, race level 10 and derby arena 10 (each mode's largest), each against the same
 // frame's GL calls replayed by plain GL and a loop that only clears and swaps the same window, in
-// alternating rounds of one process; start-up to the first picture against a bare window's; draw calls with extra cars of every template on the track;
-// and the peak memory of the game binary itself, windowed, playing each of those scenes and the
-// online match, beside a bare SDL + GL window (each a process of its own, so one measurement's
-// memory never counts in another's). Run it windowed:
-//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory|startup]
+// alternating rounds of one process; start-up to the first picture against a bare window's; draw
+// calls with extra cars of every template on the track; what multisampling costs; and the peak
+// memory of the game binary itself, windowed, playing each of those scenes and the online match,
+// beside a bare SDL + GL window (each a process of its own, so one measurement's memory never
+// counts in another's). Run it windowed:
+//   xvfb-run -a -s "-screen 0 1280x720x24" velmora_render_bench [ROUNDS] [SCENE_SCRIPT|memory|startup|msaa]
 // (SDL_VIDEODRIVER=offscreen works too); a scene script (stunt_level8.vel, ...) measures that scene's
 // frames alone, "memory" the peak memory alone and "startup" the time to the first picture alone,
 // for profiling. Goals: a frame at most 1.15x the same frame's GL calls replayed by plain GL (the
@@ -328,10 +329,10 @@ int main(int argc, char** argv) {
   if (SDL_Init(0) != 0) return 2;
   int status = 0;
   // Each scene gets a game of its own on a fresh store, as a player starting the game would.
-  auto withGame = [&](const char* script, const auto& body) {
+  auto withGame = [&](const char* script, const auto& body, app::WindowedOptions window = benchWindow()) {
     const std::filesystem::path scratch = makeScratch();
     {
-      app::WindowedGame game(scratchOptions(scratch), benchWindow());
+      app::WindowedGame game(scratchOptions(scratch), window);
       if (!game.ok()) {
         status = 2;
       } else if (!runScript(game, script)) {
@@ -421,6 +422,29 @@ int main(int argc, char** argv) {
   }
   std::printf("frame / its own calls replayed by plain GL, goal <= %.2f in every player's scene: %s\n", kReplayGoal,
               framesMet ? "met" : "MISSED");
+
+  // What multisampling (4x from quality level 3) costs: stunt level 8 with and without it, each
+  // in a window of its own, in alternating rounds of the two.
+  if (only.empty() || only == "msaa") {
+    std::vector<double> on, off;
+    for (int r = 0; r < rounds; ++r) {
+      for (const int samples : (r % 2 == 0 ? std::vector<int>{4, 0} : std::vector<int>{0, 4})) {
+        app::WindowedOptions window = benchWindow();
+        window.msaaSamples = samples;
+        withGame("stunt_level8.vel", [&](app::WindowedGame& game) {
+          const auto frame = frameOf(game);
+          for (int i = 0; i < 5; ++i) frame();
+          (samples > 0 ? on : off).push_back(timeFrames(gFramesPerRound, frame));
+        }, window);
+      }
+    }
+    std::printf("stunt level 8, multisampling 4x: %.2f ms a frame, off: %.2f ms, on / off %.2f\n", median(on), median(off),
+                median(off) > 0.0 ? median(on) / median(off) : 0.0);
+    if (only == "msaa") {
+      SDL_Quit();
+      return status;
+    }
+  }
   if (!only.empty()) {
     SDL_Quit();
     return status;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/novice_run.h"
 #include "app/script.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
@@ -98,6 +99,18 @@ void addDriveCommands(ScriptRunner& r) {
                         engine::vehicle::setAutopilot(s.app().world(), l.words[1] == "on");
                         return {};
                       }});
+
+  r.add("novice", {[](const ScriptLine& l) -> std::optional<std::string> {
+                     if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off"))
+                       return "usage: novice on|off";
+                     return std::nullopt;
+                   },
+                   [](Session& s, const ScriptLine& l) -> std::string {
+                     core::GameObject* player = findPlaceTarget(s.app().world(), "tag:Player");
+                     if (!player) return "expected the player's car, found none";
+                     if (!setNoviceBot(*player, l.words[1] == "on")) return "expected a stunt or race level, found none";
+                     return {};
+                   }});
 }
 
 }  // namespace velmora::app

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "app/monkey.h"
+#include "app/novice_run.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/race_table.h"
@@ -31,6 +33,25 @@
 #endif
 
 namespace {
+
+// A fresh folder under /tmp for one run's saved store, removed with everything in it at the end.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    char pattern[] = "/tmp/velmora-scratch-XXXXXX";
+    if (::mkdtemp(pattern)) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 using namespace velmora;
 
@@ -99,7 +120,7 @@ int run(int argc, char** argv) {
   bool headless = false;
   bool autopilot = false;
   bool stuntTable = false, stuntTableShort = false;
-  bool derbyTable = false;
+  std::string derbyTableSeeds;
   bool demo = false;
   bool raceTable = false;
   std::vector<int> raceTableLevels;
@@ -118,8 +139,20 @@ int run(int argc, char** argv) {
   cli.add_option("--race-table-levels", raceTableLevels, "With --race-table: only these levels (e.g. 1,4)")
       ->delimiter(',')
       ->check(CLI::Range(1, 99));
-  cli.add_flag("--derby-table", derbyTable,
-               "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0; print the table");
+  CLI::Option* derbyTable =
+      cli.add_option("--derby-table", derbyTableSeeds,
+                     "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0, on each seed "
+                     "given (e.g. 1-10 or 1,4,7; default the --seed); print the table")
+          ->expected(0, 1)
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                return text.empty() || app::parseSeedList(text) ? std::string{}
+                                                                : "expected seeds such as 3, 1,4,7 or 1-10, found " + text;
+              },
+              "SEEDS"));
+  std::string noviceBot;
+  cli.add_option("--novice-bot", noviceBot,
+                 "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
   cli.add_flag("--demo", demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   double monkeySeconds = -1.0;
   cli.add_option("--monkey", monkeySeconds,
@@ -127,7 +160,8 @@ int run(int argc, char** argv) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", dataDir, "Folder of the saved store (default: the per-user data folder)")
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the saved store (default: the per-user data folder; a scratch folder for --script and --monkey)")
       ->check(CLI::Validator(
           // An empty name would silently mean the default folder, the real progress.
           [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
@@ -176,21 +210,23 @@ int run(int argc, char** argv) {
       });
     return app::runRaceTable(options, runs, std::cout) ? 0 : 1;
   }
-  if (derbyTable) return app::runDerbyTable(options, std::cout) ? 0 : 1;
-  if (monkeySeconds >= 0.0) {
-    const bool scratch = options.dataDir.empty();
-    if (scratch) {
-      char pattern[] = "/tmp/velmora-monkey-XXXXXX";
-      if (!::mkdtemp(pattern)) {
-        std::cerr << "velmora: no scratch folder for the soak\n";
-        return 2;
-      }
-      options.dataDir = pattern;
-    }
-    const int result = app::runMonkey(options, {monkeySeconds, seed}, std::cout);
-    if (scratch) std::filesystem::remove_all(options.dataDir);
-    return result;
+  if (!noviceBot.empty()) return app::runNoviceBotCommand(options, noviceBot, std::cout) ? 0 : 1;
+  if (derbyTable->count() > 0) {
+    const auto seeds = derbyTableSeeds.empty() ? std::vector<std::uint64_t>{} : *app::parseSeedList(derbyTableSeeds);
+    return app::runDerbyTable(options, seeds, std::cout) ? 0 : 1;
   }
+  // A soak or a script (a test, a screenshot script) writes coins, levels and dates: without
+  // --data-dir it runs on a scratch store, removed at the end, never on the player's own save.
+  std::optional<ScratchDataDir> scratch;
+  if (options.dataDir.empty() && (monkeySeconds >= 0.0 || !scriptFile.empty())) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << "velmora: no scratch folder for the saved store\n";
+      return 2;
+    }
+    options.dataDir = scratch->path();
+  }
+  if (monkeySeconds >= 0.0) return app::runMonkey(options, {monkeySeconds, seed}, std::cout);
   if (demo) return app::runStuntDemo(options, std::cout) ? 0 : 1;
 
   const std::vector<std::pair<std::string, std::string>> overrides{

@@ -5,85 +5,26 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/level_drive.h"
+#include "app/novice_run.h"
 #include "app/scratch_session.h"
-#include "engine/core/world.h"
-#include "engine/vehicle/autopilot.h"
 #include "game/level/data/race_level_data.h"
-#include "game/level/hud/ui_game_play.h"
-#include "game/race/finish_line.h"
-#include "game/race/race_mode_igm.h"
-#include "game/state/game_manager.h"
 
 namespace velmora::app {
 
 namespace {
 
-using game::race::FinishLine;
-using game::race::RaceModeIGM;
-
-struct Result {
-  const char* outcome = "not finished";
-  double playerSeconds = -1;   // from the green light
-  double firstOpponentSeconds = -1;
-  double lastOpponentSeconds = -1;
-  int opponentsHome = 0;
-  int livesUsed = 0;
-};
-
-// Beyond its limit (plus the extra minute a player may take) a race has stopped anyway.
-constexpr double kExtraSeconds = 90.0;
-constexpr double kLightsSeconds = 5.5;
-
 std::string seconds(double s) { return s < 0 ? std::string("-") : fmt::format("{:.1f}s", s); }
 
-Result race(Session& session, int level, int car, bool playerDrives) {
-  engine::store::Store* store = session.app().store();
-  if (store) {
-    store->setInt("CurrentLevel", level);
-    store->setInt("SelectedVehicle", car);
-  }
-  auto& world = session.app().world();
-  world.loadScene("SecondMode");
-  session.frames(2);
-  if (auto* gm = game::state::GameManager::instance.get()) gm->currentMode = game::state::Mode::Racing;
-  Result r;
-  RaceModeIGM* m = RaceModeIGM::instance.get();
-  FinishLine* line = world.findFirst<FinishLine>();
-  if (!m || !line) return r;
-  // Alone, the opponents race without a clock: nothing stops them but the finish.
-  if (!playerDrives) m->useTimer = false;
-  engine::vehicle::setAutopilot(world, playerDrives);
-  const double start = world.time().time + kLightsSeconds;
-  const int opponents = static_cast<int>(m->AICar.size());
-  const double limit = m->timer + kExtraSeconds;
-  const int frames = engine::core::Time::headlessFrames(limit);
-  for (int f = 0; f < frames; ++f) {
-    session.frames(1);
-    const double now = world.time().time - start;
-    if (line->position > r.opponentsHome) {
-      if (r.opponentsHome == 0) r.firstOpponentSeconds = now;
-      r.opponentsHome = line->position;
-      r.lastOpponentSeconds = now;
-    }
-    if (playerDrives) {
-      if (m->GameFinished && r.playerSeconds < 0) r.playerSeconds = now;
-      // After a win the race goes on until the first opponent is home, for its time.
-      if (m->GameFinished && (r.opponentsHome > 0 || opponents == 0 || now > r.playerSeconds + kExtraSeconds)) break;
-      if (!m->GameFinished && !m->useTimer) break;  // timed out or out of lives: the game froze
-    } else if (r.opponentsHome >= opponents) {
-      break;
-    }
-  }
-  if (playerDrives) {
-    const bool won = m->GameFinished && m->MissionCompletePanel && m->MissionCompletePanel->activeSelf();
-    r.outcome = won ? "won" : (m->GameFinished ? "lost" : "not finished");
-  } else {
-    r.outcome = r.opponentsHome >= opponents ? "all home" : "not all home";
-  }
-  if (auto* hud = game::level::UIGamePlay::instance.get()) r.livesUsed = game::state::GameManager::MaxLives - hud->currentLives;
-  engine::vehicle::setAutopilot(world, false);
-  return r;
-}
+// The novice bot's race: the first level, in the car a new player starts with.
+constexpr int kNoviceLevel = 1;
+constexpr int kNoviceCar = 0;
+constexpr int kNoviceMaxLivesUsed = 1;
+// Cars rise in price with their number. The last race levels must be won by a car a player can
+// afford by then: one of the middle of the garage's range, no dearer than this.
+constexpr int kCarCount = 18;
+constexpr int kMidPricedCar = 9;
+constexpr int kLateLevelsFrom = 7;
 
 }  // namespace
 
@@ -99,17 +40,45 @@ bool runRaceTable(const AppOptions& options, const std::vector<RaceTableRun>& ru
     bool allOk = true;
     out << "level  car  result        player   first opponent  lives used\n";
     std::vector<int> levels;
+    const TakeWheel autopilot = autopilotDriver();
     for (const RaceTableRun& run : runs) {
-      const Result r = race(session, run.level, run.car, true);
+      const RaceDrive r = driveRaceLevel(session, run.level, run.car, &autopilot);
       allOk = allOk && std::string(r.outcome) == "won";
       out << fmt::format("{:5}  {:3}  {:12}  {:>7}  {:>14}  {:10}\n", run.level, run.car, r.outcome, seconds(r.playerSeconds),
                          seconds(r.firstOpponentSeconds), r.livesUsed);
       out.flush();
       if (std::find(levels.begin(), levels.end(), run.level) == levels.end()) levels.push_back(run.level);
     }
+    if (std::find(levels.begin(), levels.end(), kNoviceLevel) != levels.end()) {
+      // A new player's first race: finished (not necessarily first) with at most one life lost.
+      const NoviceRun n = runNoviceBot(session, LevelMode::Race, kNoviceLevel, kNoviceCar);
+      const bool ok = n.finished && n.livesUsed <= kNoviceMaxLivesUsed;
+      allOk = allOk && ok;
+      out << fmt::format("novice bot, level {} car {}: {} in {}, {} lives used{}\n", kNoviceLevel, kNoviceCar,
+                         n.won ? "won" : (n.finished ? "finished, not first" : "not finished"), seconds(n.seconds),
+                         n.livesUsed, ok ? "" : " (too many)");
+    }
+    out << "level  cheapest car the autopilot wins with  its time  first opponent\n";
+    for (int level : levels) {
+      int cheapest = -1;
+      RaceDrive win;
+      for (int car = 0; car < kCarCount && cheapest < 0; ++car) {
+        const RaceDrive r = driveRaceLevel(session, level, car, &autopilot);
+        if (std::string(r.outcome) == "won") {
+          cheapest = car;
+          win = r;
+        }
+      }
+      const bool affordable = cheapest >= 0 && (level < kLateLevelsFrom || cheapest <= kMidPricedCar);
+      allOk = allOk && affordable;
+      out << fmt::format("{:5}  {:>38}  {:>8}  {:>14}{}\n", level, cheapest < 0 ? std::string("none") : fmt::format("car {}", cheapest),
+                         seconds(win.playerSeconds), seconds(win.firstOpponentSeconds),
+                         affordable ? "" : fmt::format(" (levels {}+ want car {} or cheaper)", kLateLevelsFrom, kMidPricedCar));
+      out.flush();
+    }
     out << "level  opponents alone  first home  last home\n";
     for (int level : levels) {
-      const Result r = race(session, level, 10, false);
+      const RaceDrive r = driveRaceLevel(session, level, 10, nullptr);
       allOk = allOk && std::string(r.outcome) == "all home";
       out << fmt::format("{:5}  {:15}  {:>10}  {:>9}\n", level, r.outcome, seconds(r.firstOpponentSeconds),
                          seconds(r.lastOpponentSeconds));

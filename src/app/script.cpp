@@ -321,13 +321,19 @@ void addCoreCommands(ScriptRunner& r) {
                       return {};
                     }});
 
+  // A tap; or, with down / up, a key held from one line to another (driving on the keys).
   r.add("key", {[](const ScriptLine& l) -> std::optional<std::string> {
-                  if (l.words.size() != 2 || !isKeyName(l.words[1]))
-                    return "usage: key NAME (back, escape, space, return, up, down, left, right, a-z, 0-9)";
+                  const bool held = l.words.size() == 3 && (l.words[2] == "down" || l.words[2] == "up");
+                  if ((l.words.size() != 2 && !held) || !isKeyName(l.words[1]))
+                    return "usage: key NAME [down|up] (back, escape, space, return, up, down, left, right, a-z, 0-9)";
                   return std::nullopt;
                 },
                 [](Session& s, const ScriptLine& l) -> std::string {
-                  s.app().input().tapKey(l.words[1]);
+                  if (l.words.size() == 3) {
+                    s.app().input().setKey(l.words[1], l.words[2] == "down");
+                  } else {
+                    s.app().input().tapKey(l.words[1]);
+                  }
                   return {};
                 }});
 
@@ -392,8 +398,12 @@ void addCoreCommands(ScriptRunner& r) {
   r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"), [](Session& s, const ScriptLine& l) -> std::string {
                           auto& w = s.app().world();
                           std::string want = l.rest(3);
-                          // In double quotes the text's own spaces count: "  3  ", "".
-                          if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
+                          // In double quotes the text's own spaces count: "  3  ", ""; and \n is a line break.
+                          if (want.size() >= 2 && want.front() == '"' && want.back() == '"') {
+                            want = want.substr(1, want.size() - 2);
+                            for (auto at = want.find("\\n"); at != std::string::npos; at = want.find("\\n", at + 1))
+                              want.replace(at, 2, "\n");
+                          }
                           auto found = textOfObject(w, l.words[2]);
                           if (!found) return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
                                              ", found no active text object of that name";

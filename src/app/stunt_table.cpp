@@ -7,6 +7,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/level_drive.h"
+#include "app/novice_run.h"
 #include "app/scratch_session.h"
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -22,26 +24,23 @@ namespace velmora::app {
 
 namespace {
 
-// Who drives: the computer driver, or the keyboard bot (a person's keys and reaction time).
-enum class Pilot { Autopilot, Keys };
+// Who drives: the computer driver, the keyboard bot (a person's keys and reaction time) or the
+// novice bot (a new player: never brakes, later on the keys).
+enum class Pilot { Autopilot, Keys, Novice };
 
 struct Run {
   int level, car;
   Pilot pilot = Pilot::Autopilot;
 };
 
-struct Result {
-  bool finished = false;
-  double seconds = 0.0;
-  int coins = 0;
-  int livesUsed = 0;
-};
-
-// A level run lasts at most its limit; beyond that the timer has stopped it anyway.
-constexpr double kMaxRunSeconds = 240.0;
 constexpr int kCarCount = 18;
 // The keyboard bot proves the first levels a new player meets, in the car they start with.
 constexpr int kKeysLastLevel = 5;
+// The novice bot holds the first three, losing at most one life on each.
+constexpr int kNoviceLastLevel = 3;
+constexpr int kNoviceMaxLivesUsed = 1;
+
+const char* pilotName(Pilot p) { return p == Pilot::Keys ? "keys" : (p == Pilot::Novice ? "novice" : "autopilot"); }
 
 // The cars the game slows on purpose from a level on (an old car that can no longer keep up, to
 // send the player to the garage): those pairs are not expected to finish.
@@ -60,43 +59,14 @@ bool startKeyboardBot(engine::core::GameObject& player) {
   return true;
 }
 
-Result drive(Session& session, const Run& run) {
-  engine::store::Store* store = session.app().store();
-  if (store) {
-    store->setInt("CurrentLevel", run.level);
-    store->setInt("SelectedVehicle", run.car);
-    store->setInt("tutoshow", 1);  // the autopilot needs no first-play tutorial
+StuntDrive drive(Session& session, const Run& run) {
+  if (run.pilot == Pilot::Novice) {
+    const NoviceRun n = runNoviceBot(session, LevelMode::Stunt, run.level, run.car);
+    return {n.finished, n.seconds, n.coins, n.livesUsed};
   }
-  auto& world = session.app().world();
-  world.loadScene("Game");
-  session.frames(2);
-  if (auto* gm = game::state::GameManager::instance.get()) gm->currentMode = game::state::Mode::Stunts;
-  Result r;
-  auto* m = game::level::IngameManager::instance.get();
-  if (!m) return r;
-  m->SkipBtn();
-  engine::core::GameObject* player = m->Player.get();
-  if (run.pilot == Pilot::Keys) {
-    if (!player || !startKeyboardBot(*player)) return r;
-  } else {
-    engine::vehicle::setAutopilot(world, true);
-  }
-  const double start = world.time().time;
-  const int frames = engine::core::Time::headlessFrames(kMaxRunSeconds);
-  for (int f = 0; f < frames && !m->GameFinished; ++f) {
-    session.frames(1);
-    if (!m->useTimer && !m->GameFinished) break;  // timed out or out of lives: the game froze
-  }
-  r.finished = m->GameFinished;
-  r.seconds = world.time().time - start;
-  if (auto* hud = game::level::UIGamePlay::instance.get()) {
-    r.coins = hud->pointsGamePlay / std::max(1, hud->pointPlus);
-    r.livesUsed = game::state::GameManager::MaxLives - hud->currentLives;
-  }
-  if (run.pilot == Pilot::Autopilot) engine::vehicle::setAutopilot(world, false);
-  return r;
+  const TakeWheel keys = [](engine::core::World&, engine::core::GameObject& player) { return startKeyboardBot(player); };
+  return driveStuntLevel(session, run.level, run.car, run.pilot == Pilot::Keys ? keys : autopilotDriver());
 }
-
 
 }  // namespace
 
@@ -104,7 +74,7 @@ bool runStuntDemo(const AppOptions& options, std::ostream& out) {
   return inScratchSession(options, out, [&out](Session& session, const AppOptions&) {
     out << "velmora: the autopilot drives stunt level 1 with car 0...\n";
     out.flush();
-    const Result r = drive(session, {1, 0});
+    const StuntDrive r = drive(session, {1, 0});
     out << fmt::format("stunt level 1: {} in {:.1f} s, {} coins picked up, {} lives used\n",
                        r.finished ? "finished" : "not finished", r.seconds, r.coins, r.livesUsed);
     return r.finished;
@@ -125,22 +95,24 @@ bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable
           if (!slowedOnPurpose(level, car)) runs.push_back({level, car});
     }
     for (int level = 1; level <= kKeysLastLevel; ++level) runs.push_back({level, 0, Pilot::Keys});
+    for (int level = 1; level <= kNoviceLastLevel; ++level) runs.push_back({level, 0, Pilot::Novice});
     out << fmt::format("{} runs: the autopilot with {} (but the cars slowed there on purpose), "
-                       "then the keyboard bot with car 0 on levels 1-{}\n",
+                       "then the keyboard bot with car 0 on levels 1-{} and the novice bot on 1-{} (at most {} life lost)\n",
                        runs.size(), shortTable ? "car 6 on every level and the cars that once failed" : "every car on every level",
-                       kKeysLastLevel);
+                       kKeysLastLevel, kNoviceLastLevel, kNoviceMaxLivesUsed);
     out << "level  car  driver     time used  limit  coins  lives used  result\n";
     int failed = 0;
     for (const Run& run : runs) {
-      const Result r = drive(session, run);
+      const StuntDrive r = drive(session, run);
       const auto data = game::level::loadLevel(game::level::stuntLevelPath(o.assetsDir, run.level));
       const double limit = data ? data->LevelTimer : 0.0;
       // Levels 1-3 run without a countdown; their limit still says what "in time" means.
-      const bool inTime = r.finished && r.seconds <= limit;
+      const bool inTime = r.finished && r.seconds <= limit &&
+                          (run.pilot != Pilot::Novice || r.livesUsed <= kNoviceMaxLivesUsed);
       allOk = allOk && inTime;
       failed += inTime ? 0 : 1;
       out << fmt::format("{:5}  {:3}  {:9}  {:8.1f}s  {:4.0f}s  {:5}  {:10}  {}\n", run.level, run.car,
-                         run.pilot == Pilot::Keys ? "keys" : "autopilot", r.seconds, limit, r.coins, r.livesUsed,
+                         pilotName(run.pilot), r.seconds, limit, r.coins, r.livesUsed,
                          inTime ? "finished" : (r.finished ? "too slow" : "not finished"));
       out.flush();
     }

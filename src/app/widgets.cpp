@@ -13,6 +13,11 @@ std::optional<std::string> textOfObject(core::World& world, const std::string& n
   core::GameObject* o = world.findObject(name);
   if (!o) return std::nullopt;
   if (auto* t = o->getComponent<ui::Text>()) return t->text;
+  // A button's text is its caption's.
+  if (o->getComponent<ui::Button>()) {
+    if (core::GameObject* caption = o->findChild("Caption"))
+      if (auto* t = caption->getComponent<ui::Text>()) return t->text;
+  }
   return std::nullopt;
 }
 

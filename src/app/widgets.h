@@ -8,7 +8,7 @@
 
 namespace velmora::app {
 
-// The text shown by the active object of that name, if it has a text widget.
+// The text shown by the active object of that name: its text widget's, or a button's caption.
 std::optional<std::string> textOfObject(engine::core::World& world, const std::string& name);
 
 // Clicks a button as a person would: the active, interactable button named NAME, or else the one

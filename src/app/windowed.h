@@ -23,6 +23,7 @@ struct WindowedOptions {
   bool rememberSize = true;              // keep the window size in <data>/window.cfg
   bool sound = true;
   int qualityLevel = -1;                 // 0..5, or -1 for the game's choice
+  int msaaSamples = -1;                  // the window's multisampling: -1 as the quality level asks, 0 off
   bool stats = false;                    // frame statistics on screen from the start, printed at the end
   // Called once with the device's platform before the first frame (command-line overrides).
   std::function<bool(engine::platform::Platform&)> configurePlatform;

@@ -181,7 +181,7 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   def.widthPixels = w.sizePixels.x;
   def.heightPixels = w.sizePixels.y;
   def.api = w.gles ? platform::GraphicsApi::OpenGLES30 : platform::GraphicsApi::OpenGL33Core;
-  def.msaaSamples = render::QualitySettings::msaaSamples();
+  def.msaaSamples = w.msaaSamples >= 0 ? w.msaaSamples : render::QualitySettings::msaaSamples();
   def.rememberSize = w.rememberSize;
   def.settingsFile = resolveDataDir(options) / "window.cfg";
   std::error_code ec;

@@ -29,6 +29,12 @@ expect_refused 105 "found 18446744073709551616" --headless --data-dir "$work/a" 
 
 expect_refused 105 "--data-dir: the folder name is empty" --headless --data-dir "" --seconds 1
 
+# The novice bot's level and car must exist.
+expect_refused 1 "wants MODE:LEVEL:CAR, MODE stunt or race" --novice-bot derby:1:0
+expect_refused 1 "not 'stunt:1:0x'" --novice-bot stunt:1:0x
+expect_refused 1 "there are 15 stunt levels, not 16" --novice-bot stunt:16:0
+expect_refused 1 "no car 18" --novice-bot race:1:18
+
 # Held as a running game holds it.
 mkdir -p "$work/owned"
 exec 9>"$work/owned/prefs.lock"
@@ -38,6 +44,19 @@ expect_refused 3 "another copy of the game is running on the saved progress in $
 exec 9>&-
 if ! "$velmora" --headless --data-dir "$work/owned" --seconds 1 >/dev/null 2>&1; then
   echo "FAILED: the folder stayed locked after its game ended"
+  failures=$((failures + 1))
+fi
+
+# A script without --data-dir runs on a scratch store: the player's own save (the per-user data
+# folder under HOME) is never made or written.
+mkdir -p "$work/home"
+printf 'prefs set TotalPoints 5250\nexpect pref TotalPoints 5250\n' >"$work/coins.vel"
+if ! HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$velmora" --headless --script "$work/coins.vel" >/dev/null 2>&1; then
+  echo "FAILED: the script on a scratch store did not pass"
+  failures=$((failures + 1))
+fi
+if [ -n "$(find "$work/home" -type f)" ]; then
+  echo "FAILED: a script wrote into the player's data folder: $(find "$work/home" -type f | head -3)"
   failures=$((failures + 1))
 fi
 

@@ -34,7 +34,7 @@ const Case kCases[] = {
     // Through the menu's online entry: the joining, the countdown, the fight and the closing arena.
     {"derby_online", "network on\nprefs set SelectedVehicle 10\nscene MainMenu\nadvance 3\n"
                      "press DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\npress OnlineDerbyButton\n"
-                     "advance 3\npress startTheRace\nadvance 11\nautopilot on\nadvance 25\n"},
+                     "advance 9\npress startTheRace\nadvance 5\nautopilot on\nadvance 25\n"},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {

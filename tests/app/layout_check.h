@@ -14,7 +14,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/modal.h"
+#include "engine/ui/overlay_card.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 
@@ -83,6 +85,18 @@ inline std::vector<std::string> layoutFaults(const core::World& world, glm::vec2
       const glm::vec2 need = font.measure(t->text, px, r.size.x);
       if (need.x > r.size.x + kSlackPixels || need.y > r.size.y + kSlackPixels)
         faults.push_back(fmt::format("text \"{}\" needs {:.0f}x{:.0f}: {}", t->text, need.x, need.y, describe(n)));
+    }
+  }
+  // The platform's notice is drawn over every canvas: no button may sit under it.
+  const auto* platform = world.service<engine::platform::Platform>();
+  if (const std::string notice = platform ? platform->currentNotice() : std::string(); !notice.empty()) {
+    const float px = ui::noticeTextPixels(screen);
+    const ui::Rect box = ui::noticeBox(screen, font.measure(notice, px, 1e9f).x);
+    for (const ui::UiNode* n : pressable) {
+      const glm::vec2 lo = glm::max(box.min(), n->screenRect.min());
+      const glm::vec2 hi = glm::min(box.max(), n->screenRect.max());
+      if (hi.x - lo.x > kSlackPixels && hi.y - lo.y > kSlackPixels)
+        faults.push_back("under the notice \"" + notice + "\": " + describe(*n));
     }
   }
   for (std::size_t i = 0; i < pressable.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "layout_check.h"
 
 namespace velmora::app {
@@ -43,6 +44,8 @@ const View kMenuViews[] = {
     {"stunt levels", "press PlayButton\npress StuntModeButton\nadvance 1"},
     {"car notice", "prefs set UnlockedLevels 8\nscene MainMenu\nadvance 3\npress PlayButton\npress StuntModeButton\n"
                    "press LevelStunt8\nadvance 1"},
+    {"calendar claimed", "prefs set count_login 2\nprefs set login_7_claimed 1\nprefs text last_day_play 2027-03-06T09:00:00\n"
+                         "clock 2027-03-07T10:00:00\nscene MainMenu\nadvance 1\npress btnActiveClaim\nexpect notice Successfully!"},
     {"garage", "press MainMenuCarButton\nadvance 1"},
     {"not enough coins", "press MainMenuCarButton\npress ChangeCar5\npress BuyBTN\nadvance 1"},
     {"car bought", "prefs set TotalPoints 90000\nscene MainMenu\nadvance 3\npress MainMenuCarButton\n"
@@ -82,6 +85,48 @@ const View kStuntViews[] = {
              "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\nexpect active popRate"},
 };
 
+// The online match: the players joining, the starting popup once they have, and the fight with
+// the leaderboard and the opponents' labels (the autopilot drives into the pack).
+#define ONLINE_MATCH                                                                                \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
+  "network on\nprefs set SelectedVehicle 10\nscene DerbyModeOnline\n"
+const View kOnlineDerbyViews[] = {
+    {"joining", ONLINE_MATCH "advance 3\nexpect active loading1\nexpect inactive startingPopup"},
+    {"starting popup", ONLINE_MATCH "advance 10\nexpect inactive loading1\nexpect active startingPopup"},
+    {"fighting", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 8"},
+    {"fighting later", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 25"},
+    {"match over", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 240\n"
+                   "expect active MissionCompletePanel"},
+};
+
+// The online HUD's fixed pieces (the leaderboard, the car badge, the health bar) keep apart, and
+// the floating labels over the cars cover none of them nor another shown label.
+std::vector<std::string> labelFaults(const engine::core::World& world) {
+  std::vector<std::string> faults;
+  std::vector<std::pair<std::string, engine::ui::Rect>> taken;
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  for (const char* name : {"LeaderboardTitle", "profileCarParentGamePlay", "CarPlayerCard", "HealthBack"}) {
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!r) continue;
+    for (const auto& [other, at] : taken)
+      if (overlap(r->screenRect(), at)) faults.push_back(fmt::format("{} covers {}", name, other));
+    taken.emplace_back(name, r->screenRect());
+  }
+  for (const engine::ui::UiNode& n : engine::ui::drawOrder(world)) {
+    const engine::core::GameObject* label = n.object;
+    while (label && label->name().rfind("PositionPanel", 0) != 0) label = label->parent();
+    if (!label || n.screenRect.size.x <= 0.0f || n.screenRect.size.y <= 0.0f) continue;
+    for (const auto& [owner, r] : taken)
+      if (owner != label->name() && overlap(n.screenRect, r))
+        faults.push_back(fmt::format("{} of {} covers {}", n.object->name(), label->name(), owner));
+    taken.emplace_back(label->name(), n.screenRect);
+  }
+  return faults;
+}
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -103,7 +148,8 @@ class MenuLayout : public ::testing::TestWithParam<Screen> {
   }
 
   // Opens the view on a fresh game at the screen's size; returns what the script said on failure.
-  std::string open(const View& view, const Screen& screen, std::vector<std::string>& faults) {
+  std::string open(const View& view, const Screen& screen, std::vector<std::string>& faults,
+                   std::vector<std::string> (*moreFaults)(const engine::core::World&) = nullptr) {
     fs::remove_all(options.dataDir);
     ScriptRunner runner;
     std::ostringstream out, err;
@@ -116,6 +162,8 @@ class MenuLayout : public ::testing::TestWithParam<Screen> {
     if (ran) {
       session.frames(1);
       faults = layoutFaults(session.app().world(), screen.pixels, font);
+      if (moreFaults)
+        for (std::string& f : moreFaults(session.app().world())) faults.push_back(std::move(f));
     }
     session.app().world().removeSystem(&sizer);
     return ran ? "" : err.str();
@@ -145,6 +193,18 @@ TEST_P(MenuLayout, EveryStuntPanelAndPopupReads) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, EveryOnlineDerbyPanelAndLabelReads) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kOnlineDerbyViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, labelFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }

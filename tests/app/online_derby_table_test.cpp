@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMatch =
-    "clock 2027-03-05T09:00:00\nprefs set SelectedVehicle 10\nscene DerbyModeOnline\nadvance 3\n"
-    "press startTheRace\nadvance 10.6\nautopilot on\n";
+    "clock 2027-03-05T09:00:00\nprefs set SelectedVehicle 10\nscene DerbyModeOnline\nadvance 8.52\n"
+    "press startTheRace\nadvance 5.08\nautopilot on\n";
 constexpr float kLongestMatchSeconds = 600.0f;  // the box closes by 180 s; far beyond any match
 constexpr float kStepSeconds = 10.0f;
 

@@ -61,4 +61,13 @@ void AdNetworks::setAutoCloseInterstitials(bool autoClose) { hub_->autoCloseInte
 
 void AdNetworks::pollInput() { hub_->tick(); }
 
+bool adOnScreen(core::World& world) {
+  const auto* networks = world.service<AdNetworks>();
+  return networks && networks->overlay().has_value();
+}
+
+AdGoneAwaiter waitWhileAdOnScreen(core::World& world) {
+  return {core::waitUntil([&world] { return !adOnScreen(world); }), &world};
+}
+
 }  // namespace velmora::engine::ads

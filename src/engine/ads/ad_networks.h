@@ -12,6 +12,7 @@
 #include "engine/ads/first_network.h"
 #include "engine/ads/second_network.h"
 #include "engine/ads/third_network.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world.h"
 
 namespace velmora::engine::ads {
@@ -65,5 +66,16 @@ class AdNetworks : public core::System {
   std::unique_ptr<SecondNetwork> second_;
   std::unique_ptr<ThirdNetwork> third_;
 };
+
+// Whether a full-screen ad covers the game of this world now; false without the ads service.
+// What the player must watch (a start's lights, a panel's countdown) waits while it is true.
+bool adOnScreen(core::World& world);
+// A sequence's wait for the first frame with no ad on screen; with none up it does not wait at
+// all, so a start without an ad keeps its frame.
+struct AdGoneAwaiter : core::WaitAwaiter {
+  core::World* world = nullptr;
+  bool await_ready() const noexcept { return !adOnScreen(*world); }
+};
+AdGoneAwaiter waitWhileAdOnScreen(core::World& world);
 
 }  // namespace velmora::engine::ads

@@ -1,10 +1,25 @@
 #include "engine/render/components.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
+#include "engine/render/material.h"
 
 namespace velmora::engine::render {
+
+void MeshRenderer::exposeFields(core::FieldSink& sink) const {
+  if (!material) return;
+  const glm::vec4 c = glm::clamp(material->color(), 0.0f, 1.0f);
+  char hex[7];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", static_cast<int>(std::lround(c.r * 255.0f)),
+                static_cast<int>(std::lround(c.g * 255.0f)), static_cast<int>(std::lround(c.b * 255.0f)));
+  sink.field("color", std::string(hex));
+}
 
 glm::mat4 Camera::viewMatrix() const {
   const core::Transform& t = transform();

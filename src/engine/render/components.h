@@ -2,6 +2,7 @@
 // What a scene puts on its objects to be seen: meshes with materials, the camera, the sun,
 // the scene's sky, ambient light and fog, and blob shadows under cars. Plain components: a
 // headless run builds them like any other and nothing is drawn.
+#include <algorithm>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,10 @@ struct FarShape {
   float metres = 0.0f;
   SharedMesh mesh;
 };
+
+// Within this distance of the eye every shape is drawn whole, at every quality level: simpler
+// far shapes and the detail distance's cuts start beyond it, where a player's eye does not rest.
+inline constexpr float kFullDetailMetres = 30.0f;
 
 class MeshRenderer : public core::Component {
   VELMORA_COMPONENT(MeshRenderer)
@@ -43,9 +48,11 @@ class MeshRenderer : public core::Component {
   const SharedMesh& shapeAt(float metres) const {
     const SharedMesh* shape = &mesh;
     for (const FarShape& f : farShapes)
-      if (metres > f.metres) shape = &f.mesh;
+      if (metres > std::max(f.metres, kFullDetailMetres)) shape = &f.mesh;
     return *shape;
   }
+  // The material's colour as hex "RRGGBB" (what a script checks a car's paint by).
+  void exposeFields(core::FieldSink& sink) const override;
 };
 
 // Marks a model whose parts never move against each other (a car's body with its cabin, trim

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -190,20 +191,42 @@ SharedMesh planeMesh() {
 }
 
 SharedMesh meshFromData(std::string name, const std::vector<glm::vec3>& positions,
-                        const std::vector<std::uint32_t>& indices) {
+                        const std::vector<std::uint32_t>& indices, float smoothBelowDegrees) {
   Mesh m;
   m.name = std::move(name);
-  std::map<CornerKey, std::uint32_t> corners;
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size())
-      continue;  // a broken triangle in level data is dropped, not drawn from garbage
+  const auto valid = [&](std::size_t i) {
+    // A broken triangle in level data is dropped, not drawn from garbage.
+    return indices[i] < positions.size() && indices[i + 1] < positions.size() && indices[i + 2] < positions.size();
+  };
+  const auto faceNormal = [&](std::size_t i) {
     const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
     const glm::vec3 cr = glm::cross(b - a, c - a);
-    const glm::vec3 n = glm::length(cr) > 0.0f ? glm::normalize(cr) : glm::vec3(0, 1, 0);
-    // The corners a face's triangles share are one vertex: a quad costs four, not six, in every
-    // frame's vertex work. Normals match to a ten-thousandth, as a face's two halves give them.
-    const glm::ivec3 nk(glm::round(n * 1.0e4f));
-    for (const glm::vec3& p : {a, b, c}) {
+    return glm::length(cr) > 0.0f ? glm::normalize(cr) : glm::vec3(0, 1, 0);
+  };
+  // Smoothing: the faces that meet at each point, so a corner can take the mean of those that
+  // turn from its own face by less than the crease angle.
+  std::map<CornerKey, std::vector<glm::vec3>> around;
+  const float creaseCos = std::cos(glm::radians(smoothBelowDegrees));
+  if (smoothBelowDegrees > 0.0f)
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+      if (valid(i))
+        for (int k = 0; k < 3; ++k) around[CornerKey{positions[indices[i + k]], {}}].push_back(faceNormal(i));
+  std::map<CornerKey, std::uint32_t> corners;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (!valid(i)) continue;
+    const glm::vec3 face = faceNormal(i);
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec3 p = positions[indices[i + k]];
+      glm::vec3 n = face;
+      if (smoothBelowDegrees > 0.0f) {
+        glm::vec3 sum(0.0f);
+        for (const glm::vec3& other : around[CornerKey{p, {}}])
+          if (glm::dot(other, face) >= creaseCos) sum += other;
+        if (glm::length(sum) > 0.0f) n = glm::normalize(sum);
+      }
+      // The corners a face's triangles share are one vertex: a quad costs four, not six, in every
+      // frame's vertex work. Normals match to a ten-thousandth, as a face's two halves give them.
+      const glm::ivec3 nk(glm::round(n * 1.0e4f));
       const auto [it, added] = corners.try_emplace(CornerKey{p, nk}, static_cast<std::uint32_t>(m.vertices.size()));
       if (added) m.vertices.push_back({p, n, {p.x, p.z}});
       m.indices.push_back(it->second);

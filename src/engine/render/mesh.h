@@ -40,9 +40,11 @@ SharedMesh tyreMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh rimMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh sphereMesh();    // radius 0.5
 SharedMesh planeMesh();     // 1 x 1 in X-Z, facing +Y
-// A mesh from positions and triangle indices; flat normals and planar X-Z texture coordinates.
+// A mesh from positions and triangle indices; planar X-Z texture coordinates; flat normals, or
+// with smoothBelowDegrees > 0 smooth across every edge whose faces turn by less than that (a
+// curved surface of flat pieces shades as one, its slab's edges stay sharp).
 SharedMesh meshFromData(std::string name, const std::vector<glm::vec3>& positions,
-                        const std::vector<std::uint32_t>& indices);
+                        const std::vector<std::uint32_t>& indices, float smoothBelowDegrees = 0.0f);
 // A finished mesh gets its id here; meshFromData and the primitives call it already.
 SharedMesh finishMesh(Mesh mesh);
 

@@ -22,7 +22,7 @@ std::string QualitySettings::levelName(int level) {
   return names[static_cast<std::size_t>(std::clamp(level, 0, kLevelCount - 1))];
 }
 
-int QualitySettings::msaaSamples() { return gLevel >= 4 ? 4 : 0; }
+int QualitySettings::msaaSamples() { return gLevel >= 3 ? 4 : 0; }
 
 float QualitySettings::particleScale() {
   // Software and low-end GPUs choke on overdraw first, so particles go before anything else.

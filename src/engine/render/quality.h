@@ -13,7 +13,7 @@ class QualitySettings {
   static void setQualityLevel(int level);  // clamped to 0..5
   static std::string levelName(int level);  // "Fastest" .. "Ultra"
 
-  static int msaaSamples();        // for the window at start: 4 on levels 4 and 5
+  static int msaaSamples();        // for the window at start: 4 on levels 3 to 5
   static float particleScale();    // share of each system's particles drawn
   static float particleScreens();  // particle area a frame may paint, in screens (see particle_budget.h)
   static bool blobShadows();       // shadows under cars (levels 3 and up)

@@ -772,7 +772,10 @@ struct Renderer::Impl {
       if (!c.band.shows(eye)) continue;
       // By the cell's middle: a cell reaching across the edge of the distance is drawn as often
       // as it is left out, so the edge lies where the distance says on average.
-      if (c.detailReach > 0.0f && glm::distance(c.bounds.centre(), eye) > c.detailReach * detailMetres) {
+      // A cell with any part near the eye is drawn whole whatever its reach.
+      const glm::vec3 nearest = glm::clamp(eye, c.bounds.min, c.bounds.max);
+      if (c.detailReach > 0.0f && glm::distance(nearest, eye) > kFullDetailMetres &&
+          glm::distance(c.bounds.centre(), eye) > c.detailReach * detailMetres) {
         ++stats.culledBatches;
         continue;
       }

@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/render/components.h"
+
 namespace velmora::engine::render {
 
 Frustum::Frustum(const glm::mat4& m) {
@@ -107,8 +109,8 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
     // Each shape from where the one before it ends to where the next begins.
     for (std::size_t s = 0; s <= piece.farShapes.size(); ++s) {
       const Mesh* shape = s == 0 ? piece.mesh : piece.farShapes[s - 1].mesh;
-      band.beyondMetres = s == 0 ? 0.0f : piece.farShapes[s - 1].metres;
-      band.withinMetres = s < piece.farShapes.size() ? piece.farShapes[s].metres : 0.0f;
+      band.beyondMetres = s == 0 ? 0.0f : std::max(piece.farShapes[s - 1].metres, kFullDetailMetres);
+      band.withinMetres = s < piece.farShapes.size() ? std::max(piece.farShapes[s].metres, kFullDetailMetres) : 0.0f;
       if (shape) addShape(*shape);
     }
   }

@@ -13,6 +13,9 @@ class Button : public core::Component {
   VELMORA_COMPONENT(Button)
  public:
   bool interactable = true;  // false: shown but refuses clicks
+  // Plays a video or spends something: the keyboard highlight lands here only when the player
+  // moves it here, never as a panel's default, so a key meant for driving cannot start it.
+  bool neverFirst = false;
 
   // Adds a handler for the operation, e.g. addOnClick("SkipBtn", fn).
   void addOnClick(std::string operation, std::function<void()> handler);

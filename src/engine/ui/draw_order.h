@@ -20,7 +20,7 @@ struct UiNode {
 // Every active object under every active, enabled canvas: canvases by sort order (ties in
 // creation order), each tree parent first and children in sibling order. A canvas met inside
 // another canvas's tree is a root of its own and is listed in its own place. The trees of active
-// Modal popups come last of all (ui/modal.h).
+// Modal popups come after the rest, and widgets marked to fly over them last of all (ui/modal.h).
 std::vector<UiNode> drawOrder(const core::World& world);
 
 }  // namespace velmora::engine::ui

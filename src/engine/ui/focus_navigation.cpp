@@ -81,14 +81,17 @@ Candidates gather(const core::World& world) {
 }
 
 // Reading order: the topmost button's row (every button level with its middle), then leftmost.
-Button* firstOf(const Candidates& c) {
-  if (c.list.empty()) return nullptr;
-  const Candidate* top = &c.list.front();
+// As a default (not a move) the `neverFirst` buttons are passed over; with only those, none.
+Button* firstOf(const Candidates& c, bool byMove = false) {
+  if (Button* named = c.front ? c.front->first.get() : nullptr; named && !byMove && c.contains(named)) return named;
+  auto counts = [byMove](const Candidate& k) { return byMove || !k.button->neverFirst; };
+  const Candidate* top = nullptr;
   for (const Candidate& k : c.list)
-    if (k.rect.min().y < top->rect.min().y) top = &k;
+    if (counts(k) && (!top || k.rect.min().y < top->rect.min().y)) top = &k;
+  if (!top) return nullptr;
   const Candidate* first = top;
   for (const Candidate& k : c.list)
-    if (k.rect.min().y <= top->rect.center().y && k.rect.min().x < first->rect.min().x) first = &k;
+    if (counts(k) && k.rect.min().y <= top->rect.center().y && k.rect.min().x < first->rect.min().x) first = &k;
   return first->button;
 }
 
@@ -129,6 +132,15 @@ Direction fromStick(glm::vec2 v, Direction held) {
   if (std::max(std::abs(v.x), std::abs(v.y)) < kStickPush) return Direction::None;
   if (std::abs(v.x) >= std::abs(v.y)) return v.x > 0.0f ? Direction::Right : Direction::Left;
   return v.y > 0.0f ? Direction::Up : Direction::Down;
+}
+
+// A key, pad button or stick push the navigator acts on is down now.
+bool anyKeyHeld(const platform::Input& in) {
+  for (const char* key : {"up", "down", "left", "right", "w", "a", "s", "d", "return", "space", "escape", "back"})
+    if (in.getKey(key)) return true;
+  for (const char* button : kPadButtons)
+    if (in.getGamepadButton(button)) return true;
+  return fromStick({in.getAxis("Horizontal"), in.getAxis("Vertical")}, Direction::None) != Direction::None;
 }
 
 }  // namespace
@@ -204,8 +216,14 @@ FocusNavigator::Keys FocusNavigator::readKeys(const platform::Input& in) {
 void FocusNavigator::update() {
   const auto* input = world().service<platform::Input>();
   if (!input) return;
-  const Keys keys = readKeys(*input);
+  Keys keys = readKeys(*input);
   if (coveredByOverlay && coveredByOverlay()) return;
+  // A panel that opened while the player drove takes no press from the keys still held for it.
+  if (waitForRelease_) {
+    if (anyKeyHeld(*input)) return;
+    waitForRelease_ = false;
+    keys = Keys{};
+  }
   // A consumed press stays consumed through the frame it was released in.
   if (cancelConsumed_ && !cancelHeldLastFrame_) cancelConsumed_ = false;
   cancelHeldLastFrame_ = keys.cancelHeld;
@@ -236,6 +254,9 @@ void FocusNavigator::update() {
       } else if (Button* next = nextFrom(c, *at, keys.step)) {
         focus_ = next;
       }
+    } else if (keys.step != Direction::None) {
+      // Nothing focused (only never-first buttons): a move goes to the first of them.
+      focus_ = firstOf(c, true);
     }
   }
   // The click may have opened or closed a popup: the highlight follows at once.
@@ -243,6 +264,11 @@ void FocusNavigator::update() {
     c = gather(world());
     follow();
   }
+}
+
+void FocusNavigator::onEnable() {
+  const auto* input = world().service<platform::Input>();
+  waitForRelease_ = input && anyKeyHeld(*input);
 }
 
 void FocusNavigator::onDisable() {

@@ -8,9 +8,11 @@
 // drawn last, by drawOrder), or every pressable button on screen while no scope is active.
 // A move goes to the nearest candidate within 45 degrees of the direction; with none there it
 // stays put (no wrap at the edges). A focused button that stops being a candidate (hidden, covered by
-// a popup's scope) hands the focus to the first candidate (top row, leftmost). The first key
-// press with nothing focused, and the first one after the mouse or a finger was used, only
-// shows the highlight.
+// a popup's scope) hands the focus to the front scope's `first` button when it can be pressed,
+// else to the first candidate (top row, leftmost) that is not `neverFirst`; with only such buttons nothing is focused until a direction key moves there. The
+// first key press with nothing focused, and the first one after the mouse or a finger was used,
+// only shows the highlight. Keys held when the navigator is switched on (a panel opening while
+// the player drives with them) do nothing until they are all let go.
 #include <functional>
 
 #include "engine/core/component.h"
@@ -29,8 +31,9 @@ class FocusScope : public core::Component {
   VELMORA_COMPONENT(FocusScope)
  public:
   core::Ref<Button> cancel;  // clicked by Escape / back / pad B while this scope is in front; empty: none
+  core::Ref<Button> first;   // the default highlight while it can be pressed; empty: reading order
 
-  VELMORA_FIELDS(cancel)
+  VELMORA_FIELDS(cancel, first)
 };
 
 // One per world, on an object that survives scene loads. It reads the world's
@@ -66,6 +69,7 @@ class FocusNavigator : public core::Component {
 
  protected:
   void update() override;
+  void onEnable() override;   // keys held now (driving) wait for their release
   void onDisable() override;  // switched off (a scene drives the car with the keys): highlight hidden
 
  private:
@@ -80,6 +84,7 @@ class FocusNavigator : public core::Component {
   Direction stickDirection_ = Direction::None;  // the stick's own, for its lower release mark
   float repeatSeconds_ = 0.0f;                  // real time until the held direction steps again
   bool padHeld_[6] = {};                        // the pad buttons read last frame, for their presses
+  bool waitForRelease_ = false;                 // keys held since before switching on count for nothing
 };
 
 }  // namespace velmora::engine::ui

@@ -10,4 +10,11 @@ class Modal : public core::Component {
   VELMORA_COMPONENT(Modal)
 };
 
+// Put on a widget that must show over the popups too: a coin flying from a popup to the coin
+// count would otherwise pass under the popup's dimming. Its tree draws after every popup; it
+// should take no touches (no raycast target), so the popup under it keeps them.
+class OverModal : public core::Component {
+  VELMORA_COMPONENT(OverModal)
+};
+
 }  // namespace velmora::engine::ui

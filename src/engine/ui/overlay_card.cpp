@@ -25,4 +25,13 @@ OverlayCardLayout layoutOverlayCard(glm::vec2 screen) {
   return l;
 }
 
+// 3.5 % of the height reads like a toast on a phone held sideways.
+float noticeTextPixels(glm::vec2 screenPixels) { return std::max(12.0f, screenPixels.y * 0.035f); }
+
+Rect noticeBox(glm::vec2 screenPixels, float textWidthPixels) {
+  const float px = noticeTextPixels(screenPixels);
+  const float width = std::min(screenPixels.x * 0.9f, textWidthPixels + px * 2.0f);
+  return {{(screenPixels.x - width) * 0.5f, screenPixels.y * 0.82f}, {width, px * 2.0f}};
+}
+
 }  // namespace velmora::engine::ui

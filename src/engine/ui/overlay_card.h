@@ -31,4 +31,9 @@ struct OverlayCardLayout {
 
 OverlayCardLayout layoutOverlayCard(glm::vec2 screenPixels);
 
+// The platform's short notice (the phone's toast) over every canvas: its text size in pixels,
+// and its box for a text of that many pixels' width, centred near the bottom of the screen.
+float noticeTextPixels(glm::vec2 screenPixels);
+Rect noticeBox(glm::vec2 screenPixels, float textWidthPixels);
+
 }  // namespace velmora::engine::ui

@@ -42,6 +42,10 @@ constexpr float kRollingResistance = 0.015f;
 constexpr float kOverSpeedBrake = 0.3f;
 // In the air the car's pitch and roll spin fades by this share per second, so jumps land flat.
 constexpr float kAirTiltDampingPerSecond = 2.0f;
+// Steering against a bank, the player's lock still asks for at least this share of the tyres.
+constexpr float kMinTyreShareAgainstBank = 0.5f;
+// Past this, a steep bank's formula runs off to infinity: the lock is full long before.
+constexpr float kMinBankDivisor = 0.3f;
 // A switched-off wheel's ray is this short, so it never reaches the ground.
 constexpr float kHiddenWheelMetres = 0.001f;
 
@@ -355,7 +359,8 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
   float lock = def_.maxSteerAngleDegrees * (1.0f + (def_.highSpeedSteerFraction - 1.0f) * speedShare);
   float returnRate = def_.steerDegreesPerSecond;
   if (fromPlayer) {
-    lock = std::min(lock, playerSteerLockDegrees(forward));
+    const float support = bankSupportRightMetresPerSecondSquared() * (in.steer < 0.0f ? -1.0f : 1.0f);
+    lock = std::min(lock, playerSteerLockDegrees(forward, support));
     returnRate = std::max(returnRate, def_.steerReturnDegreesPerSecond);
   }
   const float target = in.steer * lock;
@@ -377,12 +382,40 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
   }
 }
 
-float CarController::playerSteerLockDegrees(float forwardMetresPerSecond) const {
+float CarController::playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared) const {
   const float wheelbase = std::max(0.5f, def_.frontAxleMetres - def_.rearAxleMetres);
   const float v2 = std::max(forwardMetresPerSecond * forwardMetresPerSecond, 1e-3f);
+  const float mu = def_.playerSteerGripShare * def_.grip;
+  // On a bank at angle b leaning into the turn, a car held by friction mu turns with up to
+  // g (tan b + mu) / (1 - mu tan b); leaning away it takes from the tyres, never all of them.
+  const float tanBank = bankSupportMetresPerSecondSquared / kGravity;
+  const float sideways = std::max(kGravity * (tanBank + mu) / std::max(1.0f - mu * tanBank, kMinBankDivisor),
+                                  kMinTyreShareAgainstBank * mu * kGravity);
   // A wheelbase L at angle d turns on a circle of radius L / tan(d); sideways a = v^2 tan(d) / L.
-  const float degrees = glm::degrees(std::atan(def_.playerSteerSidewaysMetresPerSecondSquared * wheelbase / v2));
+  const float byGrip = std::atan(sideways * wheelbase / v2);
+  // Turning at rate w needs tan(d) = w L / v.
+  const float v = std::max(std::abs(forwardMetresPerSecond), 0.03f);
+  const float byTurnRate = std::atan(glm::radians(def_.playerMaxTurnDegreesPerSecond) * wheelbase / v);
+  const float degrees = glm::degrees(std::min(byGrip, byTurnRate));
   return std::min(degrees, def_.maxSteerAngleDegrees);
+}
+
+float CarController::bankSupportRightMetresPerSecondSquared() const {
+  if (!vehicle_ || !vehicle_->vehicle) return 0.0f;
+  glm::vec3 normal{0.0f};
+  for (int i = 0; i < kWheelCount; ++i) {
+    const btWheelInfo& w = vehicle_->vehicle->getWheelInfo(i);
+    if (w.m_raycastInfo.m_isInContact) normal += toGlm(w.m_raycastInfo.m_contactNormalWS);
+  }
+  if (glm::length(normal) < 1e-3f) return 0.0f;
+  normal = glm::normalize(normal);
+  const glm::vec3 right = transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  // Measured against gravity, not the car: a surface whose normal leans right of the vertical
+  // pushes a car turning right towards the middle of its turn by g x tan(bank).
+  const glm::vec3 flatRight = glm::normalize(glm::vec3(right.x, 0.0f, right.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
+  const float lean = glm::dot(normal, flatRight);
+  const float vertical = std::max(normal.y, 0.5f);
+  return kGravity * lean / vertical;
 }
 
 void CarController::lateUpdate() {

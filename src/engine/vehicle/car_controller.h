@@ -44,9 +44,13 @@ struct CarDefinition {
   float steerDegreesPerSecond = 120.0f;   // how fast the wheels turn towards the asked angle
   float highSpeedSteerFraction = 0.35f;   // share of the steering angle left at top speed
   // The player's keys and buttons ask all or nothing, so their lock follows the speed: at most the
-  // angle that turns the car with this sideways acceleration (full lock when slow, a few degrees
-  // at speed), and the wheels come back to centre at steerReturnDegreesPerSecond when let go.
-  float playerSteerSidewaysMetresPerSecondSquared = 9.0f;
+  // angle that turns the car with this share of what the tyres hold sideways (grip x g), plus
+  // what a banked surface leaning into the turn carries (full lock when slow, a few degrees at
+  // speed); the wheels come back to centre at steerReturnDegreesPerSecond when let go.
+  float playerSteerGripShare = 1.2f;
+  // Nor more than the angle that turns the car at this rate, so a late or long press at town
+  // speeds swings the nose a little, not round.
+  float playerMaxTurnDegreesPerSecond = 45.0f;
   float steerReturnDegreesPerSecond = 360.0f;
   float grip = 1.5f;                      // tyre friction coefficient
   float rearGripFactor = 1.1f;            // a bit more grip behind keeps the car from spinning
@@ -89,8 +93,13 @@ class CarController : public core::Component {
   void clearDriverInput();
   const CarInput& currentInput() const { return input_; }  // what the car used at the last step
   float steerAngleDegrees() const { return steerAngleDegrees_; }  // front wheels now, + right
-  // The most the player's full steer turns the front wheels at this forward speed.
-  float playerSteerLockDegrees(float forwardMetresPerSecond) const;
+  // The most the player's full steer turns the front wheels at this forward speed, on a surface
+  // whose bank carries `bankSupportMetresPerSecondSquared` sideways into the turn asked for
+  // (g x tan(bank) on a bank leaning into it, negative leaning away).
+  float playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared = 0.0f) const;
+  // Sideways acceleration a banked surface under the wheels carries into a turn to the right
+  // (+ right, - left; 0 flat or in the air).
+  float bankSupportRightMetresPerSecondSquared() const;
 
   float topSpeedKmh() const { return topSpeedKmh_; }
   void setTopSpeedKmh(float kmh);

@@ -1,5 +1,6 @@
 #include "engine/vehicle/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -14,6 +15,9 @@ float headingOf(const core::Transform& t, float fallback) {
   if (f.x * f.x + f.z * f.z < 1e-6f) return fallback;  // pointing straight up or down
   return glm::degrees(std::atan2(f.x, f.z));
 }
+
+// The speed that sets the look-ahead follows the target's over about a third of a second.
+constexpr float kSpeedSmoothingPerSecond = 3.0f;
 
 float wrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -32,11 +36,8 @@ void ChaseCamera::attach(core::GameObject& mount) { mount_ = &mount; }
 
 void ChaseCamera::detach() {
   mount_ = nullptr;
-  if (core::GameObject* t = target_.get()) {
-    headingDegrees_ = headingOf(t->transform(), headingDegrees_);
-    smoothedY_ = transform().position().y - height;
-    hasState_ = true;
-  }
+  // From wherever the mount left it, the car would be out of the picture while the height caught up.
+  if (target_) snapBehindTarget();
 }
 
 void ChaseCamera::placeAt(glm::vec3 position) {
@@ -49,6 +50,8 @@ void ChaseCamera::snapBehindTarget() {
   const core::Transform& t = target_->transform();
   headingDegrees_ = headingOf(t, headingDegrees_);
   smoothedY_ = t.position().y;
+  lastTargetPosition_ = t.position();
+  speed_ = 0.0f;
   hasState_ = true;
 }
 
@@ -60,10 +63,15 @@ void ChaseCamera::lateUpdate() {
   }
   core::GameObject* target = target_.get();
   if (!target) return;
-  if (!hasState_) snapBehindTarget();
+  if (!hasState_ || glm::distance(target->transform().position(), lastTargetPosition_) > jumpMetres) snapBehindTarget();
   const float dt = world().time().deltaTime;
   const core::Transform& t = target->transform();
   const glm::vec3 tp = t.position();
+  if (dt > 0.0f) {
+    const float now = glm::length(glm::vec2(tp.x - lastTargetPosition_.x, tp.z - lastTargetPosition_.z)) / dt;
+    speed_ += (now - speed_) * (1.0f - std::exp(-kSpeedSmoothingPerSecond * dt));
+  }
+  lastTargetPosition_ = tp;
   // Frame-rate independent smoothing: the gap shrinks by the same share per second at any rate.
   const float turn = 1.0f - std::exp(-followPerSecond * dt);
   const float rise = 1.0f - std::exp(-heightPerSecond * dt);
@@ -73,7 +81,8 @@ void ChaseCamera::lateUpdate() {
   const glm::vec3 back(std::sin(h), 0.0f, std::cos(h));
   const glm::vec3 base(tp.x, smoothedY_, tp.z);
   transform().setPosition(base - back * distance + glm::vec3(0.0f, height, 0.0f));
-  transform().lookAt(base + back * lookAheadMetres + glm::vec3(0.0f, lookHeightMetres, 0.0f));
+  const float ahead = std::min(lookAheadMetres + speed_ * lookAheadSeconds, std::max(lookAheadMetres, maxLookAheadMetres));
+  transform().lookAt(base + back * ahead + glm::vec3(0.0f, lookHeightMetres, 0.0f));
 }
 
 }  // namespace velmora::engine::vehicle

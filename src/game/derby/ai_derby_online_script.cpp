@@ -48,7 +48,7 @@ void AIDerbyOnlineScript::onTriggerEnter(core::GameObject& other) {
   } else if (other.compareTag("life")) {
     other.setActive(false);
     if (DerbyRun* run = gamescript.get()) run->startSpawnHealthObj();
-    Health = std::min(Health + kPickUpHealth, kFullHealth);
+    Health = healthAfterPickUp(Health, fullHealth);
     showFill();
     core::setActive(Smoke, false);
     core::setActive(fireSmoke, false);

@@ -21,8 +21,6 @@ class AIDerbyOnlineScript : public aiDerbyScript {
   float timeNextMinusBlood = kMinusBloodSeconds;
   engine::core::InterfaceRef<OnlineDerbyRun> onlineRun;  // handed over with gamescript
 
-  static constexpr int kPickUpHealth = 40;
-
   void HitDameBoxWarning();  // one out-of-zone damage step
 
   void onCollisionEnter(const engine::core::Collision& c) override;

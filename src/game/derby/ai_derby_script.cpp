@@ -33,11 +33,11 @@ void aiDerbyScript::start() {
 }
 
 void aiDerbyScript::showFill() {
-  fillamount = static_cast<float>(Health) / static_cast<float>(kFullHealth);
+  fillamount = healthFill(Health, fullHealth);
   if (auto* bar = healthImage.get()) bar->setFillAmount(fillamount);
 }
 
-void aiDerbyScript::healthStage() { showHealthStage(effects(), Health, false); }
+void aiDerbyScript::healthStage() { showHealthStage(effects(), Health, fullHealth, false); }
 
 void aiDerbyScript::backToPath() {
   if (auto* ai = AIControllerScript.get()) ai->setMode(DriverMode::FollowWaypoints);

@@ -23,6 +23,7 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
   int IDAICar = 0;                                  // slot number (the online derby's)
   engine::core::Ref<engine::ui::Image> healthImage;  // the bar on the car's floating panel
   int Health = kFullHealth;
+  int fullHealth = kFullHealth;                     // what its bar shows full
   int DecreasingValue = 10;                         // damage per hit
   float fillamount = 1.0f;                          // the bar's last fill
   engine::core::Ref<engine::vehicle::AiCarController> AIControllerScript;

@@ -71,6 +71,25 @@ bool DerbyAutopilot::floorEndsAhead() const {
   return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
 }
 
+core::GameObject* DerbyAutopilot::hazardAhead() const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
+  if (!physics || !body) return nullptr;
+  const glm::vec3 v = body->velocity();
+  const float speed = glm::length(glm::vec2(v.x, v.z));
+  if (speed < 1.0f) return nullptr;
+  const glm::vec3 heading = glm::normalize(glm::vec3(v.x, 0.0f, v.z));
+  const glm::vec3 side(heading.z, 0.0f, -heading.x);
+  const float look = std::clamp(speed * kLookAheadSeconds * 1.5f, kMinLookMetres, kMaxLookMetres);
+  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, kWallProbeLiftMetres, 0.0f);
+  for (const float offset : {0.0f, 1.0f, -1.0f}) {
+    const auto hit = physics->raycast(eye + side * offset, heading, look, kFloorLayers, false);
+    core::GameObject* o = hit ? hit->object.get() : nullptr;
+    if (o && o->compareTag("destructor")) return o;
+  }
+  return nullptr;
+}
+
 void DerbyAutopilot::chase(std::string_view tag, core::GameObject* now) {
   auto* pilot = gameObject().getComponent<engine::vehicle::Autopilot>();
   if (!pilot) return;
@@ -90,7 +109,8 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
     if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
     const auto* ammo = o->getComponent<BulletDerby>();
     const auto* box = ammo ? ammo->box.get() : nullptr;
-    if (!box || !box->enabled() || (o == given_up_.get() && givenUpFor_ > 0.0f)) continue;
+    const bool givenUp = ammoGivenUpFor_ > 0.0f && glm::length(o->transform().position() - givenUpAt_) < kSamePlaceMetres;
+    if (!box || !box->enabled() || givenUp) continue;
     const float d = glm::length(o->transform().position() - p);
     if (!best || d < bestDistance) {
       best = o;
@@ -105,17 +125,26 @@ void DerbyAutopilot::goTo(glm::vec3 at) {
   chase(kGoalTag, goal_.get());
 }
 
-// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while.
+// A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while. The
+// place counts, not the pick-up: two rocket pick-ups may lie on one place behind the same wall.
 void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
   const bool forPickUp = pickUp || tag == "life";
-  const bool same = forPickUp && pickUp == pursued_.get() && (tag == "life") == pursuingLife_;
+  const bool life = tag == "life";
+  const glm::vec3 at = pickUp ? pickUp->transform().position() : glm::vec3(0.0f);
+  const bool samePlace = life || (pickUp && pursued_ && glm::length(at - pursuedAt_) < kSamePlaceMetres);
+  const bool same = forPickUp && samePlace && life == pursuingLife_;
   pursuedFor_ = same ? pursuedFor_ + kRetargetSeconds : 0.0f;
   pursued_ = pickUp;
-  pursuingLife_ = tag == "life";
+  pursuedAt_ = at;
+  pursuingLife_ = life;
   if (forPickUp && pursuedFor_ > kGiveUpSeconds) {
-    given_up_ = pickUp;
-    lifeGivenUp_ = pursuingLife_;
-    givenUpFor_ = kGiveUpForSeconds;
+    // Each kind keeps its own wait, so giving up the other does not bring this one back.
+    if (life) {
+      lifeGivenUpFor_ = kGiveUpForSeconds;
+    } else {
+      givenUpAt_ = at;
+      ammoGivenUpFor_ = kGiveUpForSeconds;
+    }
     pursuedFor_ = 0.0f;
     chase("opponent", nullptr);
     return;
@@ -137,7 +166,8 @@ void DerbyAutopilot::fixedUpdate() {
   }
   const float dt = core::Time::kFixedDeltaSeconds;
   sinceRocket_ += dt;
-  givenUpFor_ = std::max(0.0f, givenUpFor_ - dt);
+  lifeGivenUpFor_ = std::max(0.0f, lifeGivenUpFor_ - dt);
+  ammoGivenUpFor_ = std::max(0.0f, ammoGivenUpFor_ - dt);
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
 
@@ -149,6 +179,17 @@ void DerbyAutopilot::fixedUpdate() {
     retreat_ = kRetreatSeconds;
     // Slow: the driver brakes down to it and turns for home on the floor that is left.
     if (driver) driver->setMaxSpeedKmh(kRetreatKmh);
+  } else if (core::GameObject* hazard = driven && !wasRetreating ? hazardAhead() : nullptr) {
+    // Past the block on the side the car already leans to, as a driver swerves round it.
+    const glm::vec3 at = hazard->transform().position();
+    const glm::vec3 toBlock(at.x - transform().position().x, 0.0f, at.z - transform().position().z);
+    if (glm::length(toBlock) > 0.1f) {
+      const glm::vec3 along = glm::normalize(toBlock);
+      const glm::vec3 across(along.z, 0.0f, -along.x);
+      const float lean = glm::dot(across, transform().forward()) >= 0.0f ? 1.0f : -1.0f;
+      goTo(at + across * (lean * kSwerveClearMetres) + along * kSwervePastMetres);
+      retreat_ = kSwerveSeconds;
+    }
   }
   // Towards a pick-up slower the nearer it is, so the car drives over it instead of circling it.
   if (!retreating() && driver) {
@@ -161,9 +202,9 @@ void DerbyAutopilot::fixedUpdate() {
   // Twice a second is as often as the autopilot retargets anyway, and at once after a retreat.
   if (!retreating() && (wasRetreating || world().time().fixedStepCount % kRetargetSteps == 0)) {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
-    const bool low = self && self->Health <= kLowHealth;
-    core::GameObject* ammo = r->rocketsLeft() <= 0 ? nearestAmmo() : nullptr;
-    const bool lifeFound = anyActiveTagged(world(), "life") && !(lifeGivenUp_ && givenUpFor_ > 0.0f);
+    const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
+    core::GameObject* ammo = r->rocketsLeft() <= kFetchAmmoAtRockets ? nearestAmmo() : nullptr;
+    const bool lifeFound = anyActiveTagged(world(), "life") && lifeGivenUpFor_ <= 0.0f;
     if (low && lifeFound) pursue("life", nullptr);
     else if (ammo) pursue(kGoalTag, ammo);
     else pursue("opponent", nullptr);

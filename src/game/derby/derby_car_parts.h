@@ -15,22 +15,33 @@ namespace velmora::game::derby {
 
 using ObjectRef = engine::core::Ref<engine::core::GameObject>;
 
+// A car's full health unless its template gives its own (the player's derby cars do).
 inline constexpr int kFullHealth = 100;
 inline constexpr glm::vec4 kHealthRed{1.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr glm::vec4 kHealthYellow{1.0f, 0.92f, 0.016f, 1.0f};
 inline constexpr glm::vec4 kHealthGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-// 40 or less red, 41 to 60 yellow, above 60 green.
-glm::vec4 healthBandColour(int health);
+// Every reading of health is against the car's full health, so a sturdy car's bar, colour and
+// smoke tell the same story as a light one's: the bar's fill, and whether health is at or below
+// `percent` per cent of full.
+float healthFill(int health, int fullHealth);
+bool healthAtOrBelow(int health, int fullHealth, int percent);
+
+// 40 % or less red, to 60 % yellow, above 60 % green.
+glm::vec4 healthBandColour(int health, int fullHealth);
 
 // The effects a derby car carries, hidden in the template.
 struct CarEffects {
   ObjectRef SmokeBlast, Smoke, fireSmoke;
 };
 
-// Light smoke from 40 down, fire instead from 20 down; `clearAbove40` also hides both above 40
-// (a health pick-up), where the hits only ever add effects.
-void showHealthStage(const CarEffects& fx, int health, bool clearAbove40);
+// Light smoke from 40 % down, fire instead from 20 % down; `clearAbove40` also hides both above
+// 40 % (a health pick-up), where the hits only ever add effects.
+void showHealthStage(const CarEffects& fx, int health, int fullHealth, bool clearAbove40);
+
+// A health pick-up: 40 more, up to the car's full health, never lowering it.
+inline constexpr int kPickUpHealth = 40;
+int healthAfterPickUp(int health, int fullHealth);
 
 // How the wheels of a wreck go.
 enum class WheelDebris { Stay, Drop, DropDetached };
@@ -53,6 +64,27 @@ class BurstOnShow : public engine::core::Component {
 
  protected:
   void onEnable() override;
+};
+
+// Puts a derby car that has lain on its roof or side for kTippedSeconds back on its wheels where
+// it lies: a small lift, upright on its heading, no speed. A car on its roof has no way back by
+// itself, and one left there would stall the fight until the time runs out. Wrecks and held
+// (kinematic) cars stay as they are.
+class RightingTippedCar : public engine::core::Component {
+  VELMORA_COMPONENT(RightingTippedCar)
+ public:
+  static constexpr float kTippedSeconds = 3.0f;
+  // Tipped: the car's up axis more than 60 degrees from the world's (cos 60 = 0.5).
+  static constexpr float kTippedUpDot = 0.5f;
+  static constexpr float kLiftMetres = 0.6f;
+
+  float tippedSeconds = 0.0f;  // how long it has lain tipped, on game time
+  int timesRighted = 0;
+
+  VELMORA_FIELDS(tippedSeconds, timesRighted)
+
+ protected:
+  void fixedUpdate() override;
 };
 
 // A burst of sparks at a point: the crunch of a hard ram.

@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -50,6 +51,7 @@ DerbyModeIGM::DerbyModeIGM() {
   rules.tightQualityLevel = 2;
   rules.setsFarClip = false;
   rules.countUpRewardTexts = true;
+  rules.trialUnlocksModeLocks = 1;
 }
 
 void DerbyModeIGM::awake() {
@@ -211,6 +213,8 @@ void DerbyModeIGM::startTheRace() {
 }
 
 core::Sequence DerbyModeIGM::StartingRace() {
+  // The countdown is meant to be watched: it begins once no ad covers the arena.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(1.0f);
   for (const char* count : {" 3 ", " 2 ", " 1 "}) {
     setText(StartRaceText, count);
@@ -248,7 +252,10 @@ void DerbyModeIGM::chasePlayer() {
 }
 
 void DerbyModeIGM::playerHit() {
-  if (TotalChancesleft <= 0) {
+  // Out of chances, or after the run is decided (a winner or a wreck falling out): the car stops
+  // where it fell and the view holds on the arena instead of following it down for ever.
+  if (TotalChancesleft <= 0 || outcome() != level::RunOutcome::Undecided) {
+    stopFallenCar();
     MissionFail();
     return;
   }
@@ -261,20 +268,31 @@ void DerbyModeIGM::playerHit() {
   UpdateChancesLeft();
 }
 
+void DerbyModeIGM::stopFallenCar() {
+  if (core::GameObject* p = Player.get()) {
+    if (auto* body = p->getComponent<engine::physics::RigidBody>()) {
+      body->setVelocity({0, 0, 0});
+      body->setKinematic(true);
+    }
+  }
+  if (auto* cam = chaseCamera.get()) cam->setEnabled(false);
+}
+
 void DerbyModeIGM::showMessage(const std::string& value) {
   if (auto* t = StartRaceText.get()) {
     t->fontSize = kMessageFontSize;
     t->text = value;
   }
+  // Each message stays its full time: an earlier message's clear must not wipe this one.
+  cancelInvoke("HideText");
   invoke("HideText", kMessageSeconds, [this] { HideText(); });
 }
 
 void DerbyModeIGM::HideText() { setText(StartRaceText, ""); }
 
 void DerbyModeIGM::MissionFail() {
-  // The wreck may still fall out of the arena: the run fails once.
-  if (failed_) return;
-  failed_ = true;
+  // The wreck may still fall out of the arena, and a won run stays won: the run fails once.
+  if (!decideOutcome(level::RunOutcome::Lost)) return;
   if (auto* t = StartRaceText.get()) t->color = kMessageRed;
   showMessage("Vehicle Destroyed");
   invoke("ShowMissionFail", kFailPanelSeconds, [this] {
@@ -291,7 +309,7 @@ void DerbyModeIGM::RemoveCar(core::GameObject* car) {
   std::erase_if(AICar, [car](const core::Ref<core::GameObject>& r) { return r.get() == car || !r; });
   UpdateTotalCarsLeft();
   showMessage("Opponent Destroyed");
-  // Also after the player's car was wrecked: the last opponent gone wins the level.
+  // The last opponent gone wins the level, unless the player's car was wrecked first.
   if (AICar.empty() && before > 0) LevelFinished();
 }
 

@@ -121,6 +121,7 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   // The played level's start, arena surface, health pick-up time and standing clock.
   void dressArena();
   void showMessage(const std::string& text);
+  void stopFallenCar();  // the player's car held where it fell, the chase camera still
   void holdCar(core::GameObject* car, bool held);
 
  private:
@@ -128,7 +129,6 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   core::Sequence SpawnHealthObject();
   void playDerbyMusic();
   bool countdownStarted_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace velmora::game::derby

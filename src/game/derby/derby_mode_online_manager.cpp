@@ -42,6 +42,8 @@ void DerbyModeOnlineManager::start() {
   engine::physics::setLayerCollision(kPlayerLayer, kOpponentLayer, true);
   playBackgroundMusic();
   core::setActive(loading1, true);
+  // One panel at a time: the starting popup opens once the arena is full.
+  core::setActive(startingPopup, false);
   if (Skyboxes.size() > static_cast<std::size_t>(kOnlineSky)) currentSkybox = Skyboxes[kOnlineSky];
   core::setActive(boxWarning, false);
   SetControls();
@@ -65,6 +67,9 @@ void DerbyModeOnlineManager::setEnviornment() {
   // The saved level is read and ignored: the online match is always played in arena 5.
   (void)Prefs::GetInt(keys::CURRENT_LEVEL, 1);
   activateLevel(kOnlineLevel);
+  // The match keeps its own clock whatever limit the derby gives the arena, so the arena starts
+  // closing 10 s into the fight.
+  timer = kMatchSeconds;
   dressArena();
 }
 
@@ -129,7 +134,11 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
   UpdateTotalCarsLeft();
   core::setActive(loading1, false);
   joining_ = false;
-  if (startAfterJoining_) DerbyModeIGM::startTheRace();
+  if (startAfterJoining_) {
+    DerbyModeIGM::startTheRace();
+  } else {
+    core::setActive(startingPopup, true);
+  }
 }
 
 void DerbyModeOnlineManager::equipOpponent(core::GameObject& car, int slot) {
@@ -190,12 +199,13 @@ void DerbyModeOnlineManager::RemoveCar(core::GameObject* car, int idCar, const s
   showMessage(name + " Destroyed");
   if (AICar.empty()) LevelFinished();
   UpdateProfileCar(idCar);
-  ChangeRankPlayer();
+  // A wrecked player's row and rank stay where the wreck put them.
+  if (!defeated_) ChangeRankPlayer();
 }
 
 void DerbyModeOnlineManager::MissionFail() {
-  // The wreck may still fall out of the arena: one defeat a match.
-  if (defeated_) return;
+  // The wreck may still fall out of the arena, and a won match stays won: one outcome a match.
+  if (!decideOutcome(level::RunOutcome::Lost)) return;
   defeated_ = true;
   if (!listCheckCarDestroy.empty()) listCheckCarDestroy[0] = true;
   rankPlayer = maxAICar - countCarDestroy + 1;
@@ -235,6 +245,10 @@ void DerbyModeOnlineManager::ShowLevelComplete() {
   resultShown_ = true;
   GameFinished = true;
   core::setActive(effectWarning, false);
+  // The final board belongs to the result: it moves onto the result panel, over its dimming, in
+  // the same place on the screen (both fill it).
+  if (core::GameObject* board = leaderboard.get(); board && MissionCompletePanel)
+    board->transform().setParent(&MissionCompletePanel->transform(), false);
   if (auto* t = textRankPlayerComplete.get()) t->text = std::to_string(rankPlayer);
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);

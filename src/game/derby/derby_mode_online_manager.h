@@ -24,6 +24,7 @@ class DerbyModeOnlineManager : public DerbyModeIGM, public OnlineDerbyRun {
   core::Ref<engine::audio::AudioSource> WarningSound;
   core::Template profileCarFrefab;
   core::Ref<core::GameObject> profileCarParentGamePlay;  // the rows, displayed in child order
+  core::Ref<core::GameObject> leaderboard;               // the title and the rows; joins the result panel
   core::Ref<core::GameObject> boxWarning;
   int maxAICar = 5;
   std::vector<core::Ref<core::GameObject>> listProfileCarGamePlay;  // 0 the player's, i opponent IDAICar i
@@ -42,6 +43,7 @@ class DerbyModeOnlineManager : public DerbyModeIGM, public OnlineDerbyRun {
                  rankPlayer, theMatchIsOver, listCurrentName, startGame, MissionCompletePanel, MissionFailPanel)
 
   static constexpr int kOnlineLevel = 5;
+  static constexpr float kMatchSeconds = 180.0f;  // on the clock: closing from TimeWarning (170 s) left
   static constexpr int kOnlineSky = 2;
   static constexpr float kFirstJoinSeconds = 1.0f;
   static constexpr float kJoinSeconds = 1.5f;

@@ -41,7 +41,7 @@ void PlayerDerbyOnlineScript::HitDameBoxWarning() {
   if (Health <= 0 || vehicleDestroyed || (run && run->matchIsOver()) || !checkMinusBlood) return;
   Health -= kMinusBloodDamage;
   showBar(false);
-  showHealthStage(effects(), Health, false);
+  showHealthStage(effects(), Health, fullHealth, false);
   if (Health > 0) return;
   // Out-of-zone damage wrecks the car at once, without a push.
   vehicleDestroyed = true;

@@ -26,9 +26,9 @@ void PlayerDerbyScript::showBar(bool colourAlways) {
   DerbyRun* run = managerScript.get();
   engine::ui::Image* bar = run ? run->playerHealthBar() : nullptr;
   if (!bar) return;
-  bar->setFillAmount(static_cast<float>(Health) / static_cast<float>(kFullHealth));
-  // A hit only ever darkens the bar: above 60 it keeps the colour it had.
-  if (colourBar && (colourAlways || Health <= 60)) bar->color = healthBandColour(Health);
+  bar->setFillAmount(healthFill(Health, fullHealth));
+  // A hit only ever darkens the bar: above 60 % it keeps the colour it had.
+  if (colourBar && (colourAlways || healthAtOrBelow(Health, fullHealth, 60))) bar->color = healthBandColour(Health, fullHealth);
 }
 
 void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
@@ -38,10 +38,9 @@ void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
   } else if (other.compareTag("life")) {
     other.setActive(false);
     if (run) run->startSpawnHealthObj();
-    // Capped at a full bar, but never taking away what a sturdier car starts with above it.
-    Health = std::max(Health, std::min(Health + kPickUpHealth, kFullHealth));
+    Health = healthAfterPickUp(Health, fullHealth);
     showBar(true);
-    showHealthStage(effects(), Health, true);
+    showHealthStage(effects(), Health, fullHealth, true);
   } else if (other.compareTag("Coin")) {
     if (auto* sound = state::SoundManager::instance.get()) sound->CallSourceCoin();
     if (auto* coin = other.getComponent<CoinDerby>()) coin->Reset();
@@ -56,8 +55,15 @@ void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
   const core::GameObject* o = c.other.get();
   if (!o) return;
   const bool fast = glm::length(c.relativeVelocity) > kHitSpeed;
-  if (fast && o->compareTag("opponent") && o->name().find("opponent") != std::string::npos) hit(c);
-  if (fast && o->compareTag("destructor")) hit(c);
+  const bool opponent = o->compareTag("opponent") && o->name().find("opponent") != std::string::npos;
+  if (!fast || (!opponent && !o->compareTag("destructor"))) return;
+  // One crash, one hit: two cars that bounce on each other touch again and again in the same
+  // crash, and each touch would otherwise cost the player another 10.
+  const double now = world().time().fixedTime;
+  if (o == lastHitBy_.get() && now - lastHitAt_ < kSameCrashSeconds) return;
+  lastHitBy_ = c.other;
+  lastHitAt_ = now;
+  hit(c);
 }
 
 void PlayerDerbyScript::hit(const core::Collision& c) {
@@ -65,7 +71,7 @@ void PlayerDerbyScript::hit(const core::Collision& c) {
     if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
     Health -= kHitDamage;
     showBar(false);
-    showHealthStage(effects(), Health, false);
+    showHealthStage(effects(), Health, fullHealth, false);
     if (!c.contacts.empty()) sparksAt(gameObject(), c.contacts.front().point);
   } else if (!vehicleDestroyed) {
     destroyCar(c);

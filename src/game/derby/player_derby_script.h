@@ -21,6 +21,7 @@ class PlayerDerbyScript : public engine::core::Component {
   engine::core::InterfaceRef<DerbyRun> managerScript;  // handed over by the run that spawns the car
   engine::core::Ref<engine::physics::RigidBody> RB;
   int Health = kFullHealth;                            // the template's starting health
+  int fullHealth = kFullHealth;                        // the template's: a full bar, a pick-up's cap
   std::array<ObjectRef, engine::vehicle::kWheelCount> wheelModels;
   bool vehicleDestroyed = false;
   ObjectRef SmokeBlast, Smoke, fireSmoke;
@@ -30,8 +31,8 @@ class PlayerDerbyScript : public engine::core::Component {
 
   static constexpr float kHitSpeed = 2.0f;             // relative m/s a hit must beat
   static constexpr int kHitDamage = 10;
-  static constexpr int kPickUpHealth = 40;
   static constexpr float kRemoveAfterSeconds = 10.0f;
+  static constexpr double kSameCrashSeconds = 0.5;     // touches of one car or block this close are one hit
 
   void RemoveCar();  // removes the wreck
 
@@ -43,9 +44,13 @@ class PlayerDerbyScript : public engine::core::Component {
   CarEffects effects() const { return {SmokeBlast, Smoke, fireSmoke}; }
   void hit(const engine::core::Collision& c);
   void destroyCar(const engine::core::Collision& c);
-  void showBar(bool colourAlways);  // fill; the band colour always or only from 60 down (when colourBar)
+  void showBar(bool colourAlways);  // fill; the band colour always or only from 60 % down (when colourBar)
 
   bool colourBar = true;  // the online derby's bar shows the fill only
+
+ private:
+  engine::core::Ref<engine::core::GameObject> lastHitBy_;  // what hit the car last, and when (game time)
+  double lastHitAt_ = -1e9;
 };
 
 }  // namespace velmora::game::derby

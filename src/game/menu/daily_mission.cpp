@@ -95,7 +95,7 @@ void DailyMission::CollectMission(int number) {
   if (auto* row = at(mission, number)) row->setActive(false);
   Prefs::SetInt(keys::indexed(keys::COLLECT_MISSION, number), 1);
   const int amount = reward[static_cast<std::size_t>(number)];
-  Prefs::SetInt(keys::TOTAL_POINTS, Prefs::GetInt(keys::TOTAL_POINTS, 0) + amount);
+  Prefs::AddInt(keys::TOTAL_POINTS, amount);
   if (UIManager* ui = UIManager::instance.get()) ui->StartEffectDailyMission(from, amount);
 }
 

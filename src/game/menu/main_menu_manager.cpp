@@ -11,6 +11,7 @@
 #include "game/ads/rewarded_manager.h"
 #include "game/extras/more_game.h"
 #include "game/level/hud/animation_popup.h"
+#include "game/level/player/starting_message.h"
 #include "game/level/run/scene_mood.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/rotate_camera.h"
@@ -46,6 +47,7 @@ void MainMenuManager::awake() {
 
 void MainMenuManager::start() {
   if (eraseAll) Prefs::DeleteAll();
+  level::StartingMessage::ForgetShownHint();
   // A level left while its car was driven hands the keys back to the menus.
   if (auto* focus = engine::ui::FocusNavigator::in(world())) focus->setEnabled(true);
   world().setTimeScale(1.0f);
@@ -74,8 +76,10 @@ void MainMenuManager::start() {
   }
   if (Prefs::GetInt(keys::FIRST_TIME_POLICY, 0) == 0) {
     Prefs::SetInt(keys::FIRST_TIME_POLICY, 1);
-    setActive(thanksGiving, true);
-    DisableCameraScript();  // the garage stays still while the notice is up
+    autoPopups_.open(thanksGiving.get(), [this] {
+      setActive(thanksGiving, true);
+      DisableCameraScript();  // the garage stays still while the notice is up
+    });
   }
   // The desktop has no loading spinner to stop.
   SetupListCar();
@@ -104,6 +108,7 @@ core::Sequence MainMenuManager::showLoadingScene() {
 }
 
 void MainMenuManager::update() {
+  autoPopups_.update();
   auto* input = world().service<engine::platform::Input>();
   auto* platform = world().service<engine::platform::Platform>();
   if (input && platform && platform->isAndroid() && (input->getKeyUp("back") || input->getKeyUp("escape")))
@@ -205,7 +210,8 @@ void MainMenuManager::CheckLogin7Day() {
   if (UILogin7Day::GetCountDayLogin() > UILogin7Day::kDays) {
     endCalendar();
   } else if (!claimed) {
-    ShowPopLogin7D();
+    // After the welcome, if it is up: popups that open by themselves come one at a time.
+    autoPopups_.open(uiLogin7Day.get(), [this] { ShowPopLogin7D(); });
   }
 }
 

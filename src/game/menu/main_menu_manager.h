@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/state/enums.h"
+#include "game/menu/popup_queue.h"
 
 namespace velmora::game::menu {
 
@@ -199,6 +200,9 @@ class MainMenuManager : public core::Component {
   void showCar(int number);
   // A mode unlocked by its video: the saved lock, its level list shown, the menu's mode.
   void openUnlockedMode(int modeLocks, core::GameObject* levelList, int mode);
+
+  // The popups the menu opens by itself, one at a time.
+  PopupQueue autoPopups_;
 
   // --- garage (garage.cpp)
   int carCount() const;  // places in the car list: the templates', or the game's 18 before they are set

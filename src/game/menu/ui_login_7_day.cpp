@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/rewarded_manager.h"
 #include "game/level/hud/canvas_position.h"
@@ -38,6 +39,8 @@ bool sameDate(const platform::DateTime& a, const platform::DateTime& b) {
 
 void UILogin7Day::awake() {
   if (!instance) instance = this;
+  // Where the scene put the claim beside the video claim; a car day moves it to the middle.
+  if (auto* rect = claimRect()) claimPairX_ = rect->anchoredPosition.x;
 }
 
 void UILogin7Day::start() { SetUIStart(); }
@@ -67,7 +70,7 @@ bool UILogin7Day::CheckClaimedLogin(const platform::DateTime& today) {
   }
   Prefs::SetInt(LOGIN7DAY_CLAIMED, 0);
   Prefs::SetString(LOGIN7DAY_LAST_DAY_PLAY, dayText(today));
-  Prefs::SetInt(LOGIN7DAY_COUNT, GetCountDayLogin() + 1);
+  Prefs::AddInt(LOGIN7DAY_COUNT, 1);
   return false;
 }
 
@@ -131,8 +134,15 @@ void UILogin7Day::SetUIStart() {
     setActive(todayHighlight(countLogin), true);
     isReady = true;
   }
-  // The car days have no coins to triple.
-  if (carOfDay(countLogin)) setActive(btnActiveClaimX2.get(), false);
+  // The car days have no coins to triple: the lone claim stands in the middle of the card.
+  const bool carDay = carOfDay(countLogin).has_value();
+  if (carDay) setActive(btnActiveClaimX2.get(), false);
+  if (auto* rect = claimRect()) rect->anchoredPosition.x = carDay ? 0.0f : claimPairX_;
+}
+
+engine::ui::RectTransform* UILogin7Day::claimRect() const {
+  core::GameObject* claim = btnActiveClaim.get();
+  return claim ? claim->getComponent<engine::ui::RectTransform>() : nullptr;
 }
 
 void UILogin7Day::ButtonClaim(int mul) {

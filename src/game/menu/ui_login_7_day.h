@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/run_statics.h"
 #include "engine/platform/clock.h"
+#include "engine/ui/rect_transform.h"
 
 namespace velmora::game::menu {
 
@@ -72,6 +73,8 @@ class UILogin7Day : public engine::core::Component {
   engine::core::GameObject* todayHighlight(int day) const;
   engine::core::GameObject* coinPoint(int day) const;
   engine::platform::DateTime now() const;
+  engine::ui::RectTransform* claimRect() const;
+  float claimPairX_ = 0.0f;
 };
 
 }  // namespace velmora::game::menu

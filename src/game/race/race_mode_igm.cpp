@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
@@ -46,6 +47,7 @@ RaceModeIGM::RaceModeIGM() {
   rules.setsFarClip = false;
   rules.countUpRewardTexts = true;
   rules.pausesBeforeControls = true;  // pausing during the lights holds the grid
+  rules.trialUnlocksModeLocks = 2;    // racing opens with the derby
 }
 
 void RaceModeIGM::awake() {
@@ -135,6 +137,8 @@ void RaceModeIGM::SpawnOpponentVehicle() {
 }
 
 core::Sequence RaceModeIGM::StartingRace() {
+  // The lights are meant to be watched: they begin once the ad that opened the level is closed.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   co_await core::wait(kPanelShownSeconds);
   core::setActive(LightsPanel, true);
   co_await core::wait(kFirstRedSeconds - kPanelShownSeconds);
@@ -176,13 +180,14 @@ void RaceModeIGM::CheckPosition(int PositionNo, int type, core::GameObject* car)
   }
   if (type != 0) return;
   // A player rolled back over the line has arrived already.
-  if (GameFinished) return;
+  if (outcome() != level::RunOutcome::Undecided) return;
   HideObjects();
   core::setActive(controlButtons, false);
   if (PositionNo == 0) {
     ShowLevelComplete();
     return;
   }
+  decideOutcome(level::RunOutcome::Lost);
   if (auto* t = LevelFailInfo.get()) t->text = kOpponentWinsText;
   core::setActive(MissionFailPanel, true);
   GameFinished = true;
@@ -196,6 +201,13 @@ void RaceModeIGM::TimeFinished() {
   if (auto* panel = timeFinishedPanel.get()) {
     if (auto* countdown = panel->getComponent<level::MissionComplete>()) countdown->CallStart();
   }
+}
+
+// The fail panel says why the race was lost.
+void RaceModeIGM::GiveUpOnTimeOut() {
+  const bool decides = outcome() == level::RunOutcome::Undecided;
+  LevelRunWithLives::GiveUpOnTimeOut();
+  if (auto* t = LevelFailInfo.get(); t && decides) t->text = kTimeUpText;
 }
 
 // Extra time is free in a race.
@@ -232,6 +244,7 @@ void RaceModeIGM::pauseMarker() {
 
 // Giving up with no lives left ends the race: the fail panel says why and offers retry and menu.
 void RaceModeIGM::LevelFailLives() {
+  if (outcome() != level::RunOutcome::Undecided) return;
   LevelRunWithLives::LevelFailLives();
   if (auto* t = LevelFailInfo.get()) t->text = kOutOfLivesText;
   core::setActive(MissionFailPanel, true);

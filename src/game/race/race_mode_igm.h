@@ -41,6 +41,7 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
 
   static constexpr const char* kOpponentWinsText = "Opponent Wins...";
   static constexpr const char* kOutOfLivesText = "Out of lives...";
+  static constexpr const char* kTimeUpText = "Time up...";
   // The physics layers of the opponents' cars and of the player's: the race lets them pass
   // through each other, the derby switches them back on.
   static constexpr int kOpponentLayer = 8;
@@ -62,6 +63,7 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
   void ResetCar() override;
   void PauseButton(core::GameObject* pausePanel) override;
   void LevelFailLives() override;
+  void GiveUpOnTimeOut() override;
 
   // --- what the race car and the finish line ask of the run
   bool raceDecided() const override { return GameFinished; }

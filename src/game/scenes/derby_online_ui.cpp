@@ -12,6 +12,7 @@
 #include "game/derby/box_warning.h"
 #include "game/derby/online_derby_run.h"
 #include "game/derby/profile_car.h"
+#include "game/race/labels_give_way.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 
@@ -25,6 +26,9 @@ using namespace ui_build;
 namespace {
 
 constexpr glm::vec2 kRowSize{260.0f, 34.0f};
+// The result card: its left edge clears the rows (20 + 260 units from the left) at 4:3.
+constexpr float kResultCardShiftUnits = 140.0f;
+constexpr float kResultCardWidthUnits = 790.0f;
 constexpr glm::vec4 kRowColour{0.05f, 0.07f, 0.12f, 0.75f};
 constexpr glm::vec4 kYouColour{0.95f, 0.72f, 0.12f, 0.9f};
 constexpr glm::vec4 kDestroyedColour{0.9f, 0.12f, 0.1f, 1.0f};
@@ -57,8 +61,13 @@ core::Template profileRowTemplate() {
 void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::DerbyModeOnlineManager& m) {
   core::GameObject& hud = *layers.modeHud;
   // Down the left side, under the counters and clear of the view button and the rocket.
-  text(world, "LeaderboardTitle", hud, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left);
-  core::GameObject& list = world.createObject("profileCarParentGamePlay", &hud);
+  core::GameObject& board = world.createObject("Leaderboard", &hud);
+  board.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
+  m.leaderboard = &board;
+  core::GameObject& leaderboardTitle =
+      text(world, "LeaderboardTitle", board, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
+          .gameObject();
+  core::GameObject& list = world.createObject("profileCarParentGamePlay", &board);
   list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
                                                        .anchoredPosition = {20, -136}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
   auto& grid = list.addComponent<ui::GridLayout>();
@@ -68,7 +77,17 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   m.profileCarParentGamePlay = &list;
   m.profileCarFrefab = profileRowTemplate();
 
-  m.imageCarPlayer = &image(world, "imageCarPlayer", hud, {{0.5f, 1}, {0.5f, 1}, {-250, -74}, {110, 56}}, kWhite);
+  // The player's car on a card under the left end of its health bar (kept clear of the
+  // leaderboard on a 4:3 screen too): a HUD badge, not a car in the sky.
+  ui::Image& badge = image(world, "CarPlayerCard", hud, {{0.5f, 1}, {0.5f, 1}, {-133, -178}, {100, 54}}, kRowColour);
+  m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
+
+  // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
+  if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<race::LabelsGiveWay>() : nullptr) {
+    labels->keepClear.emplace_back(&leaderboardTitle);
+    labels->keepClear.emplace_back(&list);
+    labels->keepClear.emplace_back(&badge.gameObject());
+  }
 
   core::GameObject& warning = world.createObject("effectWarning", &hud);
   warning.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
@@ -89,6 +108,12 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
     core::GameObject* doneCard = done->findChild("Card");
     if (core::GameObject* title = doneCard ? doneCard->findChild("CompleteTitle") : nullptr) {
       if (auto* t = title->getComponent<ui::Text>()) t->text = "MATCH OVER";
+    }
+    // The final leaderboard stays readable beside the result: the card stands right of it, on
+    // every screen from 4:3 (about 1110 units wide) to 21:9.
+    if (auto* rect = doneCard ? doneCard->getComponent<ui::RectTransform>() : nullptr) {
+      rect->anchoredPosition.x = kResultCardShiftUnits;
+      rect->sizeDelta.x = kResultCardWidthUnits;
     }
     if (doneCard) {
       text(world, "RankLabel", *doneCard, "YOUR RANK", 24, {{0.5f, 1}, {0.5f, 1}, {0, -228}, {300, 34}});

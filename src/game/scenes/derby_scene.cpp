@@ -30,7 +30,9 @@
 #include "game/level/data/derby_level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/race/follow_target.h"
+#include "game/race/labels_give_way.h"
 #include "game/scenes/derby_online_ui.h"
+#include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/scene_sounds.h"
@@ -127,6 +129,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      addImpactSounds(root, CarVoice::Opponent);
                      auto& script = root.addComponent<Script>();
                      addCarEffects(world, root, script);
+                     root.addComponent<derby::RightingTippedCar>();
                    }});
   }
   return out;
@@ -277,6 +280,7 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
+  m.positionCanvas->addComponent<race::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
   text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);
@@ -293,6 +297,8 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},
                               "ClickButtonRocket", [&m] { m.ClickButtonRocket(); }, {0.75f, 0.16f, 0.12f, 1});
   m.btnRocket = &rocket;
+  // On the desktop F fires, on a pad Y (A and B move through the menus).
+  rocket.gameObject().addComponent<ui::ButtonKeys>("f", "y");
   m.textNumberRocket =
       &text(world, "textNumberRocket", rocket.gameObject(), "1", 30, {{1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44}});
 }
@@ -363,13 +369,14 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
       addCarEffects(w, car, script);
     }
     car.addComponent<derby::DerbyAutopilot>();
+    car.addComponent<derby::RightingTippedCar>();
   });
   // Each car's starting health is its template's.
   for (std::size_t i = 0; i < m.PlayerVehicles.size() && i < data->cars.size(); ++i) {
     core::Template& tpl = m.PlayerVehicles[i];
     tpl.build = [build = std::move(tpl.build), health = data->cars[i] ? data->cars[i]->derbyHealth : level::kDefaultDerbyHealth](core::GameObject& car) {
       if (build) build(car);
-      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = health;
+      if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = script->fullHealth = health;
     };
   }
 

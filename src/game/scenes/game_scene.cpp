@@ -7,9 +7,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/rect_transform.h"
 #include "game/level/build/car_template.h"
 #include "game/level/build/track_builder.h"
 #include "game/level/data/level_data.h"
+#include "game/level/hud/touch_pads_view.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/path_follow.h"
 #include "game/level/player/player_script.h"
@@ -110,6 +112,20 @@ void buildStuntHud(core::World& world, core::GameObject& layer, IngameManager& m
   m.tutoObjects = buildTutorial(world, layer);
 }
 
+// The start hint's tips: how to land, where a fall takes the car, how to pause, in the words
+// of the device's controls. The hint's text box grows for them.
+void showStuntTips(ui::Text* hint, bool touch) {
+  if (!hint) return;
+  hint->text = touch ? "LET GO OF GO BEFORE A RAMP'S LIP TO LAND ON ALL FOUR WHEELS.\n"
+                       "A FALL TAKES YOU BACK TO THE LAST COIN YOU PICKED UP.\n"
+                       "THE PAUSE BUTTON AT THE TOP STOPS THE CLOCK."
+                     : "EASE OFF UP OR W BEFORE A RAMP'S LIP TO LAND ON ALL FOUR WHEELS.\n"
+                       "A FALL TAKES YOU BACK TO THE LAST COIN YOU PICKED UP.\n"
+                       "P OR ESCAPE PAUSES AND STOPS THE CLOCK.";
+  hint->fontSize = 21;
+  if (auto* rect = hint->gameObject().getComponent<ui::RectTransform>()) rect->sizeDelta = {600, 150};
+}
+
 void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager& m) {
   auto dialog = [&](const std::string& name, const char* textName, core::Ref<core::GameObject>& field,
                     core::Ref<ui::Text>& textField) {
@@ -138,20 +154,26 @@ void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager
   own.setActive(false);
   focusScope(&own, "ownadCloseClick");
 
-  // The hint shown at the start of a level, over the intro view.
+  // The hint shown at the start of a level, over the intro view; MORE TIPS turns it into a few
+  // tips for the device in use.
   core::GameObject& hint = panel(world, "StartingMessage", layer, {640, 300});
   core::GameObject& hintCard = *hint.findChild("Card");
-  text(world, "HintText", hintCard, "REACH THE FINISH BEFORE THE TIME RUNS OUT!", 28,
-       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
+  ui::Text& hintText = text(world, "HintText", hintCard, "REACH THE FINISH BEFORE THE TIME RUNS OUT!", 28,
+                            {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
   auto& message = hint.addComponent<level::StartingMessage>();
   core::Ref<core::GameObject> hintRef(&hint);
   core::Ref<level::StartingMessage> messageRef(&message);
+  core::Ref<ui::Text> hintTextRef(&hintText);
   message.btnGotit = &button(world, "btnGotit", hintCard, "GOT IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-120, 40}, {200, 60}},
                              "DeactivatePanel", [&m, hintRef] { m.DeactivatePanel(hintRef.get()); }, kButtonColour,
                              "StartingMessage").gameObject();
   message.btnAds = &button(world, "btnAds", hintCard, "MORE TIPS", {{0.5f, 0.0f}, {0.5f, 0.0f}, {120, 40}, {200, 60}},
-                           "HintBtnAds", [messageRef] { if (auto* s = messageRef.get()) s->HintBtnAds(); },
-                           kVideoButtonColour).gameObject();
+                           "HintBtnAds", [messageRef, hintTextRef] {
+                             auto* s = messageRef.get();
+                             if (!s) return;
+                             s->HintBtnAds();
+                             showStuntTips(hintTextRef.get(), level::TouchPadsView::drivesByTouch(s->world()));
+                           }).gameObject();
   focusScope(&hint, "btnGotit");
 }
 

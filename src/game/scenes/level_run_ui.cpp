@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/ui/modal.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
 #include "game/level/hud/drive_hint.h"
 #include "game/level/hud/effect_coin.h"
 #include "game/level/hud/effect_up_score.h"
+#include "game/level/hud/speedometer.h"
 #include "game/level/hud/steer_scheme_view.h"
 #include "game/level/hud/touch_pads_view.h"
 #include "game/level/panels/mission_complete.h"
@@ -74,11 +76,20 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin")
                               .gameObject();
     hud.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
   hud.effCrack =
       &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
   hud.effCrack->setActive(false);
+
+  // The speed, bottom middle between the touch steering and pedals, under the car, where the eye
+  // drops from the road.
+  auto& speed = text(world, "Speedometer", canvasObj, "", 34, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {240, 44}})
+                    .gameObject()
+                    .addComponent<level::Speedometer>();
+  core::Ref<LevelRunManager> run = &m;
+  speed.playerCar = [run] { return run ? run->Player.get() : nullptr; };
 }
 
 // --- the driving controls, hidden while a panel is up
@@ -179,11 +190,11 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
   m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
   m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", &LevelRunManager::SettiltControls);
-  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {120, 56}},
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {230, 56}},
                              "ControlSound", [&m] { m.ControlSound(); });
-  const Place soundCaption{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 56}};
-  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 22, soundCaption).gameObject();
-  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 22, soundCaption).gameObject();
+  const SoundFaces faces = soundStateFaces(world, sound.gameObject(), {230, 56});
+  m.ImgSoundOn = faces.on;
+  m.ImgSoundOff = faces.off;
   focusScope(&pause, "ResumeButton");
   pause.setActive(false);
 
@@ -202,9 +213,9 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.MissionCompletePanel = &done;
   core::GameObject& card = *done.findChild("Card");
   text(world, "CompleteTitle", card, "LEVEL COMPLETE!", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {700, 64}});
-  text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
+  m.rewardCaption = &text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
   m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
-  text(world, "TotalLabel", card, "COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
+  text(world, "TotalLabel", card, "YOUR COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
   m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
 
   core::GameObject& rowReward = group(world, "buttonBot1", card);
@@ -227,6 +238,10 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.buttonBot2 = &rowAfter;
   m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}}, "NextLevel",
                       [&m] { m.NextLevel(); }).gameObject();
+  m.unlockModeButton = &button(world, "WatchAdsUnlockMode", rowAfter, "UNLOCK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
+                               "WatchAdsUnlockMode", [&m] { m.WatchAdsUnlockMode(); }, kVideoButtonColour)
+                            .gameObject();
+  m.unlockModeButton->setActive(false);
   button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}},
          "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
@@ -266,23 +281,21 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
   m.timeFinishedPanel = &countdownOffer(world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN",
                                                           "+60 SECONDS"},
                                        [&m] { m.ExtraTimeBTN(); },
-                                       [&m] {
-                                         m.LevelFail();
-                                         core::setActive(m.timeFinishedPanel, false);
-                                         core::setActive(m.MissionFailPanel, true);
-                                       });
+                                       [&m] { m.GiveUpOnTimeOut(); });
 }
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.
 void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay& hud) {
-  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", "+6 LIVES"},
+  // The caption says what the player keeps after the video's respawn.
+  const std::string extraLives = "+" + std::to_string(UIGamePlay::kExtraLivesKept) + " LIVES";
+  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", extraLives.c_str()},
                                  [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
 
   core::GameObject& offer = panel(world, "popLiveButton", canvasObj, {640, 360});
   hud.popLiveButton = &offer;
   core::GameObject& offerCard = *offer.findChild("Card");
   text(world, "OfferTitle", offerCard, "NO LIVES LEFT", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {560, 56}});
-  button(world, "ExtraLifeBTN@popLiveButton", offerCard, "+6 LIVES", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
+  button(world, "ExtraLifeBTN@popLiveButton", offerCard, extraLives, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
          "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
   button(world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
          "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);

@@ -10,6 +10,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
+#include "game/level/build/car_paint.h"
 #include "game/level/player/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
 
@@ -26,8 +27,11 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   // Looking past the car at the road ahead keeps the car in the lower third of the picture and
   // tens of metres of track in view.
   chase.distance = 7.0f;
-  chase.height = 3.0f;
+  chase.height = 3.4f;
   chase.lookAheadMetres = 12.0f;
+  // At a straight's top speed the look point is about a second ahead, which puts the road two
+  // seconds ahead in the upper half of the picture, big enough to read a bend from.
+  chase.lookAheadSeconds = 0.25f;
   run.chaseCamera = &chase;
   addListener(cam);
 
@@ -43,13 +47,16 @@ core::GameObject& buildRunCamera(core::World& world, level::LevelRunManager& run
   return cam;
 }
 
-void addPlayerVehicles(core::World& world, level::LevelRunManager& run, std::vector<core::Template> cars,
+void addPlayerVehicles(core::World& /*world*/, level::LevelRunManager& run, std::vector<core::Template> cars,
                        std::function<void(core::GameObject&)> addModeParts) {
-  for (core::Template& tpl : cars) {
+  for (std::size_t n = 0; n < cars.size(); ++n) {
+    core::Template& tpl = cars[n];
     auto build = std::move(tpl.build);
     tpl.name = "Player";
-    tpl.build = [build, addModeParts](core::GameObject& root) {
+    tpl.build = [build, addModeParts, carNumber = static_cast<int>(n)](core::GameObject& root) {
       if (build) build(root);
+      // The paint the player chose in the garage.
+      level::paintAsPlayerCar(root, carNumber);
       addEngineSound(root.world(), root, CarVoice::Player);
       addImpactSounds(root);
       root.setTag("Player");

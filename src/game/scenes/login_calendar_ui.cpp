@@ -72,7 +72,7 @@ core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day,
 
 void buildLoginCalendar(core::World& world, core::GameObject& popup, menu::MainMenuManager& m) {
   core::GameObject& card = *popup.findChild("Card");
-  text(world, "Login7DayTitle", card, "7-DAY LOGIN REWARDS", 44, {{0.5f, 1}, {0.5f, 1}, {0, -22}, {900, 60}});
+  text(world, "Login7DayTitle", card, "7-DAY LOGIN REWARDS", 44, {{0.5f, 1}, {0.5f, 1}, {0, -22}, {700, 60}});
   text(world, "Login7DayHint", card, "COME BACK EVERY DAY: A NEW REWARD FOR EACH DAY YOU CLAIM", 22,
        {{0.5f, 1}, {0.5f, 1}, {0, -80}, {1000, 32}});
   auto& login = popup.addComponent<UILogin7Day>();
@@ -97,7 +97,8 @@ void buildLoginCalendar(core::World& world, core::GameObject& popup, menu::MainM
                                    {{0.5f, 0}, {0.5f, 0}, {180, 104}, {300, 72}}, "ButtonClaimX2Ads",
                                    [ref] { if (auto* l = ref.get()) l->ButtonClaimX2Ads(); }, kVideoButtonColour)
                                 .gameObject();
-  button(world, "CloseLogin", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 24}, {220, 56}}, "CloseLogin",
+  // In the top corner: the claim's "Successfully!" notice shows near the bottom of the screen.
+  button(world, "CloseLogin", card, "CLOSE", {{1, 1}, {1, 1}, {-100, -40}, {160, 44}}, "CloseLogin",
          [ref] { if (auto* l = ref.get()) l->CloseLogin(); }, {0.3f, 0.3f, 0.35f, 1});
   m.uiLogin7Day = &popup;
   popup.setActive(false);

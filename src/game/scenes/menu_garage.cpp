@@ -1,6 +1,9 @@
 #include "game/scenes/menu_garage.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -8,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/build/car_paint.h"
 #include "game/level/build/car_template.h"
 #include "game/level/data/car_data.h"
 #include "game/extras/roate_3d.h"
@@ -45,6 +49,66 @@ std::string carPicture(int carNumber) { return "ImageCar/Car_" + std::to_string(
 
 // --- the 3D stand
 
+// The showroom round the stand: a hall of eight walls with tall windows of evening sky, pillars
+// between them, a lit band under the ceiling and a ring of floor lights round the turntable,
+// so the car stands in a place rather than a void. Static boxes in a handful of colours: the
+// renderer merges them into a few draws.
+constexpr int kShowroomWalls = 8;
+constexpr float kShowroomRadiusMetres = 18.0f;
+constexpr float kShowroomHeightMetres = 9.0f;
+constexpr float kFloorLightRingMetres = 4.4f;
+constexpr int kFloorLights = 24;
+
+void showroomBox(core::World& world, core::GameObject& parent, const render::SharedMaterial& look, glm::vec3 position,
+                 glm::vec3 size, float yawDegrees) {
+  core::GameObject& o = world.createObject("ShowroomPart", &parent);
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalEulerAngles({0.0f, yawDegrees, 0.0f});
+  o.transform().setLocalScale(size);
+  o.addComponent<render::MeshRenderer>(render::boxMesh(), look).isStatic = true;
+}
+
+void buildShowroom(core::World& world, core::GameObject& floor) {
+  core::GameObject& hall = world.createObject("Showroom", &floor);
+  hall.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+  const render::SharedMaterial wall = render::makeMaterial("ShowroomWall", {0.80f, 0.78f, 0.74f, 1.0f});
+  const render::SharedMaterial pillar = render::makeMaterial("ShowroomPillar", {0.30f, 0.32f, 0.38f, 1.0f});
+  const render::SharedMaterial window =
+      render::makeMaterial("ShowroomWindow", {0.98f, 0.62f, 0.36f, 1.0f}, render::ShaderKind::Unlit);
+  const render::SharedMaterial glow = render::makeMaterial("ShowroomLight", {1.0f, 0.97f, 0.88f, 1.0f}, render::ShaderKind::Unlit);
+  const render::SharedMaterial tiles = render::makeMaterial("ShowroomFloor", {0.16f, 0.17f, 0.20f, 1.0f});
+  const float side = 2.0f * kShowroomRadiusMetres * std::tan(glm::pi<float>() / kShowroomWalls);
+  for (int i = 0; i < kShowroomWalls; ++i) {
+    const float yaw = 360.0f * static_cast<float>(i) / kShowroomWalls;
+    const float a = glm::radians(yaw);
+    const glm::vec3 out(std::sin(a), 0.0f, std::cos(a));
+    const float h = kShowroomHeightMetres;
+    showroomBox(world, hall, wall, out * kShowroomRadiusMetres + glm::vec3(0, h / 2, 0), {side, h, 0.4f}, yaw);
+    // A tall window a little in front of the wall, and the lit band along the top.
+    showroomBox(world, hall, window, out * (kShowroomRadiusMetres - 0.25f) + glm::vec3(0, 3.6f, 0), {side * 0.62f, 5.0f, 0.1f}, yaw);
+    showroomBox(world, hall, glow, out * (kShowroomRadiusMetres - 0.3f) + glm::vec3(0, h - 0.6f, 0), {side, 0.3f, 0.1f}, yaw);
+    // A pillar at the corner to the next wall.
+    const float c = a + glm::pi<float>() / kShowroomWalls;
+    const float corner = kShowroomRadiusMetres / std::cos(glm::pi<float>() / kShowroomWalls) - 0.3f;
+    showroomBox(world, hall, pillar, glm::vec3(std::sin(c), 0.0f, std::cos(c)) * corner + glm::vec3(0, h / 2, 0),
+                {1.0f, h, 1.0f}, glm::degrees(c));
+    // A window's mullions, so the glass reads as a window and not a poster.
+    for (const float along : {-0.31f, -0.103f, 0.103f, 0.31f})
+      showroomBox(world, hall, pillar,
+                  out * (kShowroomRadiusMetres - 0.32f) + glm::vec3(std::cos(a), 0, -std::sin(a)) * (along * side) +
+                      glm::vec3(0, 3.6f, 0),
+                  {0.15f, 5.0f, 0.08f}, yaw);
+    // A darker band of floor along the wall, where the light from the stand does not reach.
+    showroomBox(world, hall, tiles, out * (kShowroomRadiusMetres - 2.5f) + glm::vec3(0, 0.005f, 0),
+                {side, 0.01f, 4.6f}, yaw);
+  }
+  for (int i = 0; i < kFloorLights; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / kFloorLights;
+    showroomBox(world, hall, glow, glm::vec3(std::sin(a), 0.0f, std::cos(a)) * kFloorLightRingMetres + glm::vec3(0, 0.02f, 0),
+                {0.16f, 0.03f, 0.16f}, glm::degrees(a));
+  }
+}
+
 void buildStand(core::World& world, MainMenuManager& m) {
   core::GameObject& floor = world.createObject("GarageFloor");
   floor.transform().setPosition({0.0f, -0.5f, 0.0f});
@@ -58,6 +122,7 @@ void buildStand(core::World& world, MainMenuManager& m) {
   turntable.transform().setLocalPosition({0.0f, 0.52f, 0.0f});
   turntable.transform().setLocalScale({kTurntableDiameterMetres, 0.04f, kTurntableDiameterMetres});
   turntable.addComponent<render::MeshRenderer>(render::cylinderMesh(), render::makeMaterial("Turntable", {0.55f, 0.57f, 0.62f, 1.0f}));
+  buildShowroom(world, floor);
 
   // High overhead, so the orbiting camera never sees a side of the car in full shade.
   core::GameObject& sun = world.createObject("GarageSun");
@@ -84,10 +149,10 @@ void buildStand(core::World& world, MainMenuManager& m) {
   m.CameraScript = &orbit;
 }
 
-// The garage's car: parked, never driven, in the paint of its car number.
-core::Template garageCar(core::Template car, render::SharedMaterial paint) {
+// The garage's car: parked, never driven, in the player's paint of its car number.
+core::Template garageCar(core::Template car, int carNumber) {
   auto build = car.build;
-  car.build = [build, paint](core::GameObject& root) {
+  car.build = [build, carNumber](core::GameObject& root) {
     if (build) build(root);
     if (auto* controller = root.getComponent<engine::vehicle::CarController>()) {
       controller->setPlayerControlled(false);
@@ -97,14 +162,8 @@ core::Template garageCar(core::Template car, render::SharedMaterial paint) {
     // the camera instead: the garage view takes it first).
     root.addComponent<extras::Roate3D>();
     // The template paints every instance its own way; the garage swaps that paint for the car
-    // number's material, so a tint stays on the car when it is shown again.
-    core::GameObject* body = root.findChild(level::kCarBodyObjectName);
-    auto* bodyRenderer = body ? body->getComponent<render::MeshRenderer>() : nullptr;
-    if (!bodyRenderer) return;
-    const render::SharedMaterial own = bodyRenderer->material;
-    for (auto* r : root.getComponentsInChildren<render::MeshRenderer>(true)) {
-      if (r->material == own) r->material = paint;
-    }
+    // number's material, so a tint stays on the car when it is shown again and in every mode.
+    level::paintAsPlayerCar(root, carNumber);
   };
   return car;
 }
@@ -124,9 +183,8 @@ void loadCars(core::World& world, MainMenuManager& m) {
     m.valueSpeed.push_back(data.valueSpeed);
     m.valueAcelerate.push_back(data.valueAcelerate);
     m.valueControl.push_back(data.valueControl);
-    auto paint = render::makeMaterial("CarBody" + std::to_string(n), glm::vec4(data.look.bodyColor, 1.0f));
-    m.CarsMAterial.push_back(paint);
-    m.PlayerVehicles.push_back(garageCar(std::move(templates[static_cast<std::size_t>(n)]), paint));
+    m.CarsMAterial.push_back(level::playerCarPaint(n, glm::vec4(data.look.bodyColor, 1.0f)));
+    m.PlayerVehicles.push_back(garageCar(std::move(templates[static_cast<std::size_t>(n)]), n));
   }
   auto colours = level::loadCarColors(level::carColorsPath(assets));
   if (!colours) {

@@ -1,14 +1,18 @@
 #include "game/scenes/menu_scene.h"
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/animation_states.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/grid_layout.h"
 #include "game/level/hud/animation_popup.h"
 #include "game/level/hud/effect_coin.h"
@@ -18,6 +22,7 @@
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/pop_skybox.h"
+#include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/scenes/daily_mission_ui.h"
 #include "game/scenes/loading_panel_ui.h"
@@ -103,6 +108,13 @@ void addFocusScopes(MainMenuManager& m, UIManager& u, core::GameObject& moreGame
   focusScope(u.popInternet.get(), "ClosePopInternet");
   focusScope(u.popDailyMission.get(), "CloseDailyMission");
   focusScope(m.uiLogin7Day.get(), "CloseLogin");
+  // The calendar's CLOSE sits at the top: the keys still start on the day's plain claim.
+  if (core::GameObject* calendar = m.uiLogin7Day.get()) {
+    auto* scope = calendar->getComponent<ui::FocusScope>();
+    auto* login = calendar->getComponent<menu::UILogin7Day>();
+    core::GameObject* claim = login ? login->btnActiveClaim.get() : nullptr;
+    if (scope && claim) scope->first = claim->getComponent<ui::Button>();
+  }
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
     focusScope(moreGames.findChild("moreGame" + n), "btnCloseMoreGame" + n);
@@ -182,6 +194,7 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
     core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj,
                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin").gameObject();
     u.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
+    c.addComponent<ui::OverModal>();
     c.setActive(false);
   }
 }
@@ -388,10 +401,11 @@ void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuMana
                                  [](MainMenuManager& menu) { menu.SetSteeringControls(); });
   m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls",
                              [](MainMenuManager& menu) { menu.SettiltControls(); });
-  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {220, 60}}, "ControlSound",
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {240, 60}}, "ControlSound",
                              onMenu(m, [](MainMenuManager& menu) { menu.ControlSound(); }));
-  m.ImgSoundOn = &text(world, "ImgSoundOn", sound.gameObject(), "SOUND ON", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
-  m.ImgSoundOff = &text(world, "ImgSoundOff", sound.gameObject(), "SOUND OFF", 24, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 60}}).gameObject();
+  const SoundFaces faces = soundStateFaces(world, sound.gameObject(), {240, 60});
+  m.ImgSoundOn = faces.on;
+  m.ImgSoundOff = faces.off;
   m.ImgSoundOff->setActive(false);
   core::Ref<core::GameObject> self(&pop);
   button(world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
@@ -410,11 +424,18 @@ void buildSkyPopup(core::World& world, core::GameObject& canvasObj, UIManager& u
   auto& skies = pop.addComponent<menu::PopSkybox>();
   core::Ref<menu::PopSkybox> ref(&skies);
   const int count = static_cast<int>(u.Skyboxes.size());
+  // Each tile shows its sky (a preview drawn from the same sky, assets/Skies) under its name.
+  const std::vector<std::string> names = render::skyNames();
   for (int i = 0; i < count; ++i) {
     const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1.0f) * 0.5f) * 130.0f;
+    const std::string skyName = static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : "";
     ui::Image& tile = image(world, "Sky" + std::to_string(i), card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20}, {110, 110}},
-                            {0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.8f - 0.07f * static_cast<float>(i), 1});
-    text(world, "Caption", tile.gameObject(), std::to_string(i + 1), 30, {{0.5f, 1}, {0.5f, 1}, {0, -4}, {110, 40}});
+                            kWhite, skyName.empty() ? "" : "Skies/" + skyName);
+    ui::Image& strip = image(world, "SkyNameStrip", tile.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, 0}, {110, 26}},
+                             {0.0f, 0.0f, 0.0f, 0.55f});
+    std::string skyCaption = skyName.empty() ? std::to_string(i + 1) : skyName;
+    for (char& c : skyCaption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text(world, "Caption", strip.gameObject(), skyCaption, 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 26}});
     auto mark = [&](const std::string& name, const std::string& caption, glm::vec2 at) {
       core::GameObject& o = text(world, name, tile.gameObject(), caption, 18, {at, {0.5f, 0.5f}, {0, 0}, {110, 26}}).gameObject();
       o.setActive(i < 2);

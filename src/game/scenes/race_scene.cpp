@@ -29,6 +29,7 @@
 #include "game/race/opponent_follow.h"
 #include "game/race/player_race_script.h"
 #include "game/race/race_mode_igm.h"
+#include "game/race/race_position.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/scene_sounds.h"
@@ -278,6 +279,11 @@ void buildRaceScene(core::World& world, bool trial) {
                             {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -110}, {600, 50}});
   }
   buildLightsPanel(world, *ui.modeHud, m);
+  // The place, under the clock, large: the race's one number that matters.
+  text(world, "RacePosition", *ui.modeHud, "", 48, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -76}, {200, 60}})
+      .gameObject()
+      .addComponent<race::RacePosition>()
+      .run = &m;
 }
 
 void registerRaceScenes(core::World& world) {

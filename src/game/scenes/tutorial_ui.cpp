@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/platform/platform.h"
 #include "engine/ui/focus_navigation.h"
 #include "game/extras/tamsel_ui_anchor.h"
+#include "game/level/hud/touch_pads_view.h"
 #include "game/menu/hint_text_hello.h"
 #include "game/menu/tutorial_handler.h"
 #include "game/scenes/ui_builder.h"
@@ -30,19 +30,18 @@ Scheme savedScheme() {
   }
 }
 
-// What each step says, for the scheme the level reads and, on a desktop, with its keys.
-std::vector<std::string> captions(Scheme scheme, bool desktop) {
-  std::string drive = "HOLD GO TO DRIVE AND BRAKE TO SLOW DOWN";
+// What each step says: on a touch screen the on-screen controls of the saved scheme; on the
+// desktop, where those controls are not drawn, the keys.
+std::vector<std::string> captions(Scheme scheme, bool touch) {
+  const std::string reset = "STUCK OR UPSIDE DOWN? RESET TAKES YOU BACK TO YOUR LAST COIN (IT COSTS A LIFE)";
+  if (!touch) {
+    return {"KEYS: UP OR W TO DRIVE, DOWN OR S TO BRAKE",
+            "KEYS: LEFT AND RIGHT ARROWS, OR A AND D, TO STEER\nSPACE IS THE HANDBRAKE", reset};
+  }
   std::string steer = scheme == Scheme::Wheel  ? "TURN THE WHEEL WITH YOUR THUMB TO STEER"
                       : scheme == Scheme::Tilt ? "TILT THE PHONE LEFT OR RIGHT TO STEER"
                                                : "HOLD < OR > TO STEER";
-  std::string reset = "STUCK OR UPSIDE DOWN? RESET TAKES YOU BACK TO YOUR LAST COIN (IT COSTS A LIFE)";
-  if (desktop) {
-    drive += "\n(KEYS: UP AND DOWN ARROWS, OR W AND S)";
-    steer += scheme == Scheme::Tilt ? "\n(KEYS: LEFT AND RIGHT ARROWS LEAN IT)" : "\n(KEYS: LEFT AND RIGHT ARROWS, OR A AND D)";
-    reset += "\nSPACE IS THE HANDBRAKE";
-  }
-  return {drive, steer, reset};
+  return {"HOLD GO TO DRIVE AND BRAKE TO SLOW DOWN", steer, reset};
 }
 
 core::GameObject& arrow(core::World& world, const std::string& name, core::GameObject& parent, const Place& place,
@@ -54,12 +53,13 @@ core::GameObject& arrow(core::World& world, const std::string& name, core::GameO
 
 // Where each step points, matching the HUD's controls: the pedals at the bottom right, the
 // steering at the bottom left (or the phone's sides for tilt), the reset button at the top left.
-std::vector<core::GameObject*> pointers(core::World& world, core::GameObject& overlay, Scheme scheme) {
-  core::GameObject& pedals = group(world, "TutoPedals", overlay);
-  arrow(world, "TutoArrowGo", pedals, {{1, 0}, {0.5f, 0}, {-105, 220}, {72, 72}}, 0);
-  arrow(world, "TutoArrowBrake", pedals, {{1, 0}, {0.5f, 0}, {-275, 190}, {72, 72}}, 0);
-  core::GameObject& steering = group(world, "TutoSteering", overlay);
-  if (scheme == Scheme::Tilt) {
+// The desktop draws no pedals or steering, so its key steps point at nothing on the screen.
+std::vector<core::GameObject*> pointers(core::World& world, core::GameObject& overlay, Scheme scheme, bool touch) {
+  core::GameObject& pedals = group(world, touch ? "TutoPedals" : "TutoDriveKeys", overlay);
+  core::GameObject& steering = group(world, touch ? "TutoSteering" : "TutoSteerKeys", overlay);
+  if (!touch) {
+    // nothing drawn to point at: the caption names the keys
+  } else if (scheme == Scheme::Tilt) {
     arrow(world, "TutoArrowTiltLeft", steering, {{0, 0.5f}, {0.5f, 0.5f}, {80, 0}, {90, 90}}, -90);
     arrow(world, "TutoArrowTiltRight", steering, {{1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {90, 90}}, 90);
   } else if (scheme == Scheme::Wheel) {
@@ -67,6 +67,10 @@ std::vector<core::GameObject*> pointers(core::World& world, core::GameObject& ov
   } else {
     arrow(world, "TutoArrowLeft", steering, {{0, 0}, {0.5f, 0}, {105, 190}, {72, 72}}, 0);
     arrow(world, "TutoArrowRight", steering, {{0, 0}, {0.5f, 0}, {275, 190}, {72, 72}}, 0);
+  }
+  if (touch) {
+    arrow(world, "TutoArrowGo", pedals, {{1, 0}, {0.5f, 0}, {-105, 220}, {72, 72}}, 0);
+    arrow(world, "TutoArrowBrake", pedals, {{1, 0}, {0.5f, 0}, {-275, 190}, {72, 72}}, 0);
   }
   core::GameObject& reset = group(world, "TutoReset", overlay);
   arrow(world, "TutoArrowReset", reset, {{0, 1}, {0.5f, 1}, {95, -166}, {72, 72}}, 180);
@@ -76,13 +80,12 @@ std::vector<core::GameObject*> pointers(core::World& world, core::GameObject& ov
 }  // namespace
 
 std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core::GameObject& canvasObj) {
-  auto* platform = world.service<engine::platform::Platform>();
-  const bool desktop = !platform || !platform->isAndroid();
+  const bool touch = level::TouchPadsView::drivesByTouch(world);
   const Scheme scheme = savedScheme();
 
   core::GameObject& overlay = group(world, "Tutorial", canvasObj);
   auto& tutorial = overlay.addComponent<TutorialHandler>();
-  tutorial.textToShow = captions(scheme, desktop);
+  tutorial.textToShow = captions(scheme, touch);
 
   // The caption: a dimmed screen that holds the touches meant for the paused HUD, a card across
   // the top and the next button.
@@ -99,7 +102,7 @@ std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core:
   panel.setActive(false);
   tutorial.captionPanel = &panel;
 
-  for (core::GameObject* p : pointers(world, overlay, scheme)) {
+  for (core::GameObject* p : pointers(world, overlay, scheme, touch)) {
     p->setActive(false);
     tutorial.objectsToShow.emplace_back(p);
   }

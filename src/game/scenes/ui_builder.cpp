@@ -74,6 +74,8 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
   ui::Image& face = image(world, name, parent, place, colour);
   core::GameObject& o = face.gameObject();
   auto& b = o.addComponent<ui::Button>();
+  // The video colour marks the buttons that play a video: never a panel's default highlight.
+  b.neverFirst = colour == kVideoButtonColour;
   if (argument.empty()) {
     b.addOnClick(operation, std::move(onClick));
   } else {
@@ -83,6 +85,20 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
     text(world, "Caption", o, caption, static_cast<int>(place.size.y * 0.42f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
   }
   return b;
+}
+
+SoundFaces soundStateFaces(core::World& world, core::GameObject& button, glm::vec2 size) {
+  auto face = [&](const std::string& name, const std::string& icon, const std::string& caption) {
+    core::GameObject& f = group(world, name, button);
+    const float iconSide = size.y * 0.7f;
+    const float margin = size.y * 0.2f;
+    image(world, "SoundStateIcon", f, {{0, 0.5f}, {0, 0.5f}, {margin, 0}, {iconSide, iconSide}}, kWhite, icon);
+    const float textLeft = margin * 1.5f + iconSide;
+    text(world, "SoundStateText", f, caption, static_cast<int>(size.y * 0.4f),
+         {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {size.x - textLeft - margin, size.y}});
+    return &f;
+  };
+  return {face("ImgSoundOn", "Icons/sound_on", "SOUND: ON"), face("ImgSoundOff", "Icons/sound_off", "SOUND: OFF")};
 }
 
 ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place) {

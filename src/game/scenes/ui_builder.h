@@ -53,6 +53,14 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
 
 // The app-wide sound switch (buttongSoundControl): a speaker on a dark button, on or crossed out.
 ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place);
+// The two faces of a settings sound button, "ImgSoundOn" and "ImgSoundOff" on `button` (one shown
+// at a time by the run or the menu): a speaker, with or without its waves, and the state in
+// words, "SOUND: ON" or "SOUND: OFF", so the face says how the sound is, never what a press does.
+struct SoundFaces {
+  core::GameObject* on;
+  core::GameObject* off;
+};
+SoundFaces soundStateFaces(core::World& world, core::GameObject& button, glm::vec2 size);
 
 // Keyboard and pad focus stays inside the panel while it is up; Escape or pad B press its button
 // named cancelName (none: the panel must be answered). Nothing happens for a missing panel.

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/render/components.h"
+
 namespace velmora::engine::render {
 namespace {
 
@@ -137,6 +139,25 @@ TEST(StaticWorld, APieceWithFarShapesChangesOverWholeAtItsMiddle) {
     }
     EXPECT_EQ(shown.size(), 1u) << x;
     EXPECT_TRUE(nearShown == 0 || nearHidden == 0) << x;
+  }
+}
+
+// A far shape meant for 10 m still leaves the near one to 30 m, moving or static: a player's eye
+// rests there.
+TEST(StaticWorld, ShapesAreWholeWithinThirtyMetres) {
+  const SharedMaterial plain = makeMaterial("plain", {1, 1, 1, 1});
+  const SharedMesh box = boxMesh(), wedge = wedgeMesh();
+  MeshRenderer moving(box, plain);
+  moving.farShapes = {{10.0f, wedge}};
+  EXPECT_EQ(moving.shapeAt(29.0f), box);
+  EXPECT_EQ(moving.shapeAt(31.0f), wedge);
+  StaticPiece piece{box.get(), at({0, 0, 0}), plain};
+  piece.farShapes = {{10.0f, wedge.get()}};
+  const StaticWorld w = buildStaticWorld({piece}, kCells);
+  for (const StaticBatch& b : w.batches) {
+    const bool nearShape = b.band.beyondMetres == 0.0f;
+    EXPECT_EQ(b.band.shows({29.0f, 0, 0}), nearShape);
+    EXPECT_EQ(b.band.shows({31.0f, 0, 0}), !nearShape);
   }
 }
 

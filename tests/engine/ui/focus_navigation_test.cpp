@@ -412,5 +412,51 @@ TEST(FocusNavigation, ASwitchedOffNavigatorIgnoresKeysAndComesBackHidden) {
   EXPECT_TRUE(m.clicks.empty());
 }
 
+// Switched on while keys are held (a panel opening under the player's driving keys): those keys,
+// and any pressed before they are all let go, do nothing; afterwards keys work as ever.
+TEST(FocusNavigation, KeysHeldWhenSwitchedOnDoNothingUntilAllAreLetGo) {
+  for (const char* held : {"up", "space", "return"}) {
+    SCOPED_TRACE(held);
+    Menu m;
+    m.nav.setEnabled(false);
+    m.input.setKey(held, true);
+    m.frames(2);
+    m.nav.setEnabled(true);
+    m.frames(5);
+    m.tap("space");
+    m.tap("right");
+    EXPECT_EQ(m.focus(), "none");
+    m.input.setKey(held, false);
+    m.frames(1);
+    m.tap("right");
+    EXPECT_EQ(m.focus(), "Top0");
+    m.tap("return");
+    EXPECT_EQ(m.clicks, std::vector<std::string>{"Top0"});
+  }
+}
+
+// A never-first button (a video) is no default: the first press highlights the first other
+// button, or nothing when only never-first ones are there; a move reaches them.
+TEST(FocusNavigation, ANeverFirstButtonIsReachedOnlyByAMove) {
+  Menu m;
+  m.top[0]->neverFirst = true;
+  m.tap("space");
+  EXPECT_EQ(m.focus(), "Top1");
+  m.tap("left");
+  EXPECT_EQ(m.focus(), "Top0");
+
+  Menu only;
+  only.popup.setActive(true);
+  only.popupOk.neverFirst = true;
+  only.popupClose.neverFirst = true;
+  only.frames(1);
+  only.tap("space");
+  only.tap("space");
+  EXPECT_EQ(only.focus(), "none");
+  EXPECT_TRUE(only.clicks.empty());
+  only.tap("right");
+  EXPECT_EQ(only.focus(), "PopupOk");
+}
+
 }  // namespace
 }  // namespace velmora::engine::ui

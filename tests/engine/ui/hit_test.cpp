@@ -103,6 +103,13 @@ const HitCase kHitCases[] = {
        m.overlay.sortOrder = 9;
      },
      kOnToast, "Popup"},
+    {"a widget marked to fly over the popups is over a modal one", [](Menu& m) {
+       m.popup.setActive(true);
+       m.popup.addComponent<Modal>();
+       m.popup.getComponent<RectTransform>()->setLayout(RectLayout::stretch());
+       m.toast.addComponent<OverModal>();
+     },
+     kOnToast, "Toast"},
     {"a closed modal popup covers nothing", [](Menu& m) { m.popup.addComponent<Modal>(); }, kOnToast, "Toast"},
     {"equal sort order: the later canvas is on top", {}, kOnToast, "Toast"},
     {"higher sort order wins over creation order", [](Menu& m) { m.main.sortOrder = 5; }, kOnToast, "Back"},

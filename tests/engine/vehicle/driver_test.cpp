@@ -226,5 +226,51 @@ TEST_F(CameraTest, FollowsBehindAndAboveWithoutShakingOnBumps) {
   EXPECT_NEAR(camObj.transform().position().x, -cam.distance, 0.05f);
 }
 
+// Let go by a high mount (the stunt intro's flight ends at SKIP), the camera is straight behind
+// and above the car at once, looking at it; put somewhere far (a respawn facing the other way),
+// the car is followed from straight behind at once, not swung round to.
+TEST_F(CameraTest, StartsBehindTheCarAfterTheIntroAndAfterARespawn) {
+  GameObject& target = world.createObject("Car");
+  GameObject& camObj = world.createObject("Camera");
+  auto& cam = camObj.addComponent<ChaseCamera>();
+  cam.setTarget(&target);
+  GameObject& mount = world.createObject("Mount");
+  mount.transform().setPosition({40.0f, 30.0f, -60.0f});
+  cam.attach(mount);
+  world.runFrame();
+  cam.detach();
+  world.runFrame();
+  const auto seesCar = [&] {
+    const glm::vec3 toCar = glm::normalize(target.transform().position() - camObj.transform().position());
+    return glm::dot(toCar, camObj.transform().forward()) > std::cos(glm::radians(25.0f));
+  };
+  EXPECT_NEAR(camObj.transform().position().y, cam.height, 1e-3f);
+  EXPECT_TRUE(seesCar());
+
+  target.transform().setPosition({200.0f, 0.0f, 300.0f});
+  target.transform().setRotation(core::Transform::fromEuler({0.0f, 180.0f, 0.0f}));
+  world.runFrame();
+  EXPECT_NEAR(camObj.transform().position().z, 300.0f + cam.distance, 1e-3f) << "behind a car facing -Z";
+  EXPECT_TRUE(seesCar());
+}
+
+// Driving at speed, the look point moves ahead with the car's pace (the road the car will be on),
+// up to the cap.
+TEST_F(CameraTest, LooksFurtherAheadAtSpeed) {
+  GameObject& target = world.createObject("Car");
+  GameObject& camObj = world.createObject("Camera");
+  auto& cam = camObj.addComponent<ChaseCamera>();
+  cam.setTarget(&target);
+  cam.lookAheadMetres = 10.0f;
+  cam.lookAheadSeconds = 1.0f;
+  world.runFrame();
+  const float still = camObj.transform().forward().y;
+  for (int i = 1; i <= 100; ++i) {
+    target.transform().setPosition({0.0f, 0.0f, 0.5f * static_cast<float>(i)});  // 25 m/s
+    world.runFrame();
+  }
+  EXPECT_GT(camObj.transform().forward().y, still + 0.02f) << "pitched up towards the road ahead";
+}
+
 }  // namespace
 }  // namespace velmora::engine::vehicle::testing

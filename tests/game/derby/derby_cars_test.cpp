@@ -2,7 +2,13 @@
 // bar's colour bands and stages, pick-ups, the coin spots and the rocket's damage.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "derby/derby_fixture.h"
+#include "engine/physics/physics_world.h"
 #include "game/derby/coin_derby.h"
 #include "game/derby/rocket.h"
 
@@ -19,6 +25,8 @@ class DerbyCarsTest : public testing::DerbyWorld {
     c.contacts.push_back({other.transform().position(), {0, 0, 1}});
     return c;
   }
+  // Past the time in which touches of one car are one crash.
+  void nextCrash() { run(static_cast<float>(PlayerDerbyScript::kSameCrashSeconds) + 0.05f); }
 };
 
 TEST_F(DerbyCarsTest, RamsCountAboveSixAndHitsAboveTwo) {
@@ -39,6 +47,24 @@ TEST_F(DerbyCarsTest, RamsCountAboveSixAndHitsAboveTwo) {
   }
 }
 
+// Cars that bounce on each other touch again and again in one crash: one hit, 10 off. Another
+// car, or the same one after half a second, hits anew.
+TEST_F(DerbyCarsTest, OneCrashIsOneHit) {
+  DerbyModeIGM& m = startDerby(2);
+  frames(2);
+  PlayerDerbyScript& p = player();
+  for (int touch = 0; touch < 4; ++touch) p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  EXPECT_EQ(p.Health, 90);
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 80) << "another car";
+  run(0.3f);
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 80) << "the same crash";
+  nextCrash();
+  p.onCollisionEnter(contact(*m.AICar[1], 5.0f));
+  EXPECT_EQ(p.Health, 70) << "a new crash";
+}
+
 TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   DerbyModeIGM& m = startDerby(1);
   frames(2);
@@ -55,6 +81,7 @@ TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   for (const Case& c : {Case{70, 60, kHealthYellow, false, false}, Case{50, 40, kHealthRed, true, false},
                         Case{30, 20, kHealthRed, false, true}}) {
     p.Health = c.before;
+    nextCrash();
     p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
     EXPECT_EQ(p.Health, c.after);
     EXPECT_EQ(m.HealthImage->color, c.colour) << c.after;
@@ -83,12 +110,88 @@ TEST_F(DerbyCarsTest, PlayerBarColoursAndSmokeByHealth) {
   EXPECT_FLOAT_EQ(m.HealthImage->fillAmount(), 1.0f);
 }
 
+// A car of 400 reads its health against 400: the bar at half health is half full and yellow,
+// the smoke and fire come at 40 % and 20 %, and a pick-up adds 40 up to 400.
+TEST_F(DerbyCarsTest, ASturdyCarReadsHealthAgainstItsFullHealth) {
+  DerbyModeIGM& m = startDerby(1);
+  frames(2);
+  PlayerDerbyScript& p = player();
+  p.fullHealth = p.Health = 400;
+  p.Smoke = &world->createObject("Smoke", m.Player.get());
+  p.fireSmoke = &world->createObject("fireSmoke", m.Player.get());
+  p.Smoke->setActive(false);
+  p.fireSmoke->setActive(false);
+  struct Case {
+    int before, after;
+    glm::vec4 colour;
+    bool smoke, fire;
+  };
+  for (const Case& c : {Case{250, 240, kHealthYellow, false, false}, Case{210, 200, kHealthYellow, false, false},
+                        Case{170, 160, kHealthRed, true, false}, Case{90, 80, kHealthRed, false, true}}) {
+    p.Health = c.before;
+    nextCrash();
+    p.onCollisionEnter(contact(*m.AICar[0], 5.0f));
+    EXPECT_EQ(p.Health, c.after);
+    EXPECT_EQ(m.HealthImage->color, c.colour) << c.after;
+    EXPECT_FLOAT_EQ(m.HealthImage->fillAmount(), static_cast<float>(c.after) / 400.0f);
+    EXPECT_EQ(p.Smoke->activeSelf(), c.smoke) << c.after;
+    EXPECT_EQ(p.fireSmoke->activeSelf(), c.fire) << c.after;
+  }
+  for (const auto& [before, after] : {std::pair{200, 240}, std::pair{390, 400}, std::pair{400, 400}}) {
+    p.Health = before;
+    p.onTriggerEnter(world->instantiate(m.healthobject));
+    EXPECT_EQ(p.Health, after) << before;
+  }
+  // The opponents' bars read theirs alike.
+  aiDerbyScript& ai = opponent(0);
+  ai.fullHealth = ai.Health = 200;
+  ai.HitDameRocket();
+  EXPECT_FLOAT_EQ(ai.fillamount, 0.9f);
+}
+
+// A car on its roof or side lies there 3 s, then stands on its wheels where it lay, still on its
+// heading; a wreck stays where it lies.
+TEST_F(DerbyCarsTest, ATippedCarIsRightedAfterThreeSeconds) {
+  struct Case {
+    const char* name;
+    float rollDegrees;  // about the car's length: 180 on the roof, 90 on its side
+    bool wrecked;
+  };
+  for (const Case& c : {Case{"roof", 180.0f, false}, Case{"side", 90.0f, false}, Case{"wreck on its roof", 180.0f, true}}) {
+    SCOPED_TRACE(c.name);
+    DerbyModeIGM& m = startDerby(1);
+    frames(2);
+    m.startRace();
+    core::GameObject& car = *m.Player;
+    auto& righting = car.addComponent<RightingTippedCar>();
+    const float yaw = glm::radians(30.0f);
+    const glm::quat tipped = glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(c.rollDegrees), glm::vec3(0, 0, 1));
+    engine::physics::place(car, {0, 2.0f, 0}, tipped, false);
+    if (c.wrecked) car.getComponent<engine::vehicle::CarController>()->setEnabled(false);
+    run(2.5f);
+    EXPECT_LT(glm::dot(car.transform().up(), glm::vec3(0, 1, 0)), 0.5f) << "still lying there";
+    run(1.0f);
+    EXPECT_EQ(righting.timesRighted, c.wrecked ? 0 : 1);
+    if (c.wrecked) continue;
+    EXPECT_GT(glm::dot(car.transform().up(), glm::vec3(0, 1, 0)), 0.95f) << "on its wheels";
+    const glm::vec3 ahead = car.transform().forward();
+    EXPECT_NEAR(std::atan2(ahead.x, ahead.z), yaw, 0.45f) << "about the heading it had (it slides a little as it lies)";
+    EXPECT_LT(glm::length(car.getComponent<engine::physics::RigidBody>()->velocity()), 3.0f);
+    run(3.0f);
+    EXPECT_EQ(righting.timesRighted, 1) << "and it stays so";
+  }
+}
+
 TEST_F(DerbyCarsTest, TenHitsLeaveZeroAndTheEleventhWrecks) {
   DerbyModeIGM& m = startDerby(1);
   frames(2);
-  for (int i = 0; i < 10; ++i) player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  for (int i = 0; i < 10; ++i) {
+    nextCrash();
+    player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
+  }
   EXPECT_EQ(player().Health, 0);
   EXPECT_FALSE(player().vehicleDestroyed);
+  nextCrash();
   player().onCollisionEnter(contact(*m.AICar[0], 5.0f));
   EXPECT_TRUE(player().vehicleDestroyed);
   EXPECT_EQ(m.Player->tag(), "Untagged");

@@ -4,20 +4,22 @@
 #include <string>
 
 #include "game/level/data/derby_level_data.h"
+#include "game/level/data/derby_review.h"
 
 namespace velmora::game::level {
 namespace {
 
 // A small arena with two opponents; each case breaks one thing.
-std::string arena(const std::string& opponents, const std::string& coins = "2", const std::string& surface = "0") {
+std::string arena(const std::string& opponents, const std::string& coins = "2", const std::string& surface = "0",
+                  const std::string& health = "[0, 1, 10]", const std::string& ammo = "[]") {
   return R"({"name": "Test", "totalAICars": )" + opponents + R"(, "Aispeed": 50, "respawningTime": 10,
     "enviornmentno": )" + surface + R"(,
     "spawnPoint": [{"position": [0, 1, 0]}, {"position": [10, 1, 0]}, {"position": [-10, 1, 0]}],
-    "HealthSpawnPoint": [{"position": [0, 1, 10]}],
+    "HealthSpawnPoint": [{"position": )" + health + R"(}], "rocketAmmo": )" + ammo + R"(,
     "waypoints": [[[0, 0, 0], [10, 0, 10]], [[0, 0, 0], [-10, 0, 10]]],
     "pieces": [{"type": "road", "position": [0, 0, 0], "size": [30, 1, 30]}],
     "fallZones": [{"position": [0, -8, 0], "size": [200, 6, 200]}],
-    "coinFields": [{"spots": [[0, 0, 5], [5, 0, 5]], "coins": )" + coins + "}]}";
+    "coinFields": [{"spots": [[0, 0, -10], [5, 0, -10]], "coins": )" + coins + "}]}";
 }
 
 TEST(DerbyLevelData, ShippedArenasLoadWithTheirOpponentCounts) {
@@ -26,6 +28,7 @@ TEST(DerbyLevelData, ShippedArenasLoadWithTheirOpponentCounts) {
   for (int n = 1; n <= 10; ++n) {
     const auto level = loadDerbyLevel(derbyLevelPath(assets, n));
     ASSERT_TRUE(level) << level.error;
+    EXPECT_TRUE(reviewDerbyLevel(*level).empty()) << n << ": " << reviewDerbyLevel(*level).front().path;
     if (n == 1) EXPECT_EQ(level->totalAICars, 2);
     if (n == 5) {
       // The online derby plays this one with five opponents.
@@ -47,6 +50,31 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
     const auto level = parseDerbyLevel(c.text, "t.json");
     EXPECT_EQ(level.error, c.error);
   }
+}
+
+// A pick-up on a start is collected at the start and after every fall: the review refuses it,
+// for health, coin and rocket places alike, and lets one 6 m off pass.
+TEST(DerbyLevelData, PickUpsKeepClearOfTheStarts) {
+  struct Case {
+    std::string health, ammo, problem;
+  };
+  for (const Case& c : {Case{"[0, 1, 10]", "[]", ""}, Case{"[0, 1, 6]", "[]", ""},
+                        Case{"[0, 1, 1]", "[]", "/HealthSpawnPoint/0"},
+                        Case{"[0, 1, 10]", "[[[0, 0, 12], [-8, 0, 3]]]", "/rocketAmmo/0/1"},
+                        Case{"[0, 1, 10]", "[[[5.9, 0, 0]]]", "/rocketAmmo/0/0"}}) {
+    SCOPED_TRACE(c.health + " " + c.ammo);
+    const auto level = parseDerbyLevel(arena("2", "2", "0", c.health, c.ammo), "t.json");
+    ASSERT_TRUE(level) << level.error;
+    const auto problems = reviewDerbyLevel(*level);
+    EXPECT_EQ(problems.empty() ? "" : problems.front().path, c.problem);
+  }
+  // The coin field's spots are checked too.
+  const auto loaded = parseDerbyLevel(arena("2"), "t.json");
+  ASSERT_TRUE(loaded);
+  DerbyLevelData level = *loaded;
+  level.coinFields[0].spots[1] = {10, 0, 2};
+  ASSERT_EQ(reviewDerbyLevel(level).size(), 1u);
+  EXPECT_EQ(reviewDerbyLevel(level).front().path, "/coinFields/0/spots/1");
 }
 
 }  // namespace

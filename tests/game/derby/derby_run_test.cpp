@@ -2,6 +2,8 @@
 // target and popup, the win with its reward, the trial.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "derby/derby_fixture.h"
 #include "engine/physics/layers.h"
 #include "game/derby/rocket.h"
@@ -81,6 +83,34 @@ TEST_F(DerbyRunTest, TwoChancesThenTheThirdFallFails) {
   EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB", 0), 1);
 }
 
+// One outcome a run: a win then the last fall, or a wreck then the last opponent gone, opens
+// exactly the first outcome's panel; the car that falls with no chance left stops where it fell.
+TEST_F(DerbyRunTest, TheFirstOutcomeStandsAndTheLastFallStopsTheCar) {
+  for (const bool winFirst : {true, false}) {
+    SCOPED_TRACE(winFirst ? "the last fall after the win" : "the last opponent after the wreck");
+    DerbyModeIGM& m = startDerby(1);
+    frames(2);
+    m.startRace();
+    m.TotalChancesleft = 0;
+    if (winFirst) m.RemoveCar(m.AICar[0].get());
+    m.Player->transform().setPosition({30, -5, 30});
+    m.playerHit();
+    if (!winFirst) {
+      run(1.0f);
+      m.RemoveCar(m.AICar[0].get());
+    }
+    auto* body = m.Player->getComponent<engine::physics::RigidBody>();
+    run(4.0f);
+    EXPECT_EQ(m.outcome(), winFirst ? level::RunOutcome::Won : level::RunOutcome::Lost);
+    EXPECT_EQ(m.MissionCompletePanel->activeSelf(), winFirst);
+    EXPECT_EQ(m.MissionFailPanel->activeSelf(), !winFirst);
+    EXPECT_NEAR(m.Player->transform().position().y, -5.0f, 0.01f) << "the car stops where it fell";
+    EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-3f);
+    EXPECT_FALSE(m.chaseCamera->enabled()) << "the view holds on the arena";
+    if (winFirst) EXPECT_NE(m.StartRaceText->text, "Vehicle Destroyed");
+  }
+}
+
 TEST_F(DerbyRunTest, RocketGoesToTheLowestHealthEarliestOnTies) {
   DerbyModeIGM& m = startDerby(3);
   frames(2);
@@ -129,6 +159,8 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     Prefs::SetInt("UnlockedDerbyLevels", 0);
     Prefs::SetInt("LvlCompleteAdCallDB", 0);
     DerbyModeIGM& m = startDerby(2, trial);
+    m.unlockModeButton = &widget("WatchAdsUnlockMode");
+    m.unlockModeButton->setActive(false);
     frames(2);
     level::UIGamePlay::instance->pointsGamePlay = 100;
     m.points = 999;  // a previous value does not count
@@ -145,7 +177,33 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     EXPECT_EQ(m.points, 600);
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", 0), trial ? 0 : 1);
     EXPECT_EQ(Prefs::GetInt("UnlockedDerbyLevels", 0), 0) << "level 1 is the last of this one-level scene";
+    if (trial) {
+      EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run";
+      EXPECT_TRUE(m.unlockModeButton->activeSelf());
+      m.WatchAdsUnlockModeSuccess();
+      EXPECT_EQ(Prefs::GetInt("modelocks", 0), 1);
+    }
   }
+}
+
+// Coins picked up in the run, the reward and its tripled form all stop at the top of the range,
+// and so does the saved total they are paid into.
+TEST_F(DerbyRunTest, PickedUpCoinsAndTheRewardSaturate) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  DerbyModeIGM& m = startDerby(1);
+  frames(2);
+  auto& hud = *level::UIGamePlay::instance;
+  hud.pointsGamePlay = kTop - 1;
+  hud.EarnCoinGameplay();
+  hud.EarnCoinGameplay();
+  EXPECT_EQ(hud.pointsGamePlay, kTop);
+  m.RemoveCar(m.AICar[0].get());
+  run(3.1f);
+  ASSERT_TRUE(m.MissionCompletePanel->activeSelf());
+  EXPECT_EQ(m.points, kTop);
+  Prefs::SetInt("TotalPoints", kTop - 10);
+  m.WatchAdsX2RewardSuccess();
+  EXPECT_EQ(Prefs::GetInt("TotalPoints"), kTop);
 }
 
 TEST_F(DerbyRunTest, HealthPickUpsComeOneAtATime) {

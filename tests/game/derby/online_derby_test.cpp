@@ -126,12 +126,13 @@ TEST_F(OnlineDerbyTest, RankAndRowsAsOpponentsAreDestroyedEachCountedOnce) {
   EXPECT_EQ(Prefs::GetInt("UnlockedDerbyLevels", 0), 0) << "the online match unlocks nothing";
 }
 
-TEST_F(OnlineDerbyTest, DefeatAfterTwoEndsOnTheResultPanelAndLaterWrecksStillCount) {
+// The player's row and rank stay as the wreck left them: an opponent wrecked later goes above it.
+TEST_F(OnlineDerbyTest, DefeatAfterTwoEndsOnTheResultPanelAndLaterWrecksLeaveTheRank) {
   struct Case {
     bool wreckAfter;
     const char* rank;
   };
-  for (const Case& c : {Case{false, "4"}, Case{true, "2"}}) {
+  for (const Case& c : {Case{false, "4"}, Case{true, "4"}}) {
     SCOPED_TRACE(c.wreckAfter ? "an opponent wrecked after the player" : "nothing after");
     DerbyModeOnlineManager& m = startOnline();
     frames(2);
@@ -148,6 +149,9 @@ TEST_F(OnlineDerbyTest, DefeatAfterTwoEndsOnTheResultPanelAndLaterWrecksStillCou
     if (c.wreckAfter) {
       run(1.0f);
       destroy(3);
+      EXPECT_EQ(m.rankPlayer, 4);
+      EXPECT_EQ(board().substr(board().find("You")), "You* " + m.listCurrentName[1] + "* " + m.listCurrentName[0] + "*");
+      EXPECT_EQ(m.StartRaceText->text, m.listCurrentName[2] + " Destroyed");
     }
     run(c.wreckAfter ? 2.05f : 3.05f);
     EXPECT_FALSE(m.MissionFailPanel->activeSelf()) << "no fail panel online";
@@ -155,6 +159,22 @@ TEST_F(OnlineDerbyTest, DefeatAfterTwoEndsOnTheResultPanelAndLaterWrecksStillCou
     EXPECT_EQ(m.textRankPlayerComplete->text, c.rank);
     EXPECT_EQ(m.points, 500) << "the reward whatever the rank";
   }
+}
+
+// A message stays its full two seconds, even when the one before it was still up.
+TEST_F(OnlineDerbyTest, YouDestroyedStaysItsFullTime) {
+  DerbyModeOnlineManager& m = startOnline();
+  frames(2);
+  joined();
+  destroy(1);
+  run(1.5f);
+  m.MissionFail();
+  run(1.0f);
+  EXPECT_EQ(m.StartRaceText->text, "You Destroyed");
+  run(0.9f);
+  EXPECT_EQ(m.StartRaceText->text, "You Destroyed");
+  run(0.2f);
+  EXPECT_EQ(m.StartRaceText->text, "");
 }
 
 TEST_F(OnlineDerbyTest, ClockRunsPastZeroWithoutTimeOutAndTheArenaClosesAtTimeWarning) {

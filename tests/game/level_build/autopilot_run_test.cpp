@@ -1,5 +1,6 @@
 // The autopilot drives a level from the spawn to the finish, as the game's --autopilot does: a
-// kill zone respawns the car at the checkpoint of the last coin taken, as the player car does.
+// kill zone respawns the car at the checkpoint of the last coin taken, as the player car does, and
+// so does a car standing still for long (on its roof), as the game's autopilot presses reset.
 #include <cstdio>
 #include <algorithm>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/level/data/level_review.h"
+#include "game/level/player/autopilot_reset.h"
 #include "game/level/player/number_coin.h"
 #include "level_build_fixture.h"
 
@@ -52,8 +54,23 @@ class AutopilotRun : public LevelWorldTest {
     r.limit = data.LevelTimer;
     std::size_t seen = 0;
     const int frames = static_cast<int>(data.LevelTimer * 50.0f);
+    const auto respawn = [&] {
+      const core::Transform& cp = *t.checkpoints->transform().child(r.lastCheckpoint);
+      physics::place(o, cp.position(), cp.rotation());
+      // The driver picks the line up again from the respawn point.
+      if (auto* ai = o.getComponent<vehicle::AiCarController>()) ai->joinNearestAhead();
+    };
+    int stillFrames = 0;
     for (int f = 0; f < frames; ++f) {
       s->world.runFrame();
+      // Hung on a step or on its roof, the game's autopilot presses reset, as a player would.
+      const auto* car = o.getComponent<vehicle::CarController>();
+      stillFrames = car && car->speedKmh() < AutopilotReset::kMovingKmh ? stillFrames + 1 : 0;
+      if (stillFrames > static_cast<int>(AutopilotReset::kStuckSeconds * 50.0f)) {
+        ++r.falls;
+        respawn();
+        stillFrames = 0;
+      }
       for (; seen < probe.entered.size(); ++seen) {
         const ZoneProbe::Entry& e = probe.entered[seen];
         if (e.tag == "finish") {
@@ -67,10 +84,7 @@ class AutopilotRun : public LevelWorldTest {
         }
         if (e.tag == "collider") {
           ++r.falls;
-          const core::Transform& cp = *t.checkpoints->transform().child(r.lastCheckpoint);
-          physics::place(o, cp.position(), cp.rotation());
-          // The driver picks the line up again from the respawn point.
-          if (auto* ai = o.getComponent<vehicle::AiCarController>()) ai->joinNearestAhead();
+          respawn();
         }
       }
     }

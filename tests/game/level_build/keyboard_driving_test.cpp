@@ -47,7 +47,8 @@ TEST_F(KeyboardDriving, ATapAtFiftyTurnsAndStopsTurningOnRelease) {
   }
   const float after = headingDegrees(car.transform());
   EXPECT_GT(atRelease - before, 4.0f) << "the tap steers";
-  EXPECT_LE(std::abs(after - atRelease), 3.0f) << "turned " << atRelease - before << " during the tap";
+  // The nose settles within a third of the tap's turn: a correction, not a spin.
+  EXPECT_LE(std::abs(after - atRelease), (atRelease - before) / 3.0f) << "turned " << atRelease - before << " during the tap";
   EXPECT_NEAR(car.speedKmh(), 50.0f, 6.0f);
 }
 
@@ -56,10 +57,28 @@ TEST_F(KeyboardDriving, TheLockIsFullWhenSlowAndSmallAtSpeed) {
   vehicle::CarController& car = carAt(0, spawn);
   const float full = car.definition().maxSteerAngleDegrees;
   EXPECT_FLOAT_EQ(car.playerSteerLockDegrees(0.0f), full);
-  EXPECT_FLOAT_EQ(car.playerSteerLockDegrees(15.0f / 3.6f), full);
+  EXPECT_FLOAT_EQ(car.playerSteerLockDegrees(5.0f / 3.6f), full);
   EXPECT_LT(car.playerSteerLockDegrees(50.0f / 3.6f), full / 2.0f);
   EXPECT_LT(car.playerSteerLockDegrees(100.0f / 3.6f), full / 6.0f);
   EXPECT_GT(car.playerSteerLockDegrees(100.0f / 3.6f), 1.0f);
+}
+
+// At the speed a straight gives, the keys' lock turns the car on a line level 1's first bend
+// (45 m) allows, flat or banked; a bank leaning into the turn adds to the lock and one leaning
+// away takes from it, never all of it.
+TEST_F(KeyboardDriving, TheLockHoldsABendAndCountsTheBank) {
+  core::GameObject& spawn = world.createObject("Spawn");
+  vehicle::CarController& car = carAt(0, spawn);
+  const float v = 98.0f / 3.6f;
+  const float wheelbase = car.definition().frontAxleMetres - car.definition().rearAxleMetres;
+  const float tenDegrees = 9.81f * std::tan(glm::radians(10.0f));
+  const auto radius = [&](float degrees) { return wheelbase / std::tan(glm::radians(degrees)); };
+  const float flat = car.playerSteerLockDegrees(v);
+  EXPECT_LT(radius(flat), 55.0f);
+  EXPECT_LT(radius(car.playerSteerLockDegrees(v, tenDegrees)), 45.0f);
+  EXPECT_GT(car.playerSteerLockDegrees(v, tenDegrees), flat);
+  EXPECT_LT(car.playerSteerLockDegrees(v, -tenDegrees), flat);
+  EXPECT_GT(car.playerSteerLockDegrees(v, -100.0f), flat / 3.0f);
 }
 
 // The keyboard bot on level 1 up to the end of the second banked turn: the car never leaves the

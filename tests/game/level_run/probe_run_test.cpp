@@ -125,13 +125,48 @@ TEST_F(ProbeRunTest, CompletionAndFailure) {
   EXPECT_EQ(takeCalls(m), (Calls{"ShowLevelComplete@1", "CalculatePoints@1"}));
   EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 2);
   EXPECT_EQ(m.points, 250);
+}
 
+TEST_F(ProbeRunTest, FailureOnLives) {
+  ProbeRun& m = startRun();
+  frames(1);
+  m.SkipBtn();
+  takeCalls(m);
   m.LifeLost();
   m.LevelFailLives();
   m.LevelFail();
   EXPECT_EQ(takeCalls(m), (Calls{"LifeLost@1", "HideObjects@1", "LevelFailLives@0", "LevelFail@1"}));
   EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB"), 1);
+  EXPECT_EQ(m.outcome(), RunOutcome::Lost);
 }
+
+// Whatever comes second, a win after a defeat or a defeat after a win, changes nothing: one
+// panel opens, and a lost run pays and unlocks nothing.
+class FirstOutcomeTest : public ProbeRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstOutcomeTest, TheFirstDecidedOutcomeStands) {
+  const bool winFirst = GetParam();
+  ProbeRun& m = startRun();
+  frames(1);
+  m.SkipBtn();
+  if (winFirst) {
+    m.LevelFinished();
+    m.GiveUpOnTimeOut();
+    m.LevelFailLives();
+  } else {
+    m.GiveUpOnTimeOut();
+    m.LevelFinished();
+    m.ShowLevelComplete();
+  }
+  frames(core::Time::headlessFrames(LevelRunManager::kFinishToCompleteSeconds) + 1);
+  EXPECT_EQ(m.outcome(), winFirst ? RunOutcome::Won : RunOutcome::Lost);
+  EXPECT_EQ(m.MissionCompletePanel->activeSelf(), winFirst);
+  EXPECT_EQ(m.MissionFailPanel->activeSelf(), !winFirst);
+  EXPECT_EQ(Prefs::GetInt("UnlockedLevels", 0), winFirst ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WinOrDefeatFirst, FirstOutcomeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WinFirst" : "DefeatFirst"; });
 
 TEST_F(ProbeRunTest, ATrialRunWritesNoMarkersAndUnlocksNothing) {
   ProbeRun& m = startRun();

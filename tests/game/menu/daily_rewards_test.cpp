@@ -5,6 +5,7 @@
 #include "game/menu/menu_fixture.h"
 
 #include "engine/platform/clock.h"
+#include "engine/ui/rect_transform.h"
 #include "game/menu/daily_mission.h"
 #include "game/menu/ui_login_7_day.h"
 
@@ -123,6 +124,28 @@ TEST_F(MenuScene, MarksShowEveryDayBeforeTodayAndAnUnfinishedVideoClaimsNothing)
   EXPECT_EQ(Prefs::GetInt("login_7_claimed"), 0);
   EXPECT_TRUE(UILogin7Day::instance->isReady);
   EXPECT_TRUE(activeSelf("btnActiveClaim"));
+}
+
+// On the car days the lone CLAIM stands in the middle of the card; on coin days it stands left
+// of the video claim.
+TEST_F(MenuScene, TheLoneClaimOfACarDayIsCentred) {
+  for (const int day : {2, 3, 6, 7}) {
+    SCOPED_TRACE(day);
+    restart();
+    Prefs::SetInt("FirstTime", 1);
+    Prefs::SetInt("count_login", day);
+    Prefs::SetInt("login_7_claimed", 0);
+    Prefs::SetString("last_day_play", "2020-01-01T00:00:00");
+    openMenu();
+    core::GameObject* claim = world->findObject("btnActiveClaim");
+    ASSERT_NE(claim, nullptr);
+    const float centre = claim->getComponent<engine::ui::RectTransform>()->screenRect().center().x;
+    const float cardCentre = claim->parent()->getComponent<engine::ui::RectTransform>()->screenRect().center().x;
+    const bool carDay = day == 3 || day == 7;
+    EXPECT_EQ(activeSelf("btnActiveClaimX2"), !carDay);
+    if (carDay) EXPECT_NEAR(centre, cardCentre, 1.0f);
+    else EXPECT_LT(centre, cardCentre - 50.0f);
+  }
 }
 
 // ------------------------------------------------------------------ daily missions

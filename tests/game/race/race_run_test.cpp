@@ -199,7 +199,7 @@ TEST_F(RaceRunTest, TheTrialWritesNoMarkersAndUnlocksNothing) {
     if (!won) m.CheckPosition(0, 1, &opponent(0));
     m.CheckPosition(won ? 0 : 1, 0, &player());
     EXPECT_EQ(m.MissionCompletePanel->activeSelf(), won);
-    EXPECT_TRUE(m.NextBTN->activeSelf()) << "on the last level the trial leaves Next as the scene set it";
+    if (won) EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run: no Next";
     EXPECT_EQ(Prefs::GetInt("UnlockedRaceLevels"), 0);
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", -1), -1);
     EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB", -1), -1);
@@ -261,6 +261,24 @@ TEST_F(RaceRunTest, GivingUpWithNoLivesShowsTheFailPanel) {
   EXPECT_EQ(world->timeScale(), 1.0f);
   EXPECT_TRUE(m.MissionFailPanel->activeSelf());
   EXPECT_EQ(m.LevelFailInfo->text, RaceModeIGM::kOutOfLivesText);
+}
+
+// Given up on the time-out panel, the fail panel says why; a later arrival wins nothing.
+TEST_F(RaceRunTest, GivingUpOnTheTimeOutSaysTimeUp) {
+  RaceModeIGM& m = startRace(1, 1);
+  run(6.0f);
+  m.timer = 0.01f;
+  frames(2);
+  ASSERT_TRUE(m.timeFinishedPanel->activeSelf());
+  m.GiveUpOnTimeOut();
+  EXPECT_FALSE(m.timeFinishedPanel->activeSelf());
+  EXPECT_TRUE(m.MissionFailPanel->activeSelf());
+  EXPECT_EQ(m.LevelFailInfo->text, RaceModeIGM::kTimeUpText);
+  EXPECT_EQ(world->timeScale(), 1.0f);
+  m.CheckPosition(0, 0, &player());
+  run(0.1f);
+  EXPECT_FALSE(m.MissionCompletePanel->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("UnlockedRaceLevels"), 0);
 }
 
 TEST_F(RaceRunTest, AnOpponentThatFallsStandsOnTheWaypointItDrivesTo) {

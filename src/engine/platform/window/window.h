@@ -18,7 +18,7 @@ struct WindowDefinition {
   int widthPixels = 1280;   // first start only; later starts reuse the remembered size
   int heightPixels = 720;
   GraphicsApi api = GraphicsApi::OpenGL33Core;
-  int msaaSamples = 0;      // 0 off; richer quality levels ask for 4
+  int msaaSamples = 0;      // 0 off; quality levels 3 and up ask for 4
   bool vsync = false;       // the frame cap paces the game; vsync would fight it at 50 fps
   bool rememberSize = true; // read and write settingsFile
   std::filesystem::path settingsFile;  // e.g. <data>/window.cfg; empty: nothing remembered

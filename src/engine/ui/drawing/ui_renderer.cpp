@@ -563,15 +563,12 @@ struct UiRenderer::Impl {
     const std::string notice = platform->currentNotice();
     if (notice.empty()) return;
     const glm::vec2 screen(viewport);
-    // 3.5 % of the height reads like a toast on a phone held sideways.
-    const float px = std::max(12.0f, screen.y * 0.035f);
+    const float px = noticeTextPixels(screen);
     const int baked = std::clamp(static_cast<int>(px), 6, kMaxBakedPixels);
     const FontSize* f = fontSize(baked);
     if (!f) return;
     const std::vector<std::uint32_t> cps = decodeUtf8(notice);
-    const float width =
-        std::min(screen.x * 0.9f, advance(*f, cps, 0, cps.size(), px / static_cast<float>(baked)) + px * 2.0f);
-    const Rect box{{(screen.x - width) * 0.5f, screen.y * 0.82f}, {width, px * 2.0f}};
+    const Rect box = noticeBox(screen, advance(*f, cps, 0, cps.size(), px / static_cast<float>(baked)));
     fill(box, {0.1f, 0.1f, 0.1f, 0.85f});
     drawText(notice, box, px, TextAlignment::Center, {1, 1, 1, 1});
   }

@@ -34,12 +34,12 @@ constexpr float kRearOverhangMetres = 0.5f;
 // The centre of mass sits low in the body (as the controller's default does for a 0.6 m body),
 // so landings do not roll the car over.
 constexpr float kCentreOfMassDepthShare = 0.42f;
-// Beyond this the wheels are drawn with fewer sides: a wheel is then under 50 pixels across,
-// which is the pack ahead in a race.
-constexpr float kWheelFarMetres = 15.0f;
-// Beyond this a wheel is under 15 pixels across: six sides read as round, and it turns too fast
+// Beyond this the wheels are drawn with fewer sides (nearer, every shape is whole): a wheel is
+// then under 25 pixels across, the pack ahead in a race.
+constexpr float kWheelFarMetres = 30.0f;
+// Beyond this a wheel is under 12 pixels across: six sides read as round, and it turns too fast
 // to see its corners.
-constexpr float kWheelFarthestMetres = 30.0f;
+constexpr float kWheelFarthestMetres = 60.0f;
 // Beyond this a car is under 40 pixels across: the sills, the spoiler's struts and the roof
 // panel's edges, a few centimetres, are under a pixel.
 constexpr float kCarDetailFarMetres = 30.0f;

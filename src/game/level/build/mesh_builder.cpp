@@ -52,4 +52,8 @@ engine::render::SharedMesh MeshBuilder::mesh(std::string name) const {
   return engine::render::meshFromData(std::move(name), positions_, indices_);
 }
 
+engine::render::SharedMesh MeshBuilder::smoothMesh(std::string name, float smoothBelowDegrees) const {
+  return engine::render::meshFromData(std::move(name), positions_, indices_, smoothBelowDegrees);
+}
+
 }  // namespace velmora::game::level::detail

@@ -37,6 +37,8 @@ class MeshBuilder {
   const std::vector<glm::vec3>& positions() const { return positions_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   engine::render::SharedMesh mesh(std::string name) const;
+  // Shaded smooth across edges that bend by less than smoothBelowDegrees (a banked road's pieces).
+  engine::render::SharedMesh smoothMesh(std::string name, float smoothBelowDegrees) const;
 
  private:
   void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);

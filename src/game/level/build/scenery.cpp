@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "game/level/build/mesh_builder.h"
@@ -31,6 +32,23 @@ constexpr float kRailTopMetres = 0.75f;
 // A rail's beam bends only where the edge does: a section is left out while the beam past it stays
 // within this of where it would have been (a straight bridge is one beam, a turn's chords 3 m).
 constexpr float kRailStrayMetres = 0.04f;
+// A rail's solid reaches from under the road to above a car's roof line at the bank, a hand
+// thicker than the picture outward, so a car at speed never tunnels through it in one step. It
+// is slippery: a car that hits it at a slant slides along it, losing speed, rather than sticking.
+constexpr float kRailSolidBelowMetres = 0.3f;
+constexpr float kRailSolidTopMetres = 1.4f;
+constexpr float kRailSolidThicknessMetres = 0.6f;
+constexpr float kRailSolidOverlapMetres = 0.3f;  // each box longer than its beam: no gap at a joint
+constexpr float kRailFriction = 0.15f;
+// Scenery further than this from the track is out of any car's reach: pictures only.
+constexpr float kSolidReachMetres = 80.0f;
+// Chevron boards: yellow with a black arrow, on posts behind the bend's outer edge, a board
+// every kChevronSpacingMetres, facing the driver coming in.
+constexpr float kChevronSpacingMetres = 6.0f;
+constexpr float kChevronBackMetres = 1.1f;   // behind the edge, past the rail
+constexpr float kChevronBottomMetres = 0.9f; // over the rail
+constexpr glm::vec2 kChevronBoardMetres{1.3f, 0.9f};
+constexpr int kChevronsPerBend = 6;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
 // quarter of that kRichBandMetres away, where the haze takes it anyway.
 constexpr float kAreaPerThingNearMetres2 = 1000.0f;
@@ -41,8 +59,13 @@ constexpr int kCrownSides = 6;
 // The far ground reaches well past the camera's far clip (1 km at the best quality).
 constexpr float kHorizonHalfMetres = 4000.0f;
 constexpr float kHoleTuckMetres = 2.0f;
+// The far ground's collider in cells of 250 m: big triangles keep a wheel's ray test exact enough.
+constexpr int kHorizonSolidCells = 32;
 
-enum Kind : int { kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof, kKindCount };
+enum Kind : int {
+  kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof,
+  kChevronBoard, kChevronArrow, kKindCount
+};
 
 struct KindLook {
   const char* name;
@@ -64,7 +87,11 @@ constexpr std::array<KindLook, kKindCount> kLooks{{{"Kerbs red", {0.82f, 0.14f, 
                                                    {"Buildings light", {0.86f, 0.82f, 0.72f}, 2.0f},
                                                    {"Buildings brick", {0.66f, 0.36f, 0.28f}, 2.0f},
                                                    {"Buildings grey", {0.62f, 0.65f, 0.70f}, 2.0f},
-                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 2.0f}}};
+                                                   {"Roofs", {0.30f, 0.30f, 0.34f}, 2.0f},
+                                                   // Read two seconds ahead at a straight's top
+                                                   // speed, sixty metres and more.
+                                                   {"Chevron boards", {0.98f, 0.80f, 0.10f}, 1.0f},
+                                                   {"Chevron arrows", {0.08f, 0.08f, 0.08f}, 1.0f}}};
 
 // A small deterministic generator, so the scenery never draws on the game's random stream.
 class Lcg {
@@ -100,8 +127,17 @@ std::vector<glm::vec3> ring(glm::vec3 centre, float r, int n, float phase, const
 
 }  // namespace
 
+// A solid of the dressing: a static box, in the root's frame.
+struct SolidBox {
+  glm::vec3 centre{0.0f};
+  glm::vec3 size{1.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float friction = 0.6f;
+};
+
 struct TrackDressing::Parts {
   std::array<MeshBuilder, kKindCount> meshes;
+  std::vector<SolidBox> solids;
 };
 
 StraightEdges straightEdges(glm::vec3 position, glm::quat rotation, float halfWidth, float z0, float z1, float y) {
@@ -172,7 +208,71 @@ void TrackDressing::guardRail(const std::vector<EdgeSample>& edge) {
     std::size_t to = from + 1;
     while (to + 1 < edge.size() && straight(from, to + 1)) ++to;
     m.loft(section(edge[from]), section(edge[to]), from == 0, to + 1 == edge.size(), MeshBuilder::side(3));
+    railSolid(edge[from], edge[to]);
     from = to;
+  }
+}
+
+void TrackDressing::railSolid(const EdgeSample& a, const EdgeSample& b) {
+  const glm::vec3 qa = a.point - a.inward * kRailOffsetMetres, qb = b.point - b.inward * kRailOffsetMetres;
+  const float length = glm::distance(qa, qb);
+  if (length < 1e-3f) return;
+  glm::vec3 along = (qb - qa) / length;
+  const glm::vec3 up = glm::normalize(a.up + b.up);
+  const glm::vec3 out = glm::normalize(glm::cross(up, along)) * (glm::dot(glm::cross(up, along), a.inward) > 0 ? -1.0f : 1.0f);
+  // (out, up, along) must be a right-handed frame to be a rotation: a box does not mind which
+  // way its length runs, so that is the axis to turn round.
+  glm::vec3 trueUp = glm::cross(along, out);
+  if (glm::dot(trueUp, up) < 0.0f) {
+    trueUp = -trueUp;
+    along = -along;
+  }
+  const glm::mat3 basis(out, trueUp, along);
+  const float height = kRailSolidTopMetres + kRailSolidBelowMetres;
+  const glm::vec3 centre = (qa + qb) * 0.5f + trueUp * (height / 2 - kRailSolidBelowMetres) + out * (kRailSolidThicknessMetres / 2);
+  parts_->solids.push_back({centre, {kRailSolidThicknessMetres, height, length + kRailSolidOverlapMetres},
+                            glm::quat_cast(basis), kRailFriction});
+}
+
+void TrackDressing::chevrons(const std::vector<EdgeSample>& outerEdge, bool turnsRight, glm::vec3 seenFrom) {
+  if (outerEdge.size() < 2) return;
+  float walked = 0.0f, next = 0.0f;
+  int placed = 0;
+  for (std::size_t i = 0; i < outerEdge.size() && placed < kChevronsPerBend; ++i) {
+    if (i > 0) walked += glm::distance(outerEdge[i].point, outerEdge[i - 1].point);
+    if (walked < next) continue;
+    next = walked + kChevronSpacingMetres;
+    ++placed;
+    const EdgeSample& e = outerEdge[i];
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const glm::vec3 foot = e.point - glm::normalize(glm::vec3(e.inward.x, 0.0f, e.inward.z)) * kChevronBackMetres;
+    // Facing the way in, so the driver sees the whole row from the straight before the bend.
+    glm::vec3 facing = seenFrom - foot;
+    facing.y = 0.0f;
+    if (glm::length(facing) < 1e-3f) continue;
+    facing = glm::normalize(facing);
+    const glm::vec3 across = glm::normalize(glm::cross(facing, up));  // the board's width, left to right as seen
+    const glm::vec3 centre = foot + up * (kChevronBottomMetres + kChevronBoardMetres.y / 2);
+    const glm::vec2 h = kChevronBoardMetres * 0.5f;
+    const glm::vec3 behind = centre - facing * 0.05f;
+    parts_->meshes[kChevronBoard].face({centre - across * h.x - up * h.y, centre + across * h.x - up * h.y,
+                                        centre + across * h.x + up * h.y, centre - across * h.x + up * h.y},
+                                       behind);
+    // The post, a thin box under the board.
+    const glm::mat3 turn(across, up, facing);
+    parts_->meshes[kTrunk].box(foot + up * (kChevronBottomMetres / 2) - facing * 0.06f, {0.1f, kChevronBottomMetres, 0.08f},
+                               turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
+    // A ">" pointing the way the road turns: two slanted bars meeting at the tip.
+    const float dir = turnsRight ? 1.0f : -1.0f;
+    const glm::vec3 front = centre + facing * 0.02f;
+    const glm::vec3 tip = front + across * (dir * 0.3f * h.x * 2.0f);
+    const glm::vec3 tail = front - across * (dir * 0.25f * h.x * 2.0f);
+    const float bar = 0.16f, rise = h.y * 0.75f;
+    const glm::vec3 back = front - facing;
+    for (const float s : {1.0f, -1.0f}) {
+      const glm::vec3 end = tail + up * (s * rise);
+      parts_->meshes[kChevronArrow].face({tip, tip - across * (dir * bar), end - across * (dir * bar), end}, back);
+    }
   }
 }
 
@@ -208,6 +308,7 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // every camera.
       const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, even);
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
+      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, h * 0.2f, 0), {0.64f, h * 0.4f, 0.64f}});
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
       const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};
@@ -215,6 +316,9 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       parts_->meshes[kRock].loft(ring(at - glm::vec3(0, 0.2f, 0), r, 6, b * 6.0f, wobble),
                                  ring(at + glm::vec3(0, r * (0.6f + 0.5f * c), 0), r * 0.45f, 6, b * 6.0f + 0.4f, wobble),
                                  true, true);
+      // A box inside the rock's widest ring, up to its top.
+      const float top = r * (0.6f + 0.5f * c);
+      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, top / 2, 0), {1.2f * r, top, 1.2f * r}});
     } else {
       // A house or a shed with a flat dark roof, kept well off the track.
       if (nearest < 30.0f) continue;
@@ -225,6 +329,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // The walls' top lies under the roof's slab.
       parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
       parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
+      if (nearest < kSolidReachMetres)
+        parts_->solids.push_back({at + glm::vec3(0, s.y / 2 + 0.25f, 0), s + glm::vec3(0, 0.5f, 0), glm::quat_cast(turn)});
     }
   }
 }
@@ -250,9 +356,26 @@ void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour, g
   core::GameObject& o = world_.createObject("Horizon ground", &root_);
   auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"), render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
   r.isStatic = true;
+  // Ground that is drawn is solid: a car that leaves the land under the track stops on this
+  // rather than falling for ever (the kill zones, above it, stay the levels' own).
+  core::GameObject& solid = world_.createObject("Horizon ground solid", &root_);
+  solid.transform().setLocalPosition({centre.x, y, centre.z});
+  engine::physics::addFlatGround(solid, 2.0f * h, kHorizonSolidCells);
 }
 
 void TrackDressing::finish() {
+  if (!parts_->solids.empty()) {
+    core::GameObject& solids = world_.createObject("Solid scenery", &root_);
+    solids.setLayer(kSolidSceneryLayer);
+    for (const SolidBox& b : parts_->solids) {
+      core::GameObject& o = world_.createObject("Solid", &solids);
+      o.setLayer(kSolidSceneryLayer);
+      o.transform().setLocalPosition(b.centre);
+      o.transform().setLocalRotation(b.rotation);
+      o.addComponent<engine::physics::BoxCollider>(b.size, engine::physics::ColliderDefinition{.friction = b.friction});
+    }
+    parts_->solids.clear();
+  }
   for (int k = 0; k < kKindCount; ++k) {
     MeshBuilder& m = parts_->meshes[static_cast<std::size_t>(k)];
     if (m.empty()) continue;

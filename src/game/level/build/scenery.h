@@ -1,9 +1,11 @@
 #pragma once
 // The dressing that makes a track look like a place: red and white kerbs along its edges, guard
 // rails on the outside of its bends, trees, rocks and buildings on the land around it and a
-// ground that runs out to the horizon. Pictures only, no colliders: the dressing never changes
-// how a car drives. Everything of one kind is collected into one mesh with one shared material,
-// so the whole dressing costs a handful of draws. The stunt levels and the demo track both use it.
+// ground that runs out to the horizon. Everything of one kind is collected into one mesh with one
+// shared material, so the whole dressing costs a handful of draws. Rails, tree trunks, rocks and
+// buildings are solid as well (static boxes on kSolidSceneryLayer): a car glances off a rail
+// and stops against a house; kerbs and leaves are pictures only. The stunt levels and the demo
+// track both use it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,8 +14,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::level {
+
+using state::kSolidSceneryLayer;
 
 // A point on a track's edge, in the dressing root's frame: the edge on the driving surface,
 // the direction across the surface towards the road's middle, and the surface's up.
@@ -47,6 +52,9 @@ class TrackDressing {
 
   void kerb(const std::vector<EdgeSample>& edge);       // alternating red and white blocks on the edge
   void guardRail(const std::vector<EdgeSample>& edge);  // posts and a rail just outside the edge
+  // A row of chevron boards behind the outer edge of a bend, from where it starts, facing
+  // seenFrom (a point on the way in) with arrows the way the road turns.
+  void chevrons(const std::vector<EdgeSample>& outerEdge, bool turnsRight, glm::vec3 seenFrom);
   // Trees, rocks and buildings on flat land at groundY over [areaMin, areaMax] (x, z), densest
   // near the track, never on keepClear; the same seed places the same scenery every time.
   void scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,
@@ -60,6 +68,7 @@ class TrackDressing {
 
  private:
   struct Parts;
+  void railSolid(const EdgeSample& a, const EdgeSample& b);  // the solid of a beam from a to b
   engine::core::World& world_;
   engine::core::GameObject& root_;
   std::unique_ptr<Parts> parts_;

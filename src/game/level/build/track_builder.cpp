@@ -62,8 +62,14 @@ constexpr int kBankedSegmentsPerFarthestSegment = 9;
 constexpr float kBankedFarthestMetres = 300.0f;
 // The bank builds up over this share of the arc at each end (at most kBankRampMetres), so the turn
 // meets the flat pieces before and after it edge to edge.
-constexpr float kBankRampShare = 0.25f;
-constexpr float kBankRampMetres = 12.0f;
+constexpr float kBankRampShare = 0.5f;
+constexpr float kBankRampMetres = 16.0f;
+// A banked turn's drawn chords meet at a few degrees; its slab's edges at ninety.
+constexpr float kBankedSmoothDegrees = 20.0f;
+constexpr float kJointOverlapMetres = 0.03f;
+// Bends tighter than this are marked with chevron boards, seen from this far before they start.
+constexpr float kChevronRadiusMetres = 90.0f;
+constexpr float kChevronSeenFromMetres = 60.0f;
 // Coin pick-up box: wider than the coin so a car passing beside it still gets it, as players expect.
 constexpr glm::vec3 kCoinTriggerMetres{3.0f, 3.0f, 3.0f};
 constexpr float kCoinRadiusMetres = 0.6f;
@@ -259,7 +265,11 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
     const float endBank = nearEntry ? cx.entryBankDegrees : cx.exitBankDegrees;
     // Smoothstep, so the tilt starts and ends without a kink the suspension would feel.
     const float bank = glm::radians(glm::mix(endBank, p.bankDegrees, build * build * (3 - 2 * build)));
-    const glm::vec3 centre{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    glm::vec3 centre{side * radius * (1 - std::cos(phi)), 0.0f, radius * std::sin(phi)};
+    // The end rings reach a little into the next piece: two pieces' rings at a joint, each
+    // worked out in its own frame, differ in the last bits and left a dotted crack across the road.
+    const float overlap = i == 0 ? -kJointOverlapMetres : (i == segments ? kJointOverlapMetres : 0.0f);
+    centre += glm::vec3(side * std::sin(phi), 0.0f, std::cos(phi)) * overlap;
     const glm::vec3 outward{-side * std::cos(phi), 0.0f, std::sin(phi)};
     const glm::vec3 across = outward * std::cos(bank) + glm::vec3(0, 1, 0) * std::sin(bank);
     const glm::vec3 up = glm::vec3(0, 1, 0) * std::cos(bank) - outward * std::sin(bank);
@@ -295,17 +305,26 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
       pic.mesh.loft(pic.last, next, i <= pic.step, i == segments);
       pic.last = next;
     }
-    sample(next);
+    // The kerbs lie on the near picture's rings: between them the drawn surface is a chord that
+    // would cover a kerb following the true arc, leaving it in sawtooth fragments.
+    if (i % kBankedSegmentsPerDrawnSegment == 0 || i == segments) sample(next);
     prev = std::move(next);
   }
-  render::MeshRenderer& shown = draw(o, pictures[0].mesh.mesh(o.name()), cx.palette.lit(p.color));
-  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.mesh(o.name() + " far")},
-                     {kBankedFarthestMetres, pictures[2].mesh.mesh(o.name() + " farthest")}};
+  // Smooth across the chords: the two halves of a twisting quad shaded apart drew a line along
+  // every quad's diagonal.
+  render::MeshRenderer& shown = draw(o, pictures[0].mesh.smoothMesh(o.name(), kBankedSmoothDegrees), cx.palette.lit(p.color));
+  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.smoothMesh(o.name() + " far", kBankedSmoothDegrees)},
+                     {kBankedFarthestMetres, pictures[2].mesh.smoothMesh(o.name() + " farthest", kBankedSmoothDegrees)}};
   o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices(), trackSurface());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
     cx.dressing->kerb(outer);
     cx.dressing->guardRail(outer);
+    // A bend tighter than kChevronRadiusMetres gets chevrons where it starts (a bend of several
+    // pieces starts at the one that shares no bank with the piece before it), facing a driver
+    // two seconds out at a straight's top speed.
+    if (radius < kChevronRadiusMetres && cx.entryBankDegrees == 0.0f)
+      cx.dressing->chevrons(outer, p.turnDegrees > 0, p.position + q * glm::vec3(0.0f, 0.0f, -kChevronSeenFromMetres));
   }
 }
 
@@ -416,14 +435,14 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   MeshBuilder quad;
   quad.face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
   const render::SharedMesh tileMesh = quad.mesh("GroundTile");
-  const std::array grass{cx.palette.lit(kGrassColour), cx.palette.lit({0.36f, 0.58f, 0.28f})};
+  // One green for every tile and the land beyond: two greens in a chequer showed each tile's
+  // straight edge across the land.
   for (int ix = 0; ix < nx; ++ix)
     for (int iz = 0; iz < nz; ++iz) {
       const glm::vec3 centre{lo.x + h + kGroundTileMetres * static_cast<float>(ix), groundY,
                              lo.z + h + kGroundTileMetres * static_cast<float>(iz)};
       core::GameObject& tile = child(cx.world, "GroundTile", ground, centre);
-      // A chequer of two greens shows speed and distance when the car flies high over it.
-      draw(tile, tileMesh, grass[static_cast<std::size_t>((ix + iz) % 2)]);
+      draw(tile, tileMesh, cx.palette.lit(kGrassColour));
       physics::addFlatGround(tile, kGroundTileMetres);
     }
   if (cx.dressing) {

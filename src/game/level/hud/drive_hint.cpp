@@ -2,10 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/window/input.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/player_input.h"
+#include "game/level/hud/touch_pads_view.h"
 
 namespace velmora::game::level {
 
@@ -20,10 +20,9 @@ void DriveHint::onEnable() {
     gameObject().setActive(false);
     return;
   }
-  const auto* platform = world().service<engine::platform::Platform>();
   const auto* input = world().service<engine::platform::Input>();
   const char* line = kKeysText;
-  if ((platform && platform->isAndroid()) || (input && input->fingerSeen())) {
+  if (TouchPadsView::drivesByTouch(world())) {
     line = kTouchText;
   } else if (input && input->gamepadCount() > 0) {
     line = kPadText;

@@ -6,12 +6,16 @@
 
 namespace velmora::game::level {
 
+bool TouchPadsView::drivesByTouch(const engine::core::World& world) {
+  const auto* platform = world.service<engine::platform::Platform>();
+  const auto* input = world.service<engine::platform::Input>();
+  return (platform && platform->isAndroid()) || (input && input->fingerSeen());
+}
+
 void TouchPadsView::update() {
   auto* p = pads.get();
   if (!p) return;
-  const auto* platform = world().service<engine::platform::Platform>();
-  const auto* input = world().service<engine::platform::Input>();
-  const bool show = (platform && platform->isAndroid()) || (input && input->fingerSeen());
+  const bool show = drivesByTouch(world());
   if (p->activeSelf() != show) p->setActive(show);
 }
 

@@ -110,7 +110,7 @@ void UIGamePlay::HintPopupGetLive() {
 }
 
 void UIGamePlay::EarnCoinGameplay() {
-  pointsGamePlay += pointPlus;
+  pointsGamePlay = state::saturatingAdd(pointsGamePlay, pointPlus);
   core::GameObject* coin = coinAnimUI.get();
   core::Ref<UIGamePlay> self(this);
   auto arrive = [self] {

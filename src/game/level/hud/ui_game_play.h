@@ -92,6 +92,8 @@ class UIGamePlay : public RatePopupHost {
   static constexpr float kPayoutCoinGapSeconds = 0.05f;
   static constexpr float kCrackSeconds = 2.0f;
   static constexpr int kExtraLives = 6;
+  // What the player gets from the video: the respawn that follows it spends one of the six.
+  static constexpr int kExtraLivesKept = kExtraLives - 1;
 
  protected:
   void awake() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/core/world.h"
 
 namespace velmora::game::level {
@@ -26,6 +27,15 @@ void MissionComplete::CallStart() {
     world().tweens().cancelAll(t->gameObject());
     t->gameObject().transform().setLocalScale({1, 1, 1});
   }
+  startSequence(countDownOnceSeen(generation_));
+}
+
+// The panel's own opening shows an interstitial in the same frame: the count waits a frame for
+// it and then for no ad on screen, so the player sees every number.
+core::Sequence MissionComplete::countDownOnceSeen(int generation) {
+  co_await core::nextFrame();
+  co_await engine::ads::waitWhileAdOnScreen(world());
+  if (generation != generation_) co_return;
   if (currentTime > 0) {
     CountDown();
   } else {

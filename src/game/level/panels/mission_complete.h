@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/sequence.h"
 #include "engine/ui/text.h"
 
 namespace velmora::game::level {
@@ -41,6 +42,7 @@ class MissionComplete : public engine::core::Component {
  private:
   void show();
   void finish();
+  engine::core::Sequence countDownOnceSeen(int generation);
 
   // Bumped by CallStart so that the pulse chain of an earlier start stops at its next step.
   int generation_ = 0;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/ads/ad_networks.h"
+
 namespace velmora::game::level {
 
 namespace core = engine::core;
@@ -20,6 +22,8 @@ void TimeFinished::CallStart() {
 }
 
 core::Sequence TimeFinished::countDown() {
+  // The count is meant to be seen: it begins once no ad is on screen.
+  co_await engine::ads::waitWhileAdOnScreen(world());
   // Real time: the run is frozen (time scale 0) while this panel shows.
   while (currentTime > 0) {
     co_await core::waitRealtime(1.0f);

@@ -2,11 +2,22 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 
 namespace velmora::game::level {
 
 void StartingMessage::awake() {
   if (!instance) instance = this;
+}
+
+void StartingMessage::start() {
+  const int level = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 1);
+  if (level == shownForLevel) {
+    gameObject().setActive(false);
+    return;
+  }
+  shownForLevel = level;
 }
 
 void StartingMessage::HintBtnAds() {

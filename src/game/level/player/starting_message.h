@@ -23,10 +23,18 @@ class StartingMessage : public engine::core::Component {
   // Hides btnAds and slides btnGotit to the horizontal centre of its parent in 0.5 s.
   void HintBtnAds();
 
+  // The level whose hint was shown since the menu was last left; 0 for none. A retry of that
+  // level opens without the hint: it shows once a level run from the menu.
+  static inline int shownForLevel = 0;
+  VELMORA_RUN_STATIC(shownForLevel, 0);
+  // The menu forgets it, so the next level played from the menu shows its hint again.
+  static void ForgetShownHint() { shownForLevel = 0; }
+
   static constexpr float kSlideSeconds = 0.5f;
 
  protected:
   void awake() override;
+  void start() override;
 };
 
 }  // namespace velmora::game::level

@@ -131,11 +131,19 @@ void IngameManager::SkipBtn() {
 
 // The first levels are for learning: no clock.
 void IngameManager::CalculateTime() {
-  if (useTimer && !GameFinished && currentLevel < 4) {
-    if (auto* t = TimeShow.get()) t->text = "UNLIMITED";
+  if (useTimer && !GameFinished && currentLevel < kFirstTimedLevel) {
+    if (auto* t = TimeShow.get()) t->text = kNoLimitText;
     return;
   }
   LevelRunWithLives::CalculateTime();
+}
+
+void IngameManager::showClockBeforeStart() {
+  if (currentLevel < kFirstTimedLevel) {
+    if (auto* t = TimeShow.get()) t->text = kNoLimitText;
+    return;
+  }
+  LevelRunWithLives::showClockBeforeStart();
 }
 
 void IngameManager::respawnCar() {
@@ -145,6 +153,7 @@ void IngameManager::respawnCar() {
 }
 
 void IngameManager::LevelFinished() {
+  if (outcome() != RunOutcome::Undecided) return;
   // The winner stops on the run-off after the line, where the finish view can see it stand.
   if (auto* p = Player.get()) {
     if (auto* car = p->getComponent<engine::vehicle::CarController>()) car->setBrakeWithoutInput(1.0f);
@@ -163,6 +172,7 @@ void IngameManager::LevelFinished() {
 }
 
 void IngameManager::ShowLevelComplete() {
+  if (outcome() == RunOutcome::Lost) return;
   unlockModes();
   LevelRunWithLives::ShowLevelComplete();
 }
@@ -221,6 +231,7 @@ void IngameManager::LevelFail() {
 }
 
 void IngameManager::LevelFailLives() {
+  if (!decideOutcome(RunOutcome::Lost)) return;
   world().setTimeScale(1.0f);
   core::setActive(MissionFailPanel, true);
   showInterstitial();

@@ -50,6 +50,11 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   void setEnviornment() override;
   void SpawnPlayerVehicle() override;
   void CalculateTime() override;
+  void showClockBeforeStart() override;
+
+  static constexpr int kFirstTimedLevel = 4;  // levels before it run without a clock
+  static constexpr const char* kNoLimitText = "UNLIMITED";
+
   void SkipBtn() override;
   void LevelFinished() override;
   void ShowLevelComplete() override;
@@ -61,6 +66,7 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   // --- what the car and the intro flight ask of the run
   core::GameObject* playedCheckpoints() const override;
   engine::vehicle::ChaseCamera* followCamera() const override { return chaseCamera.get(); }
+  LevelDataScript* playedLevel() const { return levelRecord<LevelDataScript>(currentLevel); }  // the level played now
 
  protected:
   void awake() override;
@@ -71,7 +77,6 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   void respawnCar() override;
 
  private:
-  LevelDataScript* playedLevel() const { return levelRecord<LevelDataScript>(currentLevel); }
   void unlockModes();       // the mode unlock by level number, first step of the completion
   bool carGateStops();      // the next level's car gate; true keeps the player on this level
   void slowOldCars();       // the older cars on later levels

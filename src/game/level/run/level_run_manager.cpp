@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -112,7 +113,8 @@ void LevelRunManager::RotateSkybox() {
 }
 
 void LevelRunManager::CalculateTime() {
-  if (!useTimer || GameFinished) return;
+  // The clock is meant to be watched: it stands still while an ad covers the run.
+  if (!useTimer || GameFinished || engine::ads::adOnScreen(world())) return;
   setTimerDisplay();
   if (timer <= 0.0f) {
     TimeFinished();
@@ -176,7 +178,13 @@ LevelRecord* LevelRunManager::activateLevel(int number) {
   }
   record->gameObject().setActive(true);
   timer = record->LevelTimer;
+  showClockBeforeStart();
   return record;
+}
+
+void LevelRunManager::showClockBeforeStart() {
+  const int whole = static_cast<int>(timer);
+  if (auto* t = TimeShow.get()) t->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 void LevelRunManager::SpawnPlayerVehicle() {
@@ -311,6 +319,7 @@ void LevelRunManager::PauseButton(core::GameObject* pausePanel) {
   // would start the clock under it.
   if (!isPausable()) return;
   paused_ = true;
+  controlsShownAtPause_ = controlsShown_;
   showInterstitial();
   if (auto* mixer = world().service<engine::audio::AudioMixer>()) mixer->setMasterVolume(0.0f);
   if (pausePanel) pausePanel->setActive(true);
@@ -325,7 +334,9 @@ void LevelRunManager::ResumeButton(core::GameObject* pausePanel) {
   world().setTimeScale(1.0f);
   if (pausePanel) pausePanel->setActive(false);
   state::AudioControl::RestoreMasterVolume(world());
-  ShowObjects();
+  // A pause before the driving controls first showed (the race's lights) gives the car no more
+  // than it had: it stays held on the grid until the start shows the controls.
+  if (controlsShownAtPause_) ShowObjects();
   hideRect = true;
 }
 
@@ -363,6 +374,13 @@ void LevelRunManager::SkipBtn() {
   useTimer = true;
 }
 
+void LevelRunManager::GiveUpOnTimeOut() {
+  setActive(timeFinishedPanel, false);
+  if (!decideOutcome(RunOutcome::Lost)) return;
+  LevelFail();
+  setActive(MissionFailPanel, true);
+}
+
 void LevelRunManager::LevelFail() {
   world().setTimeScale(1.0f);
   if (!Trial) Prefs::SetInt(keys::LVL_FAILED_AD_CALL_DB, 1);
@@ -384,7 +402,14 @@ void LevelRunManager::camAngleChange() {
 
 // ------------------------------------------------------------------ finishing
 
+bool LevelRunManager::decideOutcome(RunOutcome decided) {
+  if (outcome_ != RunOutcome::Undecided || decided == RunOutcome::Undecided) return false;
+  outcome_ = decided;
+  return true;
+}
+
 void LevelRunManager::LevelFinished() {
+  if (!decideOutcome(RunOutcome::Won)) return;
   GameFinished = true;
   setActive(MissionFailPanel, false);
   HideObjects();
@@ -394,6 +419,11 @@ void LevelRunManager::LevelFinished() {
 // The order of the modes that have a trial scene; in a stunt run (never a trial) the marker and
 // the last-level check come out the same as the stunt's own order has them.
 void LevelRunManager::ShowLevelComplete() {
+  // A direct call (the race's first arrival) decides the win here. A won run shows its panel
+  // once; a lost one never does.
+  decideOutcome(RunOutcome::Won);
+  if (completeShown_ || outcome_ != RunOutcome::Won) return;
+  completeShown_ = true;
   GameFinished = true;
   state::SoundManager::Play(state::Sfx::Finish);
   if (auto* panel = MissionCompletePanel.get()) {
@@ -407,6 +437,10 @@ void LevelRunManager::ShowLevelComplete() {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
     if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
     UnlockNextLevel();
+  } else {
+    // A trial is one run of a locked mode: no next level, but the mode's unlock in its place.
+    setActive(NextBTN, false);
+    setActive(unlockModeButton, rules.trialUnlocksModeLocks > 0);
   }
   hideRect = false;
   showInterstitial();
@@ -419,14 +453,16 @@ int LevelRunManager::hudCoins() const {
 
 void LevelRunManager::CalculatePoints() {
   const int base = currentLevel < 4 ? rules.rewardFirstLevels : rules.rewardLaterLevels;
-  points = base + points + hudCoins();
+  points = state::saturatingAdd(state::saturatingAdd(base, points), hudCoins());
   showRewardTexts();
 }
+
+int LevelRunManager::tripledPoints() const { return state::saturatingAdd(state::saturatingAdd(points, points), points); }
 
 void LevelRunManager::showRewardTexts() {
   if (auto* t = TotalPoints.get()) t->text = std::to_string(Prefs::GetInt(keys::TOTAL_POINTS, 0));
   showAmount(currentPoints, points, rules.countUpRewardTexts);
-  showAmount(txtPointsX3, 3 * points, rules.countUpRewardTexts);
+  showAmount(txtPointsX3, tripledPoints(), rules.countUpRewardTexts);
 }
 
 void LevelRunManager::UnlockNextLevel() {
@@ -440,6 +476,17 @@ void LevelRunManager::CollectReward() {
   if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(0, points);
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
+  showCollected(points);
+}
+
+void LevelRunManager::showCollected(int amount) {
+  if (auto* t = rewardCaption.get()) t->text = "COLLECTED";
+  countUpText(currentPoints, amount, amount);  // stops a count-up still running towards the offer
+  const int total = Prefs::GetInt(keys::TOTAL_POINTS, 0);
+  countUpText(TotalPoints, total, total - amount);
+  if (auto* panel = MissionCompletePanel.get()) {
+    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
+  }
 }
 
 void LevelRunManager::WatchAdsX2Reward() {
@@ -447,13 +494,21 @@ void LevelRunManager::WatchAdsX2Reward() {
 }
 
 void LevelRunManager::WatchAdsX2RewardSuccess() {
-  Prefs::AddInt(keys::TOTAL_POINTS, 3 * points);
-  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, 3 * points);
+  Prefs::AddInt(keys::TOTAL_POINTS, tripledPoints());
+  if (auto* hud = UIGamePlay::instance.get()) hud->EffectCoinReward(1, tripledPoints());
   setActive(buttonBot1, false);
   setActive(buttonBot2, true);
-  if (auto* panel = MissionCompletePanel.get()) {
-    if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->EndCountDown();
-  }
+  showCollected(tripledPoints());
+}
+
+void LevelRunManager::WatchAdsUnlockMode() {
+  requestVideo(this, [](LevelRunManager& m) { m.WatchAdsUnlockModeSuccess(); });
+}
+
+void LevelRunManager::WatchAdsUnlockModeSuccess() {
+  // Never locks a mode already open (the race's unlock also opens the derby).
+  if (Prefs::GetInt(keys::MODE_LOCKS, 0) < rules.trialUnlocksModeLocks) Prefs::SetInt(keys::MODE_LOCKS, rules.trialUnlocksModeLocks);
+  modeSelectionClick();
 }
 
 // ------------------------------------------------------------------ leaving

@@ -28,6 +28,10 @@ namespace velmora::game::level {
 
 namespace core = engine::core;
 
+// How a run ends. The first decided outcome stands: after a win nothing fails the run, and after
+// a defeat nothing wins it (a last opponent wrecked after the player's car, a second arrival).
+enum class RunOutcome { Undecided, Won, Lost };
+
 struct SpawnPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -44,6 +48,7 @@ struct RunRules {
   bool setsFarClip = true;                        // far clip 500 m / 300 m with the quality
   bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
   bool pausesBeforeControls = false;              // a start (the race's lights) may be paused
+  int trialUnlocksModeLocks = 0;                  // the "modelocks" a trial's unlock video writes (0: no trial)
 };
 
 class LevelRunManager : public core::Component {
@@ -73,7 +78,9 @@ class LevelRunManager : public core::Component {
   bool hideRect = true;  // the banner's place is free; written, never read
   core::Ref<core::GameObject> MissionCompletePanel, MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton,
       loadingScreen;
+  core::Ref<core::GameObject> unlockModeButton;  // a trial's complete panel: the mode for a video, in Next's place
   core::Ref<engine::ui::Text> TimeShow, currentPoints, TotalPoints, txtPointsX3;
+  core::Ref<engine::ui::Text> rewardCaption;  // over currentPoints: "REWARD", then "COLLECTED"
   core::Ref<core::GameObject> buttonBot1, buttonBot2;
   core::Ref<engine::audio::AudioSource> BackGroundMusic, ButtonClickSound, ButtonBackSound;
   std::vector<engine::audio::SharedClip> listSoundBG;
@@ -95,6 +102,7 @@ class LevelRunManager : public core::Component {
   void camAngleChange();
   void CollectReward();
   void WatchAdsX2Reward();
+  void WatchAdsUnlockMode();  // a trial's: the video opens the mode for good, then the menu
   void SetSteeringControls();
   void SettiltControls();
   void SetButtonControls();
@@ -109,6 +117,7 @@ class LevelRunManager : public core::Component {
   virtual void TimeFinished();
   void ExtraTimeSuccess();
   void WatchAdsX2RewardSuccess();
+  void WatchAdsUnlockModeSuccess();
 
   // --- the steps, public as the design lists them
   void RotateSkybox();
@@ -131,11 +140,18 @@ class LevelRunManager : public core::Component {
     return dynamic_cast<Record*>(LevlesScript[static_cast<std::size_t>(number)].get());
   }
   int levelEntryCount() const { return static_cast<int>(LevlesScript.size()); }
+  // Decides the run's outcome; true only for the first decision, which then stands.
+  bool decideOutcome(RunOutcome decided);
+  RunOutcome outcome() const { return outcome_; }
+  // The time-out panel's give-up: the level fails there (a decided run stays as it is).
+  virtual void GiveUpOnTimeOut();
   // True while the run is on: the driving controls are shown, the level is not won, time runs.
   bool isRunning() const;
   // True while the pause button works: the run is on (or, where the mode allows it, still before
   // its driving controls first show), nothing is won and no panel holds time still.
   bool isPausable() const;
+  // True while the pause panel holds the run (from PauseButton until ResumeButton).
+  bool isPaused() const { return paused_; }
 
   static constexpr float kFinishToCompleteSeconds = 3.0f;
   static constexpr float kExtraTimeSeconds = 60.0f;
@@ -160,16 +176,22 @@ class LevelRunManager : public core::Component {
   bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
   void goToNextLevel();          // NextLevel step 3
   void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  // Before the clock runs (the intro, the lights): it shows what it will count, the limit.
+  virtual void showClockBeforeStart();
   void colourTimerDisplay();     // the red and green switches
   void freezePlayerCar(bool frozen);
   void showInterstitial();
   int hudCoins() const;          // coins of this run, from the HUD
+  int tripledPoints() const;     // the video's three times `points`, saturating like every coin sum
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
 
  private:
   int playedCar_ = 0;
+  RunOutcome outcome_ = RunOutcome::Undecided;
+  bool completeShown_ = false;
   bool controlsShown_ = false;
+  bool controlsShownAtPause_ = false;
   bool controlsEverShown_ = false;
   bool paused_ = false;
   void setPlayerCarDriven(bool driven);
@@ -177,6 +199,9 @@ class LevelRunManager : public core::Component {
   void setVolumes(float music, float sounds);
   void setSoundIcons(bool on);
   void showRewardTexts();
+  // After the reward is taken: the panel shows the amount collected and counts its coins up to
+  // the new total, where the player is looking; the countdown badge towards the video goes.
+  void showCollected(int amount);
 };
 
 }  // namespace velmora::game::level

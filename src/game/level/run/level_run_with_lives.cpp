@@ -35,6 +35,7 @@ void LevelRunWithLives::ExtraLifeSuccess() {
 }
 
 void LevelRunWithLives::LevelFailLives() {
+  if (!decideOutcome(RunOutcome::Lost)) return;
   world().setTimeScale(1.0f);
   showInterstitial();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Escape or P pauses a running level from the keyboard, as the pause button does (on a phone the
-// back key stays the game's own, so there only P pauses); and the pause button shows exactly
-// while a pause is possible.
+// back key stays the game's own, so there only P pauses), and P again resumes; the pause button
+// shows exactly while a pause is possible.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -21,6 +21,7 @@ class PauseKey : public engine::core::Component {
 
  private:
   bool wasRunning_ = false;
+  bool wasPaused_ = false;
 };
 
 }  // namespace velmora::game::level
