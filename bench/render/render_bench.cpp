@@ -209,7 +209,7 @@ bool bareWindowRun() {
 
 // The game binary itself, windowed on a fresh store, playing a scene's script to its end: its
 // peak resident memory in MB (0 when it could not run or the script failed).
-double gamePeakMb(const char* script) {
+double gamePeakMb(const char* script, bool windowed = true) {
   const std::filesystem::path scratch = makeScratch();
   const std::string dataDir = scratch.string();
   const std::string scriptPath = (std::filesystem::path(VELMORA_BENCH_SCENES_DIR) / script).string();
@@ -220,7 +220,9 @@ double gamePeakMb(const char* script) {
       dup2(fileno(null), STDOUT_FILENO);
       dup2(fileno(null), STDERR_FILENO);
     }
-    execl(VELMORA_BENCH_GAME, VELMORA_BENCH_GAME, "--windowed", "--mute", "--data-dir", dataDir.c_str(), "--assets",
+    // Headless, a script runs in a blink: a smoke run checks so that every scene's script still plays.
+    const char* mode = windowed ? "--windowed" : "--headless";
+    execl(VELMORA_BENCH_GAME, VELMORA_BENCH_GAME, mode, "--mute", "--data-dir", dataDir.c_str(), "--assets",
           VELMORA_BENCH_ASSETS_DIR, "--script", scriptPath.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -261,8 +263,12 @@ MemoryFigures measureMemory(int runs, bool smoke) {
   MemoryFigures f;
   for (int i = 0; i < runs; ++i) {
     f.bareMb.push_back(childPeakMb(bareWindowRun));
-    // A smoke run plays the garage alone: enough to show the game binary still runs its script.
-    for (std::size_t k = 0; k < (smoke ? 1 : std::size(kMemoryScenes)); ++k) f.sceneMb[k].push_back(gamePeakMb(kMemoryScenes[k].script));
+    // A smoke run plays the garage alone in the window and the other scenes' scripts headless, so
+    // that a script the game no longer plays (a button moved) fails it.
+    for (std::size_t k = 0; k < std::size(kMemoryScenes); ++k) {
+      const double mb = gamePeakMb(kMemoryScenes[k].script, !smoke || k == 0);
+      if (!smoke || k == 0 || mb <= 0.0) f.sceneMb[k].push_back(mb);
+    }
   }
   return f;
 }
