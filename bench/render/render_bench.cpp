@@ -39,6 +39,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
+#include "engine/render/quality.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/build/car_template.h"
 #include "game/scenes/splash_scene.h"
@@ -155,6 +156,10 @@ double childPeakMb(const auto& body) {
   });
 }
 
+// The bare window takes the framebuffer the game's window takes at its start-up quality (4x
+// multisampling from level 3), so that only the game's own work is left between the two.
+int bareMsaaSamples() { return engine::render::QualitySettings::msaaSamples(); }
+
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Start-up: from nothing to the first picture on the screen, in ms. A bare SDL + GL window's
@@ -165,6 +170,7 @@ double bareFirstFrameMs() {
   if (SDL_Init(0) != 0) return 0.0;
   engine::platform::WindowDefinition def;
   def.rememberSize = false;
+  def.msaaSamples = bareMsaaSamples();
   auto window = engine::platform::Window::open(def);
   if (!window) return 0.0;
   clearAndSwap(*window);
@@ -199,6 +205,7 @@ bool bareWindowRun() {
   if (SDL_Init(0) != 0) return false;
   engine::platform::WindowDefinition def;
   def.rememberSize = false;
+  def.msaaSamples = bareMsaaSamples();
   auto window = engine::platform::Window::open(def);
   if (!window) return false;
   for (int i = 0; i < 100; ++i) clearAndSwap(*window);
