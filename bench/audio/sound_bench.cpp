@@ -10,7 +10,7 @@
 //    already at the device's rate and format, into each block, with no pitch, pan, ramp or
 //    limiter. (SDL_mixer itself, which would do the same work, mixes only on its own device
 //    thread at the pace of real time, so it cannot be timed here.)
-// Usage: velmora_sound_bench [--short]
+// Usage: velmora_sound_bench [--smoke] (--short says the same)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +26,7 @@
 
 #include "app/scratch_session.h"
 #include "app/script.h"
+#include "common/rounds.h"
 #include "engine/audio/software_mixer.h"
 #include "engine/audio/sound_recorder.h"
 #include "engine/core/world.h"
@@ -143,29 +144,28 @@ double sdlSecondsPerSecond(double seconds) {
   return static_cast<double>(blocks * kBlock) / kRate / wall;
 }
 
-struct Spread {
-  double median, min, max;
-};
-
-Spread spread(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool smoke = argc > 1 && std::string(argv[1]) == "--short";
+  // --smoke (once, short, with the suite): the scenes' sound must not clip; --short says the same.
+  const bool shortRun = argc > 1 && std::string(argv[1]) == "--short";
+  const auto options = bench::parseBenchOptions(argc, argv, 5);
+  const bool smoke = options.smoke || shortRun;
   const bool clean = recordScenes(smoke ? 3.0 : 30.0);
   std::vector<double> ours, sdl;
-  for (int r = 0; r < (smoke ? 1 : 5); ++r) {
-    ours.push_back(oursSecondsPerSecond(smoke ? 1.0 : 20.0));
-    sdl.push_back(sdlSecondsPerSecond(smoke ? 1.0 : 20.0));
+  const double seconds = smoke ? 1.0 : 20.0;
+  bench::alternateRounds(
+      smoke ? 1 : options.rounds, [&](int) { ours.push_back(oursSecondsPerSecond(seconds)); },
+      [&](int) { sdl.push_back(sdlSecondsPerSecond(seconds)); });
+  if (ours.empty() || sdl.empty() || bench::median(ours) <= 0.0 || bench::median(sdl) <= 0.0) {
+    std::fprintf(stderr, "the mixers mixed nothing: nothing measured\n");
+    return bench::kCannotMeasure;
   }
-  const Spread o = spread(ours), f = spread(sdl);
+  // Ours costs floor / ours times the plain sum, round by round.
+  const std::vector<double> ratios = bench::perRoundRatios(sdl, ours);
   std::printf("mixing %d voices in %zu-frame blocks, seconds of sound per wall second (median, min-max):\n", kVoices, kBlock);
-  std::printf("  ours (resampled, panned, ramped, limited):  %.0f (%.0f-%.0f)\n", o.median, o.min, o.max);
-  std::printf("  floor: SDL_MixAudioFormat, a plain sum:    %.0f (%.0f-%.0f)\n", f.median, f.min, f.max);
-  std::printf("  ours / floor: %.2f\n", o.median / f.median);
+  std::printf("  ours (resampled, panned, ramped, limited):  %.0f (%s)\n", bench::median(ours), bench::spread(ours, "%.0f").c_str());
+  std::printf("  floor: SDL_MixAudioFormat, a plain sum:    %.0f (%s)\n", bench::median(sdl), bench::spread(sdl, "%.0f").c_str());
+  std::printf("  ours costs %.2fx the floor (%s over the rounds)\n", bench::median(ratios), bench::spread(ratios).c_str());
   return clean ? 0 : 1;
 }

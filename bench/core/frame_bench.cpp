@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "plain_loop.h"
+#include "common/round_reporter.h"
 
 namespace {
 
@@ -43,31 +45,36 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kComponents);
 }
 
-BENCHMARK(BM_EngineFrame);
-BENCHMARK(BM_PlainVirtualLoop);
-
-// Collects each run's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nsPerIteration;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setConsoleLogging(false);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double engine = reporter.nsPerIteration["BM_EngineFrame"];
-  const double plain = reporter.nsPerIteration["BM_PlainVirtualLoop"];
-  if (engine > 0 && plain > 0) {
-    std::printf("frame of %d idle components / plain virtual loop: %.2fx (goal <= 3)\n", kComponents, engine / plain);
+  const auto options = velmora::bench::parseBenchOptions(argc, argv, 7);
+  const double seconds = velmora::bench::minTimeSeconds(options, 0.2);
+  for (int round = 1; round <= options.rounds; ++round) {
+    const std::string suffix = "/round" + std::to_string(round);
+    // Swapping who goes first each round cancels any advantage of going second.
+    const bool engineFirst = round % 2 == 1;
+    for (int slot = 0; slot < 2; ++slot) {
+      if ((slot == 0) == engineFirst) {
+        benchmark::RegisterBenchmark(("engine_frame" + suffix).c_str(), BM_EngineFrame)->MinTime(seconds);
+      } else {
+        benchmark::RegisterBenchmark(("plain_virtual_loop" + suffix).c_str(), BM_PlainVirtualLoop)->MinTime(seconds);
+      }
+    }
   }
+  benchmark::Initialize(&argc, argv);
+  velmora::bench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const auto figure = velmora::bench::ratioOf(reporter, "engine_frame", "plain_virtual_loop");
+  if (!figure) {
+    std::fprintf(stderr, "nothing measured\n");
+    return velmora::bench::kCannotMeasure;
+  }
+  std::printf("\nframe of %d idle components / plain virtual loop: %.2fx (%s over the rounds; %.1f against %.1f us; "
+              "goal <= 3)%s\n",
+              kComponents, figure->ratio, figure->spread.c_str(), figure->measuredMedian / 1000.0,
+              figure->baselineMedian / 1000.0, velmora::bench::missed(figure->ratio <= 3.0));
   return 0;
 }

@@ -1,10 +1,11 @@
 // One physics step with N cars on flat ground, through our engine (cars, trigger zones and
-// contact reporting on, the whole fixed step of a frame) against a bare Bullet world that does
-// the same job as a skilled Bullet user writes it: the same raycast vehicles whose wheel rays
-// skip their own chassis, the same layers, the zones as objects without contact response, the
-// touching pairs and zone overlaps read from the manifolds. The two kinds run in alternation, several rounds
-// each, so drift in the machine hits both alike; the median of the per-round ratios, their
-// spread and the cost per car (all counts in this one run) are printed at the end.
+// contact reporting on, the whole fixed step of a frame) against a lean bare Bullet world that
+// does the same job as a skilled Bullet user writes it: the same raycast vehicles whose wheel rays
+// test the ground and the other bodies only, the same layers, the zones kept out of the narrowphase and tested by an
+// exact box test on their broadphase pairs (as the engine does), the touching pairs read from the
+// manifolds. The two kinds run in alternation, several rounds each, so drift in the machine hits
+// both alike; the median of the per-round ratios, their spread and the cost per extra car (all
+// counts in this one run) are printed at the end. `--smoke` runs one short round of 6 cars.
 
 #include "common/round_reporter.h"
 #include <benchmark/benchmark.h>
@@ -152,32 +153,38 @@ void engineStep(benchmark::State& state) {
   // Both worlds must carry every car on its wheels, or the comparison means nothing.
   int wheels = 0;
   for (auto* c : world.findAll<vehicle::CarController>()) wheels += c->wheelsOnGround();
+  if (wheels == 0) state.SkipWithError("no car is on its wheels");
   state.counters["wheels"] = wheels;
   // Each touching pair reports to both cars.
   state.counters["touching"] = steps ? static_cast<double>(ContactCounter::touches) / 2.0 / static_cast<double>(steps) : 0.0;
 }
 
-// Wheel rays as a Bullet user writes them for a car: they skip the car's own chassis and
-// anything without contact response, and see only the layers the chassis collides with.
-class ChassisSkippingRaycaster : public btVehicleRaycaster {
+// Wheel rays as a Bullet user writes them for cars that stand on the ground and on each other:
+// the ground object tested directly, then the other bodies through the broadphase's tree of
+// moving proxies, never the car's own chassis, zones or other scenery.
+class GroundAndBodiesRaycaster : public btVehicleRaycaster {
  public:
-  ChassisSkippingRaycaster(btCollisionWorld& world, const btRigidBody* chassis) : world_(world), chassis_(chassis) {}
+  GroundAndBodiesRaycaster(const btDbvtBroadphase& broadphase, const btCollisionObject& ground, const btRigidBody* chassis)
+      : broadphase_(broadphase), ground_(ground), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ClosestRayResultCallback(a, b), chassis(self) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == chassis || !o->hasContactResponse()) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+    struct Bodies : btDbvt::ICollide {
+      Bodies(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+          : from(btQuaternion::getIdentity(), a), to(btQuaternion::getIdentity(), b), callback(a, b), chassis(self) {}
+      void test(const btCollisionObject* o) {
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), callback);
       }
+      void Process(const btDbvtNode* leaf) override {
+        const auto* o = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (o != chassis && o->hasContactResponse() && btRigidBody::upcast(o)) test(o);
+      }
+      btTransform from, to;
+      btCollisionWorld::ClosestRayResultCallback callback;
       const btCollisionObject* chassis;
-    };
-    Callback cb(from, to, chassis_);
-    const btBroadphaseProxy* proxy = chassis_->getBroadphaseHandle();
-    cb.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
-    cb.m_collisionFilterMask = proxy->m_collisionFilterMask;
-    world_.rayTest(from, to, cb);
+    } rays(from, to, chassis_);
+    rays.test(&ground_);
+    if (const btDbvtNode* moving = broadphase_.m_sets[0].m_root) btDbvt::rayTest(moving, from, to, rays);
+    const auto& cb = rays.callback;
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -186,20 +193,56 @@ class ChassisSkippingRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  btCollisionWorld& world_;
+  const btDbvtBroadphase& broadphase_;
+  const btCollisionObject& ground_;
   const btRigidBody* chassis_;
 };
 
-// The bare world: what a plain Bullet program would build for the same cars, with the chassis
+// Zones (objects without contact response) never reach the narrowphase: no manifold is made or
+// kept for them; their broadphase pairs are tested for overlap after the step instead.
+struct ZoneSkippingDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Whether two boxes overlap, by the separating axes: each box's three face normals and the nine
+// cross products of their edges (the slack keeps parallel edges from splitting touching boxes).
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());
+  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();
+  btScalar a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) a[i][j] = btFabs(r[i][j]) + 1e-6f;
+  for (int i = 0; i < 3; ++i)
+    if (btFabs(t[i]) > ea[i] + eb.dot({a[i][0], a[i][1], a[i][2]})) return false;
+  for (int j = 0; j < 3; ++j)
+    if (btFabs(t.dot({r[0][j], r[1][j], r[2][j]})) > ea.dot({a[0][j], a[1][j], a[2][j]}) + eb[j]) return false;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >
+          ea[i1] * a[i2][j] + ea[i2] * a[i1][j] + eb[j1] * a[i][j2] + eb[j2] * a[i][j1])
+        return false;
+    }
+  }
+  return true;
+}
+
+// The lean bare world: what a plain Bullet program would build for the same cars, with the chassis
 // box lowered in a compound as Bullet's own vehicle demo does and the same tuning, the same
-// zones as objects without contact response, and after each step the touching pairs and who is
-// inside a zone read from the manifolds, as Bullet's own demos read them.
+// zones as objects without contact response kept out of the narrowphase, and after each step the
+// touching pairs read from the manifolds and who is inside a zone from an exact box test of each
+// zone's broadphase pairs.
 template <Layout L>
 void bareStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const vehicle::CarDefinition def;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  ZoneSkippingDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
@@ -241,7 +284,7 @@ void bareStep(benchmark::State& state) {
   struct Car {
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<ChassisSkippingRaycaster> raycaster;
+    std::unique_ptr<GroundAndBodiesRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
   };
   std::vector<Car> cars(n);
@@ -257,7 +300,7 @@ void bareStep(benchmark::State& state) {
     c.body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
     c.body->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(c.body.get(), kCarGroup, kSceneryGroup | kCarGroup | kZoneGroup);
-    c.raycaster = std::make_unique<ChassisSkippingRaycaster>(world, c.body.get());
+    c.raycaster = std::make_unique<GroundAndBodiesRaycaster>(broadphase, ground, c.body.get());
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = def.suspensionStiffness;
     tuning.m_suspensionCompression = def.suspensionCompression;
@@ -296,19 +339,29 @@ void bareStep(benchmark::State& state) {
       }
     }
     world.stepSimulation(0.02f, 0, 0.02f);
-    // The pairs that touch, as a game reads them to deal damage; a zone's pairs say who is inside.
+    // The pairs that touch, as a game reads them to deal damage.
     touching.clear();
     inside.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
       const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
-      const bool zone = !pm->getBody0()->hasContactResponse() || !pm->getBody1()->hasContactResponse();
-      const float limit = zone ? 0.0f : 0.01f;
       for (int k = 0; k < pm->getNumContacts(); ++k) {
-        if (pm->getContactPoint(k).getDistance() <= limit) {
-          (zone ? inside : touching).emplace_back(pm->getBody0(), pm->getBody1());
+        if (pm->getContactPoint(k).getDistance() <= 0.01f) {
+          touching.emplace_back(pm->getBody0(), pm->getBody1());
           break;
         }
       }
+    }
+    // Who is inside a zone: the zone's broadphase pairs, each car's chassis box tested against it.
+    const btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* zone = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* car = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (zone->hasContactResponse()) std::swap(zone, car);
+      if (zone->hasContactResponse() || car == &ground) continue;
+      const auto* compound = static_cast<const btCompoundShape*>(car->getCollisionShape());
+      if (boxesOverlap(zone->getWorldTransform(), zoneShape.getHalfExtentsWithMargin(),
+                       car->getWorldTransform() * compound->getChildTransform(0), box.getHalfExtentsWithMargin()))
+        inside.emplace_back(zone, car);
     }
     for (const auto& [a, b] : touching) touches += (a != &ground && b != &ground) ? 1 : 0;
     benchmark::DoNotOptimize(touching.data());
@@ -343,9 +396,10 @@ std::string kindName(const char* layout, const char* kind, int cars) {
 }
 
 constexpr int kDerbyCarCounts[] = {6, 8, 12};
+constexpr int kSmokeCarCounts[] = {6};
 
 template <Layout L>
-void registerRound(const char* layout, int round, std::span<const int> counts) {
+void registerRound(const char* layout, int round, std::span<const int> counts, double seconds) {
   const std::string suffix = "/round" + std::to_string(round);
   for (int cars : counts) {
     // Swapping who goes first each round cancels any advantage of going second.
@@ -353,64 +407,86 @@ void registerRound(const char* layout, int round, std::span<const int> counts) {
     for (int slotIndex = 0; slotIndex < 2; ++slotIndex) {
       if ((slotIndex == 0) == engineFirst) {
         benchmark::RegisterBenchmark((kindName(layout, "engine", cars) + suffix).c_str(), engineStep<L>)
-            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(seconds);
       } else {
         benchmark::RegisterBenchmark((kindName(layout, "bare", cars) + suffix).c_str(), bareStep<L>)
-            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(seconds);
       }
     }
   }
 }
 
-// The table of one layout; returns the median ratio at `goalCars`, and the cost per car at 6 and
-// 48 cars where asked.
-double report(const CollectingReporter& reporter, const char* layout, std::span<const int> counts, int goalCars,
-              double* perCarFirst, double* perCarLast) {
+struct StepTimes {
+  std::vector<double> engine, bare;  // us per step, round by round
+};
+
+// The table of one layout: each car count's times and ratio. Returns the times by car count.
+std::map<int, StepTimes> report(const CollectingReporter& reporter, const char* layout, std::span<const int> counts) {
   std::printf("\n%s\ncars  engine us/step  bare us/step  engine us/car  bare us/car  ratio  ratio spread\n", layout);
-  double goalRatio = 0.0;
+  std::map<int, StepTimes> times;
   for (int cars : counts) {
     const auto e = reporter.timesByKind.find(kindName(layout, "engine", cars));
     const auto b = reporter.timesByKind.find(kindName(layout, "bare", cars));
-    if (e == reporter.timesByKind.end() || b == reporter.timesByKind.end()) continue;
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < std::min(e->second.size(), b->second.size()); ++i)
-      ratios.push_back(e->second[i] / b->second[i]);
-    const double eu = median(e->second), bu = median(b->second);
-    const double ratio = median(ratios);
-    std::printf("%4d  %14.1f  %12.1f  %13.2f  %11.2f  %5.2f  %.2f-%.2f\n", cars, eu, bu, eu / cars, bu / cars, ratio,
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
-    if (cars == goalCars) goalRatio = ratio;
-    if (perCarFirst && cars == 6) *perCarFirst = eu / cars;
-    if (perCarLast && cars == 48) *perCarLast = eu / cars;
+    const auto figure = velmora::bench::ratioOf(reporter, kindName(layout, "engine", cars), kindName(layout, "bare", cars));
+    if (!figure) continue;
+    times[cars] = {e->second, b->second};
+    const double eu = figure->measuredMedian, bu = figure->baselineMedian;
+    std::printf("%4d  %14.1f  %12.1f  %13.2f  %11.2f  %5.2f  %s\n", cars, eu, bu, eu / cars, bu / cars, figure->ratio,
+                figure->spread.c_str());
   }
-  return goalRatio;
+  return times;
+}
+
+// Prints "what: ratio (spread) (goal <= goal)"; false when it was not measured.
+bool printRatio(const std::map<int, StepTimes>& times, int cars, const char* what, double goal) {
+  const auto it = times.find(cars);
+  if (it == times.end()) {
+    std::fprintf(stderr, "%s: nothing measured\n", what);
+    return false;
+  }
+  const std::vector<double> ratios = velmora::bench::perRoundRatios(it->second.engine, it->second.bare);
+  const double ratio = median(ratios);
+  std::printf("%s: %.2fx (%s over the rounds; goal <= %.2f)%s\n", what, ratio, velmora::bench::spread(ratios).c_str(),
+              goal, velmora::bench::missed(ratio <= goal));
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   core::setConsoleLogging(false);
-  const std::span<const int> apartCounts(kCarCounts), derbyCounts(kDerbyCarCounts);
-  for (int round = 1; round <= kRounds; ++round) {
-    registerRound<Layout::Apart>("apart", round, apartCounts);
-    registerRound<Layout::Derby>("derby", round, derbyCounts);
+  const auto options = velmora::bench::parseBenchOptions(argc, argv, kRounds);
+  const double seconds = velmora::bench::minTimeSeconds(options, 0.2);
+  const std::span<const int> apartCounts = options.smoke ? std::span<const int>(kSmokeCarCounts) : kCarCounts;
+  const std::span<const int> derbyCounts = options.smoke ? std::span<const int>(kSmokeCarCounts) : kDerbyCarCounts;
+  for (int round = 1; round <= options.rounds; ++round) {
+    registerRound<Layout::Apart>("apart", round, apartCounts, seconds);
+    registerRound<Layout::Derby>("derby", round, derbyCounts, seconds);
   }
   benchmark::Initialize(&argc, argv);
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  // The per-car growth compares 6 and 48 cars of the same run.
-  double perCarAt6 = 0.0, perCarAt48 = 0.0;
-  const double apart = report(reporter, "apart", apartCounts, 6, &perCarAt6, &perCarAt48);
-  const double derby6 = report(reporter, "derby", derbyCounts, 6, nullptr, nullptr);
-  if (apart > 0.0)
-    std::printf("\napart, 6 cars, engine / bare: %.2fx (goal <= 1.25)%s\n", apart, apart <= 1.25 ? "" : "  MISSED");
-  if (derby6 > 0.0)
-    std::printf("derby, 6 cars, engine / bare: %.2fx (goal <= 1.25)%s\n", derby6, derby6 <= 1.25 ? "" : "  MISSED");
-  if (perCarAt6 > 0.0 && perCarAt48 > 0.0) {
-    const double growth = perCarAt48 / perCarAt6;
-    std::printf("cost per car, 48 against 6 cars: %.2fx (goal: flat)%s\n", growth, growth <= 1.2 ? "" : "  MISSED");
+  const auto apart = report(reporter, "apart", apartCounts);
+  const auto derby = report(reporter, "derby", derbyCounts);
+  std::printf("\n");
+  bool measured = printRatio(apart, 6, "apart, 6 cars, engine / lean bare", 1.10);
+  measured = printRatio(derby, 6, "derby, 6 cars, engine / lean bare", 1.10) && measured;
+  // What one more car costs a step: the growth from 6 to 48 cars, per car, round by round.
+  if (apart.contains(6) && apart.contains(48)) {
+    const StepTimes& few = apart.at(6);
+    const StepTimes& many = apart.at(48);
+    std::vector<double> engine, bare, ratios;
+    for (std::size_t i = 0; i < std::min(few.engine.size(), many.engine.size()); ++i) {
+      engine.push_back((many.engine[i] - few.engine[i]) / 42.0);
+      bare.push_back((many.bare[i] - few.bare[i]) / 42.0);
+      ratios.push_back(engine.back() / bare.back());
+    }
+    const double ratio = median(ratios);
+    std::printf("per extra car (6 to 48 cars): engine %.2f us, lean bare %.2f us a step: %.2fx (%s; goal <= 1.50)%s\n",
+                median(engine), median(bare), ratio, velmora::bench::spread(ratios).c_str(),
+                velmora::bench::missed(ratio <= 1.5));
   }
-  return 0;
+  return measured ? 0 : velmora::bench::kCannotMeasure;
 }

@@ -1,19 +1,13 @@
 // The largest race raced headless: five opponents on their lines and the autopilot at the
-// player's wheel, from the lights to the finish, round after round. Prints game seconds simulated
-// per second of wall-clock time (the median of the rounds) and the process's peak memory. Not a
-// test: run it and read it.
-#include <algorithm>
-#include <chrono>
+// player's wheel, from the lights on, round after round, alternating with the same race's Bullet
+// world stepped alone. Prints game seconds simulated per second of wall-clock time (median and
+// spread of the rounds) and the process's peak memory. `velmora_race_bench [LEVEL] [--smoke]`.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <vector>
 
 #include "app/scratch_session.h"
-#include "app/script.h"
-#include "common/peak_memory.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "common/headless_rounds.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/race/race_mode_igm.h"
 
@@ -22,57 +16,56 @@ namespace {
 using namespace velmora;
 
 constexpr double kRoundGameSeconds = 60.0;
-constexpr int kRounds = 5;
+constexpr double kSmokeGameSeconds = 3.0;
+constexpr double kGoal = 500.0;
 
-struct Round {
-  double gameSeconds = 0.0, wallSeconds = 0.0;
-  std::size_t opponents = 0;
-};
-
-Round race(app::Session& session, int level) {
+// Loads the race and starts the autopilot; the number of opponents, or -1 if there is no race.
+int startRace(app::Session& session, int level) {
   auto& world = session.app().world();
   session.app().store()->setInt("CurrentLevel", level);
   session.app().store()->setInt("SelectedVehicle", 10);
   world.random().setSeed(1);
   world.loadScene("SecondMode");
   session.frames(2);
-  Round r;
   auto* m = game::race::RaceModeIGM::instance.get();
-  if (!m) return r;
-  r.opponents = m->AICar.size();
+  if (!m) return -1;
   engine::vehicle::setAutopilot(world, true);
-  const double startGame = world.time().time;
-  const auto start = std::chrono::steady_clock::now();
-  while (world.time().time - startGame < kRoundGameSeconds) session.frames(1);
-  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.gameSeconds = world.time().time - startGame;
-  engine::vehicle::setAutopilot(world, false);
-  return r;
+  return static_cast<int>(m->AICar.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int level = argc > 1 ? std::atoi(argv[1]) : 10;
-  app::AppOptions options;
-  options.assetsDir = VELMORA_BENCH_ASSETS_DIR;
-  std::vector<double> rates;
-  std::size_t opponents = 0;
-  const bool ran = app::inScratchSession(options, std::cerr, [&](app::Session& session, const app::AppOptions&) {
-    for (int i = 0; i < kRounds; ++i) {
-      const Round r = race(session, level);
-      if (r.wallSeconds <= 0.0) return false;
-      opponents = r.opponents;
-      rates.push_back(r.gameSeconds / r.wallSeconds);
-      std::printf("round %d: %.0f game s in %.2f wall s\n", i + 1, r.gameSeconds, r.wallSeconds);
-    }
-    return true;
+  const auto options = bench::parseBenchOptions(argc, argv, 5);
+  const int level = options.args.empty() ? 10 : std::atoi(options.args[0].c_str());
+  const double seconds = options.smoke ? kSmokeGameSeconds : kRoundGameSeconds;
+  app::AppOptions appOptions;
+  appOptions.assetsDir = VELMORA_BENCH_ASSETS_DIR;
+  bench::HeadlessFigures figures;
+  int opponents = -1;
+  const bool ran = app::inScratchSession(appOptions, std::cerr, [&](app::Session& session, const app::AppOptions&) {
+    bool ok = true;
+    bench::alternateRounds(
+        options.rounds,
+        [&](int round) {
+          opponents = startRace(session, level);
+          if (opponents <= 0) return void(ok = false);
+          const bench::Timed t = bench::timeFrames(session, seconds, [] { return false; });
+          figures.gameRates.push_back(t.rate());
+          std::printf("round %d: %.0f game s in %.3f wall s\n", round + 1, t.gameSeconds, t.wallSeconds);
+        },
+        [&](int) {
+          if (startRace(session, level) <= 0) return void(ok = false);
+          figures.bareRates.push_back(bench::timeBareSteps(session, seconds).rate());
+        });
+    engine::vehicle::setAutopilot(session.app().world(), false);
+    return ok;
   });
-  if (!ran) return 1;
-  std::printf("race level %d, %zu opponents, car 10 on the autopilot\n", level, opponents);
-  std::sort(rates.begin(), rates.end());
-  std::printf("game seconds per wall second: median %.0f (min %.0f, max %.0f; goal >= 300)\n", rates[rates.size() / 2],
-              rates.front(), rates.back());
-  std::printf("peak memory: %.1f MB\n", bench::peakMemoryMB());
+  if (!ran || figures.gameRates.empty() || figures.gameRates.front() <= 0.0) {
+    std::fprintf(stderr, "race level %d did not start with opponents: nothing measured\n", level);
+    return bench::kCannotMeasure;
+  }
+  std::printf("race level %d, %d opponents, car 10 on the autopilot, %.0f game s a round\n", level, opponents, seconds);
+  bench::printHeadless(figures, kGoal);
   return 0;
 }

@@ -19,17 +19,19 @@
 #include <vector>
 
 #include "app/script.h"
-#include "common/round_reporter.h"
+#include "common/rounds.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/level/run/ingame_manager.h"
 #include "game/state/game_manager.h"
+#include "game/state/keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velmora::bench::median;
+using velmora::bench::spread;
 using velmora::engine::store::Store;
 
 // ------------------------------------------------------------------ a VFS that counts syncs
@@ -97,6 +99,7 @@ void installCountingVfs() {
 struct LevelRun {
   long completionFrameSyncs = 0;  // the most in one frame from the finish to the open panel
   long busiestOtherFrame = 0;     // the most in any frame without a scene load
+  bool finished = false;          // the autopilot reached the complete panel: the figures count
 };
 
 fs::path scratchDir(const char* name) {
@@ -116,7 +119,10 @@ LevelRun driveLevelOne(bool holdWrites) {
     Session session(options);
     Store& store = *session.app().store();
     store.holdWrites(holdWrites);
-    store.setInt("FirstTime", 1);
+    namespace keys = velmora::game::state::keys;
+    store.setInt(std::string(keys::FIRST_TIME), 1);
+    // Past the first-play tutorial, which holds the car still: as anyone who has played once.
+    store.setInt(std::string(keys::TUTO_SHOW), 1);
     store.setInt("CurrentLevel", 1);
     store.setInt("SelectedVehicle", 0);
     auto& world = session.app().world();
@@ -139,7 +145,8 @@ LevelRun driveLevelOne(bool holdWrites) {
       if (framesAfterFinish >= 0) run.completionFrameSyncs = std::max(run.completionFrameSyncs, syncs);
       if (!loading) run.busiestOtherFrame = std::max(run.busiestOtherFrame, syncs);
     }
-    if (framesAfterFinish < 0) std::fprintf(stderr, "the autopilot did not finish level 1\n");
+    run.finished = framesAfterFinish >= 0;
+    if (!run.finished) std::fprintf(stderr, "the autopilot did not finish level 1: nothing measured\n");
   }
   fs::remove_all(dir);
   return run;
@@ -181,16 +188,18 @@ BackupStall backupAtSceneLoad(Store& store, int round) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   velmora::engine::core::setConsoleLogging(false);
+  const auto options = velmora::bench::parseBenchOptions(argc, argv, 5);
+  const int kRounds = options.rounds;
   installCountingVfs();
-  constexpr int kRounds = 5;
 
   std::vector<double> heldCompletion, eachCompletion, heldOther, eachOther;
   for (int round = 0; round < kRounds; ++round) {
     for (int order = 0; order < 2; ++order) {
       const bool held = (order == 0) == (round % 2 == 0);
       const LevelRun run = driveLevelOne(held);
+      if (!run.finished) return velmora::bench::kCannotMeasure;
       (held ? heldCompletion : eachCompletion).push_back(static_cast<double>(run.completionFrameSyncs));
       (held ? heldOther : eachOther).push_back(static_cast<double>(run.busiestOtherFrame));
     }
@@ -215,14 +224,17 @@ int main() {
   fs::remove_all(dir);
 
   const double completion = median(heldCompletion);
-  std::printf("syncs in one frame at level completion: %.0f with a frame's writes held (one transaction a write: %.0f); "
-              "goal <= 1%s\n",
-              completion, median(eachCompletion), completion <= 1 ? "" : "  MISSED");
-  std::printf("syncs in the busiest frame without a scene load: %.0f held (one transaction a write: %.0f)\n",
-              median(heldOther), median(eachOther));
+  std::printf("syncs in one frame at level completion: %.0f (%s) with a frame's writes held (one transaction a write: "
+              "%.0f); goal <= 1%s\n",
+              completion, spread(heldCompletion, "%.0f").c_str(), median(eachCompletion),
+              velmora::bench::missed(completion <= 1));
+  std::printf("syncs in the busiest frame without a scene load: %.0f (%s) held (one transaction a write: %.0f)\n",
+              median(heldOther), spread(heldOther, "%.0f").c_str(), median(eachOther));
   const double stall = median(onThread);
-  std::printf("backup at a scene load, added to the frame: %.3f ms with its own thread (made on the frame: %.2f ms; "
+  std::printf("backup at a scene load, added to the frame: %.3f ms (%s) with its own thread (made on the frame: %.2f ms; "
               "the thread works %.2f ms); goal < 1 ms of a 20 ms frame%s\n",
-              stall, median(onFrame), median(backupItself), stall < 1.0 ? "" : "  MISSED");
-  return 0;
+              stall, spread(onThread, "%.3f").c_str(), median(onFrame), median(backupItself),
+              velmora::bench::missed(stall < 1.0));
+  // The completion frame must have written: zero syncs there means the level's end saved nothing.
+  return completion >= 1 ? 0 : velmora::bench::kCannotMeasure;
 }

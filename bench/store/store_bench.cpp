@@ -166,47 +166,45 @@ void storeRead(benchmark::State& state) {
 }
 
 using velmora::bench::CollectingReporter;
-using velmora::bench::median;
 
-// The median of the per-round ratios: the two runs of a round are next to each other in time,
-// so a round's ratio is the least disturbed by what else the machine is doing.
-void printRatio(const CollectingReporter& reporter, const char* measured, const char* baseline,
-                const char* label, double goal) {
-  const auto a = reporter.timesByKind.find(measured);
-  const auto b = reporter.timesByKind.find(baseline);
-  if (a == reporter.timesByKind.end() || b == reporter.timesByKind.end()) return;
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i) {
-    ratios.push_back(a->second[i] / b->second[i]);
+// Prints the ratio line; false when a kind has no run to compare.
+bool printRatio(const CollectingReporter& reporter, const char* measured, const char* baseline, const char* label,
+                double goal) {
+  const auto figure = velmora::bench::ratioOf(reporter, measured, baseline);
+  if (!figure) {
+    std::fprintf(stderr, "%s: nothing measured\n", label);
+    return false;
   }
-  if (ratios.empty()) return;
-  const double ratio = median(ratios);
-  std::printf("%s: %.2fx (goal <= %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  MISSED");
+  std::printf("%s: %.2fx (%s over the rounds; goal <= %.1f)%s\n", label, figure->ratio, figure->spread.c_str(), goal,
+              velmora::bench::missed(figure->ratio <= goal));
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   velmora::engine::core::setConsoleLogging(false);
+  const auto options = velmora::bench::parseBenchOptions(argc, argv, kRounds);
+  const double writeSeconds = velmora::bench::minTimeSeconds(options, 0.25);
+  const double readSeconds = velmora::bench::minTimeSeconds(options, 0.5);
   BenchDirs dirs;
   gDirs = &dirs;
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= options.rounds; ++round) {
     const std::string suffix = "/round" + std::to_string(round);
     // Swapping who goes first each round cancels any advantage of going second.
     const bool storeFirst = round % 2 == 0;
     for (int slot = 0; slot < 2; ++slot) {
       if ((slot == 0) == storeFirst) {
-        benchmark::RegisterBenchmark(("write/store" + suffix).c_str(), storeWrite)->MinTime(0.25);
+        benchmark::RegisterBenchmark(("write/store" + suffix).c_str(), storeWrite)->MinTime(writeSeconds);
       } else {
-        benchmark::RegisterBenchmark(("write/raw_upsert" + suffix).c_str(), rawUpsertWrite)
-            ->MinTime(0.25);
+        benchmark::RegisterBenchmark(("write/raw_upsert" + suffix).c_str(), rawUpsertWrite)->MinTime(writeSeconds);
       }
     }
     for (int slot = 0; slot < 2; ++slot) {
       if ((slot == 0) == storeFirst) {
-        benchmark::RegisterBenchmark(("read/store" + suffix).c_str(), storeRead);
+        benchmark::RegisterBenchmark(("read/store" + suffix).c_str(), storeRead)->MinTime(readSeconds);
       } else {
-        benchmark::RegisterBenchmark(("read/map_lookup" + suffix).c_str(), mapLookup);
+        benchmark::RegisterBenchmark(("read/map_lookup" + suffix).c_str(), mapLookup)->MinTime(readSeconds);
       }
     }
   }
@@ -215,7 +213,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\n");
-  printRatio(reporter, "write/store", "write/raw_upsert", "store write / raw upsert", 1.3);
-  printRatio(reporter, "read/store", "read/map_lookup", "store read / map lookup", 2.0);
-  return 0;
+  const bool write = printRatio(reporter, "write/store", "write/raw_upsert", "store write / raw upsert", 1.3);
+  const bool read = printRatio(reporter, "read/store", "read/map_lookup", "store read / map lookup", 2.0);
+  return write && read ? 0 : velmora::bench::kCannotMeasure;
 }

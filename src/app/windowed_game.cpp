@@ -53,8 +53,8 @@ class CanvasSizer : public core::System {
 // Last to draw: takes a requested screenshot of the finished picture, then shows it.
 class Presenter : public core::System {
  public:
-  Presenter(platform::Window& window, std::function<void()> presented)
-      : window_(window), presented_(std::move(presented)) {}
+  Presenter(core::World& world, platform::Window& window, std::function<void()> presented)
+      : world_(world), window_(window), presented_(std::move(presented)) {}
   void request(std::filesystem::path file) { pending_ = std::move(file); }
   bool lastSaved() const { return lastSaved_; }
   void draw() override {
@@ -62,11 +62,15 @@ class Presenter : public core::System {
       lastSaved_ = render::saveScreenshot(pending_, window_.drawableSize());
       pending_.clear();
     }
+    // The first scene is built at the end of the first frame: until then there is nothing to
+    // show, and the first picture on the screen is the splash, never an empty frame.
+    if (world_.activeScene().name.empty()) return;
     window_.swap();
     presented_();
   }
 
  private:
+  core::World& world_;
   platform::Window& window_;
   std::function<void()> presented_;
   std::filesystem::path pending_;
@@ -162,7 +166,7 @@ struct WindowedGame::Stack {
         keys(w, input),
         renderer(w),
         uiRenderer(w, &plat, &input, &events, ui::defaultFontFile(game.session().options().assetsDir)),
-        presenter(window, [&game] { game.framePresented(); }) {
+        presenter(w, window, [&game] { game.framePresented(); }) {
     // A shown ad covers the whole screen: its card takes presses and the back key first.
     pump.setPointerSink({[this, &window](int id, glm::vec2 p) {
                            const glm::vec2 screen(window.drawableSize());
@@ -206,8 +210,10 @@ struct WindowedGame::Stack {
     world.addSystem(&presenter);
     world.provide<platform::Input>(&input);
     world.provide<ui::EventSystem>(&events);
+    world.setDrawn(true);
   }
   ~Stack() {
+    world.setDrawn(false);
     for (core::System* s : std::initializer_list<core::System*>{&sizer, &display, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
     scenePointer.reset();

@@ -161,6 +161,11 @@ class World {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // Whether anything draws this world's frames (a window). Headless, work that only serves the
+  // picture (shadows laid on the track, particles) is skipped: it cannot change the game.
+  bool isDrawn() const { return drawn_; }
+  void setDrawn(bool drawn) { drawn_ = drawn; }
+
   // Set when a component asks the game to end (quit); the app's loop reads it.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -235,6 +240,7 @@ class World {
   bool needsCompaction_ = false;
   int buildDepth_ = 0;
   bool quitRequested_ = false;
+  bool drawn_ = false;
   std::vector<System*> systems_;
   std::unordered_map<std::type_index, void*> services_;
 };

@@ -114,6 +114,7 @@ void Collider::syncStaticPose() {
   }
   object_->setWorldTransform(toBt(transform().transformPoint(def_.centreMetres), r));
   world_->bulletWorld().updateSingleAabb(object_.get());
+  world_->staticMoved(*this);
 }
 
 BoxCollider::BoxCollider(glm::vec3 sizeMetres, ColliderDefinition definition)
@@ -193,6 +194,7 @@ MeshCollider& addFlatGround(core::GameObject& object, float sizeMetres, int cell
       indices.insert(indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
     }
   }
+  definition.wheelsStandOnIt = true;
   return object.addComponent<MeshCollider>(std::move(vertices), std::move(indices), definition);
 }
 

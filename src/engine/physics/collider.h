@@ -28,6 +28,10 @@ struct ColliderDefinition {
   bool isTrigger = false;
   float friction = 0.6f;         // Bullet's dry friction coefficient
   float restitution = 0.0f;      // bounciness, 0 to 1
+  // A wheel stands on it: the ground and the track's pieces. Cars' wheel rays test only these
+  // (static, not triggers), through a tree of their own; everything else a car meets (rails,
+  // houses, rocks, walls, hazards, other cars) leaves it unset and is met by the chassis.
+  bool wheelsStandOnIt = false;
 };
 
 class Collider : public core::Component {
@@ -139,7 +143,8 @@ class MeshCollider : public Collider {
 };
 
 // A flat square of ground made of triangles, centred on the object; triangle meshes keep the
-// wheels' raycasts exact where big boxes do not. cellsPerSide splits it for large areas.
+// wheels' raycasts exact where big boxes do not. cellsPerSide splits it for large areas. Wheels
+// stand on it whatever the definition says.
 MeshCollider& addFlatGround(core::GameObject& object, float sizeMetres, int cellsPerSide = 1,
                             ColliderDefinition definition = {});
 

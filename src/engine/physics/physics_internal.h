@@ -29,6 +29,8 @@ struct PhysicsObject {
   // Bodies: the pose at the start of the last step, where Bullet's collision detection saw it
   // (the step moves the body afterwards); trigger overlaps are judged there too.
   btTransform poseAtDetection = btTransform::getIdentity();
+  // Static colliders a wheel stands on: their leaf in the world's tree of wheel surfaces.
+  btDbvtNode* wheelLeaf = nullptr;
 };
 
 inline PhysicsObject* recordOf(const btCollisionObject* o) {

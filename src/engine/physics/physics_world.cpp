@@ -249,6 +249,9 @@ struct PhysicsWorld::Impl {
 
   std::vector<RigidBody*> bodies;     // in the world, in joining order
   std::vector<Collider*> statics;     // static colliders and triggers in the world
+  btDbvt wheelSurfaces;               // the statics a wheel stands on, for the wheels' rays
+  // The wheel rays' walk through the trees, kept from ray to ray so that a ray allocates nothing.
+  btAlignedObjectArray<const btDbvtNode*> rayStack;
   std::unordered_map<const core::GameObject*, int> objectsPerOwner;
   std::uint64_t seenRevision = 0;
   bool unloading = false;
@@ -476,7 +479,57 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   int childIndex = -1;
 };
 
+// What a wheel's ray crosses, tested exactly, the closest hit kept: the leaves of the tree of
+// wheel surfaces, then of the broadphase's tree of moving proxies, of which only bodies count.
+struct WheelRayPolicy : btDbvt::ICollide {
+  WheelRayPolicy(const btVector3& a, const btVector3& b, const btCollisionObject& car)
+      : from(btQuaternion::getIdentity(), a), to(btQuaternion::getIdentity(), b), callback(a, b), self(car) {}
+  void test(const btCollisionObject* o) {
+    if (!layersCollide(self.getUserIndex(), o->getUserIndex())) return;
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                    o->getWorldTransform(), callback);
+  }
+  void Process(const btDbvtNode* leaf) override {
+    if (bodies) {
+      const auto* o = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+      if (o == &self || !o->hasContactResponse() || !btRigidBody::upcast(o)) return;
+      test(o);
+    } else {
+      test(static_cast<const btCollisionObject*>(leaf->data));
+    }
+  }
+  btTransform from, to;
+  btCollisionWorld::ClosestRayResultCallback callback;
+  const btCollisionObject& self;
+  bool bodies = false;
+};
+
 }  // namespace
+
+std::optional<PhysicsWorld::SurfaceHit> PhysicsWorld::castWheelRay(glm::vec3 from, glm::vec3 to,
+                                                                   const btCollisionObject& self) const {
+  WheelRayPolicy policy(toBt(from), toBt(to), self);
+  const btVector3& a = policy.from.getOrigin();
+  const btVector3& b = policy.to.getOrigin();
+  const btVector3 along = b - a;
+  const btScalar length = along.length();
+  if (length <= 0.0f) return std::nullopt;
+  const btVector3 dir = along / length;
+  const btVector3 inverse(dir.x() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.x(), dir.y() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.y(),
+                          dir.z() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.z());
+  unsigned signs[3] = {inverse.x() < 0.0f, inverse.y() < 0.0f, inverse.z() < 0.0f};
+  const btVector3 zero(0.0f, 0.0f, 0.0f);
+  auto walk = [&](const btDbvt& tree) {
+    if (tree.m_root) tree.rayTestInternal(tree.m_root, a, b, inverse, signs, length, zero, zero, impl_->rayStack, policy);
+  };
+  walk(impl_->wheelSurfaces);
+  // Bodies move, so the broadphase keeps them in its tree of moving proxies (set 0).
+  policy.bodies = true;
+  walk(impl_->broadphase.m_sets[0]);
+  if (!policy.callback.hasHit()) return std::nullopt;
+  return SurfaceHit{toGlm(policy.callback.m_hitPointWorld), glm::normalize(toGlm(policy.callback.m_hitNormalWorld)),
+                    policy.callback.m_closestHitFraction};
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistanceMetres,
                                                 std::uint32_t layerMask, bool hitTriggers) const {
@@ -557,11 +610,28 @@ void PhysicsWorld::refreshBody(RigidBody& body) {
   if (body.useGravity()) b->setGravity(impl_->world.getGravity());
 }
 
+namespace {
+btDbvtVolume boundsOf(const btCollisionObject& o) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
+}
+}  // namespace
+
 void PhysicsWorld::addStatic(Collider& c) {
   const int layer = c.record_->layer;
   impl_->world.addCollisionObject(c.object_.get(), int(1u << layer), -1);
   impl_->statics.push_back(&c);
   impl_->joined(*c.record_);
+  if (c.def_.wheelsStandOnIt && !c.def_.isTrigger)
+    c.record_->wheelLeaf = impl_->wheelSurfaces.insert(boundsOf(*c.object_), c.object_.get());
+}
+
+void PhysicsWorld::staticMoved(Collider& c) {
+  if (btDbvtNode* leaf = c.record_->wheelLeaf) {
+    btDbvtVolume bounds = boundsOf(*c.object_);
+    impl_->wheelSurfaces.update(leaf, bounds);
+  }
 }
 
 void PhysicsWorld::removeStatic(Collider& c) {
@@ -569,6 +639,10 @@ void PhysicsWorld::removeStatic(Collider& c) {
   auto it = std::find(v.begin(), v.end(), &c);
   if (it == v.end()) return;
   v.erase(it);
+  if (c.record_->wheelLeaf) {
+    impl_->wheelSurfaces.remove(c.record_->wheelLeaf);
+    c.record_->wheelLeaf = nullptr;
+  }
   impl_->world.removeCollisionObject(c.object_.get());
   impl_->left(*c.record_);
 }

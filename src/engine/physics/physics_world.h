@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/layers.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
 namespace velmora::engine::physics {
@@ -49,6 +50,18 @@ class PhysicsWorld : public core::System {
   std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistanceMetres,
                                     std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
 
+  // A wheel's ray from `from` to `to` for the car whose chassis is `self`: the closest of what a
+  // wheel stands on, on layers that collide with the chassis's. That is the ground and the track
+  // (colliders made with wheelsStandOnIt, found through a tree of their own) and the other bodies
+  // (a car landing on another stands on it); never triggers, the car itself or other scenery
+  // (rails, houses, rocks, walls), which the chassis meets. The fraction is of the way to `to`.
+  struct SurfaceHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float fraction = 1.0f;
+  };
+  std::optional<SurfaceHit> castWheelRay(glm::vec3 from, glm::vec3 to, const btCollisionObject& self) const;
+
   int bodyCount() const;  // rigid bodies in the world
   std::int64_t stepCount() const { return steps_; }  // steps taken since creation
 
@@ -71,6 +84,7 @@ class PhysicsWorld : public core::System {
   void removeBody(RigidBody& body);    // leaves; reports exits if its object has nothing left here
   void addStatic(Collider& collider);  // static colliders and triggers
   void removeStatic(Collider& collider);
+  void staticMoved(Collider& collider);  // after its pose or shape changed
   void refreshBody(RigidBody& body);   // after a change of shape, mass or kind
 
   std::unique_ptr<Impl> impl_;

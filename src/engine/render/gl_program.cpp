@@ -67,9 +67,19 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
   if (this != &other) {
     if (id_) glDeleteProgram(id_);
     id_ = other.id_;
+    uniforms_ = std::move(other.uniforms_);
     other.id_ = 0;
+    other.uniforms_.clear();
   }
   return *this;
+}
+
+GLint GlProgram::uniform(const char* name) const {
+  for (const auto& [known, location] : uniforms_)
+    if (known == name) return location;
+  const GLint location = glGetUniformLocation(id_, name);
+  uniforms_.emplace_back(name, location);
+  return location;
 }
 
 }  // namespace velmora::engine::render

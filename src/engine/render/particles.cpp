@@ -70,10 +70,12 @@ void ParticleSystem::spawnOne() {
 }
 
 void ParticleSystem::emit(int count) {
+  if (!world().isDrawn()) return;
   for (int i = 0; i < count; ++i) spawnOne();
 }
 
 void ParticleSystem::update() {
+  if (!world().isDrawn()) return;
   const float dt = world().time().deltaTime;
   const PresetLook l = lookOf(preset);
   // Sparks fall and smoke rises: one vertical pull per preset, no full physics.

@@ -2,7 +2,8 @@
 // Smoke, fire, explosions, sparks and dust: particles simulated on the game clock in the
 // component's update (so a pause freezes them) and drawn as camera-facing soft discs. They
 // take numbers from their own generator, never the game's, so effects cannot change a
-// seeded run.
+// seeded run. Headless (nothing draws the world) they neither spawn nor move: they are only a
+// picture.
 #include <cstdint>
 #include <vector>
 

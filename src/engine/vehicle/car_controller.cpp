@@ -60,41 +60,32 @@ float torqueCurve(float rpmFraction) {
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
-// Wheel rays hit solid scenery and other bodies on layers that collide with the car's, never
-// triggers or the car itself. Bullet treats whatever a ray hits as fixed ground.
+// Wheel rays see only what a wheel stands on (the ground, the track and other bodies, on layers
+// that collide with the car's; see PhysicsWorld::castWheelRay): never triggers, the car itself or
+// other scenery, which the chassis meets. Bullet treats whatever a ray hits as fixed ground.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(const physics::PhysicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ClosestRayResultCallback(a, b), chassis(self) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == chassis || !o->hasContactResponse()) return false;
-        return physics::layersCollide(chassis->getUserIndex(), o->getUserIndex());
-      }
-      const btCollisionObject* chassis;
-    };
-    Callback cb(from, to, chassis_);
-    world_.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    const auto hit = world_.castWheelRay(toGlm(from), toGlm(to), *chassis_);
+    if (!hit) return nullptr;
+    result.m_hitPointInWorld = {hit->point.x, hit->point.y, hit->point.z};
+    result.m_hitNormalInWorld = {hit->normal.x, hit->normal.y, hit->normal.z};
+    result.m_distFraction = hit->fraction;
+    // Only whether something was hit counts to Bullet's vehicle; the chassis stands for it.
+    return const_cast<btCollisionObject*>(chassis_);
   }
 
  private:
-  btCollisionWorld& world_;
+  const physics::PhysicsWorld& world_;
   const btCollisionObject* chassis_;
 };
 
 }  // namespace
 
 struct CarController::Vehicle {
-  Vehicle(btDiscreteDynamicsWorld& w, btRigidBody& c) : world(w), chassis(&c), raycaster(w, &c) {}
+  Vehicle(physics::PhysicsWorld& p, btRigidBody& c) : world(p.bulletWorld()), chassis(&c), raycaster(p, &c) {}
   btDiscreteDynamicsWorld& world;
   btRigidBody* chassis;
   WheelRaycaster raycaster;
@@ -205,7 +196,7 @@ void CarController::ensureVehicle() {
     vehicle_.reset();
   }
   if (!vehicle_) {
-    vehicle_ = std::make_unique<Vehicle>(pw->bulletWorld(), *b->bulletBody());
+    vehicle_ = std::make_unique<Vehicle>(*pw, *b->bulletBody());
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = def_.suspensionStiffness;
     tuning.m_suspensionCompression = def_.suspensionCompression;
@@ -432,13 +423,24 @@ float CarController::bankSupportRightMetresPerSecondSquared() const {
 
 void CarController::lateUpdate() {
   if (!vehicle_ || !vehicle_->vehicle) return;
+  // The wheels share their parent: its world-to-local matrix is worked out once, not per wheel
+  // (the same sums as Transform::setPosition and setRotation, so the poses are the same).
+  const core::Transform* parent = nullptr;
+  glm::mat4 toLocal(1.0f);
+  glm::quat toLocalRotation(1.0f, 0.0f, 0.0f, 0.0f);
   for (int i = 0; i < kWheelCount; ++i) {
     core::GameObject* m = wheelModels_[i].get();
     // A wreck's wheels that got their own bodies fall as debris and are no longer ours to move.
     if (!m || m->getComponent<RigidBody>()) continue;
+    core::Transform& w = m->transform();
+    if (i == 0 || w.parent() != parent) {
+      parent = w.parent();
+      toLocal = parent ? parent->worldToLocalMatrix() : glm::mat4(1.0f);
+      toLocalRotation = parent ? glm::inverse(parent->rotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
     const btTransform& t = vehicle_->vehicle->getWheelTransformWS(i);
-    m->transform().setPosition(toGlm(t.getOrigin()));
-    m->transform().setRotation(toGlm(t.getRotation()));
+    w.setLocalPosition(parent ? glm::vec3(toLocal * glm::vec4(toGlm(t.getOrigin()), 1.0f)) : toGlm(t.getOrigin()));
+    w.setLocalRotation(parent ? toLocalRotation * toGlm(t.getRotation()) : toGlm(t.getRotation()));
   }
 }
 

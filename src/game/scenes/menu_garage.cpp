@@ -112,7 +112,8 @@ void buildShowroom(core::World& world, core::GameObject& floor) {
 void buildStand(core::World& world, MainMenuManager& m) {
   core::GameObject& floor = world.createObject("GarageFloor");
   floor.transform().setPosition({0.0f, -0.5f, 0.0f});
-  floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f));
+  floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f),
+                                                 engine::physics::ColliderDefinition{.wheelsStandOnIt = true});
   core::GameObject& ground = world.createObject("GarageGround", &floor);
   ground.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
   ground.transform().setLocalScale({60.0f, 1.0f, 60.0f});

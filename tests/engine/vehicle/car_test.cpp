@@ -7,7 +7,8 @@ namespace {
 class CarTest : public VehicleTest {};
 
 // Bullet's ray test against very large boxes loses precision, so ground is built from triangles
-// or pieces of at most about 200 m; on either every wheel must carry the car.
+// or pieces of at most about 200 m; on either every wheel must carry the car. A box is ground only
+// when it says a wheel stands on it (the track's pieces do; rails, houses and rocks do not).
 TEST_F(CarTest, EveryWheelTouchesFlatGroundOfTrianglesOrModestBoxes) {
   struct Case {
     const char* ground;
@@ -18,7 +19,8 @@ TEST_F(CarTest, EveryWheelTouchesFlatGroundOfTrianglesOrModestBoxes) {
       {"200 m box", [](core::World& w) {
          GameObject& g = w.createObject("Ground");
          g.transform().setPosition({0.0f, -0.5f, 0.0f});
-         g.addComponent<physics::BoxCollider>(glm::vec3(200.0f, 1.0f, 200.0f));
+         g.addComponent<physics::BoxCollider>(glm::vec3(200.0f, 1.0f, 200.0f),
+                                              physics::ColliderDefinition{.wheelsStandOnIt = true});
        }},
   };
   for (const Case& c : cases) {
@@ -37,6 +39,26 @@ TEST_F(CarTest, EveryWheelTouchesFlatGroundOfTrianglesOrModestBoxes) {
     for (GameObject* o : world.liveObjects()) world.destroyImmediate(*o);
     world.runFrame();
   }
+}
+
+// Wheel rays test only what a wheel stands on: scenery that is not ground (a rock, a house's roof)
+// is met by the chassis, which lands on it with its wheels hanging; another car is stood on.
+TEST_F(CarTest, WheelsStandOnGroundAndCarsButNotOnOtherScenery) {
+  ground();
+  GameObject& rock = world.createObject("Rock");
+  rock.transform().setPosition({0.0f, 1.0f, 0.0f});
+  rock.addComponent<physics::BoxCollider>(glm::vec3(6.0f, 2.0f, 8.0f));
+  CarController& onRock = car("OnRock", {0.0f, 3.0f, 0.0f});
+  CarController& below = car("Below", {20.0f, 1.0f, 0.0f});
+  seconds(1.0f);
+  CarController& onCar = car("OnCar", {20.0f, 3.0f, 0.0f});
+  seconds(1.0f);
+  for (int w = 0; w < kWheelCount; ++w) {
+    EXPECT_FALSE(onRock.wheelTouches(w)) << "rock, wheel " << w;
+    EXPECT_TRUE(below.wheelTouches(w)) << "ground, wheel " << w;
+  }
+  EXPECT_GT(onRock.transform().position().y, 2.0f) << "the chassis rests on the rock";
+  EXPECT_GT(onCar.wheelsOnGround(), 0) << "a car landing on another stands on it";
 }
 
 TEST_F(CarTest, ReachesAndHoldsTopSpeedAndHalfOfItAfterTheGameHalvesIt) {

@@ -170,8 +170,10 @@ namespace velmora::game::level::testing {
 namespace {
 
 // On level 1's banked turns the car's shadow lies on the tilted surface under it; lifted into the
-// air it still falls on the track below, not a fixed height under the car.
+// air it still falls on the track below, not a fixed height under the car. Only while the world
+// is drawn: headless nobody sees a shadow, so no ray is cast for it.
 TEST_F(LevelWorldTest, ShadowsLieOnTheSurfaceUnderTheCar) {
+  world.setDrawn(true);
   const StuntTrack t = build(levelData(1));
   ASSERT_NE(t.pieces.front()->parent()->parent()->getComponent<ShadowsOnTrack>(), nullptr);
   // Checkpoint 5 stands on the second banked turn.
@@ -187,6 +189,10 @@ TEST_F(LevelWorldTest, ShadowsLieOnTheSurfaceUnderTheCar) {
   physics::place(car.gameObject(), p + glm::vec3(0, 6, 0), car.transform().rotation());
   world.runFrame();
   EXPECT_NEAR(shadow->surfacePoint.y, 20.0f, 0.6f) << "a car in the air: the shadow stays on the track";
+  world.setDrawn(false);
+  shadow->hasSurface = false;
+  world.runFrame();
+  EXPECT_FALSE(shadow->hasSurface) << "headless: no ray for a shadow";
 }
 
 }  // namespace

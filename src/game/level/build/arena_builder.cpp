@@ -77,7 +77,8 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
     const Box& b = level.hazards[i];
     core::GameObject& h = at(world, "Hazard" + std::to_string(i), hazards, b.position, b.rotation);
     h.setTag("destructor");
-    h.addComponent<physics::BoxCollider>(b.size);
+    // A block of the arena like the track's own: a car pushed onto one stands on its wheels.
+    h.addComponent<physics::BoxCollider>(b.size, physics::ColliderDefinition{.wheelsStandOnIt = true});
     core::GameObject& look = world.createObject("HazardLook", &h);
     look.transform().setLocalScale(b.size);
     look.addComponent<render::MeshRenderer>(render::boxMesh(), hazardLook);

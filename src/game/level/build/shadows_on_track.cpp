@@ -13,6 +13,7 @@ constexpr float kStartBelowMetres = 0.45f;
 }  // namespace
 
 void ShadowsOnTrack::lateUpdate() {
+  if (!world().isDrawn()) return;  // a shadow nobody sees needs no surface
   const auto* physics = world().service<engine::physics::PhysicsWorld>();
   if (!physics) return;
   for (engine::render::BlobShadow* s : world().findAll<engine::render::BlobShadow>()) {

@@ -133,10 +133,16 @@ render::MeshRenderer& draw(core::GameObject& o, render::SharedMesh mesh, render:
   return r;
 }
 
+// Every piece of the track is something a car's wheels stand on (the jumps' landings, a block
+// driven over): its colliders say so, unlike the scenery beside the track.
+physics::ColliderDefinition trackSurface(glm::vec3 centre = glm::vec3(0.0f)) {
+  return {.centreMetres = centre, .wheelsStandOnIt = true};
+}
+
 // The solid of a piece as its picture and its static triangle collider.
 void drawAndCollide(Context& cx, core::GameObject& o, const MeshBuilder& mb, const Piece& p) {
   draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
-  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
+  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices(), trackSurface());
 }
 
 // Edge lines and a dashed centre line along a straight surface from z0 to z1 at height y.
@@ -168,7 +174,7 @@ void buildRoad(Context& cx, const Piece& p, core::GameObject& o) {
   MeshBuilder mb;
   mb.box(centre, p.size);
   draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
-  o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
+  o.addComponent<physics::BoxCollider>(p.size, trackSurface(centre));
   // Narrow bridges keep only their edge lines: a centre line would crowd them.
   markings(cx, o, p.size.x, -p.size.z / 2, p.size.z / 2, 0.0f, p.type == PieceType::Road && p.size.x >= 8.0f);
   if (!cx.dressing) return;
@@ -238,7 +244,7 @@ void buildBlock(Context& cx, const Piece& p, core::GameObject& o) {
   MeshBuilder mb;
   mb.box(centre, p.size);
   draw(o, mb.mesh(o.name()), cx.palette.lit(p.color));
-  o.addComponent<physics::BoxCollider>(p.size, physics::ColliderDefinition{.centreMetres = centre});
+  o.addComponent<physics::BoxCollider>(p.size, trackSurface(centre));
 }
 
 // A banked turn: the centre line is an arc from the piece's position (heading +Z) turning
@@ -309,7 +315,7 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
   render::MeshRenderer& shown = draw(o, pictures[0].mesh.smoothMesh(o.name(), kBankedSmoothDegrees), cx.palette.lit(p.color));
   shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.smoothMesh(o.name() + " far", kBankedSmoothDegrees)},
                      {kBankedFarthestMetres, pictures[2].mesh.smoothMesh(o.name() + " farthest", kBankedSmoothDegrees)}};
-  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices());
+  o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices(), trackSurface());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
     cx.dressing->kerb(outer);
