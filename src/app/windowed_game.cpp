@@ -84,6 +84,7 @@ class KeyDriver : public core::System {
     player->car.throttle = std::max(v, 0.0f);
     player->car.brake = std::max(-v, 0.0f);
     player->car.steer = h;
+    player->steerFromKeys = input_.getKey("left") || input_.getKey("right") || input_.getKey("a") || input_.getKey("d");
     player->car.handbrake = hand;
   }
 

@@ -67,6 +67,12 @@ struct CarDefinition {
   float wheelMountHeightMetres = -0.1f;   // where the suspension meets the chassis
 };
 
+// A limit on the keys' lock for one step, from a guide that reads the road (side 0: none).
+struct KeySteerBend {
+  int side = 0;                    // +1 the road bends right, -1 left
+  float curvaturePerMetre = 0.0f;  // the most a key held towards side turns the car (1 / radius)
+};
+
 class CarController : public core::Component {
   VELMORA_COMPONENT(CarController)
  public:
@@ -97,6 +103,11 @@ class CarController : public core::Component {
   // whose bank carries `bankSupportMetresPerSecondSquared` sideways into the turn asked for
   // (g x tan(bank) on a bank leaning into it, negative leaning away).
   float playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared = 0.0f) const;
+  // For the next step only: while the player's key (not a stick or wheel) steers towards
+  // bend.side, the lock turns the car on no tighter a circle than the bend's curvature allows.
+  void setKeySteerBend(const KeySteerBend& bend) { keyBend_ = bend; }
+  // The steering angle that turns the car on a circle of this curvature (1 / radius), no slip.
+  float steerDegreesForCurvature(float curvaturePerMetre) const;
   // Sideways acceleration a banked surface under the wheels carries into a turn to the right
   // (+ right, - left; 0 flat or in the air).
   float bankSupportRightMetresPerSecondSquared() const;
@@ -132,7 +143,7 @@ class CarController : public core::Component {
   struct Vehicle;
   void ensureVehicle();
   void removeVehicle();
-  void applyDrive(const CarInput& in, float dt, bool fromPlayer);
+  void applyDrive(const CarInput& in, float dt, bool fromPlayer, bool fromKeys);
   void updateWheelSwitches();
 
   CarDefinition def_;
@@ -146,6 +157,7 @@ class CarController : public core::Component {
   float maxEngineRpm_;
   float dragPerSpeedSquared_ = 0.0f;
   float steerAngleDegrees_ = 0.0f;
+  KeySteerBend keyBend_{};
   float speedKmh_ = 0.0f;
   float forwardSpeed_ = 0.0f;
   float rpm_ = 0.0f;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/vehicle/key_steer_guide.h"
 #include "engine/vehicle/keyboard_bot.h"
+#include "engine/vehicle/road_line.h"
 #include "level_build_fixture.h"
 
 namespace velmora::game::level::testing {
@@ -114,6 +116,56 @@ TEST_F(KeyboardDriving, TheKeyboardBotHoldsTheRoadThroughLevelOnesFirstBankedTur
   EXPECT_GT(top, 50.0f);
   EXPECT_GT(presses, 0);
 }
+
+// A new player brakes to a speed before level 1's first bend (45 m radius, 90 degrees right,
+// banked 10 degrees) and holds Right from its entry until the car faces its exit: at town
+// speeds the keys' full lock turns far tighter than the bend, so without the road's guide the
+// car cuts across the inside and drops off. Guided, it stays on the 10 m road all the way.
+class HeldKeyThroughTheBend : public LevelWorldTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
+  const float entryKmh = GetParam();
+  const LevelData data = levelData(1);
+  const StuntTrack t = build(data);
+  vehicle::CarController& car = carAt(0, *t.spawnPoint);
+  car.setPlayerControlled(true);
+  vehicle::guideKeySteering(car.gameObject(), t.autopilotPath);
+  const std::vector<glm::vec3> middle = vehicle::linePoints(*t.autopilotPath);
+  const float entryZ = t.checkpoints->transform().child(4)->position().z;
+  seconds(0.5f);
+  bool held = false, done = false;
+  float atEntry = -1.0f, worstOffMiddle = 0.0f, lowest = 1e9f;
+  for (int f = 0; f < 50 * 40 && !done; ++f) {
+    const float kmh = car.speedKmh();
+    // Up to the speed, then the brake or nothing to keep it, as a driver does.
+    input.car.throttle = kmh < entryKmh ? 1.0f : 0.0f;
+    input.car.brake = kmh > entryKmh + 2.0f ? 1.0f : 0.0f;
+    const glm::vec3 p = car.transform().position();
+    if (!held && p.z >= entryZ) {
+      held = true;
+      atEntry = kmh;
+    }
+    if (held) {
+      const glm::vec3 nearest = vehicle::pointAheadOnLine(middle, p, 0.0f);
+      worstOffMiddle = std::max(worstOffMiddle, glm::length(glm::vec2(p.x - nearest.x, p.z - nearest.z)));
+      lowest = std::min(lowest, p.y);
+      done = headingDegrees(car.transform()) >= 88.0f;
+    }
+    input.car.steer = held && !done ? 1.0f : 0.0f;
+    input.steerFromKeys = true;
+    world.runFrame();
+  }
+  ASSERT_TRUE(held) << "never reached the bend";
+  EXPECT_NEAR(atEntry, entryKmh, 5.0f);
+  EXPECT_TRUE(done) << "still turning at " << car.transform().position().x << ", " << car.transform().position().z;
+  // The car is 1.8 m wide on a 10 m road: its middle within 4 m of the road's.
+  EXPECT_LT(worstOffMiddle, 4.0f);
+  EXPECT_GT(lowest, 19.0f) << "fell off the road";
+  EXPECT_EQ(car.gameObject().getComponent<ZoneProbe>()->count("collider"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryKmh, HeldKeyThroughTheBend, ::testing::Values(40.0f, 60.0f, 80.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
 
 }  // namespace
 }  // namespace velmora::game::level::testing
