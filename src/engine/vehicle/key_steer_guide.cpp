@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_input.h"
 #include "engine/vehicle/road_line.h"
 
 namespace velmora::engine::vehicle {
@@ -46,7 +48,8 @@ glm::vec2 rightOf(glm::vec2 d) { return {d.y, -d.x}; }
 
 }  // namespace
 
-KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed) {
+KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed,
+                          int heldFromBend) {
   if (line.size() < 2 || speed < kMinSpeedMetresPerSecond) return {};
   const glm::vec2 heading = unitFlat(nose);
   const glm::vec3 here = pointAheadOnLine(line, position, 0.0f);
@@ -58,14 +61,15 @@ KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position
   if (glm::length(roadThere) < 0.5f) return {};  // the line ends: the finish is straight ahead
   const float turn = std::atan2(glm::dot(roadThere, rightOf(roadHere)), glm::dot(roadThere, roadHere));
   const float bend = turn / ahead;
-  if (std::abs(bend) < kMinBendCurvaturePerMetre) return {};
-  const float side = bend > 0.0f ? 1.0f : -1.0f;
+  const bool bends = std::abs(bend) >= kMinBendCurvaturePerMetre;
+  if (!bends && heldFromBend == 0) return {};
+  const float side = bends ? (bend > 0.0f ? 1.0f : -1.0f) : (heldFromBend > 0 ? 1.0f : -1.0f);
   // The circle from the car, tangent to its heading, through the aim turns with 2 x / d^2,
   // x the aim's offset to the car's right and d its distance.
   const glm::vec2 toAim = flat(there - position) + rightOf(roadThere) * side * kInsideMetres;
   const float d2 = std::max(glm::dot(toAim, toAim), 1.0f);
   const float reach = side * 2.0f * glm::dot(toAim, rightOf(heading)) / d2;
-  return {static_cast<int>(side), std::max(reach, kMinShareOfBend * std::abs(bend))};
+  return {static_cast<int>(side), std::max(reach, bends ? kMinShareOfBend * std::abs(bend) : 0.0f)};
 }
 
 void KeySteerGuide::setPath(core::GameObject* pointsParent) {
@@ -75,7 +79,14 @@ void KeySteerGuide::setPath(core::GameObject* pointsParent) {
 void KeySteerGuide::fixedUpdate() {
   auto* car = gameObject().getComponent<CarController>();
   if (!car) return;
-  car->setKeySteerBend(keySteerBend(line_, transform().position(), transform().forward(), car->forwardSpeedMetresPerSecond()));
+  const PlayerInput* input = world().service<PlayerInput>();
+  const float steer = input && input->steerFromKeys ? input->car.steer : 0.0f;
+  const int key = steer > 0.0f ? 1 : (steer < 0.0f ? -1 : 0);
+  if (key != heldFromBend_) heldFromBend_ = 0;  // let go, or the other key
+  const KeySteerBend bend =
+      keySteerBend(line_, transform().position(), transform().forward(), car->forwardSpeedMetresPerSecond(), heldFromBend_);
+  if (bend.side != 0 && key == bend.side) heldFromBend_ = bend.side;
+  car->setKeySteerBend(bend);
 }
 
 void guideKeySteering(core::GameObject& car, core::GameObject* roadMiddle) {

@@ -3,9 +3,10 @@
 // allows, and at town speeds that turns far tighter than a road's bend: the car cuts across the
 // inside and off. While a key is held the way the road ahead bends, this guide limits that lock
 // to what follows the road: the curve that reaches the road's middle a look-ahead away, moved a
-// little inside, so a held key drifts the car to the inside of the bend and holds it there. A
-// hairpin still gets the lock it needs; the key against the bend, a key on a straight, and the
-// car well off the road are not guided, so the player can still leave the road on purpose.
+// little inside, so a held key drifts the car to the inside of the bend and holds it there, and
+// still holds it on the straight after the bend until the key is let go. A hairpin still gets the
+// lock it needs; the key against the bend, a key pressed on a straight and the car well off the
+// road are not guided, so the player can still leave the road on purpose.
 // Only the keys and on-screen buttons are guided: a stick or wheel asks for an angle itself.
 // Add it to the player's car with the road's middle (points in driving order).
 #include <vector>
@@ -18,8 +19,10 @@
 namespace velmora::engine::vehicle {
 
 // What the guide asks of a car at `position` facing `nose` at `speed` on a road whose middle is
-// `line`: no limit (side 0) off the road, on a straight or at walking pace.
-KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed);
+// `line`, with a key held towards `heldFromBend` (+1 right, -1 left, 0 none) since a bend that
+// way: no limit (side 0) off the road, at walking pace, or on a straight with no such key.
+KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed,
+                          int heldFromBend = 0);
 
 class KeySteerGuide : public core::Component {
   VELMORA_COMPONENT(KeySteerGuide)
@@ -33,6 +36,7 @@ class KeySteerGuide : public core::Component {
 
  private:
   std::vector<glm::vec3> line_;
+  int heldFromBend_ = 0;  // the side of a key held since a bend that way, until it is let go
 };
 
 // Guides the keys on `car` along `roadMiddle` (null: not guided), adding the guide if missing.

@@ -59,6 +59,18 @@ TEST(KeySteerGuide, ALeftBendGuidesTheLeftKey) {
   EXPECT_GT(b.curvaturePerMetre, 1.0f / 45.0f);
 }
 
+// Held on from the bend onto the straight after it, the key still follows the road: the car
+// runs on along it a little to that side of the middle, not round off the edge.
+TEST(KeySteerGuide, AKeyHeldOnFromTheBendStaysGuidedOnTheStraight) {
+  const auto line = straightThenRightBend(45.0f);
+  const glm::vec3 ahead{0.0f, 0.0f, 1.0f};
+  const KeySteerBend held = keySteerBend(line, {0.0f, 0.0f, -80.0f}, ahead, 15.0f, 1);
+  EXPECT_EQ(held.side, 1);
+  EXPECT_LT(held.curvaturePerMetre, 1.0f / 45.0f);
+  // Already on that side and nosing towards the edge: no more turn that way at all.
+  EXPECT_EQ(keySteerBend(line, {2.0f, 0.0f, -80.0f}, glm::normalize(glm::vec3(0.1f, 0.0f, 1.0f)), 15.0f, 1).curvaturePerMetre, 0.0f);
+}
+
 TEST(KeySteerGuide, LeavesTheKeysAloneOffABend) {
   const auto line = straightThenRightBend(45.0f);
   const glm::vec3 ahead{0.0f, 0.0f, 1.0f};

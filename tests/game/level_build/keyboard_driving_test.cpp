@@ -118,9 +118,10 @@ TEST_F(KeyboardDriving, TheKeyboardBotHoldsTheRoadThroughLevelOnesFirstBankedTur
 }
 
 // A new player brakes to a speed before level 1's first bend (45 m radius, 90 degrees right,
-// banked 10 degrees) and holds Right from its entry until the car faces its exit: at town
-// speeds the keys' full lock turns far tighter than the bend, so without the road's guide the
-// car cuts across the inside and drops off. Guided, it stays on the 10 m road all the way.
+// banked 10 degrees) and holds Right from its entry until the car faces its exit, and a second
+// longer, onto the straight: at town speeds the keys' full lock turns far tighter than the bend,
+// so without the road's guide the car cuts across the inside and drops off, and past the exit
+// it turns off the straight. Guided, it stays on the 10 m road all the way.
 class HeldKeyThroughTheBend : public LevelWorldTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
@@ -134,8 +135,9 @@ TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
   const float entryZ = t.checkpoints->transform().child(4)->position().z;
   seconds(0.5f);
   bool held = false, done = false;
+  int stepsPastExit = 0;
   float atEntry = -1.0f, worstOffMiddle = 0.0f, lowest = 1e9f;
-  for (int f = 0; f < 50 * 40 && !done; ++f) {
+  for (int f = 0; f < 50 * 40 && stepsPastExit < 50; ++f) {
     const float kmh = car.speedKmh();
     // Up to the speed, then the brake or nothing to keep it, as a driver does.
     input.car.throttle = kmh < entryKmh ? 1.0f : 0.0f;
@@ -149,9 +151,10 @@ TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
       const glm::vec3 nearest = vehicle::pointAheadOnLine(middle, p, 0.0f);
       worstOffMiddle = std::max(worstOffMiddle, glm::length(glm::vec2(p.x - nearest.x, p.z - nearest.z)));
       lowest = std::min(lowest, p.y);
-      done = headingDegrees(car.transform()) >= 88.0f;
+      done = done || headingDegrees(car.transform()) >= 88.0f;
+      if (done) ++stepsPastExit;
     }
-    input.car.steer = held && !done ? 1.0f : 0.0f;
+    input.car.steer = held ? 1.0f : 0.0f;
     input.steerFromKeys = true;
     world.runFrame();
   }
@@ -164,7 +167,7 @@ TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
   EXPECT_EQ(car.gameObject().getComponent<ZoneProbe>()->count("collider"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EntryKmh, HeldKeyThroughTheBend, ::testing::Values(40.0f, 60.0f, 80.0f),
+INSTANTIATE_TEST_SUITE_P(EntryKmh, HeldKeyThroughTheBend, ::testing::Values(40.0f, 60.0f, 80.0f, 95.0f),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
 
 }  // namespace
