@@ -71,6 +71,7 @@ struct CarDefinition {
 struct KeySteerBend {
   int side = 0;                    // +1 the road bends right, -1 left
   float curvaturePerMetre = 0.0f;  // the most a key held towards side turns the car (1 / radius)
+  bool bends = false;              // the road ahead bends towards side (else: a key held on from one)
 };
 
 class CarController : public core::Component {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_input.h"
@@ -31,6 +32,9 @@ constexpr float kMaxOffRoadMetres = 12.0f;
 constexpr float kMinCosOnRoad = 0.5f;
 // At walking pace the keys manoeuvre.
 constexpr float kMinSpeedMetresPerSecond = 3.0f;
+// A key held on from a bend stays guided this long onto the straight after it: a player's late
+// release at the exit, not a new press.
+const int kHeldFromBendSteps = static_cast<int>(std::lround(1.5f / core::Time::kFixedDeltaSeconds));
 // The road's direction at a point is read over this length of it.
 constexpr float kDirectionMetres = 2.0f;
 
@@ -69,7 +73,7 @@ KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position
   const glm::vec2 toAim = flat(there - position) + rightOf(roadThere) * side * kInsideMetres;
   const float d2 = std::max(glm::dot(toAim, toAim), 1.0f);
   const float reach = side * 2.0f * glm::dot(toAim, rightOf(heading)) / d2;
-  return {static_cast<int>(side), std::max(reach, bends ? kMinShareOfBend * std::abs(bend) : 0.0f)};
+  return {static_cast<int>(side), std::max(reach, bends ? kMinShareOfBend * std::abs(bend) : 0.0f), bends};
 }
 
 void KeySteerGuide::setPath(core::GameObject* pointsParent) {
@@ -82,10 +86,13 @@ void KeySteerGuide::fixedUpdate() {
   const PlayerInput* input = world().service<PlayerInput>();
   const float steer = input && input->steerFromKeys ? input->car.steer : 0.0f;
   const int key = steer > 0.0f ? 1 : (steer < 0.0f ? -1 : 0);
-  if (key != heldFromBend_) heldFromBend_ = 0;  // let go, or the other key
+  if (key != heldFromBend_ || --heldSteps_ <= 0) heldFromBend_ = 0;  // let go, the other key, or long past the bend
   const KeySteerBend bend =
       keySteerBend(line_, transform().position(), transform().forward(), car->forwardSpeedMetresPerSecond(), heldFromBend_);
-  if (bend.side != 0 && key == bend.side) heldFromBend_ = bend.side;
+  if (bend.side != 0 && key == bend.side && bend.bends) {
+    heldFromBend_ = bend.side;
+    heldSteps_ = kHeldFromBendSteps;
+  }
   car->setKeySteerBend(bend);
 }
 

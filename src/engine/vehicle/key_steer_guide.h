@@ -4,7 +4,7 @@
 // inside and off. While a key is held the way the road ahead bends, this guide limits that lock
 // to what follows the road: the curve that reaches the road's middle a look-ahead away, moved a
 // little inside, so a held key drifts the car to the inside of the bend and holds it there, and
-// still holds it on the straight after the bend until the key is let go. A hairpin still gets the
+// still holds it for a moment and a half on the straight after the bend while the key stays down. A hairpin still gets the
 // lock it needs; the key against the bend, a key pressed on a straight and the car well off the
 // road are not guided, so the player can still leave the road on purpose.
 // Only the keys and on-screen buttons are guided: a stick or wheel asks for an angle itself.
@@ -37,6 +37,7 @@ class KeySteerGuide : public core::Component {
  private:
   std::vector<glm::vec3> line_;
   int heldFromBend_ = 0;  // the side of a key held since a bend that way, until it is let go
+  int heldSteps_ = 0;     // steps left of that hold on the straight after the bend
 };
 
 // Guides the keys on `car` along `roadMiddle` (null: not guided), adding the guide if missing.

@@ -66,6 +66,7 @@ TEST(KeySteerGuide, AKeyHeldOnFromTheBendStaysGuidedOnTheStraight) {
   const glm::vec3 ahead{0.0f, 0.0f, 1.0f};
   const KeySteerBend held = keySteerBend(line, {0.0f, 0.0f, -80.0f}, ahead, 15.0f, 1);
   EXPECT_EQ(held.side, 1);
+  EXPECT_FALSE(held.bends);
   EXPECT_LT(held.curvaturePerMetre, 1.0f / 45.0f);
   // Already on that side and nosing towards the edge: no more turn that way at all.
   EXPECT_EQ(keySteerBend(line, {2.0f, 0.0f, -80.0f}, glm::normalize(glm::vec3(0.1f, 0.0f, 1.0f)), 15.0f, 1).curvaturePerMetre, 0.0f);
