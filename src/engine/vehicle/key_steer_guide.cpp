@@ -21,7 +21,7 @@ constexpr float kAheadSeconds = 0.9f;
 // The held key may take the car this far inside the middle: on a 10 m road a car's width
 // from the inside edge, so it holds the inside line and never drops off it.
 constexpr float kInsideMetres = 1.5f;
-// A road turning less than this (a radius over 150 m) is a straight: the keys are not guided.
+// A road turning less than this (a radius over 150 m) is a straight: a key pressed there is free.
 constexpr float kMinBendCurvaturePerMetre = 1.0f / 150.0f;
 // Already on the inside line and pointing further in, a held key still turns the car with this
 // share of the road's bend, so the key never feels dead.
