@@ -70,7 +70,10 @@ void addDriveCommands(ScriptRunner& r) {
                     auto* input = s.app().world().service<engine::vehicle::PlayerInput>();
                     if (!input) return "expected the game's player input, found none";
                     for (std::size_t i = 1; i + 1 < l.words.size(); i += 2) {
-                      *inputAxis(input->car, l.words[i]) = *parseAxisValue(l.words[i + 1]);
+                      const float value = *parseAxisValue(l.words[i + 1]);
+                      *inputAxis(input->car, l.words[i]) = value;
+                      // A steer of -1, 0 or 1 is a key held or let go; anything between, a stick.
+                      if (l.words[i] == "steer") input->steerFromKeys = value == -1.0f || value == 0.0f || value == 1.0f;
                     }
                     return {};
                   }});

@@ -92,8 +92,8 @@ class KeyDriver : public core::System {
     const glm::vec2 stick = input_.stick();
     const float throttle = std::max({held(action::THROTTLE), stick.y, input_.rightTrigger()});
     const float brake = std::max({held(action::BRAKE), -stick.y, input_.leftTrigger()});
-    float steer = held(action::STEER_RIGHT) - held(action::STEER_LEFT);
-    if (steer == 0.0f) steer = stick.x;
+    const float keySteer = held(action::STEER_RIGHT) - held(action::STEER_LEFT);
+    const float steer = keySteer != 0.0f ? keySteer : stick.x;
     const glm::vec4 now(throttle, brake, steer, held(action::HANDBRAKE));
     if (now == last_) return;
     last_ = now;
@@ -101,6 +101,8 @@ class KeyDriver : public core::System {
     player->car.brake = now.y;
     player->car.steer = now.z;
     player->car.handbrake = now.w;
+    // The keys' lock may be guided along the road's bend; a stick's never is.
+    player->steerFromKeys = keySteer != 0.0f;
   }
 
  private:

@@ -30,6 +30,18 @@ proof="$("$game" --verify-ghost "$data/ghosts/stunt_02.ghost")"
 echo "with a reset -> $proof"
 [[ "$proof" == *"as recorded: proven" ]] || { echo "FAIL verify the run with a reset"; failed=1; }
 
+# A run on the keys (the novice bot presses the steering keys, whose lock the road's bend guides)
+# is proven too: the ghost keeps which steps steered by keys, so the replay is guided the same way.
+data="$work/keys"
+printf 'prefs set CurrentLevel 1\nprefs set SelectedVehicle 0\nprefs set tutoshow 1\nmode stunts\nscene Game\npress SkipBtn\nnovice on\nadvance 60\nexpect active MissionCompletePanel\n' > "$work/keys.vel"
+if ! "$game" --headless --data-dir "$data" --script "$work/keys.vel" > /dev/null 2>&1; then
+  echo "FAIL: the run on the keys did not finish"
+  failed=1
+fi
+proof="$("$game" --verify-ghost "$data/ghosts/stunt_01.ghost")"
+echo "on the keys -> $proof"
+[[ "$proof" == *"as recorded: proven" ]] || { echo "FAIL verify the run on the keys"; failed=1; }
+
 # One byte changed anywhere is a damaged file: refused with exit status 2, nothing driven.
 damaged="$work/damaged.ghost"
 cp "$work/stunt_1_6.ghost" "$damaged"

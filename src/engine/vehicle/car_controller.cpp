@@ -57,6 +57,8 @@ float torqueCurve(float rpmFraction) {
   return std::clamp(1.0f - 1.25f * d * d, 0.0f, 1.0f);
 }
 
+float wheelbaseMetres(const CarDefinition& def) { return std::max(0.5f, def.frontAxleMetres - def.rearAxleMetres); }
+
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
@@ -104,10 +106,11 @@ CarController::CarController(CarDefinition definition)
 
 CarController::~CarController() { removeVehicle(); }
 
-void CarController::setDriverInput(const CarInput& input, bool asPlayer) {
+void CarController::setDriverInput(const CarInput& input, bool asPlayer, bool fromKeys) {
   driverInput_ = input;
   hasDriverInput_ = true;
   driverInputAsPlayer_ = asPlayer;
+  driverInputFromKeys_ = fromKeys;
 }
 
 void CarController::clearDriverInput() {
@@ -247,14 +250,17 @@ void CarController::fixedUpdate() {
   updateWheelSwitches();
   CarInput in{};
   bool fromPlayer = false;
+  bool fromKeys = false;
   if (acceptsInput_) {
     if (hasDriverInput_) {
       in = driverInput_;
       fromPlayer = driverInputAsPlayer_;
+      fromKeys = driverInputFromKeys_;
     } else if (playerControlled_) {
       if (const PlayerInput* p = world().service<PlayerInput>()) {
         in = p->car;
         fromPlayer = true;
+        fromKeys = p->steerFromKeys;
       }
     }
   }
@@ -264,10 +270,12 @@ void CarController::fixedUpdate() {
   in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
   input_ = in;
   inputFromPlayer_ = fromPlayer;
-  applyDrive(in, core::Time::kFixedDeltaSeconds, fromPlayer);
+  inputFromKeys_ = fromKeys;
+  applyDrive(in, core::Time::kFixedDeltaSeconds, fromPlayer, fromKeys);
+  keyBend_ = {};  // a guide sets it again for the next step, or the keys go unguided
 }
 
-void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
+void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer, bool fromKeys) {
   btRaycastVehicle& v = *vehicle_->vehicle;
   RigidBody& b = *body_;
   const glm::vec3 vel = b.velocity();
@@ -364,6 +372,8 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
   if (fromPlayer) {
     const float support = bankSupportRightMetresPerSecondSquared() * (in.steer < 0.0f ? -1.0f : 1.0f);
     lock = std::min(lock, playerSteerLockDegrees(forward, support));
+    if (fromKeys && keyBend_.side != 0 && in.steer * static_cast<float>(keyBend_.side) > 0.0f)
+      lock = std::min(lock, steerDegreesForCurvature(keyBend_.curvaturePerMetre));
     returnRate = std::max(returnRate, def_.steerReturnDegreesPerSecond);
   }
   const float target = in.steer * lock;
@@ -386,7 +396,7 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer) {
 }
 
 float CarController::playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared) const {
-  const float wheelbase = std::max(0.5f, def_.frontAxleMetres - def_.rearAxleMetres);
+  const float wheelbase = wheelbaseMetres(def_);
   const float v2 = std::max(forwardMetresPerSecond * forwardMetresPerSecond, 1e-3f);
   const float mu = def_.playerSteerGripShare * def_.grip;
   // On a bank at angle b leaning into the turn, a car held by friction mu turns with up to
@@ -401,6 +411,10 @@ float CarController::playerSteerLockDegrees(float forwardMetresPerSecond, float 
   const float byTurnRate = std::atan(glm::radians(def_.playerMaxTurnDegreesPerSecond) * wheelbase / v);
   const float degrees = glm::degrees(std::min(byGrip, byTurnRate));
   return std::min(degrees, def_.maxSteerAngleDegrees);
+}
+
+float CarController::steerDegreesForCurvature(float curvaturePerMetre) const {
+  return std::min(glm::degrees(std::atan(std::max(curvaturePerMetre, 0.0f) * wheelbaseMetres(def_))), def_.maxSteerAngleDegrees);
 }
 
 float CarController::bankSupportRightMetresPerSecondSquared() const {

@@ -67,6 +67,13 @@ struct CarDefinition {
   float wheelMountHeightMetres = -0.1f;   // where the suspension meets the chassis
 };
 
+// A limit on the keys' lock for one step, from a guide that reads the road (side 0: none).
+struct KeySteerBend {
+  int side = 0;                    // +1 the road bends right, -1 left
+  float curvaturePerMetre = 0.0f;  // the most a key held towards side turns the car (1 / radius)
+  bool bends = false;              // the road ahead bends towards side (else: a key held on from one)
+};
+
 class CarController : public core::Component {
   VELMORA_COMPONENT(CarController)
  public:
@@ -89,16 +96,23 @@ class CarController : public core::Component {
   bool playerControlled() const { return playerControlled_; }
   void setPlayerControlled(bool player) { playerControlled_ = player; }
   // A computer driver's input for the coming steps; it wins over the player's keys. `asPlayer`
-  // applies it as the player's keys are (a replayed run of the player's).
-  void setDriverInput(const CarInput& input, bool asPlayer = false);
+  // applies it as the player's keys are (a replayed run of the player's); `fromKeys` as steering
+  // keys are, whose lock a road's bend may guide.
+  void setDriverInput(const CarInput& input, bool asPlayer = false, bool fromKeys = false);
   void clearDriverInput();
   const CarInput& currentInput() const { return input_; }  // what the car used at the last step
   bool inputWasPlayers() const { return inputFromPlayer_; }  // ... and whether as the player's keys
+  bool inputWasKeys() const { return inputFromKeys_; }        // ... and whether its steer was keys
   float steerAngleDegrees() const { return steerAngleDegrees_; }  // front wheels now, + right
   // The most the player's full steer turns the front wheels at this forward speed, on a surface
   // whose bank carries `bankSupportMetresPerSecondSquared` sideways into the turn asked for
   // (g x tan(bank) on a bank leaning into it, negative leaning away).
   float playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared = 0.0f) const;
+  // For the next step only: while the player's key (not a stick or wheel) steers towards
+  // bend.side, the lock turns the car on no tighter a circle than the bend's curvature allows.
+  void setKeySteerBend(const KeySteerBend& bend) { keyBend_ = bend; }
+  // The steering angle that turns the car on a circle of this curvature (1 / radius), no slip.
+  float steerDegreesForCurvature(float curvaturePerMetre) const;
   // Sideways acceleration a banked surface under the wheels carries into a turn to the right
   // (+ right, - left; 0 flat or in the air).
   float bankSupportRightMetresPerSecondSquared() const;
@@ -134,7 +148,7 @@ class CarController : public core::Component {
   struct Vehicle;
   void ensureVehicle();
   void removeVehicle();
-  void applyDrive(const CarInput& in, float dt, bool fromPlayer);
+  void applyDrive(const CarInput& in, float dt, bool fromPlayer, bool fromKeys);
   void updateWheelSwitches();
 
   CarDefinition def_;
@@ -143,13 +157,16 @@ class CarController : public core::Component {
   bool playerControlled_ = false;
   bool hasDriverInput_ = false;
   bool driverInputAsPlayer_ = false;
+  bool driverInputFromKeys_ = false;
   bool inputFromPlayer_ = false;
+  bool inputFromKeys_ = false;
   CarInput driverInput_{};
   CarInput input_{};
   float topSpeedKmh_;
   float maxEngineRpm_;
   float dragPerSpeedSquared_ = 0.0f;
   float steerAngleDegrees_ = 0.0f;
+  KeySteerBend keyBend_{};
   float speedKmh_ = 0.0f;
   float forwardSpeed_ = 0.0f;
   float rpm_ = 0.0f;

@@ -94,6 +94,7 @@ void KeyboardBot::fixedUpdate() {
   }
   if (auto* input = world().service<PlayerInput>()) {
     input->car.steer = static_cast<float>(held_.steer);
+    input->steerFromKeys = true;
     input->car.throttle = held_.pedal > 0 ? 1.0f : 0.0f;
     input->car.brake = held_.pedal < 0 ? 1.0f : 0.0f;
     input->car.handbrake = 0.0f;

@@ -65,6 +65,7 @@ void NoviceBot::fixedUpdate() {
   }
   if (auto* input = world().service<PlayerInput>()) {
     input->car.steer = static_cast<float>(steerHeld_);
+    input->steerFromKeys = true;
     input->car.throttle = 1.0f;
     input->car.brake = 0.0f;
     input->car.handbrake = 0.0f;

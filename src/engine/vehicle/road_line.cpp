@@ -60,6 +60,7 @@ glm::vec3 pointAheadOnLine(const std::vector<glm::vec3>& line, glm::vec3 from, f
   const Nearest n = nearestOn(line, from);
   float left = aheadMetres;
   glm::vec3 at = line[n.segment] + n.t * (line[n.segment + 1] - line[n.segment]);
+  if (left <= 0.0f) return at;  // the nearest point itself, even where it is a corner of the line
   for (std::size_t i = n.segment + 1; i < line.size(); ++i) {
     const float step = glm::length(line[i] - at);
     if (step >= left) return at + (line[i] - at) * (left / step);

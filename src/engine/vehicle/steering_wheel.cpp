@@ -73,6 +73,7 @@ void SteeringWheel::writeSteer() {
   auto* player = world().service<PlayerInput>();
   if (!player || maxAngleDegrees <= 0.0f) return;
   player->car.steer = std::clamp(angleDegrees_ / maxAngleDegrees, -1.0f, 1.0f);
+  player->steerFromKeys = false;
   // Once straight again the wheel stops writing, so the keys keep the steering they set.
   steering_ = angleDegrees_ != 0.0f;
 }

@@ -10,6 +10,7 @@
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/key_steer_guide.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/race/player_race_script.h"
 #include "game/state/keys.h"
@@ -105,6 +106,8 @@ void RaceModeIGM::SpawnPlayerVehicle() {
   core::GameObject* p = Player.get();
   if (!p) return;
   if (auto* script = p->getComponent<PlayerRaceScript>()) script->managerScript = this;
+  // The keys follow the road's middle, not the racing line: the road's bends are what they hold.
+  if (LevelDataRaceModeScript* data = playedLevel()) vehicle::guideKeySteering(*p, data->autopilotPath.get());
   if (auto* pilot = p->getComponent<vehicle::Autopilot>()) {
     // The autopilot races the first opponent's line: the racing line the level lays out for its
     // drivers, with the brake zones where they expect them.

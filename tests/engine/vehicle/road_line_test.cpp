@@ -24,6 +24,9 @@ TEST(RoadLine, AheadTurnsTheCornerAndStopsAtTheEnd) {
   EXPECT_NEAR(glm::distance(pointAheadOnLine(kL, {1, 0, 50}, 10), glm::vec3(0, 0, 60)), 0, 1e-3f);
   EXPECT_NEAR(glm::distance(pointAheadOnLine(kL, {0, 0, 95}, 10), glm::vec3(5, 0, 100)), 0, 1e-3f);
   EXPECT_NEAR(glm::distance(pointAheadOnLine(kL, {40, 0, 100}, 30), glm::vec3(50, 0, 100)), 0, 1e-3f);
+  // No way ahead is the nearest point itself, a corner too (once 0/0 there).
+  EXPECT_NEAR(glm::distance(pointAheadOnLine(kL, {1, 0, 50}, 0), glm::vec3(0, 0, 50)), 0, 1e-3f);
+  EXPECT_NEAR(glm::distance(pointAheadOnLine(kL, {-3, 0, 103}, 0), glm::vec3(0, 0, 100)), 0, 1e-3f);
 }
 
 // A road that passes over itself: the car on the upper deck is placed on the upper deck.

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/vehicle/key_steer_guide.h"
 #include "engine/vehicle/keyboard_bot.h"
+#include "engine/vehicle/road_line.h"
 #include "level_build_fixture.h"
 
 namespace velmora::game::level::testing {
@@ -114,6 +116,78 @@ TEST_F(KeyboardDriving, TheKeyboardBotHoldsTheRoadThroughLevelOnesFirstBankedTur
   EXPECT_GT(top, 50.0f);
   EXPECT_GT(presses, 0);
 }
+
+// A new player brakes to a speed before level 1's first bend (45 m radius, 90 degrees right,
+// banked 10 degrees) and holds Right from its entry until the car faces its exit, and a second
+// longer, onto the straight: at town speeds the keys' full lock turns far tighter than the bend,
+// so without the road's guide the car cuts across the inside and drops off, and past the exit
+// it turns off the straight. Guided, it stays on the 10 m road all the way.
+class HeldKeyThroughTheBend : public LevelWorldTest, public ::testing::WithParamInterface<float> {
+ protected:
+  struct BendRun {
+    bool reached = false, faced = false;  // the bend's entry; its exit direction
+    float entryKmh = -1.0f, worstOffMiddle = 0.0f, lowest = 1e9f;
+    int killZones = 0;
+  };
+
+  // Brakes to `kmh` before the bend and holds full right from its entry, as keys (or a stick).
+  BendRun holdRight(float kmh, bool fromKeys) {
+    const StuntTrack t = build(levelData(1));
+    vehicle::CarController& car = carAt(0, *t.spawnPoint);
+    car.setPlayerControlled(true);
+    vehicle::guideKeySteering(car.gameObject(), t.autopilotPath);
+    const std::vector<glm::vec3> middle = vehicle::linePoints(*t.autopilotPath);
+    const float entryZ = t.checkpoints->transform().child(4)->position().z;
+    seconds(0.5f);
+    BendRun r;
+    int stepsPastExit = 0;
+    for (int f = 0; f < 50 * 40 && stepsPastExit < 50; ++f) {
+      const float now = car.speedKmh();
+      // Up to the speed, then the brake or nothing to keep it, as a driver does.
+      input.car.throttle = now < kmh ? 1.0f : 0.0f;
+      input.car.brake = now > kmh + 2.0f ? 1.0f : 0.0f;
+      const glm::vec3 p = car.transform().position();
+      if (!r.reached && p.z >= entryZ) {
+        r.reached = true;
+        r.entryKmh = now;
+      }
+      if (r.reached) {
+        const glm::vec3 nearest = vehicle::pointAheadOnLine(middle, p, 0.0f);
+        r.worstOffMiddle = std::max(r.worstOffMiddle, glm::length(glm::vec2(p.x - nearest.x, p.z - nearest.z)));
+        r.lowest = std::min(r.lowest, p.y);
+        r.faced = r.faced || headingDegrees(car.transform()) >= 88.0f;
+        if (r.faced) ++stepsPastExit;
+      }
+      input.car.steer = r.reached ? 1.0f : 0.0f;
+      input.steerFromKeys = fromKeys;
+      world.runFrame();
+    }
+    r.killZones = car.gameObject().getComponent<ZoneProbe>()->count("collider");
+    return r;
+  }
+};
+
+TEST_P(HeldKeyThroughTheBend, StaysOnTheRoad) {
+  const BendRun r = holdRight(GetParam(), true);
+  ASSERT_TRUE(r.reached) << "never reached the bend";
+  EXPECT_NEAR(r.entryKmh, GetParam(), 5.0f);
+  EXPECT_TRUE(r.faced) << "never faced the bend's exit";
+  // The car is 1.8 m wide on a 10 m road: its middle within 4 m of the road's.
+  EXPECT_LT(r.worstOffMiddle, 4.0f);
+  EXPECT_GT(r.lowest, 19.0f) << "fell off the road";
+  EXPECT_EQ(r.killZones, 0);
+}
+
+// A stick held full right asks for that angle itself: the guide leaves it alone, and at 40 km/h
+// it cuts across the inside and off, as the keys did before they were guided.
+TEST_F(HeldKeyThroughTheBend, AStickIsNotGuided) {
+  const BendRun r = holdRight(40.0f, false);
+  ASSERT_TRUE(r.reached);
+  EXPECT_GT(r.worstOffMiddle, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryKmh, HeldKeyThroughTheBend, ::testing::Values(40.0f, 60.0f, 80.0f, 95.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
 
 }  // namespace
 }  // namespace velmora::game::level::testing

@@ -11,8 +11,14 @@ void DriveControl::apply(float value) {
   switch (axis_) {
     case Axis::Throttle: input->car.throttle = value; break;
     case Axis::Brake: input->car.brake = value; break;
-    case Axis::SteerLeft: input->car.steer = -value; break;
-    case Axis::SteerRight: input->car.steer = value; break;
+    case Axis::SteerLeft:
+      input->car.steer = -value;
+      input->steerFromKeys = true;
+      break;
+    case Axis::SteerRight:
+      input->car.steer = value;
+      input->steerFromKeys = true;
+      break;
   }
 }
 

@@ -113,7 +113,7 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
     w.f32(s.brake);
     w.f32(s.steer);
     w.f32(s.handbrake);
-    w.u8(s.asPlayer ? 1 : 0);
+    w.u8((s.asPlayer ? 1 : 0) | (s.fromKeys ? 2 : 0));
   }
   for (const GhostPose& p : g.poses) {
     w.f32(p.position.x);
@@ -177,10 +177,11 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
     s.steer = r.f32();
     s.handbrake = r.f32();
     const std::uint8_t flags = r.u8();
-    if (count == 0 || count > finish - g.steps.size() || flags > 1 || !inRange(s.throttle, -1, 1) ||
+    if (count == 0 || count > finish - g.steps.size() || flags > 3 || !inRange(s.throttle, -1, 1) ||
         !inRange(s.brake, 0, 1) || !inRange(s.steer, -1, 1) || !inRange(s.handbrake, 0, 1))
       return refuse(fmt::format("input run {} is out of range", i));
-    s.asPlayer = flags == 1;
+    s.asPlayer = (flags & 1) != 0;
+    s.fromKeys = (flags & 2) != 0;
     g.steps.insert(g.steps.end(), count, s);
   }
   if (g.steps.size() != finish) return refuse(fmt::format("{} steps of input for {} steps", g.steps.size(), finish));

@@ -21,7 +21,7 @@
 namespace velmora::game::level {
 
 // Bumped whenever the layout of the file changes; a file of another version is ignored.
-inline constexpr std::uint32_t kGhostFormatVersion = 1;
+inline constexpr std::uint32_t kGhostFormatVersion = 2;
 // A pose every 5 steps (0.1 s) draws a smooth ghost at a tenth of the size of every step.
 inline constexpr int kGhostPoseEverySteps = 5;
 // About 33 minutes of steps: longer than any level's time with every extra minute bought.
@@ -30,6 +30,7 @@ inline constexpr int kGhostMaxSteps = 100000;
 struct GhostStep {
   float throttle = 0.0f, brake = 0.0f, steer = 0.0f, handbrake = 0.0f;
   bool asPlayer = false;  // the car read it as the player's keys (their speed-sensitive lock)
+  bool fromKeys = false;  // its steer came from steering keys (whose lock a bend may guide)
   bool operator==(const GhostStep&) const = default;
 };
 

@@ -24,7 +24,7 @@ void GhostRecorder::fixedUpdate() {
   GhostStep s;
   if (auto* car = gameObject().getComponent<vehicle::CarController>()) {
     const vehicle::CarInput& in = car->currentInput();
-    s = {in.throttle, in.brake, in.steer, in.handbrake, car->inputWasPlayers()};
+    s = {in.throttle, in.brake, in.steer, in.handbrake, car->inputWasPlayers(), car->inputWasKeys()};
   }
   steps_.push_back(s);
   if (step % kGhostPoseEverySteps == 0) poses_.push_back({transform().position(), transform().rotation()});
@@ -77,7 +77,7 @@ void GhostReplay::feed(int step) {
     return;
   }
   const GhostStep& s = ghost_->steps[static_cast<std::size_t>(step)];
-  car->setDriverInput({s.throttle, s.brake, s.steer, s.handbrake}, s.asPlayer);
+  car->setDriverInput({s.throttle, s.brake, s.steer, s.handbrake}, s.asPlayer, s.fromKeys);
 }
 
 // Made after the car, so this runs after the car's step k: the input set here is step k + 1's.

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/key_steer_guide.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/player_script.h"
 #include "game/level/player/starting_message.h"
@@ -82,6 +83,7 @@ void IngameManager::SpawnPlayerVehicle() {
   auto* p = Player.get();
   if (!p) return;
   if (auto* script = p->getComponent<PlayerScript>()) script->managerScript = this;
+  if (LevelDataScript* data = playedLevel()) engine::vehicle::guideKeySteering(*p, data->autopilotPath.get());
   slowOldCars();
   // Jumps are what stunt levels are for: their air time is called out and kept as a record.
   auto& air = p->addComponent<AirTime>();
