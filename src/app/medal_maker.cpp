@@ -9,6 +9,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/novice_run.h"
 #include "app/record_drive.h"
 #include "app/scratch_session.h"
 #include "game/level/data/level_data.h"
@@ -28,9 +29,13 @@ constexpr double kGoldRoom = 1.03;
 // medal asks for more than the one below it.
 constexpr double kBronzeOverGold = 1.3;
 
-// Where bronze times come from: a novice on the keys in the first car. Today the keyboard bot
-// (car 0) stands in for the novice bot of the handling work; point this at it once it exists.
-LevelDrive bronzeDriver(Mode mode, int level) { return {mode, level, 0, LevelPilot::Keys, nullptr}; }
+// Where bronze times come from: the novice bot (a new player on the keys) in the first car. Its
+// time over the line when it finishes within the level's lives and limit (a race it finishes
+// behind the winner counts: the time is the pace, not the place); 0 when it does not finish.
+double bronzeDriver(Session& session, Mode mode, int level) {
+  const NoviceRun r = runNoviceBot(session, mode == Mode::Racing ? LevelMode::Race : LevelMode::Stunt, level, 0);
+  return r.finished && r.seconds > 0.0 ? r.seconds : 0.0;
+}
 
 // The cars the game slows on purpose on later stunt levels are not the fastest anywhere.
 bool slowedOnPurpose(Mode mode, int level, int car) {
@@ -91,23 +96,24 @@ bool makeMedals(const AppOptions& options, std::ostream& out) {
           ok = false;
           continue;
         }
-        const LevelDriveOutcome novice = driveLevel(session, bronzeDriver(mode, level));
+        const double noviceTime = bronzeDriver(session, mode, level);
         const double gold = roundUpTenth(best / 100.0 * kGoldRoom);
-        // A level the novice does not win takes its time limit as bronze: finishing in time.
+        // A level the novice bot does not finish takes its time limit as bronze: finishing in time.
         double limit = 0;
         if (race) {
           if (auto data = game::level::loadRaceLevel(file)) limit = data->LevelTimer;
         } else if (auto data = game::level::loadLevel(file)) {
           limit = data->LevelTimer;
         }
-        const double noviceSeconds = novice.centis > 0 ? novice.centis / 100.0 : limit;
+        const double noviceSeconds = noviceTime > 0.0 ? noviceTime : limit;
         const double bronze = roundUpTenth(std::max(noviceSeconds, gold * kBronzeOverGold));
         const double silver = roundUpTenth((gold + bronze) / 2.0);
         std::string error;
         const bool written = writeMedals(file, gold, silver, bronze, error);
         ok = ok && written;
         out << fmt::format("{:5}  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", race ? "race" : "stunt", level, gold, bestCar,
-                           novice.centis > 0 ? game::state::formatRaceTime(novice.centis) : "not won: the limit",
+                           noviceTime > 0.0 ? game::state::formatRaceTime(static_cast<int>(std::lround(noviceTime * 100.0)))
+                                            : "not finished: the limit",
                            written ? fmt::format("{:.1f} / {:.1f} / {:.1f}", gold, silver, bronze) : "not written: " + error);
         out.flush();
       }

@@ -145,7 +145,7 @@ class Monkey {
     }
     if (chance(0.005)) engine::vehicle::setAutopilot(world(), chance(0.5));
     if (chance(0.005)) app().input().tapKey(chance(0.5) ? "escape" : "back");
-    if (chance(0.002)) app().input().tapKey(chance(0.5) ? "r" : "backspace");  // the retry keys
+    if (chance(0.002)) app().input().tapKey(chance(0.5) ? "r" : "backspace");  // the retry key, and one no level reads
     if (chance(0.005)) steerTheAds();
     // Across midnight now and then: the daily reset and the calendar meet restarts.
     if (chance(0.002)) {

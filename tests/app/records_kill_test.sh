@@ -13,5 +13,7 @@ if ! "$game" --headless --data-dir "$work/data" --script "$work/win.vel" > /dev/
 fi
 out="$("$harness" "$game" --runs 6 --seconds 30 --seed 7 --data-dir "$work/data")"
 echo "$out" | tail -3
-[[ "$out" =~ [1-9][0-9]*\ records\ checked,\ 0\ reports ]] || { echo "FAIL: records not checked after the kills"; exit 1; }
+# The summary line names each count; other counts may stand between the records and the reports.
+[[ "$out" =~ (^|[^0-9])[1-9][0-9]*\ records\ checked, ]] || { echo "FAIL: records not checked after the kills"; exit 1; }
+[[ "$out" =~ ,\ 0\ reports ]] || { echo "FAIL: the harness reported faults after the kills"; exit 1; }
 exit 0

@@ -1,8 +1,10 @@
 #pragma once
-// A key and a gamepad button that press the Button on the same object, as a click would: only
-// while a person could press it (shown, interactable) and play runs (time scale above 0). The
-// derby's rocket button takes F on the keyboard and Y on a pad this way.
+// An action of the world's key table (its keys and its pad button) that presses the Button on the
+// same object, as a click would: only while a person could press it (shown, interactable) and
+// play runs (time scale above 0). The derby's rocket button takes its action this way, so the
+// player's rebinding of it holds for the button too.
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 
@@ -11,15 +13,11 @@ namespace velmora::engine::ui {
 class ButtonKeys : public core::Component {
   VELMORA_COMPONENT(ButtonKeys)
  public:
-  ButtonKeys(std::string key, std::string padButton) : key(std::move(key)), padButton(std::move(padButton)) {}
-  std::string key;        // Input's key name, e.g. "f"
-  std::string padButton;  // SDL's game-controller name, e.g. "y"
+  explicit ButtonKeys(std::string actionName) : action(std::move(actionName)) {}
+  std::string action;  // a name in the world's ActionMap, e.g. "rocket"
 
  protected:
   void update() override;
-
- private:
-  bool padHeld_ = false;
 };
 
 }  // namespace velmora::engine::ui

@@ -39,6 +39,7 @@
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
+#include "game/state/actions.h"
 #include "game/state/keys.h"
 #include "game/state/palette.h"
 #include "game/state/prefs.h"
@@ -326,8 +327,8 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},
                               "ClickButtonRocket", [&m] { m.ClickButtonRocket(); }, {0.75f, 0.16f, 0.12f, 1});
   m.btnRocket = &rocket;
-  // On the desktop F fires, on a pad Y (A and B move through the menus).
-  rocket.gameObject().addComponent<ui::ButtonKeys>("f", "y");
+  // The action table's rocket row fires it, from the keyboard and the pad alike.
+  rocket.gameObject().addComponent<ui::ButtonKeys>(std::string(state::action::ROCKET));
   m.textNumberRocket =
       &text(world, "textNumberRocket", rocket.gameObject(), "1", 30, {{1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44}});
 

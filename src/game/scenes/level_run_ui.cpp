@@ -219,7 +219,6 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   key.pauseButton = &pauseButton.gameObject();
   auto& retry = canvasObj.addComponent<level::RetryKey>();
   retry.run = &m;
-  if (m.rules.mode == state::Mode::Derby || m.rules.mode == state::Mode::DerbyOnline) retry.key = level::RetryKey::kDerbyKey;
 }
 
 void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {

@@ -9,7 +9,8 @@ namespace sc = engine::platform::scancode;
 
 std::vector<engine::platform::ActionDefinition> gameActions() {
   // The arrows and WASD drive, as on every desktop car game; the pad steers with its stick and
-  // drives with its triggers besides these buttons.
+  // drives with its triggers besides these buttons. The retry is one key in every mode: a key
+  // means one thing in this table, so in the derby it can never be the rocket's.
   return {
       {std::string(action::STEER_LEFT), "STEER LEFT", {sc::Left, sc::A}, ""},
       {std::string(action::STEER_RIGHT), "STEER RIGHT", {sc::Right, sc::D}, ""},
@@ -17,6 +18,8 @@ std::vector<engine::platform::ActionDefinition> gameActions() {
       {std::string(action::BRAKE), "BRAKE / REVERSE", {sc::Down, sc::S}, ""},
       {std::string(action::HANDBRAKE), "HANDBRAKE", {sc::Space}, "x"},
       {std::string(action::PAUSE), "PAUSE", {sc::P}, "start"},
+      {std::string(action::RETRY), "RETRY", {sc::R}, "back"},
+      {std::string(action::ROCKET), "ROCKET (DERBY)", {sc::F}, "y"},
   };
 }
 

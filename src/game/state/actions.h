@@ -21,6 +21,8 @@ inline constexpr std::string_view THROTTLE = "throttle";
 inline constexpr std::string_view BRAKE = "brake";
 inline constexpr std::string_view HANDBRAKE = "handbrake";
 inline constexpr std::string_view PAUSE = "pause";
+inline constexpr std::string_view RETRY = "retry";
+inline constexpr std::string_view ROCKET = "rocket";
 }  // namespace action
 
 std::vector<engine::platform::ActionDefinition> gameActions();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,27 @@ TEST(GameActions, AKeyMeansOneThing) {
   EXPECT_FALSE(actions.bind(action::THROTTLE, sc::Count));
   actions.restoreDefaults();
   for (const auto& d : actions.definitions()) EXPECT_TRUE(actions.isDefault(d.name)) << d.name;
+}
+
+// A new player's keys and pad buttons each mean one thing: in the derby the retry and the rocket
+// are both live, and a shared default would fire one with the other.
+TEST(GameActions, DefaultsMeanOneThingEach) {
+  const auto defs = gameActions();
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    EXPECT_FALSE(defs[i].defaultKeys.empty()) << defs[i].name;
+    for (std::size_t j = i + 1; j < defs.size(); ++j) {
+      for (platform::Scancode k : defs[i].defaultKeys)
+        EXPECT_EQ(std::count(defs[j].defaultKeys.begin(), defs[j].defaultKeys.end(), k), 0)
+            << defs[i].name << " and " << defs[j].name << " share " << platform::scancodeName(k);
+      if (!defs[i].padButton.empty()) EXPECT_NE(defs[i].padButton, defs[j].padButton) << defs[i].name << " and " << defs[j].name;
+    }
+  }
+  // The retry and the rocket are rows of the table, so SETTINGS, KEYS rebinds them.
+  platform::ActionMap actions(gameActions());
+  EXPECT_EQ(actions.caption(action::RETRY), "R");
+  EXPECT_EQ(actions.caption(action::ROCKET), "F");
+  EXPECT_EQ(actions.find(action::RETRY)->padButton, "back");
+  EXPECT_EQ(actions.find(action::ROCKET)->padButton, "y");
 }
 
 TEST(GameActions, SavedBindingsComeBack) {

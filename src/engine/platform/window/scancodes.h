@@ -13,6 +13,7 @@ using Scancode = int;
 namespace scancode {
 inline constexpr Scancode A = 4;  // A..Z are 4..29
 inline constexpr Scancode D = 7;
+inline constexpr Scancode F = 9;
 inline constexpr Scancode P = 19;
 inline constexpr Scancode R = 21;
 inline constexpr Scancode S = 22;

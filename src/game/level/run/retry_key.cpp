@@ -1,7 +1,9 @@
 #include "game/level/run/retry_key.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
+#include "game/state/actions.h"
 
 namespace velmora::game::level {
 
@@ -10,11 +12,9 @@ namespace velmora::game::level {
 void RetryKey::update() {
   LevelRunManager* r = run.get();
   const auto* input = world().service<engine::platform::Input>();
-  if (!r || !input) return;
-  const bool padNow = input->getGamepadButton(kPadButton);
-  const bool padDown = padNow && !padHeld_;
-  padHeld_ = padNow;
-  if (r->isPausable() && wasRunning_ && (input->getKeyDown(key) || padDown)) {
+  const auto* actions = world().service<engine::platform::ActionMap>();
+  if (!r || !input || !actions) return;
+  if (r->isPausable() && wasRunning_ && actions->pressed(state::action::RETRY, *input)) {
     r->RetryLevel();
     wasRunning_ = false;
     return;
