@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "layout_check.h"
 
@@ -127,6 +128,42 @@ std::vector<std::string> labelFaults(const engine::core::World& world) {
   return faults;
 }
 
+// The coin total a reward's payout coins land on counts up while the reward panel is up, so it
+// shows over that panel: nothing of a popup is drawn after it where it stands, save the flying
+// coins themselves.
+std::vector<std::string> payoutTotalFaults(const engine::core::World& world) {
+  const std::vector<engine::ui::UiNode> order = engine::ui::drawOrder(world);
+  auto overModal = [](const engine::core::GameObject* o) {
+    for (; o; o = o->parent())
+      if (o->getComponent<engine::ui::OverModal>()) return true;
+    return false;
+  };
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  // Groups draw nothing; an image or a text does.
+  auto drawn = [](const engine::core::GameObject* o) {
+    return o->getComponent<engine::ui::Image>() || o->getComponent<engine::ui::Text>();
+  };
+  std::vector<std::string> faults;
+  const auto total = std::find_if(order.begin(), order.end(),
+                                  [](const engine::ui::UiNode& n) { return n.object->name() == "TotalCoins"; });
+  if (total == order.end()) return {"no coin total on screen"};
+  for (auto it = total + 1; it != order.end(); ++it)
+    if (drawn(it->object) && !overModal(it->object) && overlap(it->screenRect, total->screenRect))
+      faults.push_back(fmt::format("{} is drawn over the coin total", it->object->name()));
+  return faults;
+}
+
+const View kPayoutViews[] = {
+    {"stunt reward taken", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\n"
+                           "expect active buttonBot2"},
+    {"derby reward taken", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+                           "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+                           "press startTheRace\nadvance 4\nautopilot on\nadvance 200\nexpect active MissionCompletePanel\n"
+                           "press CollectReward\nadvance 1\nexpect active buttonBot2"},
+};
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -205,6 +242,18 @@ TEST_P(MenuLayout, EveryOnlineDerbyPanelAndLabelReads) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, labelFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheRewardCountsUpInSight) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kPayoutViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, payoutTotalFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }
