@@ -164,6 +164,30 @@ const View kPayoutViews[] = {
                            "press CollectReward\nadvance 1\nexpect active buttonBot2"},
 };
 
+// The greeting over the first level's tutorial stands in the gap between the RESET and VIEW
+// buttons; at any screen shape it keeps clear of every button shown with it.
+std::vector<std::string> greetingFaults(const engine::core::World& world) {
+  const auto* hello = world.findObject("HintTextHello");
+  const auto* at = hello && hello->activeInHierarchy() ? hello->getComponent<engine::ui::RectTransform>() : nullptr;
+  if (!at) return {"no greeting on screen"};
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  std::vector<std::string> faults;
+  for (const engine::ui::UiNode& n : engine::ui::drawOrder(world))
+    if (n.object->getComponent<engine::ui::Button>() && overlap(n.screenRect, at->screenRect()))
+      faults.push_back(fmt::format("the greeting covers {}", n.object->name()));
+  return faults;
+}
+
+#define FIRST_LEVEL                                                                              \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
+  "prefs set tutoshow 0\nmode stunts\nprefs set CurrentLevel 1\nscene Game\nadvance 1\n" PLAYING "advance 0.6\n"
+const View kGreetingViews[] = {
+    {"tutorial", FIRST_LEVEL "expect active TutorialCaption"},
+    {"tutorial done", FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
+};
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -254,6 +278,18 @@ TEST_P(MenuLayout, TheRewardCountsUpInSight) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, payoutTotalFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheGreetingKeepsClearOfTheButtons) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kGreetingViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, greetingFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }
