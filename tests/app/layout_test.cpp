@@ -69,6 +69,7 @@ const View kMenuViews[] = {
 
 const View kStuntViews[] = {
     {"intro with the hint", STUNT_RUN(4, 6) "expect active StartingMessage"},
+    {"intro with the untimed hint", STUNT_RUN(1, 0) "expect active StartingMessage"},
     {"driving", STUNT_RUN(4, 6) PLAYING "expect active Controls"},
     {"pause", STUNT_RUN(4, 6) PLAYING "press PauseButton\nadvance 1\nexpect active PausePanel"},
     {"complete", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active MissionCompletePanel"},
