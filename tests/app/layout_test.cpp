@@ -189,6 +189,30 @@ const View kGreetingViews[] = {
     {"tutorial done", FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
 };
 
+// At the race's green light the controls line shows with the place under the clock and the
+// lights plate: it covers neither.
+std::vector<std::string> raceHintFaults(const engine::core::World& world) {
+  const auto* hint = world.findObject("DriveHint");
+  const auto* at = hint && hint->activeInHierarchy() ? hint->getComponent<engine::ui::RectTransform>() : nullptr;
+  if (!at) return {"no controls line on screen"};
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  std::vector<std::string> faults;
+  for (const char* name : {"RacePosition", "LightsPanel"}) {
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (r && overlap(r->screenRect(), at->screenRect())) faults.push_back(fmt::format("the controls line covers {}", name));
+  }
+  return faults;
+}
+
+const View kRaceStartViews[] = {
+    {"green light", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+                    "mode racing\nprefs set CurrentLevel 1\nscene SecondMode\nadvance 6.2\n"
+                    "expect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
+};
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -291,6 +315,18 @@ TEST_P(MenuLayout, TheGreetingKeepsClearOfTheButtons) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, greetingFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheRaceControlsLineKeepsClearOfTheStart) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kRaceStartViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, raceHintFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }
