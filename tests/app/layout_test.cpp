@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "layout_check.h"
 
@@ -71,6 +72,7 @@ const View kMenuViews[] = {
 
 const View kStuntViews[] = {
     {"intro with the hint", STUNT_RUN(4, 6) "expect active StartingMessage"},
+    {"intro with the untimed hint", STUNT_RUN(1, 0) "expect active StartingMessage"},
     {"driving", STUNT_RUN(4, 6) PLAYING "expect active Controls"},
     {"pause", STUNT_RUN(4, 6) PLAYING "press PauseButton\nadvance 1\nexpect active PausePanel"},
     {"complete", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active MissionCompletePanel"},
@@ -129,6 +131,90 @@ std::vector<std::string> labelFaults(const engine::core::World& world) {
   }
   return faults;
 }
+
+// The coin total a reward's payout coins land on counts up while the reward panel is up, so it
+// shows over that panel: nothing of a popup is drawn after it where it stands, save the flying
+// coins themselves.
+std::vector<std::string> payoutTotalFaults(const engine::core::World& world) {
+  const std::vector<engine::ui::UiNode> order = engine::ui::drawOrder(world);
+  auto overModal = [](const engine::core::GameObject* o) {
+    for (; o; o = o->parent())
+      if (o->getComponent<engine::ui::OverModal>()) return true;
+    return false;
+  };
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  // Groups draw nothing; an image or a text does.
+  auto drawn = [](const engine::core::GameObject* o) {
+    return o->getComponent<engine::ui::Image>() || o->getComponent<engine::ui::Text>();
+  };
+  std::vector<std::string> faults;
+  const auto total = std::find_if(order.begin(), order.end(),
+                                  [](const engine::ui::UiNode& n) { return n.object->name() == "TotalCoins"; });
+  if (total == order.end()) return {"no coin total on screen"};
+  for (auto it = total + 1; it != order.end(); ++it)
+    if (drawn(it->object) && !overModal(it->object) && overlap(it->screenRect, total->screenRect))
+      faults.push_back(fmt::format("{} is drawn over the coin total", it->object->name()));
+  return faults;
+}
+
+const View kPayoutViews[] = {
+    {"stunt reward taken", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\n"
+                           "expect active buttonBot2"},
+    {"derby reward taken", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+                           "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+                           "press startTheRace\nadvance 4\nautopilot on\nadvance 200\nexpect active MissionCompletePanel\n"
+                           "press CollectReward\nadvance 1\nexpect active buttonBot2"},
+};
+
+// The greeting over the first level's tutorial stands in the gap between the RESET and VIEW
+// buttons; at any screen shape it keeps clear of every button shown with it.
+std::vector<std::string> greetingFaults(const engine::core::World& world) {
+  const auto* hello = world.findObject("HintTextHello");
+  const auto* at = hello && hello->activeInHierarchy() ? hello->getComponent<engine::ui::RectTransform>() : nullptr;
+  if (!at) return {"no greeting on screen"};
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  std::vector<std::string> faults;
+  for (const engine::ui::UiNode& n : engine::ui::drawOrder(world))
+    if (n.object->getComponent<engine::ui::Button>() && overlap(n.screenRect, at->screenRect()))
+      faults.push_back(fmt::format("the greeting covers {}", n.object->name()));
+  return faults;
+}
+
+#define FIRST_LEVEL                                                                              \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
+  "prefs set tutoshow 0\nmode stunts\nprefs set CurrentLevel 1\nscene Game\nadvance 1\n" PLAYING "advance 0.6\n"
+const View kGreetingViews[] = {
+    {"tutorial", FIRST_LEVEL "expect active TutorialCaption"},
+    {"tutorial done", FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
+};
+
+// At the race's green light the controls line shows with the place under the clock and the
+// lights plate: it covers neither.
+std::vector<std::string> raceHintFaults(const engine::core::World& world) {
+  const auto* hint = world.findObject("DriveHint");
+  const auto* at = hint && hint->activeInHierarchy() ? hint->getComponent<engine::ui::RectTransform>() : nullptr;
+  if (!at) return {"no controls line on screen"};
+  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+  };
+  std::vector<std::string> faults;
+  for (const char* name : {"RacePosition", "LightsPanel"}) {
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (r && overlap(r->screenRect(), at->screenRect())) faults.push_back(fmt::format("the controls line covers {}", name));
+  }
+  return faults;
+}
+
+const View kRaceStartViews[] = {
+    {"green light", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+                    "mode racing\nprefs set CurrentLevel 1\nscene SecondMode\nadvance 6.2\n"
+                    "expect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
+};
 
 struct Screen {
   const char* name;
@@ -208,6 +294,42 @@ TEST_P(MenuLayout, EveryOnlineDerbyPanelAndLabelReads) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, labelFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheRewardCountsUpInSight) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kPayoutViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, payoutTotalFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheGreetingKeepsClearOfTheButtons) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kGreetingViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, greetingFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheRaceControlsLineKeepsClearOfTheStart) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kRaceStartViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, raceHintFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }

@@ -158,7 +158,10 @@ void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager
   // tips for the device in use.
   core::GameObject& hint = panel(world, "StartingMessage", layer, {640, 300});
   core::GameObject& hintCard = *hint.findChild("Card");
-  ui::Text& hintText = text(world, "HintText", hintCard, "REACH THE FINISH BEFORE THE TIME RUNS OUT!", 28,
+  // The first levels run without a clock, so their hint does not warn of the time running out.
+  const bool timed = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 1) >= IngameManager::kFirstTimedLevel;
+  ui::Text& hintText = text(world, "HintText", hintCard,
+                            timed ? "REACH THE FINISH BEFORE THE TIME RUNS OUT!" : "REACH THE FINISH: THERE IS NO TIME LIMIT!", 28,
                             {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
   auto& message = hint.addComponent<level::StartingMessage>();
   core::Ref<core::GameObject> hintRef(&hint);

@@ -66,6 +66,9 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   hud.TotalCoins = &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}},
                          ui::TextAlignment::Left);
   hud.TotalCoins->gameObject().addComponent<level::EffectUpScore>();
+  // It counts up while the reward panel is up and the payout coins land on it over the panel's
+  // dimming: it shows over the popups as they do, or the count runs half hidden under the card.
+  hud.TotalCoins->gameObject().addComponent<ui::OverModal>();
 
   // The coin that flies to the counter on a pick-up, and the payout coins of a reward.
   hud.coinAnimUI =

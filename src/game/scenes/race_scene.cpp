@@ -279,6 +279,11 @@ void buildRaceScene(core::World& world, bool trial) {
                             {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -110}, {600, 50}});
   }
   buildLightsPanel(world, *ui.modeHud, m);
+  // The controls line shows at the green light, when the place sits under the clock and the
+  // lights plate below it: it goes under the plate instead.
+  if (core::GameObject* hint = world.findObject("DriveHint")) {
+    if (auto* rect = hint->getComponent<ui::RectTransform>()) rect->anchoredPosition.y = -280.0f;
+  }
   // The place, under the clock, large: the race's one number that matters.
   text(world, "RacePosition", *ui.modeHud, "", 48, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -76}, {200, 60}})
       .gameObject()

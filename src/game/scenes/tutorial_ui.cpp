@@ -108,8 +108,9 @@ std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core:
   }
   overlay.setActive(false);
 
-  core::GameObject& hello = text(world, "HintTextHello", canvasObj, "WELCOME, DRIVER! HERE ARE THE CONTROLS", 32,
-                                 {{0.5f, 1}, {0.5f, 1}, {0, -112}, {860, 50}})
+  // The greeting stands between the RESET and VIEW buttons, a gap that narrows on a 4:3 screen.
+  core::GameObject& hello = text(world, "HintTextHello", canvasObj, "WELCOME, DRIVER! HERE ARE THE CONTROLS", 26,
+                                 {{0.5f, 1}, {0.5f, 1}, {0, -112}, {600, 50}})
                                 .gameObject();
   hello.addComponent<menu::HintTextHello>();
   hello.setActive(false);
