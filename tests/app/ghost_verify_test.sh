@@ -18,29 +18,26 @@ for run in stunt:1:6 stunt:8:6 stunt:14:6 race:1:10 race:10:10; do
     failed=1
   fi
 done
+# A stunt run played by a script on a store of its own, then proven from the ghost the game kept:
+# NAME LEVEL CAR DRIVING... (the script lines after SKIP, \n between them).
+prove_played_run() {
+  local name="$1" level="$2" car="$3" driving="$4"
+  local data="$work/$name"
+  printf "prefs set CurrentLevel $level\nprefs set SelectedVehicle $car\nprefs set tutoshow 1\nmode stunts\nscene Game\npress SkipBtn\n$driving\nexpect active MissionCompletePanel\n" > "$work/$name.vel"
+  if ! "$game" --headless --data-dir "$data" --script "$work/$name.vel" > /dev/null 2>&1; then
+    echo "FAIL: the run $name did not finish"
+    failed=1
+  fi
+  proof="$("$game" --verify-ghost "$data/ghosts/$(printf 'stunt_%02d' "$level").ghost")"
+  echo "$name -> $proof"
+  [[ "$proof" == *"as recorded: proven" ]] || { echo "FAIL verify the run $name"; failed=1; }
+}
 # A run with a press of RESET in it (the car back at its checkpoint, between two steps) is proven
 # too: the press is kept in the ghost and done again at the same step.
-data="$work/reset"
-printf 'prefs set CurrentLevel 2\nprefs set SelectedVehicle 6\nprefs set tutoshow 1\nmode stunts\nscene Game\npress SkipBtn\nautopilot on\nadvance 12\npress ResetCar\nadvance 50\nexpect active MissionCompletePanel\n' > "$work/reset.vel"
-if ! "$game" --headless --data-dir "$data" --script "$work/reset.vel" > /dev/null 2>&1; then
-  echo "FAIL: the run with a reset did not finish"
-  failed=1
-fi
-proof="$("$game" --verify-ghost "$data/ghosts/stunt_02.ghost")"
-echo "with a reset -> $proof"
-[[ "$proof" == *"as recorded: proven" ]] || { echo "FAIL verify the run with a reset"; failed=1; }
-
+prove_played_run with-a-reset 2 6 'autopilot on\nadvance 12\npress ResetCar\nadvance 50'
 # A run on the keys (the novice bot presses the steering keys, whose lock the road's bend guides)
 # is proven too: the ghost keeps which steps steered by keys, so the replay is guided the same way.
-data="$work/keys"
-printf 'prefs set CurrentLevel 1\nprefs set SelectedVehicle 0\nprefs set tutoshow 1\nmode stunts\nscene Game\npress SkipBtn\nnovice on\nadvance 60\nexpect active MissionCompletePanel\n' > "$work/keys.vel"
-if ! "$game" --headless --data-dir "$data" --script "$work/keys.vel" > /dev/null 2>&1; then
-  echo "FAIL: the run on the keys did not finish"
-  failed=1
-fi
-proof="$("$game" --verify-ghost "$data/ghosts/stunt_01.ghost")"
-echo "on the keys -> $proof"
-[[ "$proof" == *"as recorded: proven" ]] || { echo "FAIL verify the run on the keys"; failed=1; }
+prove_played_run on-the-keys 1 0 'novice on\nadvance 60'
 
 # One byte changed anywhere is a damaged file: refused with exit status 2, nothing driven.
 damaged="$work/damaged.ghost"
