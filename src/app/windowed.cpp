@@ -141,6 +141,9 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
 }  // namespace
 
 int runWindowed(const AppOptions& options, const WindowedOptions& w) {
+  // On Android the back key comes to the game (the menu's exit popup, a panel's close) instead of
+  // finishing the activity; the hint means nothing elsewhere.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(0) != 0) {
     std::cerr << "velmora: SDL did not start: " << SDL_GetError() << "\n";
     return 2;

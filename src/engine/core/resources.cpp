@@ -7,6 +7,13 @@
 
 namespace velmora::engine::core {
 namespace {
+#ifdef __ANDROID__
+// The assets' root is the package itself there: a relative path names an asset in the APK.
+constexpr bool kEmptyRootIsThePackage = true;
+#else
+// An empty root is a missing assets folder: nothing resolves, and every fallback shows.
+constexpr bool kEmptyRootIsThePackage = false;
+#endif
 constexpr std::array<std::string_view, 6> kExtensions = {"", ".png", ".txt", ".json", ".wav", ".ogg"};
 
 // Resource paths come from code and level data; one that climbs out of assets/ or is absolute
@@ -23,7 +30,7 @@ bool isSafe(std::string_view path) {
 }  // namespace
 
 std::optional<std::filesystem::path> Resources::resolve(std::string_view path) const {
-  if (!isSafe(path) || root_.empty()) return std::nullopt;
+  if (!isSafe(path) || (root_.empty() && !kEmptyRootIsThePackage)) return std::nullopt;
   for (std::string_view ext : kExtensions) {
     std::filesystem::path candidate = root_ / (std::string(path) + std::string(ext));
     if (assetFileExists(candidate)) return candidate;

@@ -53,11 +53,17 @@ std::optional<std::filesystem::path> findAssetsFolder(const AssetSearch& search)
     if (std::filesystem::is_directory(search.given, ec)) return search.given;
     return std::nullopt;
   }
+#ifdef __ANDROID__
+  // The assets travel inside the package: their root is the package itself, an empty relative
+  // path that the file layer's RWops read from the APK.
+  return std::filesystem::path{};
+#else
   for (const auto& candidate : assetCandidates(search)) {
     std::error_code ec;
     if (std::filesystem::is_directory(candidate / "levels", ec)) return candidate.lexically_normal();
   }
   return std::nullopt;
+#endif
 }
 
 }  // namespace velmora::engine::platform
