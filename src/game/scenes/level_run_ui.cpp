@@ -98,8 +98,10 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   hud.effCrack->setActive(false);
 
   // The speed, bottom middle between the touch steering and pedals, under the car, where the eye
-  // drops from the road.
-  auto& speed = text(world, "Speedometer", canvasObj, "", 34, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {240, 44}})
+  // drops from the road; on a dark plate, so that it reads over a white car as over the road.
+  constexpr glm::vec4 kSpeedPlate{0.08f, 0.10f, 0.16f, 0.55f};
+  auto& plate = image(world, "SpeedometerPlate", canvasObj, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {200, 44}}, kSpeedPlate);
+  auto& speed = text(world, "Speedometer", plate.gameObject(), "", 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44}})
                     .gameObject()
                     .addComponent<level::Speedometer>();
   core::Ref<LevelRunManager> run = &m;
