@@ -10,7 +10,7 @@
 #include "common/peak_memory.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 int main(int argc, char** argv) {
   using namespace velmora;

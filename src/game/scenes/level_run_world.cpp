@@ -11,7 +11,7 @@
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
 #include "game/level/build/car_paint.h"
-#include "game/level/player/autopilot_reset.h"
+#include "game/level/run/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
 
 namespace velmora::game::scenes {

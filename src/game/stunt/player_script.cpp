@@ -1,4 +1,4 @@
-#include "game/level/player/player_script.h"
+#include "game/stunt/player_script.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
