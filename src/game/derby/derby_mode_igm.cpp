@@ -19,7 +19,7 @@
 #include "game/derby/derby_autopilot.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/sound_manager.h"

@@ -11,7 +11,7 @@
 #include "game/derby/player_derby_online_script.h"
 #include "game/derby/profile_car.h"
 #include "game/level/panels/mission_complete.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"

@@ -12,7 +12,7 @@
 #include "game/derby/box_warning.h"
 #include "game/derby/online_derby_run.h"
 #include "game/derby/profile_car.h"
-#include "game/race/labels_give_way.h"
+#include "game/level/hud/labels_give_way.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 

@@ -12,7 +12,7 @@
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/prefs.h"
 #include "level_play/level_play_fixture.h"
 

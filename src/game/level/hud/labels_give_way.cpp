@@ -1,11 +1,11 @@
-#include "game/race/labels_give_way.h"
+#include "game/level/hud/labels_give_way.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 
 namespace velmora::game::race {
 

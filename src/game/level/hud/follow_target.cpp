@@ -1,4 +1,4 @@
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 
 #include "engine/core/world.h"
 #include "engine/render/components.h"
