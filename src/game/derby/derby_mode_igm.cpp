@@ -169,7 +169,7 @@ core::GameObject* DerbyModeIGM::placeOpponent(int i) {
   panel.setName("PositionPanel " + std::to_string(i));
   if (slot >= positionpanel.size()) positionpanel.resize(slot + 1);
   positionpanel[slot] = &panel;
-  auto* label = panel.getComponent<race::FollowTarget>();
+  auto* label = panel.getComponent<level::FollowTarget>();
   if (label) {
     label->target = &car;
     label->lookat = eye;

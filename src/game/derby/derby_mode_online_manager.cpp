@@ -123,7 +123,7 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
     row.setName("ProfileCar_" + name);
     if (auto* script = car ? car->getComponent<AIDerbyOnlineScript>() : nullptr) script->nameCar = name;
     if (core::GameObject* panel = positionpanel[static_cast<std::size_t>(i)].get()) {
-      if (auto* label = panel->getComponent<race::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
+      if (auto* label = panel->getComponent<level::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
     }
     if (auto* profile = row.getComponent<ProfileCar>()) profile->CallStart(name, gm ? gm->GetRandomSprite() : core::Sprite{});
     listProfileCarGamePlay.emplace_back(&row);

@@ -159,7 +159,7 @@ core::Template healthPanelTemplate() {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
             root.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kPanelSize});
-            auto& label = root.addComponent<race::FollowTarget>();
+            auto& label = root.addComponent<level::FollowTarget>();
             image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)}, {0, 0, 0, 0.7f});
             ui::Image& bar = image(world, "HealthBar", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize},
                                    startingBarColour({0.9f, 0.15f, 0.1f, 1.0f}));
@@ -303,7 +303,7 @@ constexpr int kMarkerCount = 8;
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
-  m.positionCanvas->addComponent<race::LabelsGiveWay>();
+  m.positionCanvas->addComponent<level::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
   text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);

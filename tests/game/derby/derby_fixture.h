@@ -74,7 +74,7 @@ class DerbyWorld : public level::testing::LevelPlayWorld {
                                    }});
     }
     m.position = {"PositionPanel", [](core::GameObject& root) {
-                    auto& label = root.addComponent<race::FollowTarget>();
+                    auto& label = root.addComponent<level::FollowTarget>();
                     label.HealthImage = &root.addComponent<engine::ui::Image>();
                   }};
     m.healthobject = {"HealthPickUp", [](core::GameObject& root) {

@@ -5,7 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 namespace core = engine::core;
 
@@ -41,4 +41,4 @@ void FollowTarget::placeOnScreen() {
   rect->anchoredPosition = units;
 }
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level

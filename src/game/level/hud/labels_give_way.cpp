@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/level/hud/follow_target.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 namespace core = engine::core;
 namespace ui = engine::ui;
@@ -77,4 +77,4 @@ void LabelsGiveWay::lateUpdate() {
   }
 }
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level
