@@ -9,6 +9,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -24,9 +25,9 @@ constexpr float kArenaSizeMetres = 200.0f;
 constexpr float kLoopRadiusXMetres = 60.0f;
 constexpr float kLoopRadiusZMetres = 40.0f;
 constexpr int kLoopPoints = 12;
-// The race's car layers, so the arena also shows the layer switch working on the real cars.
-constexpr int kPlayerLayer = 8;
-constexpr int kOpponentLayer = 10;
+// The derby's car layers, so the arena also shows the layer switch working on the real cars.
+constexpr int kPlayerLayer = state::kDerbyPlayerLayer;
+constexpr int kOpponentLayer = state::kDerbyOpponentLayer;
 
 core::GameObject& buildLoop(core::World& world) {
   core::GameObject& loop = world.createObject("ArenaPath");
