@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/build/scenery.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -254,7 +255,7 @@ void buildDemo(core::World& world) {
   auto glass = render::makeMaterial("Glass", {0.55f, 0.75f, 0.9f, 0.45f});
   auto tyre = render::makeMaterial("Tyre", {0.08f, 0.08f, 0.09f, 1});
   core::GameObject& car = world.createObject("PlayerCar");
-  car.setTag("Player");
+  car.setTag(state::tags::kPlayer);
   auto& driver = car.addComponent<DemoCar>();
   car.addComponent<render::BlobShadow>();
   {

@@ -42,6 +42,7 @@
 #include "game/state/keys.h"
 #include "game/state/palette.h"
 #include "game/state/prefs.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -125,7 +126,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      core::World& world = root.world();
                      core::World::BuildScope scope(world);
                      if (base.build) base.build(root);
-                     root.setTag("opponent");
+                     root.setTag(state::tags::kOpponent);
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
                      addEngineSound(world, root, CarVoice::Opponent);
@@ -174,7 +175,7 @@ core::Template healthTemplate() {
   return {"HealthPickUp", [](core::GameObject& root) {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
-            root.setTag("life");
+            root.setTag(state::tags::kLife);
             root.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
             static const render::SharedMaterial white = render::makeMaterial("HealthWhite", {1, 1, 1, 1}, render::ShaderKind::Unlit);
             static const render::SharedMaterial green = render::makeMaterial("HealthGreen", {0.1f, 0.85f, 0.2f, 1}, render::ShaderKind::Unlit);
@@ -225,7 +226,7 @@ void buildCoins(core::World& world, const level::DerbyLevelData& data, const lev
     auto& parent = field.addComponent<derby::CoinDerbyParent>();
     for (int i = 0; i < data.coinFields[f].coins; ++i) {
       core::GameObject& coin = world.createObject("CoinDerby" + std::to_string(i), &field);
-      coin.setTag("Coin");
+      coin.setTag(state::tags::kCoin);
       coin.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
       core::GameObject& look = world.createObject("CoinModel", &coin);
       look.transform().setLocalPosition({0, 0.9f, 0});
@@ -243,7 +244,7 @@ void buildRocketPickUps(core::World& world, const level::DerbyArena& arena) {
   static const render::SharedMaterial tip = render::makeMaterial("RocketTip", {0.9f, 0.2f, 0.1f, 1.0f});
   for (std::size_t i = 0; i < arena.rocketPlaces.size(); ++i) {
     core::GameObject& ammo = world.createObject("BulletRocket" + std::to_string(i));
-    ammo.setTag("BulletRocket");
+    ammo.setTag(state::tags::kRocket);
     ammo.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
     auto& bullet = ammo.addComponent<derby::BulletDerby>();
     bullet.parentCoin = arena.rocketPlaces[i];

@@ -70,7 +70,7 @@ void buildTestArena(core::World& world) {
   const core::Transform& start = *loop.transform().child(0);
 
   core::GameObject& player = world.createObject("Player");
-  player.setTag("Player");
+  player.setTag(state::tags::kPlayer);
   player.setLayer(kPlayerLayer);
   player.transform().setPosition(start.position() + glm::vec3(0.0f, 0.7f, 0.0f));
   player.transform().setRotation(start.rotation());
@@ -83,7 +83,7 @@ void buildTestArena(core::World& world) {
 
   // The chaser starts across the arena, facing the player's start.
   core::GameObject& chaser = world.createObject("opponent Car1");
-  chaser.setTag("opponent");
+  chaser.setTag(state::tags::kOpponent);
   chaser.setLayer(kOpponentLayer);
   chaser.transform().setPosition({-kLoopRadiusXMetres, 0.7f, 0.0f});
   chaser.transform().setRotation(core::Transform::fromEuler({0.0f, 90.0f, 0.0f}));
