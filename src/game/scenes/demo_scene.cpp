@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/constants.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/window/input.h"
 #include "engine/render/components.h"
@@ -164,7 +165,7 @@ class DemoHud : public core::Component {
     if (!c) return;
     if (auto* f = speedFill.get()) f->setFillAmount(std::abs(c->speedMs) / kTopSpeedMs);
     if (auto* d = lapDial.get()) d->setFillAmount(std::fmod(c->distanceMetres, lapLength()) / lapLength());
-    if (auto* t = speedText.get()) t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * 3.6f)) + " km/h";
+    if (auto* t = speedText.get()) t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * core::kKmhPerMetrePerSecond)) + " km/h";
   }
 };
 
