@@ -32,7 +32,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/level/build/scenery.h"
+#include "game/level/builders/scenery.h"
 #include "game/state/layers.h"
 
 namespace velmora::game::scenes {

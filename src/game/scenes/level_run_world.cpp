@@ -10,7 +10,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
-#include "game/level/build/car_paint.h"
+#include "game/level/builders/car_paint.h"
 #include "game/level/run/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/state/layers.h"

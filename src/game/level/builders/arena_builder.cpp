@@ -1,4 +1,4 @@
-#include "game/level/build/arena_builder.h"
+#include "game/level/builders/arena_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/track_builder.h"
 #include "game/state/layers.h"
 
 namespace velmora::game::level {

@@ -1,4 +1,4 @@
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/track_builder.h"
 
 #include <algorithm>
 
@@ -23,9 +23,9 @@
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/level/build/mesh_builder.h"
-#include "game/level/build/scenery.h"
-#include "game/level/build/shadows_on_track.h"
+#include "game/level/builders/mesh_builder.h"
+#include "game/level/builders/scenery.h"
+#include "game/level/builders/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 #include "game/state/layers.h"
