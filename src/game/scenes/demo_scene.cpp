@@ -187,10 +187,8 @@ ui::Text& label(core::World& world, const char* name, core::GameObject& parent, 
   return t;
 }
 
-void buildDemo(core::World& world) {
-  core::World::BuildScope scope(world);
-  const std::vector<std::string> skies = render::skyNames();
-
+// The sky, its settings and the sun; the settings are what the sky button changes.
+render::RenderSettings& buildSkyAndSun(core::World& world) {
   core::GameObject& env = world.createObject("Environment");
   auto& settings = env.addComponent<render::RenderSettings>();
   settings.skybox = render::makeSkyMaterial("Day");
@@ -198,6 +196,11 @@ void buildDemo(core::World& world) {
   sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
   sun.addComponent<render::Light>();
 
+  return settings;
+}
+
+// The lap's road, its kerbs, lamps and ramps, and the stunt levels' dressing around it.
+void buildTrack(core::World& world) {
   // Materials: one each, so the whole static track is a handful of merged draws.
   auto road = render::makeMaterial("Road", {0.26f, 0.27f, 0.29f, 1});
   auto line = render::makeMaterial("Line", {0.95f, 0.95f, 0.92f, 1}, render::ShaderKind::Unlit);
@@ -250,8 +253,11 @@ void buildDemo(core::World& world) {
     piece(world, "Ramp", render::wedgeMesh(), ramp, at, yaw(glm::pi<float>()), {6, 1.5f, 8}, &track);
   }
 
-  // The car: a body, a see-through cabin and four wheels that share one mesh and material,
+}
+
+// The car: a body, a see-through cabin and four wheels that share one mesh and material,
   // so they are one instanced draw.
+DemoCar& buildCar(core::World& world) {
   auto paint = render::makeMaterial("CarPaint", {0.85f, 0.1f, 0.12f, 1});
   auto glass = render::makeMaterial("Glass", {0.55f, 0.75f, 0.9f, 0.45f});
   auto tyre = render::makeMaterial("Tyre", {0.08f, 0.08f, 0.09f, 1});
@@ -281,7 +287,11 @@ void buildDemo(core::World& world) {
     dust.transform().setLocalPosition({0, -0.4f, -2.2f});
     dust.addComponent<render::ParticleSystem>(render::ParticlePreset::Dust);
   }
-  // A bonfire by the start line shows smoke and fire.
+  return driver;
+}
+
+// A bonfire by the start line shows smoke and fire.
+void buildBonfire(core::World& world) {
   core::GameObject& fire = world.createObject("Bonfire");
   fire.transform().setPosition({kTurnRadiusMetres + 16.0f, 0.3f, -20.0f});
   fire.addComponent<render::ParticleSystem>(render::ParticlePreset::Fire);
@@ -289,6 +299,10 @@ void buildDemo(core::World& world) {
   smoke.transform().setPosition({kTurnRadiusMetres + 16.0f, 1.5f, -20.0f});
   smoke.addComponent<render::ParticleSystem>(render::ParticlePreset::Smoke);
 
+}
+
+// The camera that follows the car.
+void buildCamera(core::World& world, core::GameObject& car) {
   core::GameObject& camObj = world.createObject("MainCamera");
   auto& cam = camObj.addComponent<render::Camera>();
   cam.farClipPlane = 800.0f;
@@ -296,7 +310,19 @@ void buildDemo(core::World& world) {
   chase.target = &car;
   camObj.transform().setPosition({kTurnRadiusMetres, 4, -90});
 
-  // HUD.
+}
+
+// What the HUD's component and the sound are wired to.
+struct DemoHudParts {
+  core::GameObject* canvas = nullptr;
+  ui::Image* speedFill = nullptr;
+  ui::Image* lapDial = nullptr;
+  ui::Text* speedText = nullptr;
+  ui::Button* skyButton = nullptr;
+};
+
+// The info panel, the speed bar, the lap dial and the sky button, which shows the next sky.
+DemoHudParts buildHud(core::World& world, render::RenderSettings& settings, const std::vector<std::string>& skies) {
   core::GameObject& canvasObj = world.createObject("DemoCanvas");
   canvasObj.addComponent<ui::Canvas>();
   core::GameObject& panel = world.createObject("InfoPanel", &canvasObj);
@@ -340,7 +366,11 @@ void buildDemo(core::World& world) {
     skyText.text = "Sky: " + skies[*nextSky];
   });
 
-  // Sound: a music loop and the engine's hum under it; the button clicks.
+  return {&canvasObj, &barImage, &dialImage, &speedText, &btn};
+}
+
+// Sound: a music loop and the engine's hum under it; the button clicks.
+void buildSound(core::World& world, core::GameObject& car, ui::Button& btn) {
   engine::audio::AudioLibrary sounds(&world.resources());
   core::GameObject& audio = world.createObject("DemoSound");
   auto& music = audio.addComponent<engine::audio::AudioSource>(sounds.load("sounds/music_race"));
@@ -354,11 +384,24 @@ void buildDemo(core::World& world) {
   auto& click = audio.addComponent<engine::audio::AudioSource>(sounds.load("sounds/click"));
   btn.addOnClick("PlayClick", [&click] { click.play(); });
 
-  auto& hud = canvasObj.addComponent<DemoHud>();
+}
+
+void buildDemo(core::World& world) {
+  core::World::BuildScope scope(world);
+  const std::vector<std::string> skies = render::skyNames();
+  render::RenderSettings& settings = buildSkyAndSun(world);
+  buildTrack(world);
+  DemoCar& driver = buildCar(world);
+  buildBonfire(world);
+  buildCamera(world, driver.gameObject());
+  const DemoHudParts parts = buildHud(world, settings, skies);
+  buildSound(world, driver.gameObject(), *parts.skyButton);
+
+  auto& hud = parts.canvas->addComponent<DemoHud>();
   hud.car = &driver;
-  hud.speedFill = &barImage;
-  hud.lapDial = &dialImage;
-  hud.speedText = &speedText;
+  hud.speedFill = parts.speedFill;
+  hud.lapDial = parts.lapDial;
+  hud.speedText = parts.speedText;
 }
 
 }  // namespace
