@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/constants.h"
 #include "game/level/data/car_data.h"
 #include "game/level/data/derby_level_data.h"
 #include "game/level/data/derby_review.h"
@@ -42,7 +43,7 @@ void printFacts(const std::filesystem::path& assets) {
     }
     const lvl::CourseFacts f = lvl::describeCourse(*level);
     std::printf("%5d  %7.0f  %7.0f  %10.1f  %11zu  %5zu ", n, static_cast<double>(f.routeLengthMetres),
-                static_cast<double>(level->LevelTimer), static_cast<double>(f.routeLengthMetres / level->LevelTimer * 3.6f),
+                static_cast<double>(level->LevelTimer), static_cast<double>(f.routeLengthMetres / level->LevelTimer * velmora::engine::core::kKmhPerMetrePerSecond),
                 level->checkpoints.size(), level->coins.size());
     for (const auto& j : f.jumps)
       std::printf(" %.1f@%.0f,%.0f", static_cast<double>(j.gapMetres), static_cast<double>(j.minSpeedKmh),

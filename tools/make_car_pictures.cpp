@@ -18,7 +18,7 @@
 #include "engine/platform/window/window.h"
 #include "engine/render/components.h"
 #include "engine/render/renderer.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 #include "game/level/data/car_data.h"
 
 namespace {

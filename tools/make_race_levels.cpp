@@ -17,7 +17,12 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/constants.h"
+
 namespace {
+
+using velmora::engine::core::kGravity;
+using velmora::engine::core::kKmhPerMetrePerSecond;
 
 using json = nlohmann::ordered_json;
 
@@ -139,19 +144,19 @@ void brakeZone(Layout& l, glm::vec3 entry, float heading, float degrees, float r
   const glm::vec3 centre = entry + rightOf(heading) * mid.x + dirOf(heading) * mid.y + glm::vec3(0, 1.5f, 0);
   // The inner lane is the tightest line an opponent keeps; banking lets it carry a little more.
   const float inner = std::max(8.0f, radius - 6.4f);
-  const float grip = kCornerGrip + 9.81f * std::sin(bank * static_cast<float>(kPi) / 180.0f);
-  const float kmh = std::clamp(std::sqrt(grip * inner) * 3.6f, 35.0f, 120.0f);
+  const float grip = kCornerGrip + kGravity * std::sin(bank * static_cast<float>(kPi) / 180.0f);
+  const float kmh = std::clamp(std::sqrt(grip * inner) * kKmhPerMetrePerSecond, 35.0f, 120.0f);
   json z = box(centre, heading, {size.x, 6.0f, size.y});
   z["targetSpeedKmh"] = std::round(kmh);
   l.brakeZones.push_back(z);
   // Before it, on the straight: steps of falling speed, each what braking from it reaches by the
   // next step, until the fastest car needs no slowing.
   float from = kBrakeApproach + kZoneGap;
-  const float vTurn = kmh / 3.6f;
+  const float vTurn = kmh / kKmhPerMetrePerSecond;
   for (float band : {25.0f, 35.0f, 50.0f}) {
     const float to = from + band;
     if (to > straightBefore - 5.0f) break;
-    const float v = std::sqrt(vTurn * vTurn + 2.0f * kPlannedBraking * (from - kZoneGap)) * 3.6f;
+    const float v = std::sqrt(vTurn * vTurn + 2.0f * kPlannedBraking * (from - kZoneGap)) * kKmhPerMetrePerSecond;
     if (v >= kFastestKmh) break;
     const glm::vec3 c = entry - dirOf(heading) * ((from + to) / 2) + glm::vec3(0, 1.5f, 0);
     json step = box(c, heading, {kWidth + 3.0f, 14.0f, band});
@@ -250,7 +255,7 @@ float limitSeconds(const Course& c, const Layout& l) {
   float slowest = 1000;
   for (const Opponent& o : c.opponents) slowest = std::min(slowest, o.maxSpeedKmh);
   if (c.opponents.empty()) slowest = 90;
-  const float average = slowest / 3.6f * 0.7f;
+  const float average = slowest / kKmhPerMetrePerSecond * 0.7f;
   return std::ceil((l.length / average * 1.6f + 15.0f) / 5.0f) * 5.0f;
 }
 

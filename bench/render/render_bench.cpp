@@ -41,7 +41,7 @@
 #include "engine/platform/window/window.h"
 #include "engine/render/quality.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 #include "game/scenes/splash_scene.h"
 #include "game/state/keys.h"
 

@@ -23,7 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace {
 

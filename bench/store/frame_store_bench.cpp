@@ -23,7 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 

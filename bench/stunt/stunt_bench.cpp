@@ -9,7 +9,7 @@
 #include "app/scratch_session.h"
 #include "common/headless_rounds.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/state/keys.h"
 
 namespace {

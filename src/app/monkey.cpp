@@ -18,7 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/player_input.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"

@@ -13,7 +13,7 @@
 #include "game/level/data/car_data.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/race_level_data.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/race/race_mode_igm.h"
 
 namespace velmora::app {

@@ -7,7 +7,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/keyboard_bot.h"
 #include "game/level/records/ghost_run.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/race/race_mode_igm.h"
 #include "game/state/game_manager.h"
 #include "game/state/prefs.h"

@@ -199,9 +199,9 @@ std::string fieldText(const nlohmann::json& v) {
   return v.dump();
 }
 
-}  // namespace
-
-void addCoreCommands(ScriptRunner& r) {
+// The run itself: which scene, the saved values, the seed, the clock and frames, the menu's
+// mode, and a dump of the state.
+void addRunCommands(ScriptRunner& r) {
   r.add("scene", {[](const ScriptLine& l) -> std::optional<std::string> {
                     if (l.words.size() != 2) return "usage: scene NAME | INDEX";
                     // A number is a build index; one past the int range would wrap to another scene.
@@ -217,12 +217,10 @@ void addCoreCommands(ScriptRunner& r) {
                     settleSceneLoad(s);
                     return {};
                   }});
-
   r.add("restart", {argCount(1, 0, "restart"), [](Session& s, const ScriptLine&) -> std::string {
                       s.restart();
                       return {};
                     }});
-
   r.add("prefs", {[](const ScriptLine& l) -> std::optional<std::string> {
                     const std::string sub = l.words.size() > 1 ? l.words[1] : "";
                     if (sub == "clear" && l.words.size() == 2) return std::nullopt;
@@ -240,7 +238,6 @@ void addCoreCommands(ScriptRunner& r) {
                     if (l.words[1] == "text") ok = store->setText(l.words[2], l.rest(3));
                     return ok ? "" : "expected the write to be saved, found it failed";
                   }});
-
   r.add("seed", {[](const ScriptLine& l) -> std::optional<std::string> {
                    if (l.words.size() != 2) return "usage: seed N";
                    return intInRange(l.words[1], 0, INT64_MAX, "the seed");
@@ -249,7 +246,6 @@ void addCoreCommands(ScriptRunner& r) {
                    s.app().world().random().setSeed(static_cast<std::uint64_t>(*parseInt(l.words[1])));
                    return {};
                  }});
-
   r.add("advance", {[](const ScriptLine& l) -> std::optional<std::string> {
                       auto v = l.words.size() == 2 ? parseNumber(l.words[1]) : std::nullopt;
                       if (!v || *v < 0 || *v > 86400) return "usage: advance SECONDS (0 to 86400)";
@@ -259,7 +255,6 @@ void addCoreCommands(ScriptRunner& r) {
                       s.frames(engine::core::Time::headlessFrames(*parseNumber(l.words[1])));
                       return {};
                     }});
-
   r.add("frames", {[](const ScriptLine& l) -> std::optional<std::string> {
                      if (l.words.size() != 2) return "usage: frames N";
                      return intInRange(l.words[1], 0, 50 * 86400, "the frame count");
@@ -268,7 +263,6 @@ void addCoreCommands(ScriptRunner& r) {
                      s.frames(static_cast<int>(*parseInt(l.words[1])));
                      return {};
                    }});
-
   r.add("timescale", {[](const ScriptLine& l) -> std::optional<std::string> {
                         auto v = l.words.size() == 2 ? parseNumber(l.words[1]) : std::nullopt;
                         if (!v || *v < 0 || *v > 100) return "usage: timescale X (0 to 100)";
@@ -278,65 +272,6 @@ void addCoreCommands(ScriptRunner& r) {
                         s.app().world().setTimeScale(static_cast<float>(*parseNumber(l.words[1])));
                         return {};
                       }});
-
-  r.add("press", {argCount(1, 1, "press NAME"), [](Session& s, const ScriptLine& l) -> std::string {
-                    return pressButton(s.app().world(), l.words[1]);
-                  }});
-
-  r.add("clock", {[](const ScriptLine& l) -> std::optional<std::string> {
-                    if (l.words.size() != 2 || !engine::platform::parseUtcDateTime(l.words[1]))
-                      return "usage: clock YYYY-MM-DDTHH:MM:SS (a real date)";
-                    return std::nullopt;
-                  },
-                  [](Session& s, const ScriptLine& l) -> std::string {
-                    s.device().platform().setClock(*engine::platform::parseUtcDateTime(l.words[1]));
-                    return {};
-                  }});
-
-  r.add("memory", {[](const ScriptLine& l) -> std::optional<std::string> {
-                     if (l.words.size() != 2) return "usage: memory MB";
-                     return intInRange(l.words[1], 1, 1 << 24, "the memory");
-                   },
-                   [](Session& s, const ScriptLine& l) -> std::string {
-                     s.device().platform().setSystemMemoryMB(static_cast<int>(*parseInt(l.words[1])));
-                     return {};
-                   }});
-
-  r.add("language", {[](const ScriptLine& l) -> std::optional<std::string> {
-                       if (l.words.size() != 2) return "usage: language N";
-                       return intInRange(l.words[1], -1000, 1000, "the language number");
-                     },
-                     [](Session& s, const ScriptLine& l) -> std::string {
-                       s.device().platform().setSystemLanguage(static_cast<int>(*parseInt(l.words[1])));
-                       return {};
-                     }});
-
-  r.add("network", {[](const ScriptLine& l) -> std::optional<std::string> {
-                      if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off"))
-                        return "usage: network on|off";
-                      return std::nullopt;
-                    },
-                    [](Session& s, const ScriptLine& l) -> std::string {
-                      s.device().platform().setNetworkReachable(l.words[1] == "on");
-                      return {};
-                    }});
-
-  // A tap; or, with down / up, a key held from one line to another (driving on the keys).
-  r.add("key", {[](const ScriptLine& l) -> std::optional<std::string> {
-                  const bool held = l.words.size() == 3 && (l.words[2] == "down" || l.words[2] == "up");
-                  if ((l.words.size() != 2 && !held) || !isKeyName(l.words[1]))
-                    return "usage: key NAME [down|up] (back, escape, space, return, up, down, left, right, a-z, 0-9)";
-                  return std::nullopt;
-                },
-                [](Session& s, const ScriptLine& l) -> std::string {
-                  if (l.words.size() == 3) {
-                    s.app().input().setKey(l.words[1], l.words[2] == "down");
-                  } else {
-                    s.app().input().tapKey(l.words[1]);
-                  }
-                  return {};
-                }});
-
   // The mode picked in the menu (GameManager.currentMode), for scripts that start a level directly.
   r.add("mode", {[](const ScriptLine& l) -> std::optional<std::string> {
                    if (l.words.size() != 2 || !modeFromName(l.words[1])) return "usage: mode derby|stunts|racing|free|online";
@@ -348,29 +283,6 @@ void addCoreCommands(ScriptRunner& r) {
                    gm->currentMode = *modeFromName(l.words[1]);
                    return {};
                  }});
-
-  // What the system tells the game about its window and process (focus, minimising, Android's
-  // background and foreground), as the event pump would deliver it.
-  r.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
-                  if (l.words.size() != 2 || !engine::platform::appEventNamed(l.words[1]))
-                    return "usage: app focus-lost|focus-gained|minimised|restored|background|foreground|low-memory|terminating";
-                  return std::nullopt;
-                },
-                [](Session& s, const ScriptLine& l) -> std::string {
-                  s.device().lifecycle().deliver(*engine::platform::appEventNamed(l.words[1]));
-                  return {};
-                }});
-
-  r.add("platform", {[](const ScriptLine& l) -> std::optional<std::string> {
-                       if (l.words.size() != 2 || (l.words[1] != "android" && l.words[1] != "desktop"))
-                         return "usage: platform android|desktop";
-                       return std::nullopt;
-                     },
-                     [](Session& s, const ScriptLine& l) -> std::string {
-                       s.device().platform().setAndroid(l.words[1] == "android");
-                       return {};
-                     }});
-
   r.add("dump", {[](const ScriptLine& l) -> std::optional<std::string> {
                    if (l.words.size() > 2) return "usage: dump [FILE]";
                    return std::nullopt;
@@ -386,8 +298,90 @@ void addCoreCommands(ScriptRunner& r) {
                    if (!f) return "expected to write " + inQuotes(l.words[1]) + ", found the file could not be written";
                    return {};
                  }});
+}
 
-  // --- expectations
+// What the player and the system do: presses, keys, and the window and process events.
+void addInputCommands(ScriptRunner& r) {
+  r.add("press", {argCount(1, 1, "press NAME"), [](Session& s, const ScriptLine& l) -> std::string {
+                    return pressButton(s.app().world(), l.words[1]);
+                  }});
+  // A tap; or, with down / up, a key held from one line to another (driving on the keys).
+  r.add("key", {[](const ScriptLine& l) -> std::optional<std::string> {
+                  const bool held = l.words.size() == 3 && (l.words[2] == "down" || l.words[2] == "up");
+                  if ((l.words.size() != 2 && !held) || !isKeyName(l.words[1]))
+                    return "usage: key NAME [down|up] (back, escape, space, return, up, down, left, right, a-z, 0-9)";
+                  return std::nullopt;
+                },
+                [](Session& s, const ScriptLine& l) -> std::string {
+                  if (l.words.size() == 3) {
+                    s.app().input().setKey(l.words[1], l.words[2] == "down");
+                  } else {
+                    s.app().input().tapKey(l.words[1]);
+                  }
+                  return {};
+                }});
+  // What the system tells the game about its window and process (focus, minimising, Android's
+  // background and foreground), as the event pump would deliver it.
+  r.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
+                  if (l.words.size() != 2 || !engine::platform::appEventNamed(l.words[1]))
+                    return "usage: app focus-lost|focus-gained|minimised|restored|background|foreground|low-memory|terminating";
+                  return std::nullopt;
+                },
+                [](Session& s, const ScriptLine& l) -> std::string {
+                  s.device().lifecycle().deliver(*engine::platform::appEventNamed(l.words[1]));
+                  return {};
+                }});
+}
+
+// What the platform reports: its clock, memory, language, network and kind.
+void addPlatformCommands(ScriptRunner& r) {
+  r.add("clock", {[](const ScriptLine& l) -> std::optional<std::string> {
+                    if (l.words.size() != 2 || !engine::platform::parseUtcDateTime(l.words[1]))
+                      return "usage: clock YYYY-MM-DDTHH:MM:SS (a real date)";
+                    return std::nullopt;
+                  },
+                  [](Session& s, const ScriptLine& l) -> std::string {
+                    s.device().platform().setClock(*engine::platform::parseUtcDateTime(l.words[1]));
+                    return {};
+                  }});
+  r.add("memory", {[](const ScriptLine& l) -> std::optional<std::string> {
+                     if (l.words.size() != 2) return "usage: memory MB";
+                     return intInRange(l.words[1], 1, 1 << 24, "the memory");
+                   },
+                   [](Session& s, const ScriptLine& l) -> std::string {
+                     s.device().platform().setSystemMemoryMB(static_cast<int>(*parseInt(l.words[1])));
+                     return {};
+                   }});
+  r.add("language", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2) return "usage: language N";
+                       return intInRange(l.words[1], -1000, 1000, "the language number");
+                     },
+                     [](Session& s, const ScriptLine& l) -> std::string {
+                       s.device().platform().setSystemLanguage(static_cast<int>(*parseInt(l.words[1])));
+                       return {};
+                     }});
+  r.add("network", {[](const ScriptLine& l) -> std::optional<std::string> {
+                      if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off"))
+                        return "usage: network on|off";
+                      return std::nullopt;
+                    },
+                    [](Session& s, const ScriptLine& l) -> std::string {
+                      s.device().platform().setNetworkReachable(l.words[1] == "on");
+                      return {};
+                    }});
+  r.add("platform", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2 || (l.words[1] != "android" && l.words[1] != "desktop"))
+                         return "usage: platform android|desktop";
+                       return std::nullopt;
+                     },
+                     [](Session& s, const ScriptLine& l) -> std::string {
+                       s.device().platform().setAndroid(l.words[1] == "android");
+                       return {};
+                     }});
+}
+
+// Expectations on what is on screen: the scene, the objects shown, texts, focus and lists.
+void addScreenExpectations(ScriptRunner& r) {
   r.add("expect scene", {argCount(2, 1, "expect scene NAME"), [](Session& s, const ScriptLine& l) -> std::string {
                            const auto& name = s.app().world().activeScene().name;
                            if (name == l.words[2]) return {};
@@ -410,7 +404,6 @@ void addCoreCommands(ScriptRunner& r) {
                         }});
   r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
   r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
-
   r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"), [](Session& s, const ScriptLine& l) -> std::string {
                           auto& w = s.app().world();
                           std::string want = l.rest(3);
@@ -427,7 +420,33 @@ void addCoreCommands(ScriptRunner& r) {
                           return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) + ", found " +
                                  inQuotes(*found);
                         }});
+  // The button the keyboard and gamepad focus is on, as `key` moves it; "none" for no highlight.
+  r.add("expect focus", {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
+                           const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
+                           const std::string found = b ? b->name() : "none";
+                           if (found == l.words[2]) return {};
+                           return "expected focus on " + inQuotes(l.words[2]) + ", found " +
+                                  (b ? inQuotes(found) : found);
+                         }});
+  // The active children of an object in their order (a list laid out by child order: the
+  // online derby's leaderboard).
+  r.add("expect children", {hasRest(3, "expect children NAME CHILD..."), [](Session& s, const ScriptLine& l) -> std::string {
+                              const core::GameObject* parent = s.app().world().findObject(l.words[2]);
+                              if (!parent) return "expected an active object " + inQuotes(l.words[2]) + ", found none";
+                              std::string want, found;
+                              for (std::size_t i = 3; i < l.words.size(); ++i) want += (i > 3 ? " " : "") + l.words[i];
+                              for (const auto* ch : parent->transform().children()) {
+                                if (!ch->gameObject().activeSelf()) continue;
+                                found += (found.empty() ? "" : " ") + ch->gameObject().name();
+                              }
+                              if (found == want) return {};
+                              return "expected children " + inQuotes(want) + ", found " + inQuotes(found);
+                            }});
+}
 
+// Expectations on what the game keeps and tells: notices, opened addresses, saved values, the
+// log and component fields.
+void addStateExpectations(ScriptRunner& r) {
   // The platform's last notice (the toast) and the last address handed to its URL opener.
   auto lastOf = [](const char* what, auto list) {
     return [what, list](Session& s, const ScriptLine& l) -> std::string {
@@ -442,7 +461,6 @@ void addCoreCommands(ScriptRunner& r) {
                           lastOf("notice", [](auto& p) -> const auto& { return p.shownNotices(); })});
   r.add("expect url", {hasRest(2, "expect url ADDRESS"),
                        lastOf("opened address", [](auto& p) -> const auto& { return p.openedUrls(); })});
-
   r.add("expect pref", {[](const ScriptLine& l) -> std::optional<std::string> {
                           if (l.words.size() != 4) return "usage: expect pref KEY INT";
                           return intInRange(l.words[3], INT32_MIN, INT32_MAX, "the value");
@@ -458,7 +476,6 @@ void addCoreCommands(ScriptRunner& r) {
                             found = "text " + inQuotes(store->getText(l.words[2], ""));
                           return "expected " + l.words[2] + " = " + l.words[3] + ", found " + found;
                         }});
-
   r.add("expect preftext", {hasRest(3, "expect preftext KEY TEXT..."),
                             [](Session& s, const ScriptLine& l) -> std::string {
                               auto* store = s.app().store();
@@ -469,13 +486,11 @@ void addCoreCommands(ScriptRunner& r) {
                               return "expected " + l.words[2] + " = " + inQuotes(want) + ", found " +
                                      (got == marker ? std::string("no text") : inQuotes(got));
                             }});
-
   r.add("expect nopref", {argCount(2, 1, "expect nopref KEY"), [](Session& s, const ScriptLine& l) -> std::string {
                             auto* store = s.app().store();
                             if (!store || !store->hasKey(l.words[2])) return {};
                             return "expected no value for " + l.words[2] + ", found one";
                           }});
-
   r.add("expect log", {hasRest(2, "expect log TEXT..."), [](Session& s, const ScriptLine& l) -> std::string {
                          const std::string want = l.rest(2);
                          const auto& lines = core::capturedLogLines();
@@ -488,7 +503,6 @@ void addCoreCommands(ScriptRunner& r) {
                          return "expected a log line containing " + inQuotes(want) + " after log line " +
                                 std::to_string(s.logCursor) + ", found none";
                        }});
-
   r.add("expect field",
         {[](const ScriptLine& l) -> std::optional<std::string> {
            if (l.words.size() < 4 || l.words[2].find('.') == std::string::npos)
@@ -523,29 +537,16 @@ void addCoreCommands(ScriptRunner& r) {
            }
            return "expected a live " + type + ", found none";
          }});
+}
 
-  // The button the keyboard and gamepad focus is on, as `key` moves it; "none" for no highlight.
-  // The active children of an object in their order (a list laid out by child order: the
-  // online derby's leaderboard).
-  r.add("expect children", {hasRest(3, "expect children NAME CHILD..."), [](Session& s, const ScriptLine& l) -> std::string {
-                              const core::GameObject* parent = s.app().world().findObject(l.words[2]);
-                              if (!parent) return "expected an active object " + inQuotes(l.words[2]) + ", found none";
-                              std::string want, found;
-                              for (std::size_t i = 3; i < l.words.size(); ++i) want += (i > 3 ? " " : "") + l.words[i];
-                              for (const auto* ch : parent->transform().children()) {
-                                if (!ch->gameObject().activeSelf()) continue;
-                                found += (found.empty() ? "" : " ") + ch->gameObject().name();
-                              }
-                              if (found == want) return {};
-                              return "expected children " + inQuotes(want) + ", found " + inQuotes(found);
-                            }});
-  r.add("expect focus", {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
-                           const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
-                           const std::string found = b ? b->name() : "none";
-                           if (found == l.words[2]) return {};
-                           return "expected focus on " + inQuotes(l.words[2]) + ", found " +
-                                  (b ? inQuotes(found) : found);
-                         }});
+}  // namespace
+
+void addCoreCommands(ScriptRunner& r) {
+  addRunCommands(r);
+  addInputCommands(r);
+  addPlatformCommands(r);
+  addScreenExpectations(r);
+  addStateExpectations(r);
 }
 
 }  // namespace velmora::app

@@ -17,7 +17,7 @@
 #include "engine/vehicle/keyboard_bot.h"
 #include "game/level/data/level_data.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
 
 namespace velmora::app {

@@ -1,7 +1,7 @@
 #pragma once
 // The layer collision matrix: which of the 32 object layers collide with which. It is one switch
-// for the whole game (it outlives a scene: the race turns layers 8 and 10 off against each other
-// and the derby turns them back on), read by every physics world at its next step.
+// for the whole game (it outlives a scene: one mode may turn a pair off and the next turn it back
+// on), read by every physics world at its next step.
 #include <cstdint>
 
 namespace velmora::engine::physics {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/constants.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -428,7 +429,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-  impl_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  impl_->world.setGravity(btVector3(0.0f, -core::kGravity, 0.0f));
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   // Scenery does not move by itself; the colliders update their boxes when their objects move.
   impl_->world.setForceUpdateAllAabbs(false);

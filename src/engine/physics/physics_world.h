@@ -43,7 +43,7 @@ class PhysicsWorld : public core::System {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  void setGravity(glm::vec3 metresPerSecondSquared);  // default (0, -9.81, 0)
+  void setGravity(glm::vec3 metresPerSecondSquared);  // default (0, -core::kGravity, 0)
   glm::vec3 gravity() const;
 
   // The closest collider along the ray within maxDistanceMetres on the given layers; triggers only when asked.

@@ -1,7 +1,7 @@
 #include "engine/physics/pointer_target.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/components.h"
+#include "engine/core/viewpoint.h"
 
 namespace velmora::engine::physics {
 
@@ -24,14 +24,12 @@ void ScenePointer::pollInput() {
 }
 
 std::optional<RaycastHit> ScenePointer::press(int pointerId, glm::vec2 position, glm::vec2 screen) {
-  // The ray comes from the camera the renderer draws: the enabled one with the highest depth.
-  const render::Camera* camera = nullptr;
-  for (const render::Camera* c : world_.findAll<render::Camera>())
-    if (c->isActiveAndEnabled() && (!camera || c->depth > camera->depth)) camera = c;
+  // The ray comes from the camera the renderer draws.
+  const core::Viewpoint* camera = core::drawnCamera(world_);
   const auto* physics = world_.service<PhysicsWorld>();
   if (!camera || !physics || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
-  const render::Ray ray = camera->screenPointToRay(position, screen);
-  std::optional<RaycastHit> hit = physics->raycast(ray.origin, ray.direction, camera->farClipPlane);
+  const core::ViewRay ray = camera->rayThrough(position, screen);
+  std::optional<RaycastHit> hit = physics->raycast(ray.origin, ray.direction, ray.length);
   if (!hit || !hit->object) return hit;
   const PointerPress3D event{pointerId, position, *hit};
   for (core::GameObject* o = hit->object.get(); o; o = o->parent()) {

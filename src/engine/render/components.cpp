@@ -41,6 +41,11 @@ Ray Camera::screenPointToRay(glm::vec2 p, glm::vec2 screen) const {
   return {glm::vec3(nearP), glm::normalize(glm::vec3(farP - nearP))};
 }
 
+core::ViewRay Camera::rayThrough(glm::vec2 p, glm::vec2 screen) const {
+  const Ray ray = screenPointToRay(p, screen);
+  return {ray.origin, ray.direction, farClipPlane};
+}
+
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world, glm::vec2 screen) const {
   const glm::vec4 clip = projectionMatrix(screen.x / screen.y) * viewMatrix() * glm::vec4(world, 1.0f);
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;

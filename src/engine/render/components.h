@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/viewpoint.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -70,7 +71,7 @@ struct Ray {
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
 };
 
-class Camera : public core::Component {
+class Camera : public core::Viewpoint {
   VELMORA_COMPONENT(Camera)
  public:
   float fieldOfView = 60.0f;     // vertical, degrees
@@ -87,6 +88,10 @@ class Camera : public core::Component {
   Ray screenPointToRay(glm::vec2 pointPixels, glm::vec2 screenPixels) const;
   // Where a world point lands on screen (pixels, origin top-left); z > 0 when in front.
   glm::vec3 worldToScreenPoint(glm::vec3 world, glm::vec2 screenPixels) const;
+
+  int drawDepth() const override { return depth; }
+  // screenPointToRay, as far as the far clip plane.
+  core::ViewRay rayThrough(glm::vec2 pointPixels, glm::vec2 screenPixels) const override;
 };
 
 // The sun: it shines along its object's forward axis.

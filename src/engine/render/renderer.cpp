@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/viewpoint.h"
 #include "engine/render/components.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/mesh_shaders.h"
@@ -546,9 +547,7 @@ struct Renderer::Impl {
   void draw() {
     stats = {};
     glViewport(0, 0, viewport.x, viewport.y);
-    const Camera* cam = nullptr;
-    for (const Camera* c : world.findAll<Camera>())
-      if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
+    const Camera* cam = core::drawnCamera<Camera>(world);
     const RenderSettings* settings = world.findFirst<RenderSettings>();
     while (settings && !settings->isActiveAndEnabled()) settings = nullptr;
 

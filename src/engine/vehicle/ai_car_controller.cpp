@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/constants.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -14,7 +15,7 @@ namespace velmora::engine::vehicle {
 
 namespace {
 
-constexpr float kKmhPerMetrePerSecond = 3.6f;
+using core::kKmhPerMetrePerSecond;
 // Braking the driver plans with: well inside what the tyres give (about 1.5 g), so it arrives
 // at a corner slow enough even downhill.
 constexpr float kPlannedBrakingMetresPerSecondSquared = 6.0f;

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/constants.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -19,8 +20,8 @@ using physics::RigidBody;
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-constexpr float kKmhPerMetrePerSecond = 3.6f;
+using core::kGravity;
+using core::kKmhPerMetrePerSecond;
 // A hard landing puts about three times the car's weight on a wheel; more than that bottoms out.
 constexpr float kMaxSuspensionLoadInWeights = 3.0f;
 // Gear tops spread as (gear / gears)^0.75: short low gears for the launch, long top gear.

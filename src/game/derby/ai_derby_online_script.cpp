@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/derby/bullet_derby.h"
 #include "game/derby/coin_derby.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -19,8 +20,8 @@ void AIDerbyOnlineScript::onCollisionEnter(const core::Collision& c) {
   const core::GameObject* o = c.other.get();
   if (!o) return;
   DerbyRun* run = gamescript.get();
-  const bool byPlayer = !vehicleDestroyed && !(run && run->gameFinished()) && o->compareTag("Player");
-  const bool byOpponent = o->compareTag("opponent") || o->compareTag("opponent3");
+  const bool byPlayer = !vehicleDestroyed && !(run && run->gameFinished()) && o->compareTag(state::tags::kPlayer);
+  const bool byOpponent = o->compareTag(state::tags::kOpponent) || o->compareTag(state::tags::kOnlineOpponent);
   if (!byPlayer && !byOpponent) return;
   if (auto* ai = AIControllerScript.get(); ai && ai->mode() == DriverMode::ChaseTarget) backToPath();
   if (Health <= 0) {
@@ -36,7 +37,7 @@ void AIDerbyOnlineScript::onCollisionEnter(const core::Collision& c) {
 }
 
 void AIDerbyOnlineScript::onTriggerEnter(core::GameObject& other) {
-  if (other.compareTag("collider")) {
+  if (other.compareTag(state::tags::kCollider)) {
     aiDerbyScript::onTriggerEnter(other);
     return;
   }
@@ -45,17 +46,17 @@ void AIDerbyOnlineScript::onTriggerEnter(core::GameObject& other) {
     core::logInfo("Stop minus blood");
     stopSequence(minusBloodSequence);
     checkMinusBlood = false;
-  } else if (other.compareTag("life")) {
+  } else if (other.compareTag(state::tags::kLife)) {
     other.setActive(false);
     if (DerbyRun* run = gamescript.get()) run->startSpawnHealthObj();
     Health = healthAfterPickUp(Health, fullHealth);
     showFill();
     core::setActive(Smoke, false);
     core::setActive(fireSmoke, false);
-  } else if (other.compareTag("Coin")) {
+  } else if (other.compareTag(state::tags::kCoin)) {
     // Gone for a while; nobody is rewarded.
     if (auto* coin = other.getComponent<CoinDerby>()) coin->Reset();
-  } else if (other.compareTag("BulletRocket")) {
+  } else if (other.compareTag(state::tags::kRocket)) {
     if (auto* ammo = other.getComponent<BulletDerby>()) ammo->Hint();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -16,7 +17,7 @@ constexpr glm::vec3 kCrushPush{0.0f, 4.0f, 3.0f};
 
 bool isPlayer(const core::Collision& c) {
   const core::GameObject* o = c.other.get();
-  return o && o->compareTag("Player");
+  return o && o->compareTag(state::tags::kPlayer);
 }
 
 glm::vec3 firstPoint(const core::Collision& c, const core::GameObject& self) {
@@ -93,7 +94,7 @@ void aiDerbyScript::onCollisionExit(const core::Collision& c) {
 }
 
 void aiDerbyScript::onTriggerEnter(core::GameObject& other) {
-  if (!other.compareTag("collider")) return;
+  if (!other.compareTag(state::tags::kCollider)) return;
   if (PlayerHitting) {
     destroyCar(Form::C, nullptr);
   } else {
@@ -142,7 +143,7 @@ void aiDerbyScript::destroyCar(Form form, const core::Collision* c) {
   }
   vehicleDestroyed = true;
   wreckedBy_ = form;
-  gameObject().setTag("Untagged");
+  gameObject().setTag(state::tags::kUntagged);
   if (auto* ai = AIControllerScript.get()) ai->setEnabled(false);
   const WheelDebris debris = form == Form::C ? WheelDebris::Stay : form == Form::B ? WheelDebris::DropDetached : WheelDebris::Drop;
   wreckCar(gameObject(), carController.get(), wheelModels, effects(), debris);

@@ -16,6 +16,7 @@
 #include "game/derby/bullet_derby.h"
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -85,7 +86,7 @@ core::GameObject* DerbyAutopilot::hazardAhead() const {
   for (const float offset : {0.0f, 1.0f, -1.0f}) {
     const auto hit = physics->raycast(eye + side * offset, heading, look, kFloorLayers, false);
     core::GameObject* o = hit ? hit->object.get() : nullptr;
-    if (o && o->compareTag("destructor")) return o;
+    if (o && o->compareTag(state::tags::kDestructor)) return o;
   }
   return nullptr;
 }
@@ -106,7 +107,7 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
   float bestDistance = 0.0f;
   const glm::vec3 p = transform().position();
   for (core::GameObject* o : world().liveObjects()) {
-    if (!o->activeInHierarchy() || !o->compareTag("BulletRocket")) continue;
+    if (!o->activeInHierarchy() || !o->compareTag(state::tags::kRocket)) continue;
     const auto* ammo = o->getComponent<BulletDerby>();
     const auto* box = ammo ? ammo->box.get() : nullptr;
     const bool givenUp = ammoGivenUpFor_ > 0.0f && glm::length(o->transform().position() - givenUpAt_) < kSamePlaceMetres;
@@ -128,8 +129,8 @@ void DerbyAutopilot::goTo(glm::vec3 at) {
 // A pick-up it cannot reach straight (up on an island, behind a wall) is left alone a while. The
 // place counts, not the pick-up: two rocket pick-ups may lie on one place behind the same wall.
 void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
-  const bool forPickUp = pickUp || tag == "life";
-  const bool life = tag == "life";
+  const bool forPickUp = pickUp || tag == state::tags::kLife;
+  const bool life = tag == state::tags::kLife;
   const glm::vec3 at = pickUp ? pickUp->transform().position() : glm::vec3(0.0f);
   const bool samePlace = life || (pickUp && pursued_ && glm::length(at - pursuedAt_) < kSamePlaceMetres);
   const bool same = forPickUp && samePlace && life == pursuingLife_;
@@ -146,7 +147,7 @@ void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
       ammoGivenUpFor_ = kGiveUpForSeconds;
     }
     pursuedFor_ = 0.0f;
-    chase("opponent", nullptr);
+    chase(state::tags::kOpponent, nullptr);
     return;
   }
   if (pickUp) goTo(pickUp->transform().position());
@@ -195,7 +196,7 @@ void DerbyAutopilot::fixedUpdate() {
   if (!retreating() && driver) {
     float kmh = pilot->maxSpeedKmh;
     core::GameObject* t = driver->target();
-    if (t && (t == goal_.get() || t->compareTag("life")))
+    if (t && (t == goal_.get() || t->compareTag(state::tags::kLife)))
       kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre, kApproachMinKmh, kmh);
     driver->setMaxSpeedKmh(kmh);
   }
@@ -204,13 +205,13 @@ void DerbyAutopilot::fixedUpdate() {
     const auto* self = gameObject().getComponent<PlayerDerbyScript>();
     const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
     core::GameObject* ammo = r->rocketsLeft() <= kFetchAmmoAtRockets ? nearestAmmo() : nullptr;
-    const bool lifeFound = anyActiveTagged(world(), "life") && lifeGivenUpFor_ <= 0.0f;
-    if (low && lifeFound) pursue("life", nullptr);
+    const bool lifeFound = anyActiveTagged(world(), state::tags::kLife) && lifeGivenUpFor_ <= 0.0f;
+    if (low && lifeFound) pursue(state::tags::kLife, nullptr);
     else if (ammo) pursue(kGoalTag, ammo);
-    else pursue("opponent", nullptr);
+    else pursue(state::tags::kOpponent, nullptr);
   }
   // Only while the button could be pressed: the car is driven and the run is on.
-  if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), "opponent")) {
+  if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), state::tags::kOpponent)) {
     sinceRocket_ = 0.0f;
     r->ClickButtonRocket();
   }

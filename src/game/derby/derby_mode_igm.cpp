@@ -19,7 +19,7 @@
 #include "game/derby/derby_autopilot.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/sound_manager.h"
@@ -169,7 +169,7 @@ core::GameObject* DerbyModeIGM::placeOpponent(int i) {
   panel.setName("PositionPanel " + std::to_string(i));
   if (slot >= positionpanel.size()) positionpanel.resize(slot + 1);
   positionpanel[slot] = &panel;
-  auto* label = panel.getComponent<race::FollowTarget>();
+  auto* label = panel.getComponent<level::FollowTarget>();
   if (label) {
     label->target = &car;
     label->lookat = eye;

@@ -14,6 +14,7 @@
 #include "game/derby/derby_run.h"
 #include "game/derby/level_data_derby_mode_script.h"
 #include "game/level/run/level_run_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -65,8 +66,8 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   static constexpr int kMessageFontSize = 34;
   static constexpr int kRocketsForVideo = 2;
   static constexpr int kWinBonus = 500;
-  static constexpr int kPlayerLayer = 8;
-  static constexpr int kOpponentLayer = 10;
+  static constexpr int kPlayerLayer = state::kDerbyPlayerLayer;
+  static constexpr int kOpponentLayer = state::kDerbyOpponentLayer;
 
   // --- the derby's own operations
   virtual void SpawnOpponentVehicle();

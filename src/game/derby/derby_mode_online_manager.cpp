@@ -11,7 +11,7 @@
 #include "game/derby/player_derby_online_script.h"
 #include "game/derby/profile_car.h"
 #include "game/level/panels/mission_complete.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -123,7 +123,7 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
     row.setName("ProfileCar_" + name);
     if (auto* script = car ? car->getComponent<AIDerbyOnlineScript>() : nullptr) script->nameCar = name;
     if (core::GameObject* panel = positionpanel[static_cast<std::size_t>(i)].get()) {
-      if (auto* label = panel->getComponent<race::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
+      if (auto* label = panel->getComponent<level::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
     }
     if (auto* profile = row.getComponent<ProfileCar>()) profile->CallStart(name, gm ? gm->GetRandomSprite() : core::Sprite{});
     listProfileCarGamePlay.emplace_back(&row);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -45,7 +46,7 @@ void PlayerDerbyOnlineScript::HitDameBoxWarning() {
   if (Health > 0) return;
   // Out-of-zone damage wrecks the car at once, without a push.
   vehicleDestroyed = true;
-  gameObject().setTag("Untagged");
+  gameObject().setTag(state::tags::kUntagged);
   wreckCar(gameObject(), carController.get(), wheelModels, effects(), WheelDebris::Drop);
   invoke("RemoveCar", kRemoveAfterSeconds, [this] { RemoveCar(); });
   if (DerbyRun* derby = managerScript.get()) derby->MissionFail();

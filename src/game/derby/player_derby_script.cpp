@@ -9,6 +9,7 @@
 #include "game/derby/coin_derby.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/state/sound_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -35,19 +36,19 @@ void PlayerDerbyScript::showBar(bool colourAlways) {
 
 void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
   DerbyRun* run = managerScript.get();
-  if (other.compareTag("collider")) {
+  if (other.compareTag(state::tags::kCollider)) {
     if (run) run->playerHit();
-  } else if (other.compareTag("life")) {
+  } else if (other.compareTag(state::tags::kLife)) {
     other.setActive(false);
     if (run) run->startSpawnHealthObj();
     Health = healthAfterPickUp(Health, fullHealth);
     showBar(true);
     showHealthStage(effects(), Health, fullHealth, true);
-  } else if (other.compareTag("Coin")) {
+  } else if (other.compareTag(state::tags::kCoin)) {
     if (auto* sound = state::SoundManager::instance.get()) sound->CallSourceCoin();
     if (auto* coin = other.getComponent<CoinDerby>()) coin->Reset();
     if (auto* hud = level::UIGamePlay::instance.get()) hud->EarnCoinGameplay();
-  } else if (other.compareTag("BulletRocket")) {
+  } else if (other.compareTag(state::tags::kRocket)) {
     if (auto* ammo = other.getComponent<BulletDerby>()) ammo->Hint();
     if (run) run->EarnRocket();
   }
@@ -57,8 +58,8 @@ void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
   const core::GameObject* o = c.other.get();
   if (!o) return;
   const bool fast = glm::length(c.relativeVelocity) > kHitSpeed;
-  const bool opponent = o->compareTag("opponent") && o->name().find("opponent") != std::string::npos;
-  if (!fast || (!opponent && !o->compareTag("destructor"))) return;
+  const bool opponent = o->compareTag(state::tags::kOpponent) && o->name().find("opponent") != std::string::npos;
+  if (!fast || (!opponent && !o->compareTag(state::tags::kDestructor))) return;
   // One crash, one hit: two cars that bounce on each other touch again and again in the same
   // crash, and each touch would otherwise cost the player another 10.
   const double now = world().time().fixedTime;
@@ -89,7 +90,7 @@ void PlayerDerbyScript::destroyCar(const core::Collision& c) {
     body->addVelocityChangeAtPoint(kWreckPush, at);
   }
   vehicleDestroyed = true;
-  gameObject().setTag("Untagged");
+  gameObject().setTag(state::tags::kUntagged);
   wreckCar(gameObject(), carController.get(), wheelModels, effects(), WheelDebris::Drop);
   invoke("RemoveCar", kRemoveAfterSeconds, [this] { RemoveCar(); });
   if (DerbyRun* run = managerScript.get()) run->MissionFail();

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/derby/derby_run.h"
 #include "game/state/sound_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::derby {
 
@@ -47,10 +48,10 @@ void Rocket::update() {
 
 void Rocket::onTriggerEnter(core::GameObject& other) {
   if (exploded_) return;
-  if (other.compareTag("opponent")) {
+  if (other.compareTag(state::tags::kOpponent)) {
     Explosion();
     damage(&other);
-  } else if (other.compareTag("opponent3")) {
+  } else if (other.compareTag(state::tags::kOnlineOpponent)) {
     Explosion();
     // A part's collider: the car is two or three levels up.
     core::GameObject* grand = other.parent() ? other.parent()->parent() : nullptr;

@@ -3,9 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/viewpoint.h"
 #include "engine/core/world.h"
 #include "engine/platform/window/input.h"
-#include "engine/render/components.h"
 
 namespace velmora::game::extras {
 
@@ -13,13 +13,10 @@ namespace core = engine::core;
 
 namespace {
 
-// The camera the scene is drawn with: the enabled one of the highest depth.
-core::Transform* drawnCamera(const core::World& world) {
-  engine::render::Camera* best = nullptr;
-  for (auto* cam : world.findAll<engine::render::Camera>()) {
-    if (cam->isActiveAndEnabled() && (!best || cam->depth > best->depth)) best = cam;
-  }
-  return best ? &best->gameObject().transform() : nullptr;
+// The transform of the camera the scene is drawn with.
+core::Transform* drawnCameraTransform(const core::World& world) {
+  const core::Viewpoint* drawn = core::drawnCamera(world);
+  return drawn ? &drawn->gameObject().transform() : nullptr;
 }
 
 const engine::platform::Touch* touchOf(const engine::platform::Input& input, int finger) {
@@ -33,7 +30,7 @@ const engine::platform::Touch* touchOf(const engine::platform::Input& input, int
 
 void Roate3D::awake() { m_Transform = &transform(); }
 
-void Roate3D::onEnable() { cam_Transform = drawnCamera(world()); }
+void Roate3D::onEnable() { cam_Transform = drawnCameraTransform(world()); }
 
 void Roate3D::onPointerPressed(const engine::physics::PointerPress3D& press) {
   isPress = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::race {
 
@@ -13,7 +14,7 @@ void AiData::start() {
 }
 
 void AiData::onTriggerEnter(core::GameObject& other) {
-  if (other.compareTag("aicollider")) Respawn();
+  if (other.compareTag(state::tags::kAiCollider)) Respawn();
 }
 
 void AiData::Respawn() {

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/vehicle/ai_car_controller.h"
 #include "game/race/ai_data.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::race {
 
@@ -34,11 +35,11 @@ void OpponentFollow::update() {
 }
 
 void OpponentFollow::onTriggerEnter(core::GameObject& other) {
-  if (other.compareTag("Player")) setSeeThrough(true);
+  if (other.compareTag(state::tags::kPlayer)) setSeeThrough(true);
 }
 
 void OpponentFollow::onTriggerExit(core::GameObject& other) {
-  if (other.compareTag("Player")) setSeeThrough(false);
+  if (other.compareTag(state::tags::kPlayer)) setSeeThrough(false);
 }
 
 // A blended copy of the car's own colours, drawn after the solid scene; back to solid paint.

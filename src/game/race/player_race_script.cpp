@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/state/sound_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::race {
 
@@ -22,12 +23,12 @@ void PlayerRaceScript::start() {
 void PlayerRaceScript::GetPathPoints() { path = level::checkpointPath(PathGroup.get()); }
 
 void PlayerRaceScript::onTriggerEnter(core::GameObject& other) {
-  if (other.compareTag("collider")) {
+  if (other.compareTag(state::tags::kCollider)) {
     RaceRun* run = managerScript.get();
     if (!run || !run->raceDecided()) Respawn();
-  } else if (other.compareTag("Coin")) {
+  } else if (other.compareTag(state::tags::kCoin)) {
     level::pickUpCoin(other, path, PosReset);
-  } else if (other.compareTag("opponent")) {
+  } else if (other.compareTag(state::tags::kOpponent)) {
     if (UIGamePlay* hud = UIGamePlay::instance.get()) hud->CallEffCrack();
   }
 }

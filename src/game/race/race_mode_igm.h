@@ -12,6 +12,7 @@
 #include "game/level/run/level_run_with_lives.h"
 #include "game/race/level_data_race_mode_script.h"
 #include "game/race/race_run.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::race {
 
@@ -44,8 +45,8 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
   static constexpr const char* kTimeUpText = "Time up...";
   // The physics layers of the opponents' cars and of the player's: the race lets them pass
   // through each other, the derby switches them back on.
-  static constexpr int kOpponentLayer = 8;
-  static constexpr int kPlayerLayer = 10;
+  static constexpr int kOpponentLayer = state::kRaceOpponentLayer;
+  static constexpr int kPlayerLayer = state::kRacePlayerLayer;
   // The autopilot races at most this fast: the brake zones before the turns are laid out for it.
   static constexpr float kAutopilotKmh = 125.0f;
 

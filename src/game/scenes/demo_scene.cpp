@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/constants.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/window/input.h"
 #include "engine/render/components.h"
@@ -17,7 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/level/build/scenery.h"
+#include "game/level/builders/scenery.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -163,7 +165,7 @@ class DemoHud : public core::Component {
     if (!c) return;
     if (auto* f = speedFill.get()) f->setFillAmount(std::abs(c->speedMs) / kTopSpeedMs);
     if (auto* d = lapDial.get()) d->setFillAmount(std::fmod(c->distanceMetres, lapLength()) / lapLength());
-    if (auto* t = speedText.get()) t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * 3.6f)) + " km/h";
+    if (auto* t = speedText.get()) t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * core::kKmhPerMetrePerSecond)) + " km/h";
   }
 };
 
@@ -185,10 +187,8 @@ ui::Text& label(core::World& world, const char* name, core::GameObject& parent, 
   return t;
 }
 
-void buildDemo(core::World& world) {
-  core::World::BuildScope scope(world);
-  const std::vector<std::string> skies = render::skyNames();
-
+// The sky, its settings and the sun; the settings are what the sky button changes.
+render::RenderSettings& buildSkyAndSun(core::World& world) {
   core::GameObject& env = world.createObject("Environment");
   auto& settings = env.addComponent<render::RenderSettings>();
   settings.skybox = render::makeSkyMaterial("Day");
@@ -196,6 +196,11 @@ void buildDemo(core::World& world) {
   sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
   sun.addComponent<render::Light>();
 
+  return settings;
+}
+
+// The lap's road, its kerbs, lamps and ramps, and the stunt levels' dressing around it.
+void buildTrack(core::World& world) {
   // Materials: one each, so the whole static track is a handful of merged draws.
   auto road = render::makeMaterial("Road", {0.26f, 0.27f, 0.29f, 1});
   auto line = render::makeMaterial("Line", {0.95f, 0.95f, 0.92f, 1}, render::ShaderKind::Unlit);
@@ -248,13 +253,16 @@ void buildDemo(core::World& world) {
     piece(world, "Ramp", render::wedgeMesh(), ramp, at, yaw(glm::pi<float>()), {6, 1.5f, 8}, &track);
   }
 
-  // The car: a body, a see-through cabin and four wheels that share one mesh and material,
+}
+
+// The car: a body, a see-through cabin and four wheels that share one mesh and material,
   // so they are one instanced draw.
+DemoCar& buildCar(core::World& world) {
   auto paint = render::makeMaterial("CarPaint", {0.85f, 0.1f, 0.12f, 1});
   auto glass = render::makeMaterial("Glass", {0.55f, 0.75f, 0.9f, 0.45f});
   auto tyre = render::makeMaterial("Tyre", {0.08f, 0.08f, 0.09f, 1});
   core::GameObject& car = world.createObject("PlayerCar");
-  car.setTag("Player");
+  car.setTag(state::tags::kPlayer);
   auto& driver = car.addComponent<DemoCar>();
   car.addComponent<render::BlobShadow>();
   {
@@ -279,7 +287,11 @@ void buildDemo(core::World& world) {
     dust.transform().setLocalPosition({0, -0.4f, -2.2f});
     dust.addComponent<render::ParticleSystem>(render::ParticlePreset::Dust);
   }
-  // A bonfire by the start line shows smoke and fire.
+  return driver;
+}
+
+// A bonfire by the start line shows smoke and fire.
+void buildBonfire(core::World& world) {
   core::GameObject& fire = world.createObject("Bonfire");
   fire.transform().setPosition({kTurnRadiusMetres + 16.0f, 0.3f, -20.0f});
   fire.addComponent<render::ParticleSystem>(render::ParticlePreset::Fire);
@@ -287,6 +299,10 @@ void buildDemo(core::World& world) {
   smoke.transform().setPosition({kTurnRadiusMetres + 16.0f, 1.5f, -20.0f});
   smoke.addComponent<render::ParticleSystem>(render::ParticlePreset::Smoke);
 
+}
+
+// The camera that follows the car.
+void buildCamera(core::World& world, core::GameObject& car) {
   core::GameObject& camObj = world.createObject("MainCamera");
   auto& cam = camObj.addComponent<render::Camera>();
   cam.farClipPlane = 800.0f;
@@ -294,7 +310,19 @@ void buildDemo(core::World& world) {
   chase.target = &car;
   camObj.transform().setPosition({kTurnRadiusMetres, 4, -90});
 
-  // HUD.
+}
+
+// What the HUD's component and the sound are wired to.
+struct DemoHudParts {
+  core::GameObject* canvas = nullptr;
+  ui::Image* speedFill = nullptr;
+  ui::Image* lapDial = nullptr;
+  ui::Text* speedText = nullptr;
+  ui::Button* skyButton = nullptr;
+};
+
+// The info panel, the speed bar, the lap dial and the sky button, which shows the next sky.
+DemoHudParts buildHud(core::World& world, render::RenderSettings& settings, const std::vector<std::string>& skies) {
   core::GameObject& canvasObj = world.createObject("DemoCanvas");
   canvasObj.addComponent<ui::Canvas>();
   core::GameObject& panel = world.createObject("InfoPanel", &canvasObj);
@@ -338,7 +366,11 @@ void buildDemo(core::World& world) {
     skyText.text = "Sky: " + skies[*nextSky];
   });
 
-  // Sound: a music loop and the engine's hum under it; the button clicks.
+  return {&canvasObj, &barImage, &dialImage, &speedText, &btn};
+}
+
+// Sound: a music loop and the engine's hum under it; the button clicks.
+void buildSound(core::World& world, core::GameObject& car, ui::Button& btn) {
   engine::audio::AudioLibrary sounds(&world.resources());
   core::GameObject& audio = world.createObject("DemoSound");
   auto& music = audio.addComponent<engine::audio::AudioSource>(sounds.load("sounds/music_race"));
@@ -352,11 +384,24 @@ void buildDemo(core::World& world) {
   auto& click = audio.addComponent<engine::audio::AudioSource>(sounds.load("sounds/click"));
   btn.addOnClick("PlayClick", [&click] { click.play(); });
 
-  auto& hud = canvasObj.addComponent<DemoHud>();
+}
+
+void buildDemo(core::World& world) {
+  core::World::BuildScope scope(world);
+  const std::vector<std::string> skies = render::skyNames();
+  render::RenderSettings& settings = buildSkyAndSun(world);
+  buildTrack(world);
+  DemoCar& driver = buildCar(world);
+  buildBonfire(world);
+  buildCamera(world, driver.gameObject());
+  const DemoHudParts parts = buildHud(world, settings, skies);
+  buildSound(world, driver.gameObject(), *parts.skyButton);
+
+  auto& hud = parts.canvas->addComponent<DemoHud>();
   hud.car = &driver;
-  hud.speedFill = &barImage;
-  hud.lapDial = &dialImage;
-  hud.speedText = &speedText;
+  hud.speedFill = parts.speedFill;
+  hud.lapDial = parts.lapDial;
+  hud.speedText = parts.speedText;
 }
 
 }  // namespace

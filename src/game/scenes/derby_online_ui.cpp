@@ -12,7 +12,7 @@
 #include "game/derby/box_warning.h"
 #include "game/derby/online_derby_run.h"
 #include "game/derby/profile_car.h"
-#include "game/race/labels_give_way.h"
+#include "game/level/hud/labels_give_way.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 
@@ -83,7 +83,7 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
 
   // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
-  if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<race::LabelsGiveWay>() : nullptr) {
+  if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<level::LabelsGiveWay>() : nullptr) {
     labels->keepClear.emplace_back(&leaderboardTitle);
     labels->keepClear.emplace_back(&list);
     labels->keepClear.emplace_back(&badge.gameObject());

@@ -27,12 +27,12 @@
 #include "game/derby/player_derby_online_script.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
-#include "game/level/build/arena_builder.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/arena_builder.h"
+#include "game/level/builders/car_template.h"
 #include "game/level/data/derby_level_data.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/race/follow_target.h"
-#include "game/race/labels_give_way.h"
+#include "game/level/hud/follow_target.h"
+#include "game/level/hud/labels_give_way.h"
 #include "game/scenes/derby_online_ui.h"
 #include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
@@ -43,6 +43,7 @@
 #include "game/state/keys.h"
 #include "game/state/palette.h"
 #include "game/state/prefs.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -126,7 +127,7 @@ std::vector<core::Template> opponentTemplates(const std::vector<core::Template>&
                      core::World& world = root.world();
                      core::World::BuildScope scope(world);
                      if (base.build) base.build(root);
-                     root.setTag("opponent");
+                     root.setTag(state::tags::kOpponent);
                      root.setLayer(DerbyModeIGM::kOpponentLayer);
                      root.addComponent<engine::vehicle::AiCarController>();
                      addEngineSound(world, root, CarVoice::Opponent);
@@ -160,7 +161,7 @@ core::Template healthPanelTemplate() {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
             root.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kPanelSize});
-            auto& label = root.addComponent<race::FollowTarget>();
+            auto& label = root.addComponent<level::FollowTarget>();
             image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)}, {0, 0, 0, 0.7f});
             ui::Image& bar = image(world, "HealthBar", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize},
                                    startingBarColour({0.9f, 0.15f, 0.1f, 1.0f}));
@@ -175,7 +176,7 @@ core::Template healthTemplate() {
   return {"HealthPickUp", [](core::GameObject& root) {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
-            root.setTag("life");
+            root.setTag(state::tags::kLife);
             root.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
             static const render::SharedMaterial white = render::makeMaterial("HealthWhite", {1, 1, 1, 1}, render::ShaderKind::Unlit);
             static const render::SharedMaterial green = render::makeMaterial("HealthGreen", {0.1f, 0.85f, 0.2f, 1}, render::ShaderKind::Unlit);
@@ -226,7 +227,7 @@ void buildCoins(core::World& world, const level::DerbyLevelData& data, const lev
     auto& parent = field.addComponent<derby::CoinDerbyParent>();
     for (int i = 0; i < data.coinFields[f].coins; ++i) {
       core::GameObject& coin = world.createObject("CoinDerby" + std::to_string(i), &field);
-      coin.setTag("Coin");
+      coin.setTag(state::tags::kCoin);
       coin.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
       core::GameObject& look = world.createObject("CoinModel", &coin);
       look.transform().setLocalPosition({0, 0.9f, 0});
@@ -244,7 +245,7 @@ void buildRocketPickUps(core::World& world, const level::DerbyArena& arena) {
   static const render::SharedMaterial tip = render::makeMaterial("RocketTip", {0.9f, 0.2f, 0.1f, 1.0f});
   for (std::size_t i = 0; i < arena.rocketPlaces.size(); ++i) {
     core::GameObject& ammo = world.createObject("BulletRocket" + std::to_string(i));
-    ammo.setTag("BulletRocket");
+    ammo.setTag(state::tags::kRocket);
     ammo.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
     auto& bullet = ammo.addComponent<derby::BulletDerby>();
     bullet.parentCoin = arena.rocketPlaces[i];
@@ -304,7 +305,7 @@ constexpr int kMarkerCount = 8;
 void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
-  m.positionCanvas->addComponent<race::LabelsGiveWay>();
+  m.positionCanvas->addComponent<level::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
   text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);

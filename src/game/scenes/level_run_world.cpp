@@ -10,9 +10,10 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/engine_sound.h"
-#include "game/level/build/car_paint.h"
-#include "game/level/player/autopilot_reset.h"
+#include "game/level/builders/car_paint.h"
+#include "game/level/run/autopilot_reset.h"
 #include "game/scenes/scene_sounds.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -59,7 +60,7 @@ void addPlayerVehicles(core::World& /*world*/, level::LevelRunManager& run, std:
       level::paintAsPlayerCar(root, carNumber);
       addEngineSound(root.world(), root, CarVoice::Player);
       addImpactSounds(root);
-      root.setTag("Player");
+      root.setTag(state::tags::kPlayer);
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       if (addModeParts) addModeParts(root);
       root.addComponent<vehicle::Autopilot>();

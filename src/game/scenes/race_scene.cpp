@@ -20,8 +20,8 @@
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/engine_sound.h"
-#include "game/level/build/car_template.h"
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/car_template.h"
+#include "game/level/builders/track_builder.h"
 #include "game/level/data/race_level_data.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/race/ai_data.h"
@@ -36,6 +36,7 @@
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -123,10 +124,10 @@ void buildRaceParts(core::World& world, RaceModeIGM& m, race::LevelDataRaceModeS
     record.waypoints.emplace_back(&buildWaypoints(world, "Path" + std::to_string(k), paths, data.waypoints[k]));
   core::GameObject& hazards = world.createObject("AiHazards", &root);
   for (std::size_t i = 0; i < data.aiHazards.size(); ++i)
-    zone(world, "AiHazard" + std::to_string(i), hazards, data.aiHazards[i], "aicollider");
+    zone(world, "AiHazard" + std::to_string(i), hazards, data.aiHazards[i], state::tags::kAiCollider);
   core::GameObject& brakes = world.createObject("BrakeZones", &root);
   for (std::size_t i = 0; i < data.brakeZones.size(); ++i)
-    zone(world, "BrakeZone" + std::to_string(i), brakes, data.brakeZones[i].box, "Untagged")
+    zone(world, "BrakeZone" + std::to_string(i), brakes, data.brakeZones[i].box, state::tags::kUntagged)
         .addComponent<vehicle::BrakeZone>(data.brakeZones[i].targetSpeedKmh);
   if (core::GameObject* finish = track.finish) {
     auto& line = finish->addComponent<race::FinishLine>();
@@ -189,7 +190,7 @@ std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunD
     tpl.build = [build, driver](core::GameObject& root) {
       root.setLayer(RaceModeIGM::kOpponentLayer);
       if (build) build(root);
-      root.setTag("opponent");
+      root.setTag(state::tags::kOpponent);
       auto& ai = root.addComponent<vehicle::AiCarController>();
       ai.setMaxSpeedKmh(driver.maxSpeedKmh);
       ai.setPassRadiusMetres(driver.passRadiusMetres);

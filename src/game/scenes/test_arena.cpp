@@ -9,6 +9,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::scenes {
 
@@ -24,9 +25,9 @@ constexpr float kArenaSizeMetres = 200.0f;
 constexpr float kLoopRadiusXMetres = 60.0f;
 constexpr float kLoopRadiusZMetres = 40.0f;
 constexpr int kLoopPoints = 12;
-// The race's car layers, so the arena also shows the layer switch working on the real cars.
-constexpr int kPlayerLayer = 8;
-constexpr int kOpponentLayer = 10;
+// The derby's car layers, so the arena also shows the layer switch working on the real cars.
+constexpr int kPlayerLayer = state::kDerbyPlayerLayer;
+constexpr int kOpponentLayer = state::kDerbyOpponentLayer;
 
 core::GameObject& buildLoop(core::World& world) {
   core::GameObject& loop = world.createObject("ArenaPath");
@@ -69,7 +70,7 @@ void buildTestArena(core::World& world) {
   const core::Transform& start = *loop.transform().child(0);
 
   core::GameObject& player = world.createObject("Player");
-  player.setTag("Player");
+  player.setTag(state::tags::kPlayer);
   player.setLayer(kPlayerLayer);
   player.transform().setPosition(start.position() + glm::vec3(0.0f, 0.7f, 0.0f));
   player.transform().setRotation(start.rotation());
@@ -82,7 +83,7 @@ void buildTestArena(core::World& world) {
 
   // The chaser starts across the arena, facing the player's start.
   core::GameObject& chaser = world.createObject("opponent Car1");
-  chaser.setTag("opponent");
+  chaser.setTag(state::tags::kOpponent);
   chaser.setLayer(kOpponentLayer);
   chaser.transform().setPosition({-kLoopRadiusXMetres, 0.7f, 0.0f});
   chaser.transform().setRotation(core::Transform::fromEuler({0.0f, 90.0f, 0.0f}));

@@ -12,7 +12,7 @@
 #include "game/derby/derby_mode_igm.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 #include "game/state/prefs.h"
 #include "level_play/level_play_fixture.h"
 
@@ -74,7 +74,7 @@ class DerbyWorld : public level::testing::LevelPlayWorld {
                                    }});
     }
     m.position = {"PositionPanel", [](core::GameObject& root) {
-                    auto& label = root.addComponent<race::FollowTarget>();
+                    auto& label = root.addComponent<level::FollowTarget>();
                     label.HealthImage = &root.addComponent<engine::ui::Image>();
                   }};
     m.healthobject = {"HealthPickUp", [](core::GameObject& root) {

@@ -9,7 +9,7 @@
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/level/data/level_review.h"
-#include "game/level/player/autopilot_reset.h"
+#include "game/level/run/autopilot_reset.h"
 #include "game/level/player/number_coin.h"
 #include "level_build_fixture.h"
 

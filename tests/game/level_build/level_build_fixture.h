@@ -13,8 +13,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_input.h"
-#include "game/level/build/car_template.h"
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/car_template.h"
+#include "game/level/builders/track_builder.h"
 #include "game/level/data/car_data.h"
 #include "game/level/data/level_data.h"
 

@@ -1,6 +1,6 @@
 // The track's dressing built on its own: guard rails keep to the edge they follow with as few
 // beams as that takes.
-#include "game/level/build/scenery.h"
+#include "game/level/builders/scenery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/components.h"
-#include "game/level/build/scenery.h"
+#include "game/level/builders/scenery.h"
 #include "level_build_fixture.h"
 
 namespace velmora::game::level::testing {

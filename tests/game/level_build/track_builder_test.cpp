@@ -9,7 +9,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
-#include "game/level/build/shadows_on_track.h"
+#include "game/level/builders/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 #include "level_build_fixture.h"

@@ -21,7 +21,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/player/starting_message.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
 
 namespace velmora::game::level::testing {

@@ -7,10 +7,10 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
-#include "game/level/player/path_follow.h"
-#include "game/level/player/player_script.h"
+#include "game/stunt/path_follow.h"
+#include "game/stunt/player_script.h"
 #include "game/level/player/starting_message.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 #include "level_play_fixture.h"
 
 namespace velmora::game::level::testing {

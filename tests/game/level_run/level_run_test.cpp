@@ -8,8 +8,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/control_settings.h"
-#include "game/level/player/player_script.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/player_script.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/state/prefs.h"
 #include "level_play/level_play_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "engine/render/components.h"
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/rotate_camera.h"
 #include "game/scenes/menu_garage.h"

@@ -15,8 +15,8 @@
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/level/player/player_script.h"
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/player_script.h"
+#include "game/stunt/ingame_manager.h"
 #include "game/scenes/scenes.h"
 
 namespace velmora::game::scenes {

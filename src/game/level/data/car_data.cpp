@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/constants.h"
 #include "game/level/data/json_reader.h"
 
 namespace velmora::game::level {
@@ -147,7 +148,7 @@ float peakPowerKw(const CarData& car) {
 float gearedTopSpeedKmh(const CarData& car) {
   const CarTuning& t = car.tuning;
   const float wheelRevsPerSecond = t.maxEngineRpm / 60.0f / (t.gearRatios.back() * t.finalDriveRatio);
-  return wheelRevsPerSecond * 2.0f * glm::pi<float>() * car.look.wheelRadiusMetres * 3.6f;
+  return wheelRevsPerSecond * 2.0f * glm::pi<float>() * car.look.wheelRadiusMetres * engine::core::kKmhPerMetrePerSecond;
 }
 
 std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNumber) {

@@ -8,11 +8,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/constants.h"
+
 namespace velmora::game::level {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
+using engine::core::kGravity;
+using engine::core::kKmhPerMetrePerSecond;
 // Pieces that follow one another must meet within this (metres): closer than a wheel can feel.
 constexpr float kJoinToleranceMetres = 0.6f;
 // A kink sharper than this between two pieces throws the car; turns are made with bankedTurn.
@@ -149,7 +152,7 @@ bool killZoneBelow(const LevelData& level, glm::vec3 p) {
 
 float flightDistance(float slopeDegrees, float speedKmh, float dropMetres) {
   const float th = slopeDegrees * glm::pi<float>() / 180.0f;
-  const float v = speedKmh / 3.6f;
+  const float v = speedKmh / kKmhPerMetrePerSecond;
   const float a = kGravity / (2 * v * v * std::cos(th) * std::cos(th));
   const float t = std::tan(th);
   return (t + std::sqrt(std::max(0.0f, t * t + 4 * a * dropMetres))) / (2 * a);
@@ -297,7 +300,7 @@ float clearingSpeedKmh(float slopeDegrees, float distanceMetres, float dropMetre
   const float rise = distanceMetres * std::tan(th) + dropMetres;
   if (rise <= 0.0f) return 1e9f;
   const float v2 = kGravity * distanceMetres * distanceMetres / (2 * std::cos(th) * std::cos(th) * rise);
-  return std::sqrt(v2) * 3.6f;
+  return std::sqrt(v2) * kKmhPerMetrePerSecond;
 }
 
 CourseFacts describeCourse(const LevelData& level) {
@@ -344,7 +347,7 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
     lastDistance = std::max(lastDistance, at.routeDistance);
     for (const auto& [lip, speedKmh] : lips(level, c)) {
       if (lip < at.routeDistance) continue;
-      const float v = speedKmh / 3.6f;
+      const float v = speedKmh / kKmhPerMetrePerSecond;
       const float need = v * v / (2 * kRunUpAccelerationMetresPerSecond2);
       if (lip - at.routeDistance < need)
         problem(path, "expected a run-up of " + fmt(need) + " m to the next jump (it needs " + fmt(speedKmh) + " km/h), found " +

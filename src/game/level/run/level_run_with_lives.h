@@ -3,7 +3,7 @@
 // the HUD offers six more for a video, and giving up there fails the level. The HUD reaches
 // these operations through LifeHandler, the computer at the wheel through DrivenRun.
 #include "game/level/hud/ui_game_play.h"
-#include "game/level/player/autopilot_reset.h"
+#include "game/level/run/autopilot_reset.h"
 #include "game/level/run/level_run_manager.h"
 
 namespace velmora::game::level {

@@ -7,7 +7,7 @@
 #include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/level/player/stunt_run.h"
+#include "game/stunt/stunt_run.h"
 
 namespace velmora::game::level {
 

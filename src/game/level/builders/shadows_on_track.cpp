@@ -1,4 +1,4 @@
-#include "game/level/build/shadows_on_track.h"
+#include "game/level/builders/shadows_on_track.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

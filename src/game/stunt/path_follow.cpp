@@ -1,4 +1,4 @@
-#include "game/level/player/path_follow.h"
+#include "game/stunt/path_follow.h"
 
 #include <cmath>
 

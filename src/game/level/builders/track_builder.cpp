@@ -1,4 +1,4 @@
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/track_builder.h"
 
 #include <algorithm>
 
@@ -23,11 +23,12 @@
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/level/build/mesh_builder.h"
-#include "game/level/build/scenery.h"
-#include "game/level/build/shadows_on_track.h"
+#include "game/level/builders/mesh_builder.h"
+#include "game/level/builders/scenery.h"
+#include "game/level/builders/shadows_on_track.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::level {
 
@@ -396,7 +397,7 @@ void buildCoins(Context& cx, const LevelData& level, core::GameObject& root, Stu
   for (std::size_t i = 0; i < level.coins.size(); ++i) {
     const Coin& c = level.coins[i];
     Box box{c.position, {}, kCoinTriggerMetres};
-    core::GameObject& o = trigger(cx.world, "Coin" + std::to_string(i), coins, box, "Coin");
+    core::GameObject& o = trigger(cx.world, "Coin" + std::to_string(i), coins, box, state::tags::kCoin);
     int number = c.number;
     if (number < 0 || number >= checkpointCount) {
       core::logWarn("level {}: coin {} stands for checkpoint {}, which it does not have; it counts as checkpoint 0",
@@ -489,7 +490,7 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
 }
 
 void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, StuntTrack& out) {
-  core::GameObject& f = trigger(cx.world, "Finish", root, level.finish, "finish");
+  core::GameObject& f = trigger(cx.world, "Finish", root, level.finish, state::tags::kFinish);
   out.finish = &f;
   // A banner over the line, picture only, so it can never stop a car.
   MeshBuilder banner;
@@ -612,11 +613,11 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
   buildCoins(cx, level, levelRoot, out);
   core::GameObject& kills = child(world, "KillZones", levelRoot, {});
   for (std::size_t i = 0; i < level.killZones.size(); ++i)
-    out.killZones.push_back(&trigger(world, "KillZone" + std::to_string(i), kills, level.killZones[i], "collider"));
+    out.killZones.push_back(&trigger(world, "KillZone" + std::to_string(i), kills, level.killZones[i], state::tags::kCollider));
   core::GameObject& cams = child(world, "CameraZones", levelRoot, {});
   for (std::size_t i = 0; i < level.cameraZones.size(); ++i) {
     const CameraZone& z = level.cameraZones[i];
-    core::GameObject& o = trigger(world, "CameraZone" + std::to_string(i), cams, z.box, "Untagged");
+    core::GameObject& o = trigger(world, "CameraZone" + std::to_string(i), cams, z.box, state::tags::kUntagged);
     auto& change = o.addComponent<CameraAngleChange>();
     change.camAngle = z.camAngle;
     change.camDistance = z.camDistance;

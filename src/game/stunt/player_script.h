@@ -14,7 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/player/stunt_run.h"
+#include "game/stunt/stunt_run.h"
 
 namespace velmora::game::level {
 

@@ -1,4 +1,4 @@
-#include "game/level/build/arena_builder.h"
+#include "game/level/builders/arena_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/level/build/track_builder.h"
+#include "game/level/builders/track_builder.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::level {
 
@@ -67,7 +68,7 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
   for (std::size_t i = 0; i < level.fallZones.size(); ++i) {
     const Box& b = level.fallZones[i];
     core::GameObject& z = at(world, "FallZone" + std::to_string(i), falls, b.position, b.rotation);
-    z.setTag("collider");
+    z.setTag(state::tags::kCollider);
     z.addComponent<physics::BoxCollider>(b.size, physics::ColliderDefinition{.isTrigger = true});
     out.fallZones.push_back(&z);
   }
@@ -76,7 +77,7 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
   for (std::size_t i = 0; i < level.hazards.size(); ++i) {
     const Box& b = level.hazards[i];
     core::GameObject& h = at(world, "Hazard" + std::to_string(i), hazards, b.position, b.rotation);
-    h.setTag("destructor");
+    h.setTag(state::tags::kDestructor);
     // A block of the arena like the track's own: a car pushed onto one stands on its wheels.
     h.addComponent<physics::BoxCollider>(b.size, physics::ColliderDefinition{.wheelsStandOnIt = true});
     core::GameObject& look = world.createObject("HazardLook", &h);

@@ -1,4 +1,4 @@
-#include "game/level/player/autopilot_reset.h"
+#include "game/level/run/autopilot_reset.h"
 
 #include "engine/core/world.h"
 #include "engine/vehicle/car_controller.h"

@@ -1,11 +1,11 @@
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 
 #include "engine/core/world.h"
 #include "engine/render/components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 namespace core = engine::core;
 
@@ -41,4 +41,4 @@ void FollowTarget::placeOnScreen() {
   rect->anchoredPosition = units;
 }
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level

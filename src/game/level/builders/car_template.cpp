@@ -1,4 +1,4 @@
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/level/build/mesh_builder.h"
+#include "game/level/builders/mesh_builder.h"
 
 namespace velmora::game::level {
 

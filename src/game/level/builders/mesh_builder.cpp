@@ -1,4 +1,4 @@
-#include "game/level/build/mesh_builder.h"
+#include "game/level/builders/mesh_builder.h"
 
 #include <array>
 

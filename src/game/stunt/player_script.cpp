@@ -1,4 +1,4 @@
-#include "game/level/player/player_script.h"
+#include "game/stunt/player_script.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -6,6 +6,7 @@
 #include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
 #include "game/state/sound_manager.h"
+#include "game/state/layers.h"
 
 namespace velmora::game::level {
 
@@ -45,17 +46,17 @@ void PlayerScript::start() {
 }
 
 void PlayerScript::onTriggerEnter(core::GameObject& other) {
-  if (other.compareTag("finish")) {
+  if (other.compareTag(state::tags::kFinish)) {
     // The finish counts once: a car that bounces out and back in must not win twice.
     if (!winGame) {
       winGame = true;
       if (auto* c = car_.get()) c->setAcceptsInput(false);
       if (StuntRun* run = managerScript.get()) run->LevelFinished();
     }
-  } else if (other.compareTag("collider") && !winGame) {
+  } else if (other.compareTag(state::tags::kCollider) && !winGame) {
     Respawn();
   }
-  if (other.compareTag("Coin")) pickUpCoin(other, path, PosReset);
+  if (other.compareTag(state::tags::kCoin)) pickUpCoin(other, path, PosReset);
 }
 
 void PlayerScript::Respawn() {

@@ -1,13 +1,13 @@
-#include "game/race/labels_give_way.h"
+#include "game/level/hud/labels_give_way.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "game/race/follow_target.h"
+#include "game/level/hud/follow_target.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 namespace core = engine::core;
 namespace ui = engine::ui;
@@ -77,4 +77,4 @@ void LabelsGiveWay::lateUpdate() {
   }
 }
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level

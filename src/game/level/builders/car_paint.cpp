@@ -1,11 +1,11 @@
-#include "game/level/build/car_paint.h"
+#include "game/level/builders/car_paint.h"
 
 #include <map>
 #include <string>
 
 #include "engine/core/run_statics.h"
 #include "engine/render/components.h"
-#include "game/level/build/car_template.h"
+#include "game/level/builders/car_template.h"
 
 namespace velmora::game::level {
 

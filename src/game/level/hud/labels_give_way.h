@@ -10,7 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 class LabelsGiveWay : public engine::core::Component {
   VELMORA_COMPONENT(LabelsGiveWay)
@@ -22,4 +22,4 @@ class LabelsGiveWay : public engine::core::Component {
   void lateUpdate() override;
 };
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level

@@ -7,8 +7,8 @@
 #include "engine/core/run_statics.h"
 #include <vector>
 
-#include "game/level/player/stunt_run.h"
-#include "game/level/run/level_data_script.h"
+#include "game/stunt/stunt_run.h"
+#include "game/stunt/level_data_script.h"
 #include "game/level/run/level_run_with_lives.h"
 
 namespace velmora::game::level {

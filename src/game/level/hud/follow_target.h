@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace velmora::game::race {
+namespace velmora::game::level {
 
 class FollowTarget : public engine::core::Component {
   VELMORA_COMPONENT(FollowTarget)
@@ -32,4 +32,4 @@ class FollowTarget : public engine::core::Component {
   void placeOnScreen();
 };
 
-}  // namespace velmora::game::race
+}  // namespace velmora::game::level

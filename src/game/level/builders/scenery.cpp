@@ -1,4 +1,4 @@
-#include "game/level/build/scenery.h"
+#include "game/level/builders/scenery.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
-#include "game/level/build/mesh_builder.h"
+#include "game/level/builders/mesh_builder.h"
 
 namespace velmora::game::level {
 

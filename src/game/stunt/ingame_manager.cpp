@@ -1,11 +1,11 @@
-#include "game/level/run/ingame_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/key_steer_guide.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/level/player/player_script.h"
+#include "game/stunt/player_script.h"
 #include "game/level/player/starting_message.h"
 #include "game/level/records/air_time.h"
 #include "game/state/keys.h"
