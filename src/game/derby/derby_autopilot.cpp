@@ -1,9 +1,11 @@
 #include "game/derby/derby_autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/world.h"
 #include "engine/physics/layers.h"
@@ -31,6 +33,9 @@ constexpr float kMaxLookMetres = 16.0f;
 constexpr float kProbeLiftMetres = 2.5f;
 constexpr float kProbeDepthMetres = 6.0f;
 constexpr float kWallProbeLiftMetres = 0.5f;  // a wall is looked for at bumper height
+constexpr float kFloorStepMetres = 2.0f;      // floor along a way is looked for this often
+constexpr int kDetourDirections = 12;         // a way round is looked for every 30 degrees
+constexpr float kDetourMetres = 10.0f;        // this far from the car
 // Towards a pick-up: this much speed per metre still to go, and never slower than the minimum.
 constexpr float kApproachKmhPerMetre = 4.0f;
 constexpr float kApproachMinKmh = 20.0f;
@@ -72,6 +77,63 @@ bool DerbyAutopilot::floorEndsAhead() const {
   return !physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false);
 }
 
+bool DerbyAutopilot::floorUnder(glm::vec3 at) const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  if (!physics) return true;
+  const glm::vec3 probe(at.x, transform().position().y + kProbeLiftMetres, at.z);
+  return physics->raycast(probe, {0.0f, -1.0f, 0.0f}, kProbeDepthMetres, kFloorLayers, false).has_value();
+}
+
+bool DerbyAutopilot::floorAllTheWay(glm::vec3 from, glm::vec3 to) const {
+  const glm::vec3 way(to.x - from.x, 0.0f, to.z - from.z);
+  const float length = glm::length(way);
+  const int steps = static_cast<int>(length / kFloorStepMetres);
+  for (int i = 1; i <= steps; ++i) {
+    if (!floorUnder(from + way * (static_cast<float>(i) * kFloorStepMetres / length))) return false;
+  }
+  return true;
+}
+
+glm::vec3 DerbyAutopilot::retreatPoint() const {
+  const glm::vec3 p = transform().position();
+  if (floorAllTheWay(p, home_)) return home_;
+  glm::vec3 heading = transform().forward();
+  if (const auto* body = gameObject().getComponent<engine::physics::RigidBody>()) {
+    const glm::vec3 v = body->velocity();
+    if (glm::length(glm::vec2(v.x, v.z)) > 0.5f) heading = v;
+  }
+  heading.y = 0.0f;
+  if (glm::length(heading) < 1e-3f) return home_;
+  return p - glm::normalize(heading) * kRetreatBackMetres;
+}
+
+bool DerbyAutopilot::detourPoint(glm::vec3& at) const {
+  const auto* physics = world().service<engine::physics::PhysicsWorld>();
+  const auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>();
+  const core::GameObject* target = driver ? driver->target() : nullptr;
+  if (!physics || !target) return false;
+  const glm::vec3 p = transform().position();
+  const glm::vec3 goal = target->transform().position();
+  const glm::vec3 eye = p + glm::vec3(0.0f, kWallProbeLiftMetres, 0.0f);
+  // Of the points round the car that it can drive to straight, on floor all the way, the one
+  // nearest the target: out of a corner between a wall and a ramp's side, that is round the ramp.
+  bool found = false;
+  float best = 0.0f;
+  for (int i = 0; i < kDetourDirections; ++i) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kDetourDirections);
+    const glm::vec3 way(std::sin(angle), 0.0f, std::cos(angle));
+    const glm::vec3 point = p + way * kDetourMetres;
+    if (physics->raycast(eye, way, kDetourMetres, kFloorLayers, false) || !floorAllTheWay(p, point)) continue;
+    const float d = glm::length(glm::vec2(goal.x - point.x, goal.z - point.z));
+    if (!found || d < best) {
+      found = true;
+      best = d;
+      at = point;
+    }
+  }
+  return found;
+}
+
 core::GameObject* DerbyAutopilot::hazardAhead() const {
   const auto* physics = world().service<engine::physics::PhysicsWorld>();
   const auto* body = gameObject().getComponent<engine::physics::RigidBody>();
@@ -110,7 +172,9 @@ core::GameObject* DerbyAutopilot::nearestAmmo() const {
     if (!o->activeInHierarchy() || !o->compareTag(state::tags::kRocket)) continue;
     const auto* ammo = o->getComponent<BulletDerby>();
     const auto* box = ammo ? ammo->box.get() : nullptr;
-    const bool givenUp = ammoGivenUpFor_ > 0.0f && glm::length(o->transform().position() - givenUpAt_) < kSamePlaceMetres;
+    const bool givenUp = std::any_of(ammoGivenUp_.begin(), ammoGivenUp_.end(), [&](const GivenUp& g) {
+      return g.seconds > 0.0f && glm::length(o->transform().position() - g.at) < kSamePlaceMetres;
+    });
     if (!box || !box->enabled() || givenUp) continue;
     const float d = glm::length(o->transform().position() - p);
     if (!best || d < bestDistance) {
@@ -143,8 +207,10 @@ void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
     if (life) {
       lifeGivenUpFor_ = kGiveUpForSeconds;
     } else {
-      givenUpAt_ = at;
-      ammoGivenUpFor_ = kGiveUpForSeconds;
+      // Over the place whose wait ends first.
+      auto slot = std::min_element(ammoGivenUp_.begin(), ammoGivenUp_.end(),
+                                   [](const GivenUp& a, const GivenUp& b) { return a.seconds < b.seconds; });
+      *slot = {at, kGiveUpForSeconds};
     }
     pursuedFor_ = 0.0f;
     chase(state::tags::kOpponent, nullptr);
@@ -168,7 +234,7 @@ void DerbyAutopilot::fixedUpdate() {
   const float dt = core::Time::kFixedDeltaSeconds;
   sinceRocket_ += dt;
   lifeGivenUpFor_ = std::max(0.0f, lifeGivenUpFor_ - dt);
-  ammoGivenUpFor_ = std::max(0.0f, ammoGivenUpFor_ - dt);
+  for (GivenUp& g : ammoGivenUp_) g.seconds = std::max(0.0f, g.seconds - dt);
   const auto* car = gameObject().getComponent<engine::vehicle::CarController>();
   const bool driven = car && car->acceptsInput() && !r->gameFinished();
 
@@ -176,7 +242,7 @@ void DerbyAutopilot::fixedUpdate() {
   retreat_ = std::max(0.0f, retreat_ - dt);
   auto* driver = gameObject().getComponent<engine::vehicle::AiCarController>();
   if (driven && floorEndsAhead()) {
-    if (!wasRetreating) goTo(home_);
+    if (!wasRetreating) goTo(retreatPoint());
     retreat_ = kRetreatSeconds;
     // Slow: the driver brakes down to it and turns for home on the floor that is left.
     if (driver) driver->setMaxSpeedKmh(kRetreatKmh);
@@ -192,6 +258,14 @@ void DerbyAutopilot::fixedUpdate() {
       retreat_ = kSwerveSeconds;
     }
   }
+  // Backed out from a wall on the way to its target: round it, not into it again.
+  const bool reversing = driver && driver->reversing();
+  glm::vec3 detour{0.0f};
+  if (driven && wasReversing_ && !reversing && !retreating() && detourPoint(detour)) {
+    goTo(detour);
+    retreat_ = kDetourSeconds;
+  }
+  wasReversing_ = reversing;
   // Towards a pick-up slower the nearer it is, so the car drives over it instead of circling it.
   if (!retreating() && driver) {
     float kmh = pilot->maxSpeedKmh;

@@ -1,10 +1,12 @@
 #pragma once
 // The computer at the player's wheel in the derby (with `autopilot on` or --autopilot): it rams
 // the opponents, goes for a health pick-up when low and for rocket ammunition when out of
-// rockets, turns back towards its start when the floor
-// ends ahead (an arena's edge or a drop), and fires a rocket whenever it has one and the rocket
-// button could be pressed. The driving is the car's Autopilot chasing a tag; this component only
-// picks the tag and presses the button.
+// rockets, turns back towards its start when the floor ends ahead (an arena's edge or a drop;
+// back the way it came when a drop lies between it and its start), drives round a wall it had
+// to back out from, and fires a rocket whenever it has one and the rocket button could be
+// pressed. The driving is the car's Autopilot chasing a tag; this component only picks the tag
+// and presses the button.
+#include <array>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -31,6 +33,9 @@ class DerbyAutopilot : public engine::core::Component {
   static constexpr float kSwerveClearMetres = 4.5f; // beside the block: its half width and the car's
   static constexpr float kSwervePastMetres = 3.0f;  // and this far beyond its middle
   static constexpr float kSamePlaceMetres = 3.0f;   // pick-ups this close lie on one place
+  static constexpr float kRetreatBackMetres = 10.0f; // back the way it came when home lies over a drop
+  static constexpr float kDetourSeconds = 2.5f;      // driving round what it backed out from
+  static constexpr int kGivenUpPlaces = 4;           // rocket places it leaves alone at once
   static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }
@@ -40,6 +45,14 @@ class DerbyAutopilot : public engine::core::Component {
 
  private:
   bool floorEndsAhead() const;
+  bool floorUnder(glm::vec3 at) const;
+  bool floorAllTheWay(glm::vec3 from, glm::vec3 to) const;
+  // Home when the floor goes all the way there, else back the way it came: the drop may lie
+  // between the car and its start (a deck beyond a bridge).
+  glm::vec3 retreatPoint() const;
+  // After backing out from a wall on the way to its target, a point to drive round it; false
+  // when none is clear.
+  bool detourPoint(glm::vec3& at) const;
   // A hazard block on the way within about a second, seen from the car's middle and its corners.
   engine::core::GameObject* hazardAhead() const;
   void chase(std::string_view tag, engine::core::GameObject* now);
@@ -50,9 +63,17 @@ class DerbyAutopilot : public engine::core::Component {
   float retreat_ = 0.0f;
   engine::core::Ref<engine::core::GameObject> goal_;  // where it drives when not after a car or a pick-up
   engine::core::Ref<engine::core::GameObject> pursued_;
-  glm::vec3 pursuedAt_{0.0f}, givenUpAt_{0.0f};  // where the pursued and the given-up pick-up lay
+  glm::vec3 pursuedAt_{0.0f};  // where the pursued pick-up lay
+  // Rocket places given up, each with its own wait: giving up a second place (the way round to
+  // the first was also blocked) must not bring the first one back at once.
+  struct GivenUp {
+    glm::vec3 at{0.0f};
+    float seconds = 0.0f;
+  };
+  std::array<GivenUp, kGivenUpPlaces> ammoGivenUp_{};
   bool pursuingLife_ = false;
-  float pursuedFor_ = 0.0f, lifeGivenUpFor_ = 0.0f, ammoGivenUpFor_ = 0.0f;
+  bool wasReversing_ = false;
+  float pursuedFor_ = 0.0f, lifeGivenUpFor_ = 0.0f;
   glm::vec3 home_{0.0f};                              // the car's start: away from every edge
 };
 
