@@ -192,6 +192,7 @@ std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunD
       if (build) build(root);
       root.setTag(state::tags::kOpponent);
       auto& ai = root.addComponent<vehicle::AiCarController>();
+      ai.setResetZoneTag(state::tags::kCollider);
       ai.setMaxSpeedKmh(driver.maxSpeedKmh);
       ai.setPassRadiusMetres(driver.passRadiusMetres);
       addEngineSound(root.world(), root, CarVoice::Opponent);
