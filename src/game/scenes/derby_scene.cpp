@@ -266,10 +266,10 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
     record.waypoints = refs(arena.waypoints);
     record.totalAICars = d.totalAICars;
     record.LevelTimer = d.LevelTimer;
-    record.enviornmentno = d.enviornmentno;
+    record.enviornmentno = d.arenaMaterialPiece;
     record.respawningTime = d.respawningTime;
-    record.Aispeed = d.Aispeed;
-    record.nextwaypoinypassRadius = d.nextwaypoinypassRadius;
+    record.Aispeed = d.maxSpeedKmh;
+    record.nextwaypoinypassRadius = d.passRadiusMetres;
     for (render::MeshRenderer* r : arena.surfaces) m.enviornmentMeshRenderer.emplace_back(r);
     buildCoins(world, d, arena);
     buildRocketPickUps(world, arena);
