@@ -1,7 +1,9 @@
 // Determinism as a tested property: the same script and seed give the same state hash, a different
-// seed a different one. Each mode's scene is one case of the table; a new mode adds its own.
+// seed a different one, and seed 7 gives the pinned hash, so a build that moves the
+// simulation fails. Each mode's scene is one case of the table; a new mode adds its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -18,23 +20,28 @@ namespace fs = std::filesystem;
 struct Case {
   const char* name;
   const char* script;
+  // The state hash this script reaches with seed 7, pinned so a change that moves the simulation
+  // is seen rather than passing unnoticed. To refresh after a change that moves it on purpose: run
+  // this test, copy the hash its failure prints into this field, and say in that change's commit
+  // message which scenes moved and why. A refactor never refreshes them.
+  std::uint64_t golden;
 };
 
 // A stretch of play in each scene: the autopilot drives where there is a car to drive.
 const Case kCases[] = {
-    {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n"},
+    {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n", 0xdf9896be09e70fa1},
     {"stunt", "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
-              "autopilot on\nadvance 25\n"},
+              "autopilot on\nadvance 25\n", 0x43673b327137f882},
     {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
-                     "autopilot on\nadvance 45\n"},
+                     "autopilot on\nadvance 45\n", 0x7d72a4533dd6615e},
     {"derby", "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
-              "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n"},
+              "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n", 0xd4beca02fe9488fe},
     {"race", "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
-             "advance 30\n"},
+             "advance 30\n", 0xbf0231e543de98c1},
     // Through the menu's online entry: the joining, the countdown, the fight and the closing arena.
     {"derby_online", "network on\nprefs set SelectedVehicle 10\nscene MainMenu\nadvance 3\n"
                      "press DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\npress OnlineDerbyButton\n"
-                     "advance 9\npress startTheRace\nadvance 5\nautopilot on\nadvance 25\n"},
+                     "advance 9\npress startTheRace\nadvance 5\nautopilot on\nadvance 25\n", 0xe8eda24dc15616ed},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {
@@ -70,6 +77,8 @@ TEST_P(Determinism, SameSeedSameHashOtherSeedOtherHash) {
   const std::uint64_t first = hashOf(7);
   EXPECT_EQ(hashOf(7), first) << "the same script and seed";
   EXPECT_NE(hashOf(8), first) << "another seed";
+  EXPECT_EQ(first, GetParam().golden) << "the pinned hash moved: 0x" << std::hex << first
+                                      << " (refresh only for a change that moves the simulation on purpose)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Determinism, ::testing::ValuesIn(kCases),

@@ -113,7 +113,7 @@ void AiCarController::onTriggerEnter(core::GameObject& other) {
     inBrakeZone_ = true;
     brakeZoneSpeedKmh_ = zone->targetSpeedKmh;
   }
-  if (handlesResetZones_ && other.compareTag("collider")) resetToPose(true);
+  if (handlesResetZones_ && !resetZoneTag_.empty() && other.compareTag(resetZoneTag_)) resetToPose(true);
 }
 
 void AiCarController::onTriggerExit(core::GameObject& other) {

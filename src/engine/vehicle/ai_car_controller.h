@@ -1,7 +1,8 @@
 #pragma once
 // The computer driver: drives its car's CarController along a waypoint container (laps) or after
 // a target (chase), slows for corners and brake zones, backs out when stuck and puts the car back
-// at its reset pose when it enters a zone tagged "collider".
+// at its reset pose when it enters a zone with the reset-zone tag its game gives it.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -89,7 +90,11 @@ class AiCarController : public core::Component {
   // Puts the car at the reset pose now; its velocity stays only when keepVelocity.
   void resetToPose(bool keepVelocity);
 
-  // Off for the player's autopilot: the player's own car rules handle the "collider" zones.
+  // The tag of the zones that put the car back; the game names it, the engine knows no game tag.
+  // Empty (the default): no zone does.
+  const std::string& resetZoneTag() const { return resetZoneTag_; }
+  void setResetZoneTag(std::string tag) { resetZoneTag_ = std::move(tag); }
+  // Off for the player's autopilot: the player's own car rules handle the reset zones.
   bool handlesResetZones() const { return handlesResetZones_; }
   void setHandlesResetZones(bool handles) { handlesResetZones_ = handles; }
 
@@ -132,13 +137,14 @@ class AiCarController : public core::Component {
   bool inBrakeZone_ = false;
   float brakeZoneSpeedKmh_ = 0.0f;
   Pose resetPose_{};
+  std::string resetZoneTag_;
   bool handlesResetZones_ = true;
   bool advising_ = false;
   CarInput decision_{};
 };
 
 // The computer driver of the player's car (the autopilot's, the keyboard bot's), added when the
-// car has none; the player car's own code handles its "collider" zones.
+// car has none; the player car's own code handles its reset zones.
 AiCarController& playerCarDriver(core::GameObject& car);
 
 }  // namespace velmora::engine::vehicle

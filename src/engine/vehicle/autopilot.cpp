@@ -18,6 +18,7 @@ constexpr std::int64_t kRetargetSteps = 25;
 
 core::GameObject* nearestTagged(core::World& world, const std::string& tag, const core::GameObject& self) {
   core::GameObject* best = nullptr;
+  if (tag.empty()) return best;
   float bestDistance = std::numeric_limits<float>::max();
   const glm::vec3 p = self.transform().position();
   for (core::GameObject* o : world.liveObjects()) {

@@ -22,8 +22,9 @@ class Autopilot : public core::Component {
 
   void setPath(core::GameObject* pointsParent);  // its active descendants, in hierarchy order
   core::GameObject* path() const { return path_.get(); }
-  // Without a path it chases the nearest active object with this tag.
-  std::string chaseTag = "opponent";
+  // Without a path it chases the nearest active object with this tag, which the game sets (the
+  // engine knows no game tag); empty, it chases nothing.
+  std::string chaseTag;
   float maxSpeedKmh = 120.0f;
   int passRadiusMetres = 8;
   // A stunt route ends at its finish and is driven on through it; a lap circuit loops.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level/hud/canvas_position.h"
+#include "game/ui/canvas_position.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/rewarded_manager.h"
-#include "game/level/hud/canvas_position.h"
+#include "game/ui/canvas_position.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/prefs.h"
 

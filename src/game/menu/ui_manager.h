@@ -13,8 +13,8 @@
 #include "engine/ui/animation_states.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/level/hud/effect_coin.h"
-#include "game/level/hud/rate_popup_host.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/rate_popup_host.h"
 #include "game/state/game_manager.h"
 
 namespace velmora::game::menu {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level/hud/animation_popup.h"
+#include "game/ui/animation_popup.h"
 #include "game/menu/daily_mission.h"
 #include "game/scenes/ui_builder.h"
 

@@ -37,6 +37,7 @@
 #include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
+#include "game/scenes/played_level.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/actions.h"
@@ -67,31 +68,14 @@ constexpr glm::vec2 kPanelSize{140.0f, 18.0f};
 // The online car's upper launch point: over the roof, a little behind it.
 constexpr glm::vec3 kRocketUpMetres{0.0f, 2.5f, -0.5f};
 
-struct DerbyRunData {
-  int played = 1;
-  level::DerbyLevelData level;
-  std::vector<level::LoadResult<level::CarData>> cars;
-};
+using DerbyRunData = PlayedLevel<level::DerbyLevelData>;
 
-// The played arena, read and checked before anything of the scene exists; a damaged one refuses
-// the run and the game goes back to the menu with a notice.
+// The played arena and the cars, or the run refused when the arena is damaged.
 // `fixedLevel` 0: the saved level; the online match always plays its own.
 std::optional<DerbyRunData> loadDerbyRun(core::World& world, int fixedLevel) {
   const std::filesystem::path assets = world.resources().root();
-  const int count = level::derbyLevelCount(assets);
-  DerbyRunData data;
-  data.played = fixedLevel > 0 ? fixedLevel : state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
-  if (data.played < 1 || data.played > count) data.played = 1;  // the manager plays level 1 then
-  auto loaded = level::loadDerbyLevel(level::derbyLevelPath(assets, data.played));
-  if (!loaded) {
-    core::logError("derby level {} refused: {}", data.played, loaded.error);
-    if (auto* platform = world.service<engine::platform::Platform>())
-      platform->showNotice("Derby level " + std::to_string(data.played) + " could not be loaded.");
-    return std::nullopt;
-  }
-  data.level = *loaded;
-  data.cars = level::loadCarFiles(assets);
-  return data;
+  return loadPlayedLevel(world, level::derbyLevelCount(assets), {"derby level", "Derby level"},
+                         [&](int n) { return level::loadDerbyLevel(level::derbyLevelPath(assets, n)); }, fixedLevel);
 }
 
 // --- the effects every derby car carries, hidden until its health calls for them
@@ -282,10 +266,10 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
     record.waypoints = refs(arena.waypoints);
     record.totalAICars = d.totalAICars;
     record.LevelTimer = d.LevelTimer;
-    record.enviornmentno = d.enviornmentno;
+    record.enviornmentno = d.arenaMaterialPiece;
     record.respawningTime = d.respawningTime;
-    record.Aispeed = d.Aispeed;
-    record.nextwaypoinypassRadius = d.nextwaypoinypassRadius;
+    record.Aispeed = d.maxSpeedKmh;
+    record.nextwaypoinypassRadius = d.passRadiusMetres;
     for (render::MeshRenderer* r : arena.surfaces) m.enviornmentMeshRenderer.emplace_back(r);
     buildCoins(world, d, arena);
     buildRocketPickUps(world, arena);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/level/hud/animation_popup.h"
+#include "game/ui/animation_popup.h"
 #include "game/menu/desktop_settings.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/actions.h"

@@ -19,6 +19,7 @@
 #include "game/stunt/ingame_manager.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
+#include "game/scenes/played_level.h"
 #include "game/scenes/tutorial_ui.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
@@ -35,35 +36,23 @@ using namespace ui_build;
 namespace {
 
 // What a stunt run needs from its files, read and checked before anything of the scene exists.
-struct StuntRunData {
-  int played = 1;
-  level::LevelData level;
+struct StuntRunData : PlayedLevel<level::LevelData> {
   std::optional<level::CarGate> nextGate;  // the gate of moving on to the next level
-  std::vector<level::LoadResult<level::CarData>> cars;
 };
 
-// The played level and the next one's gate. A damaged played level refuses the run: nothing is
-// built, the player is told and the game goes back to the menu.
+// The played level (refusing the run when it is damaged) and the next one's gate.
 std::optional<StuntRunData> loadStuntRun(core::World& world) {
   const std::filesystem::path assets = world.resources().root();
   const int levelCount = level::stuntLevelCount(assets);
-  StuntRunData data;
-  data.played = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
-  if (data.played < 1 || data.played > levelCount) data.played = 1;  // the manager plays level 1 then
-  auto loaded = level::loadLevel(level::stuntLevelPath(assets, data.played));
-  if (!loaded) {
-    core::logError("level {} refused: {}", data.played, loaded.error);
-    if (auto* platform = world.service<engine::platform::Platform>())
-      platform->showNotice("Level " + std::to_string(data.played) + " could not be loaded.");
-    return std::nullopt;
-  }
-  data.level = *loaded;
+  auto played = loadPlayedLevel(world, levelCount, {"level", "Level"},
+                                [&](int n) { return level::loadLevel(level::stuntLevelPath(assets, n)); });
+  if (!played) return std::nullopt;
+  StuntRunData data{std::move(*played)};
   if (data.played < levelCount) {
     // Moving on is checked against the next file's gate; a damaged next file is refused when it
     // is played, so here it only means no gate.
     if (auto next = level::loadLevel(level::stuntLevelPath(assets, data.played + 1))) data.nextGate = next->gate;
   }
-  data.cars = level::loadCarFiles(assets);
   return data;
 }
 

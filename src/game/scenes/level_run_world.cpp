@@ -63,7 +63,8 @@ void addPlayerVehicles(core::World& /*world*/, level::LevelRunManager& run, std:
       root.setTag(state::tags::kPlayer);
       if (auto* car = root.getComponent<vehicle::CarController>()) car->setPlayerControlled(true);
       if (addModeParts) addModeParts(root);
-      root.addComponent<vehicle::Autopilot>();
+      // Without a path (the derby) the autopilot chases the nearest computer's car.
+      root.addComponent<vehicle::Autopilot>().chaseTag = state::tags::kOpponent;
       root.addComponent<level::AutopilotReset>();
     };
     run.PlayerVehicles.push_back(std::move(tpl));

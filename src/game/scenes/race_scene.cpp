@@ -32,6 +32,7 @@
 #include "game/race/race_position.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
+#include "game/scenes/played_level.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
@@ -55,30 +56,13 @@ constexpr glm::vec3 kFollowMarginMetres{1.2f, 1.0f, 2.0f};
 // Waypoints stand this high over the track: a car put back on one lands on its wheels.
 constexpr float kWaypointLiftMetres = 0.6f;
 
-struct RaceRunData {
-  int played = 1;
-  level::RaceLevelData level;
-  std::vector<level::LoadResult<level::CarData>> cars;
-};
+using RaceRunData = PlayedLevel<level::RaceLevelData>;
 
-// The played race level and the cars. A damaged level refuses the run: nothing is built, the
-// player is told and the game goes back to the menu.
+// The played race level and the cars, or the run refused when the level is damaged.
 std::optional<RaceRunData> loadRaceRun(core::World& world) {
   const std::filesystem::path assets = world.resources().root();
-  const int levelCount = level::raceLevelCount(assets);
-  RaceRunData data;
-  data.played = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 0);
-  if (data.played < 1 || data.played > levelCount) data.played = 1;  // the manager plays level 1 then
-  auto loaded = level::loadRaceLevel(level::raceLevelPath(assets, data.played));
-  if (!loaded) {
-    core::logError("race level {} refused: {}", data.played, loaded.error);
-    if (auto* platform = world.service<engine::platform::Platform>())
-      platform->showNotice("Race " + std::to_string(data.played) + " could not be loaded.");
-    return std::nullopt;
-  }
-  data.level = *loaded;
-  data.cars = level::loadCarFiles(assets);
-  return data;
+  return loadPlayedLevel(world, level::raceLevelCount(assets), {"race level", "Race"},
+                         [&](int n) { return level::loadRaceLevel(level::raceLevelPath(assets, n)); });
 }
 
 core::GameObject& poseObject(core::World& world, const std::string& name, core::GameObject& parent, glm::vec3 position,
@@ -192,6 +176,7 @@ std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunD
       if (build) build(root);
       root.setTag(state::tags::kOpponent);
       auto& ai = root.addComponent<vehicle::AiCarController>();
+      ai.setResetZoneTag(state::tags::kCollider);
       ai.setMaxSpeedKmh(driver.maxSpeedKmh);
       ai.setPassRadiusMetres(driver.passRadiusMetres);
       addEngineSound(root.world(), root, CarVoice::Opponent);

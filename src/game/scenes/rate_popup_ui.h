@@ -3,7 +3,7 @@
 // forms, five star buttons, the thank-you page and a close button, wired to the popup's owner.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/level/hud/rate_popup_host.h"
+#include "game/ui/rate_popup_host.h"
 
 namespace velmora::game::scenes {
 

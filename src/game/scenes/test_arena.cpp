@@ -89,6 +89,7 @@ void buildTestArena(core::World& world) {
   chaser.transform().setRotation(core::Transform::fromEuler({0.0f, 90.0f, 0.0f}));
   vehicle::addCar(chaser);
   auto& ai = chaser.addComponent<vehicle::AiCarController>();
+  ai.setResetZoneTag(state::tags::kCollider);
   ai.setMode(vehicle::DriverMode::ChaseTarget);
   ai.setTarget(&player);
   ai.setDerbyMode(true);

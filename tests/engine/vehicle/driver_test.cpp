@@ -122,7 +122,8 @@ TEST_F(DriverTest, ResetPoseIsTheLastPassedWaypointAndKeepsOrDropsVelocityAsAske
   ASSERT_GT(runUntil(30.0f, [&] { return ai.currentWaypoint() == 3; }), 0.0);
   EXPECT_EQ(ai.resetPose().position, path.transform().child(2)->position());
 
-  // A "collider" zone puts it back at once with the velocity it had.
+  // A zone with its reset tag puts it back at once with the velocity it had.
+  ai.setResetZoneTag("collider");
   GameObject& pit = world.createObject("Pit");
   pit.setTag("collider");
   pit.addComponent<physics::BoxCollider>(glm::vec3(4.0f), physics::ColliderDefinition{.isTrigger = true});

@@ -52,6 +52,39 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
   }
 }
 
+// Our files write the clear names; a file with the design's names loads to the same record, and a
+// file with both names of one field is refused.
+TEST(DerbyLevelData, TheDesignsFieldNamesStillLoad) {
+  auto withNames = [](const std::string& speed, const std::string& radius, const std::string& piece) {
+    return R"({"name": "Test", "totalAICars": 1, ")" + speed + R"(": 50, ")" + radius + R"(": 7, "respawningTime": 10,
+      ")" + piece + R"(": 1,
+      "spawnPoint": [{"position": [0, 1, 0]}, {"position": [10, 1, 0]}],
+      "HealthSpawnPoint": [{"position": [0, 1, 10]}],
+      "waypoints": [[[0, 0, 0], [10, 0, 10]]],
+      "pieces": [{"type": "road", "position": [0, 0, 0], "size": [30, 1, 30]},
+                 {"type": "road", "position": [40, 0, 0], "size": [30, 1, 30]}],
+      "fallZones": [{"position": [0, -8, 0], "size": [200, 6, 200]}]})";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  for (const Case& c : {Case{"clear names", withNames("maxSpeedKmh", "passRadiusMetres", "arenaMaterialPiece")},
+                        Case{"the design's names", withNames("Aispeed", "nextwaypoinypassRadius", "enviornmentno")},
+                        Case{"mixed", withNames("Aispeed", "passRadiusMetres", "enviornmentno")}}) {
+    SCOPED_TRACE(c.what);
+    const auto level = parseDerbyLevel(c.text, "t.json");
+    ASSERT_TRUE(level) << level.error;
+    EXPECT_EQ(level->maxSpeedKmh, 50);
+    EXPECT_EQ(level->passRadiusMetres, 7);
+    EXPECT_EQ(level->arenaMaterialPiece, 1);
+  }
+  std::string both = withNames("maxSpeedKmh", "passRadiusMetres", "arenaMaterialPiece");
+  both.insert(both.find("\"respawningTime\""), R"("Aispeed": 50, )");
+  EXPECT_EQ(parseDerbyLevel(both, "t.json").error,
+            "t.json: /: expected one of \"maxSpeedKmh\" and \"Aispeed\", not both");
+}
+
 // A pick-up on a start is collected at the start and after every fall: the review refuses it,
 // for health, coin and rocket places alike, and lets one 6 m off pass.
 TEST(DerbyLevelData, PickUpsKeepClearOfTheStarts) {

@@ -146,6 +146,24 @@ TEST_F(LevelRunTest, FirstThreeLevelsRunUnlimited) {
   EXPECT_FALSE(m.timeFinishedPanel->activeSelf());
 }
 
+// Giving up at the time-out shows the fail panel; the saved marker for the next ad call is left
+// by a failed level, except the first.
+TEST_F(LevelRunTest, AFailedFirstLevelLeavesNoMarker) {
+  struct Case {
+    int level;
+    bool marked;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{5, true}}) {
+    SCOPED_TRACE(c.level);
+    IngameManager& m = startLevel(c.level);
+    frames(2);
+    m.SkipBtn();
+    m.GiveUpOnTimeOut();
+    EXPECT_TRUE(m.MissionFailPanel->activeSelf());
+    EXPECT_EQ(Prefs::HasKey("LvlFailedAdCallDB"), c.marked);
+  }
+}
+
 TEST_F(LevelRunTest, OlderCarsAreSlowedOnLaterLevels) {
   struct Case {
     int level, car;

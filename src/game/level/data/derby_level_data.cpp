@@ -1,6 +1,9 @@
 #include "game/level/data/derby_level_data.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "game/level/data/json_reader.h"
 #include "game/level/data/level_parts.h"
@@ -20,8 +23,8 @@ constexpr std::size_t kMaxZones = 64;
 constexpr std::size_t kMaxFields = 8;
 constexpr double kMaxLevelTimerSeconds = 900.0;
 // Slower than this the opponents cannot push; faster they fly off every ramp.
-constexpr int kMinAispeedKmh = 20;
-constexpr int kMaxAispeedKmh = 120;
+constexpr int kMinOpponentSpeedKmh = 20;
+constexpr int kMaxOpponentSpeedKmh = 120;
 
 std::vector<Pose> readPoses(const Node& list, std::size_t minItems) {
   std::vector<Pose> out;
@@ -53,22 +56,46 @@ CoinField readCoinField(const Node& n) {
   return field;
 }
 
+// The fields our files write with a clear name where the design's files wrote another: a file may
+// use either name (the design's files still load), never both. This table is the one place a
+// design's spelling lives.
+struct FieldName {
+  std::string_view clear;
+  std::string_view design;
+};
+constexpr FieldName kMaxSpeedField{"maxSpeedKmh", "Aispeed"};
+constexpr FieldName kPassRadiusField{"passRadiusMetres", "nextwaypoinypassRadius"};
+constexpr FieldName kMaterialPieceField{"arenaMaterialPiece", "enviornmentno"};
+
+std::optional<Node> findNamed(const Node& root, FieldName f) {
+  if (root.has(f.clear) && root.has(f.design))
+    root.fail("expected one of \"" + std::string(f.clear) + "\" and \"" + std::string(f.design) + "\", not both");
+  return root.has(f.design) ? root.find(f.design) : root.find(f.clear);
+}
+
+// A required field: a file with neither name is told the clear one.
+Node atNamed(const Node& root, FieldName f) {
+  std::optional<Node> n = findNamed(root, f);
+  return n ? *n : root.at(f.clear);
+}
+
 DerbyLevelData readDerbyLevel(const Node& root) {
-  root.only({"name", "notes", "LevelTimer", "totalAICars", "Aispeed", "nextwaypoinypassRadius", "respawningTime",
-             "enviornmentno", "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones", "hazards",
-             "coinFields", "rocketAmmo"});
+  root.only({"name", "notes", "LevelTimer", "totalAICars", kMaxSpeedField.clear, kMaxSpeedField.design,
+             kPassRadiusField.clear, kPassRadiusField.design, "respawningTime", kMaterialPieceField.clear,
+             kMaterialPieceField.design, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones",
+             "hazards", "coinFields", "rocketAmmo"});
   DerbyLevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
   if (auto t = root.find("LevelTimer")) level.LevelTimer = static_cast<float>(t->numberIn(10, kMaxLevelTimerSeconds));
-  level.Aispeed = root.at("Aispeed").integerIn(kMinAispeedKmh, kMaxAispeedKmh);
-  if (auto r = root.find("nextwaypoinypassRadius")) level.nextwaypoinypassRadius = r->integerIn(1, 30);
+  level.maxSpeedKmh = atNamed(root, kMaxSpeedField).integerIn(kMinOpponentSpeedKmh, kMaxOpponentSpeedKmh);
+  if (auto r = findNamed(root, kPassRadiusField)) level.passRadiusMetres = r->integerIn(1, 30);
   level.respawningTime = static_cast<float>(root.at("respawningTime").numberIn(1, 120));
 
   const Node pieces = root.at("pieces");
   const std::size_t pieceCount = pieces.items(1, kMaxPieces);
   for (std::size_t i = 0; i < pieceCount; ++i) level.pieces.push_back(detail::readPiece(pieces[i]));
-  level.enviornmentno = root.at("enviornmentno").integerIn(0, static_cast<int>(pieceCount) - 1);
+  level.arenaMaterialPiece = atNamed(root, kMaterialPieceField).integerIn(0, static_cast<int>(pieceCount) - 1);
 
   level.spawnPoint = readPoses(root.at("spawnPoint"), 2);
   level.HealthSpawnPoint = readPoses(root.at("HealthSpawnPoint"), 1);

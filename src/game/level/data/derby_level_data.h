@@ -27,10 +27,10 @@ struct DerbyLevelData {
   std::string name;                       // shown in the level list
   float LevelTimer = kDefaultLevelTimer;  // time limit, seconds
   int totalAICars = 2;                    // opponents
-  int Aispeed = 60;                       // the opponents' top speed at start, km/h
-  int nextwaypoinypassRadius = 5;         // metres
+  int maxSpeedKmh = 60;                   // the opponents' top speed at start
+  int passRadiusMetres = 5;               // an opponent counts a path point passed this near
   float respawningTime = 10.0f;           // seconds before each health pick-up appears
-  int enviornmentno = 0;                  // the piece whose surface takes the drawn arena material
+  int arenaMaterialPiece = 0;             // the piece whose surface takes the drawn arena material
   std::vector<Pose> spawnPoint;           // [0] the player, [i + 1] opponent slot i
   std::vector<Pose> HealthSpawnPoint;     // where health pick-ups may appear
   std::vector<std::vector<glm::vec3>> waypoints;  // opponent slot i's roaming path

@@ -1,7 +1,7 @@
 #include "game/level/hud/heart_controll.h"
 
 #include "engine/core/world.h"
-#include "game/level/hud/canvas_position.h"
+#include "game/ui/canvas_position.h"
 
 namespace velmora::game::level {
 

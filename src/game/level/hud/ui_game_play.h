@@ -16,8 +16,8 @@
 #include "engine/core/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/level/hud/effect_coin.h"
-#include "game/level/hud/rate_popup_host.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/rate_popup_host.h"
 #include "game/state/enums.h"
 
 namespace velmora::game::level {

@@ -1,4 +1,4 @@
-#include "game/level/hud/canvas_position.h"
+#include "game/ui/canvas_position.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "game/level/hud/rate_popup_host.h"
+#include "game/ui/rate_popup_host.h"
 
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "game/level/hud/animation_popup.h"
+#include "game/ui/animation_popup.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/store_settings.h"

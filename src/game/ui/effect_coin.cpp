@@ -1,8 +1,8 @@
-#include "game/level/hud/effect_coin.h"
+#include "game/ui/effect_coin.h"
 
 #include "engine/core/world.h"
 
-#include "game/level/hud/canvas_position.h"
+#include "game/ui/canvas_position.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::level {

@@ -1,4 +1,4 @@
-#include "game/level/hud/animation_popup.h"
+#include "game/ui/animation_popup.h"
 
 #include "engine/core/world.h"
 

@@ -1,4 +1,4 @@
-#include "game/level/hud/effect_up_score.h"
+#include "game/ui/effect_up_score.h"
 
 #include <cmath>
 #include <string>

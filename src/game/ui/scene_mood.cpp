@@ -1,4 +1,4 @@
-#include "game/level/run/scene_mood.h"
+#include "game/ui/scene_mood.h"
 
 #include "engine/render/components.h"
 #include "game/state/keys.h"
