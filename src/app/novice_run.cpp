@@ -65,14 +65,14 @@ NoviceRun runNoviceBot(Session& session, LevelMode mode, int level, int car) {
   return out;
 }
 
-bool runNoviceBotCommand(const AppOptions& options, const std::string& spec, std::ostream& out) {
+bool runNoviceBotCommand(const AppOptions& options, const std::string& request, std::ostream& out) {
   char mode[8] = {};
   int level = 0, car = -1;
   char tail = 0;
-  const bool parsed = std::sscanf(spec.c_str(), "%7[a-z]:%d:%d%c", mode, &level, &car, &tail) == 3;
+  const bool parsed = std::sscanf(request.c_str(), "%7[a-z]:%d:%d%c", mode, &level, &car, &tail) == 3;
   const std::string m = mode;
   if (!parsed || (m != "stunt" && m != "race") || level < 1 || car < 0 || car > 99) {
-    out << "velmora: --novice-bot wants MODE:LEVEL:CAR, MODE stunt or race (e.g. stunt:1:0), not '" << spec << "'\n";
+    out << "velmora: --novice-bot wants MODE:LEVEL:CAR, MODE stunt or race (e.g. stunt:1:0), not '" << request << "'\n";
     return false;
   }
   const int levels = m == "stunt" ? game::level::stuntLevelCount(options.assetsDir) : game::level::raceLevelCount(options.assetsDir);

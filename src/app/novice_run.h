@@ -28,7 +28,7 @@ NoviceRun runNoviceBot(Session& session, LevelMode mode, int level, int car);
 bool setNoviceBot(engine::core::GameObject& player, bool on);
 
 // `--novice-bot MODE:LEVEL:CAR` (e.g. stunt:1:0, race:1:0): one run on a scratch store, one line
-// out; false for a bad spec or a run that did not finish.
-bool runNoviceBotCommand(const AppOptions& options, const std::string& spec, std::ostream& out);
+// out; false for a bad request or a run that did not finish.
+bool runNoviceBotCommand(const AppOptions& options, const std::string& request, std::ostream& out);
 
 }  // namespace velmora::app

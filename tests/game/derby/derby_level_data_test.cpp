@@ -52,9 +52,9 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
   }
 }
 
-// Our files write the clear names; a file with the design's names loads to the same record, and a
+// Our files write the clear names; a file with the older names loads to the same record, and a
 // file with both names of one field is refused.
-TEST(DerbyLevelData, TheDesignsFieldNamesStillLoad) {
+TEST(DerbyLevelData, TheOlderFieldNamesStillLoad) {
   auto withNames = [](const std::string& speed, const std::string& radius, const std::string& piece) {
     return R"({"name": "Test", "totalAICars": 1, ")" + speed + R"(": 50, ")" + radius + R"(": 7, "respawningTime": 10,
       ")" + piece + R"(": 1,
@@ -70,7 +70,7 @@ TEST(DerbyLevelData, TheDesignsFieldNamesStillLoad) {
     std::string text;
   };
   for (const Case& c : {Case{"clear names", withNames("maxSpeedKmh", "passRadiusMetres", "arenaMaterialPiece")},
-                        Case{"the design's names", withNames("Aispeed", "nextwaypoinypassRadius", "enviornmentno")},
+                        Case{"the older names", withNames("Aispeed", "nextwaypoinypassRadius", "enviornmentno")},
                         Case{"mixed", withNames("Aispeed", "passRadiusMetres", "enviornmentno")}}) {
     SCOPED_TRACE(c.what);
     const auto level = parseDerbyLevel(c.text, "t.json");

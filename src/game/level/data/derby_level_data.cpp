@@ -56,21 +56,21 @@ CoinField readCoinField(const Node& n) {
   return field;
 }
 
-// The fields our files write with a clear name where the design's files wrote another: a file may
-// use either name (the design's files still load), never both. This table is the one place a
-// design's spelling lives.
+// The fields our files write with a clear name where older arena files wrote another: a file may
+// use either name (older files still load), never both. This table is the one place an older
+// spelling lives.
 struct FieldName {
   std::string_view clear;
-  std::string_view design;
+  std::string_view older;
 };
 constexpr FieldName kMaxSpeedField{"maxSpeedKmh", "Aispeed"};
 constexpr FieldName kPassRadiusField{"passRadiusMetres", "nextwaypoinypassRadius"};
 constexpr FieldName kMaterialPieceField{"arenaMaterialPiece", "enviornmentno"};
 
 std::optional<Node> findNamed(const Node& root, FieldName f) {
-  if (root.has(f.clear) && root.has(f.design))
-    root.fail("expected one of \"" + std::string(f.clear) + "\" and \"" + std::string(f.design) + "\", not both");
-  return root.has(f.design) ? root.find(f.design) : root.find(f.clear);
+  if (root.has(f.clear) && root.has(f.older))
+    root.fail("expected one of \"" + std::string(f.clear) + "\" and \"" + std::string(f.older) + "\", not both");
+  return root.has(f.older) ? root.find(f.older) : root.find(f.clear);
 }
 
 // A required field: a file with neither name is told the clear one.
@@ -80,9 +80,9 @@ Node atNamed(const Node& root, FieldName f) {
 }
 
 DerbyLevelData readDerbyLevel(const Node& root) {
-  root.only({"name", "notes", "LevelTimer", "totalAICars", kMaxSpeedField.clear, kMaxSpeedField.design,
-             kPassRadiusField.clear, kPassRadiusField.design, "respawningTime", kMaterialPieceField.clear,
-             kMaterialPieceField.design, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones",
+  root.only({"name", "notes", "LevelTimer", "totalAICars", kMaxSpeedField.clear, kMaxSpeedField.older,
+             kPassRadiusField.clear, kPassRadiusField.older, "respawningTime", kMaterialPieceField.clear,
+             kMaterialPieceField.older, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones",
              "hazards", "coinFields", "rocketAmmo"});
   DerbyLevelData level;
   level.name = root.at("name").text(60);
