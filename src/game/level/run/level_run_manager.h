@@ -55,6 +55,10 @@ struct RunRules {
 
 class LevelRunManager : public core::Component {
  public:
+  // For dumps and scripts: what every mode's run publishes; a mode's list adds its own
+  // (VELMORA_FIELDS_OF).
+  VELMORA_FIELDS(currentLevel, timer, useTimer, GameFinished, points, MissionCompletePanel, MissionFailPanel)
+
   RunRules rules;
   bool Trial = false;  // a trial run of a locked mode: no markers, no unlocks
 
