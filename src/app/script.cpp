@@ -522,7 +522,7 @@ void addStateExpectations(ScriptRunner& r) {
            const std::string want = l.rest(3);
            for (core::Component* c : s.app().world().liveComponents()) {
              if (c->typeName() != type || (!object.empty() && c->gameObject().name() != object)) continue;
-             nlohmann::json fields = componentFields(*c);
+             nlohmann::json fields = scriptFields(*c);
              if (!fields.contains(field)) return "expected field " + field + " on " + type + ", found no such field";
              const nlohmann::json& v = fields[field];
              if (v.is_boolean()) {

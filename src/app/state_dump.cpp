@@ -51,6 +51,13 @@ json componentFields(const core::Component& component) {
   return sink.out;
 }
 
+json scriptFields(const core::Component& component) {
+  JsonFields sink;
+  component.exposeFields(sink);
+  component.exposeReadouts(sink);
+  return sink.out;
+}
+
 json dumpState(GameApp& app) {
   core::World& w = app.world();
   const core::Time& t = w.time();

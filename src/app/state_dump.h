@@ -17,5 +17,7 @@ std::uint64_t stateHash(GameApp& app);
 
 // The published fields of one component (those scripts may read) as JSON values.
 nlohmann::json componentFields(const engine::core::Component& component);
+// The fields and the readouts (Component::exposeReadouts): what `expect field` may read.
+nlohmann::json scriptFields(const engine::core::Component& component);
 
 }  // namespace velmora::app

@@ -39,6 +39,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual std::string_view typeName() const = 0;
   // The published fields, for dumps and scripts; see VELMORA_FIELDS.
   virtual void exposeFields(FieldSink&) const {}
+  // What a script may read besides the fields, by the public accessor's name (`expect field
+  // CarController.acceptsInput`): read-only, and left out of the state dump, whose keys the pinned
+  // determinism hashes cover.
+  virtual void exposeReadouts(FieldSink&) const {}
 
   // Starts a sequence owned by this component; it runs now up to its first wait. Refused (and
   // logged) while the object is inactive, since it would never be resumed.

@@ -70,3 +70,11 @@ class FieldSink {
   void exposeFields(::velmora::engine::core::FieldSink& sink) const override { \
     sink.fields(#__VA_ARGS__, __VA_ARGS__);                               \
   }
+
+// A derived component's list: the base's published fields first, then its own. One list per class,
+// so a field the base declares is listed once, by the base: VELMORA_FIELDS_OF(LevelRunManager, AICar)
+#define VELMORA_FIELDS_OF(Base, ...)                                      \
+  void exposeFields(::velmora::engine::core::FieldSink& sink) const override { \
+    Base::exposeFields(sink);                                             \
+    sink.fields(#__VA_ARGS__, __VA_ARGS__);                               \
+  }

@@ -82,6 +82,10 @@ class CarController : public core::Component {
 
   // For dumps and scripts: whether a driver is listened to, and the speed of the last step.
   VELMORA_FIELDS(acceptsInput_, speedKmh_)
+  // For scripts, by the accessors' names.
+  void exposeReadouts(core::FieldSink& sink) const override {
+    sink.fields("acceptsInput, speedKmh", acceptsInput(), speedKmh());
+  }
 
   const CarDefinition& definition() const { return def_; }
 

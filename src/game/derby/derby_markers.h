@@ -33,6 +33,7 @@ class DerbyMarkers : public engine::core::Component {
   // How many markers stand now (for scripts and tests).
   int shown() const { return shown_; }
   VELMORA_FIELDS(shown_)
+  void exposeReadouts(engine::core::FieldSink& sink) const override { sink.fields("shown", shown()); }
 
  protected:
   void lateUpdate() override;

@@ -52,9 +52,8 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   core::Ref<core::GameObject> rocketClimbPoint;            // the player's car's upper launch point, if it has one
   engine::audio::SharedClip SoundBG1, SoundBG2;
 
-  VELMORA_FIELDS(currentLevel, timer, useTimer, GameFinished, points, Player, LevlesScript, AICar, TotalChancesleft,
-                 startGame, rand, respawingtime, numberRocket, popRocket, startingPopup, MissionCompletePanel,
-                 MissionFailPanel, timeFinishedPanel, NextBTN, CrackPanel, Trial)
+  VELMORA_FIELDS_OF(LevelRunManager, Player, LevlesScript, AICar, TotalChancesleft, startGame, rand, respawingtime,
+                    numberRocket, popRocket, startingPopup, timeFinishedPanel, NextBTN, CrackPanel, Trial)
 
   static inline core::Ref<DerbyModeIGM> instance;
   VELMORA_RUN_STATIC(instance, nullptr);

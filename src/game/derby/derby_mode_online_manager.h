@@ -39,8 +39,10 @@ class DerbyModeOnlineManager : public DerbyModeIGM, public OnlineDerbyRun {
   core::Ref<core::GameObject> loading1;
   std::vector<std::string> listCurrentName;
 
-  VELMORA_FIELDS(currentLevel, timer, useTimer, GameFinished, points, AICar, countCarDestroy, checkPlayWarning,
-                 rankPlayer, theMatchIsOver, listCurrentName, startGame, MissionCompletePanel, MissionFailPanel)
+  // The run's shared fields and the fight's own: not the offline arena's (its chances, rockets and
+  // level records), which the online fight does not use.
+  VELMORA_FIELDS_OF(LevelRunManager, AICar, countCarDestroy, checkPlayWarning, rankPlayer, theMatchIsOver,
+                    listCurrentName, startGame)
 
   static constexpr int kOnlineLevel = 5;
   static constexpr float kMatchSeconds = 180.0f;  // on the clock: closing from TimeWarning (170 s) left

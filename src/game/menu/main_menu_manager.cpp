@@ -18,10 +18,10 @@
 #include "game/menu/ui_login_7_day.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/audio_control.h"
-#include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/state/settings_panel.h"
 
 namespace velmora::game::menu {
 
@@ -94,7 +94,7 @@ void MainMenuManager::SetValues() {
     Prefs::SetInt(keys::SOUND_CONTROL, 1);
     Prefs::SetInt(keys::TOTAL_POINTS, kFirstRunCoins);
   }
-  highlightScheme(Prefs::GetInt(keys::CONTROLS, 0));
+  state::paintControlScheme(schemePictures(), Prefs::GetInt(keys::CONTROLS, 0));
   currentVehicle = Prefs::GetInt(keys::SELECTED_VEHICLE, 0);
   level::playRandomMusic(world(), BackGroundMusic.get(), listSoundBG);
   const int sound = Prefs::GetInt(keys::SOUND_CONTROL, 0);
@@ -127,33 +127,26 @@ void MainMenuManager::update() {
 
 // ------------------------------------------------------------------ settings
 
-void MainMenuManager::highlightScheme(int scheme) {
-  state::paintControlScheme(SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), scheme,
-                            colorSelect, colorUnSelect);
+state::ControlSchemePictures MainMenuManager::schemePictures() const {
+  return {SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), colorSelect, colorUnSelect};
 }
 
 void MainMenuManager::applySound(bool on) {
   CheckSound = on;
-  setActive(ImgSoundOn, on);
-  setActive(ImgSoundOff, !on);
-  if (auto* s = BackGroundMusic.get()) s->setVolume(on ? 0.8f : 0.0f);
-  if (auto* s = ButtonClickSound.get()) s->setVolume(on ? 1.0f : 0.0f);
-  if (auto* s = ButtonBackSound.get()) s->setVolume(on ? 1.0f : 0.0f);
+  state::showSoundSwitch(on, ImgSoundOn, ImgSoundOff, BackGroundMusic.get(), ButtonClickSound.get(),
+                         ButtonBackSound.get());
 }
 
 void MainMenuManager::SetSteeringControls() {
-  Prefs::SetInt(keys::CONTROLS, 1);
-  highlightScheme(1);
+  state::chooseControlScheme(1, schemePictures());
 }
 
 void MainMenuManager::SettiltControls() {
-  Prefs::SetInt(keys::CONTROLS, 2);
-  highlightScheme(2);
+  state::chooseControlScheme(2, schemePictures());
 }
 
 void MainMenuManager::SetButtonControls() {
-  Prefs::SetInt(keys::CONTROLS, 0);
-  highlightScheme(0);
+  state::chooseControlScheme(0, schemePictures());
 }
 
 void MainMenuManager::ControlSound() {

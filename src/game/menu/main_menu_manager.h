@@ -24,6 +24,7 @@
 #include "game/state/enums.h"
 #include "game/menu/popup_queue.h"
 #include "game/state/medal_times.h"
+#include "game/state/settings_panel.h"
 
 namespace velmora::game::menu {
 
@@ -197,7 +198,7 @@ class MainMenuManager : public core::Component {
 
  private:
   void SetValues();
-  void highlightScheme(int scheme);
+  state::ControlSchemePictures schemePictures() const;  // the settings panel's
   void applySound(bool on);
   core::Sequence loadingSequence(std::string scene);
   core::Sequence showLoadingScene();

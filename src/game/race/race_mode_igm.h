@@ -32,10 +32,7 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
   core::Sprite RedLight, GreenLight;
   core::Ref<core::GameObject> LightsPanel;         // has AnimationStates with "SlideDown"
 
-  VELMORA_FIELDS(currentLevel, timer, minutes, seconds, useTimer, GameFinished, points, useSteeringWheel,
-                 Rotateskybox, skyboxRotationSpeed, camAngle, Player, LevlesScript, MissionCompletePanel,
-                 MissionFailPanel, timeFinishedPanel, NextBTN, loadingScreen, buttonBot1, buttonBot2, AICar,
-                 controlButtons, LevelFailInfo, LightsPanel, Trial, hideRect)
+  VELMORA_FIELDS_OF(LevelRunWithLives, AICar, controlButtons, LevelFailInfo, LightsPanel, Trial, hideRect)
 
   static inline core::Ref<RaceModeIGM> instance;
   VELMORA_RUN_STATIC(instance, nullptr);

@@ -25,10 +25,7 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   core::Ref<engine::ui::Text> oldcarText;
   core::Ref<core::GameObject> cameraObject;  // the camera, for its far clip
 
-  VELMORA_FIELDS(currentLevel, timer, minutes, seconds, useTimer, GameFinished, points, useSteeringWheel,
-                 Rotateskybox, skyboxRotationSpeed, camAngle, Player, LevlesScript, MissionCompletePanel,
-                 MissionFailPanel, timeFinishedPanel, NextBTN, SkipButton, loadingScreen, buttonBot1, buttonBot2,
-                 modeDialogue, ownAd, oldCarShowDialogue)
+  VELMORA_FIELDS_OF(LevelRunWithLives, SkipButton, modeDialogue, ownAd, oldCarShowDialogue)
 
   static inline core::Ref<IngameManager> instance;
   VELMORA_RUN_STATIC(instance, nullptr);

@@ -25,11 +25,11 @@
 #include "game/ui/scene_mood.h"
 #include "game/state/audio_control.h"
 #include "game/state/car_number.h"
-#include "game/state/control_scheme_view.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/palette.h"
 #include "game/state/prefs.h"
+#include "game/state/settings_panel.h"
 #include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
@@ -254,9 +254,9 @@ void LevelRunManager::setVolumes(float music, float sounds) {
   if (auto* s = ButtonBackSound.get()) s->setVolume(sounds);
 }
 
-void LevelRunManager::setSoundIcons(bool on) {
-  setActive(ImgSoundOn, on);
-  setActive(ImgSoundOff, !on);
+void LevelRunManager::showSoundSwitch(bool on) {
+  state::showSoundSwitch(on, ImgSoundOn, ImgSoundOff, BackGroundMusic.get(), ButtonClickSound.get(),
+                         ButtonBackSound.get());
 }
 
 void LevelRunManager::CheckSound() {
@@ -265,49 +265,41 @@ void LevelRunManager::CheckSound() {
   if (sound == 0) setVolumes(0.0f, 0.0f);
 }
 
-void LevelRunManager::highlightScheme(int scheme) {
-  state::paintControlScheme(SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), scheme,
-                            colorSelect, colorUnSelect);
+state::ControlSchemePictures LevelRunManager::schemePictures() const {
+  return {SteeringControlsIMG.get(), TiltControlsIMG.get(), ButtonsControlIMG.get(), colorSelect, colorUnSelect};
 }
 
 void LevelRunManager::SetValues() {
-  highlightScheme(Prefs::GetInt(keys::CONTROLS, 0));
+  state::paintControlScheme(schemePictures(), Prefs::GetInt(keys::CONTROLS, 0));
   const int sound = Prefs::GetInt(keys::SOUND_CONTROL, 0);
   if (sound == 1) {
-    setSoundIcons(true);
-    setVolumes(0.8f, 1.0f);
+    showSoundSwitch(true);
   } else if (sound == 0) {
-    setSoundIcons(false);
-    setVolumes(0.0f, 0.0f);
+    showSoundSwitch(false);
   }
 }
 
 // ------------------------------------------------------------------ settings on the pause panel
 
 void LevelRunManager::SetSteeringControls() {
-  Prefs::SetInt(keys::CONTROLS, 1);
-  highlightScheme(1);
+  state::chooseControlScheme(1, schemePictures());
 }
 
 void LevelRunManager::SettiltControls() {
-  Prefs::SetInt(keys::CONTROLS, 2);
-  highlightScheme(2);
+  state::chooseControlScheme(2, schemePictures());
 }
 
 void LevelRunManager::SetButtonControls() {
-  Prefs::SetInt(keys::CONTROLS, 0);
-  highlightScheme(0);
+  state::chooseControlScheme(0, schemePictures());
 }
 
 void LevelRunManager::ControlSound() {
   const int was = Prefs::GetInt(keys::SOUND_CONTROL, 0);
   Prefs::SetInt(keys::SOUND_CONTROL, was == 0 ? 1 : 0);
   if (was == 0) {
-    setSoundIcons(true);
-    setVolumes(0.8f, 1.0f);
+    showSoundSwitch(true);
   } else {
-    setSoundIcons(false);
-    setVolumes(0.0f, 0.0f);
+    showSoundSwitch(false);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "game/level/run/level_record.h"
 #include "game/state/enums.h"
 #include "game/state/records.h"
+#include "game/state/settings_panel.h"
 
 namespace velmora::game::level {
 
@@ -55,6 +56,10 @@ struct RunRules {
 
 class LevelRunManager : public core::Component {
  public:
+  // For dumps and scripts: what every mode's run publishes; a mode's list adds its own
+  // (VELMORA_FIELDS_OF).
+  VELMORA_FIELDS(currentLevel, timer, useTimer, GameFinished, points, MissionCompletePanel, MissionFailPanel)
+
   RunRules rules;
   bool Trial = false;  // a trial run of a locked mode: no markers, no unlocks
 
@@ -224,9 +229,9 @@ class LevelRunManager : public core::Component {
   bool controlsEverShown_ = false;
   bool paused_ = false;
   void setPlayerCarDriven(bool driven);
-  void highlightScheme(int scheme);
+  state::ControlSchemePictures schemePictures() const;  // the settings panel's
   void setVolumes(float music, float sounds);
-  void setSoundIcons(bool on);
+  void showSoundSwitch(bool on);
   void showRewardTexts();
   // After the reward is taken: the panel shows the amount collected and counts its coins up to
   // the new total, where the player is looking; the countdown badge towards the video goes.

@@ -20,6 +20,10 @@ class LevelRunWithLives : public LevelRunManager, public LifeHandler, public Dri
   bool carIsDriven() const override { return isRunning(); }
   void resetCarAsPlayer() override { ResetCar(); }
 
+  // The shared fields and those of a run on a clock, with driving controls and a turning sky.
+  VELMORA_FIELDS_OF(LevelRunManager, minutes, seconds, useSteeringWheel, Rotateskybox, skyboxRotationSpeed, camAngle,
+                    Player, LevlesScript, timeFinishedPanel, NextBTN, loadingScreen, buttonBot1, buttonBot2)
+
  protected:
   // The mode's respawn: back to the last checkpoint, spending a life (stunt: PlayerScript.Respawn).
   virtual void respawnCar() = 0;
