@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/pcm.h"
+
 namespace {
 
 // 22.05 kHz keeps a music loop near 700 KB and is plenty for a phone speaker.
@@ -234,24 +236,7 @@ void normaliseRms(Samples& s, double rms) {
 }
 
 bool writeWav(const std::filesystem::path& file, const Samples& s) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const auto dataBytes = static_cast<std::uint32_t>(s.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (double v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0))));
-  return static_cast<bool>(out);
+  return velmora::engine::audio::writeWav16(file, kRate, 1, s);
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ void addRunCommands(ScriptRunner& r) {
                    if (l.words.size() != 2 || !modeFromName(l.words[1])) return "usage: mode derby|stunts|racing|free|online";
                    return std::nullopt;
                  },
-                 [](Session& s, const ScriptLine& l) -> std::string {
+                 [](Session&, const ScriptLine& l) -> std::string {
                    auto* gm = game::state::GameManager::instance.get();
                    if (!gm) return "expected the game state, found none";
                    gm->currentMode = *modeFromName(l.words[1]);

@@ -40,27 +40,7 @@ void SoundRecorder::advance(double seconds) {
 }
 
 bool SoundRecorder::writeWav(const std::filesystem::path& file) const {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return false;
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
-  const auto rate = static_cast<std::uint32_t>(mix_.rate());
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(2);  // stereo
-  u32(rate);
-  u32(rate * 4);
-  u16(4);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (float v : samples_)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
-  return static_cast<bool>(out);
+  return writeWav16(file, mix_.rate(), 2, samples_);
 }
 
 }  // namespace velmora::engine::audio
