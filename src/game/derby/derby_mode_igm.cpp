@@ -58,28 +58,26 @@ void DerbyModeIGM::awake() {
   if (!instance) instance = this;
 }
 
-// The derby's own start-up order: no intro, the opponents placed, the cars held until the
+// The derby has no intro: the opponents are placed at once and every car is held until the
 // countdown, which the starting popup begins.
-void DerbyModeIGM::start() {
-  resumeTimeAndSound();
+void DerbyModeIGM::openRun() {
   hideRect = true;
+  // Derby cars crash into each other.
   engine::physics::setLayerCollision(kPlayerLayer, kOpponentLayer, true);
   pickSky();
-  SetControls();
-  setEnviornment();
-  SpawnPlayerVehicle();
+}
+
+void DerbyModeIGM::placeOthers() {
   SpawnOpponentVehicle();
   UpdateTotalCarsLeft();
   UpdateChancesLeft();
-  HideObjects();
-  CheckSound();
-  SetValues();
-  StartChasing();
-  core::setActive(MissionFailPanel, false);
-  applyGraphicsQuality();
+}
+
+void DerbyModeIGM::prepareStart() { StartChasing(); }
+
+void DerbyModeIGM::closeStartUp() {
   SetTextNumberRocket();
   playDerbyMusic();
-  core::setActive(loadingScreen, false);
 }
 
 void DerbyModeIGM::playDerbyMusic() {

@@ -111,7 +111,10 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
 
  protected:
   void awake() override;
-  void start() override;
+  void openRun() override;
+  void placeOthers() override;
+  void prepareStart() override;
+  void closeStartUp() override;
   void update() override;
 
   // Hands the run to an opponent's components; the online derby adds its own.

@@ -32,13 +32,16 @@ ProfileCar* rowOf(const std::vector<core::Ref<core::GameObject>>& rows, int i) {
 }
 }  // namespace
 
-DerbyModeOnlineManager::DerbyModeOnlineManager() { rules.mode = state::Mode::DerbyOnline; }
+DerbyModeOnlineManager::DerbyModeOnlineManager() {
+  rules.mode = state::Mode::DerbyOnline;
+  rules.offersNextLevel = false;
+}
 
-// The online order: the sky and the level are fixed, and the opponents join over the next
-// seconds behind loading1 instead of standing there at once.
-void DerbyModeOnlineManager::start() {
-  resumeTimeAndSound();
+// Online, the sky and the arena are fixed, the music starts at once, and the opponents join
+// over the next seconds behind loading1 instead of standing there at once.
+void DerbyModeOnlineManager::openRun() {
   hideRect = true;
+  // Derby cars crash into each other.
   engine::physics::setLayerCollision(kPlayerLayer, kOpponentLayer, true);
   playBackgroundMusic();
   core::setActive(loading1, true);
@@ -46,22 +49,15 @@ void DerbyModeOnlineManager::start() {
   core::setActive(startingPopup, false);
   if (Skyboxes.size() > static_cast<std::size_t>(kOnlineSky)) currentSkybox = Skyboxes[kOnlineSky];
   core::setActive(boxWarning, false);
-  SetControls();
-  setEnviornment();
-  LoadImageCarPlayer();
-  SpawnPlayerVehicle();
+}
+
+void DerbyModeOnlineManager::placeOthers() {
   SpawnOpponentVehicle();
   ChangeRankPlayerLast();
   UpdateChancesLeft();
-  HideObjects();
-  CheckSound();
-  SetValues();
-  StartChasing();
-  core::setActive(MissionFailPanel, false);
-  applyGraphicsQuality();
-  SetTextNumberRocket();
-  core::setActive(loadingScreen, false);
 }
+
+void DerbyModeOnlineManager::closeStartUp() { SetTextNumberRocket(); }
 
 void DerbyModeOnlineManager::setEnviornment() {
   // The saved level is read and ignored: the online match is always played in arena 5.
@@ -83,6 +79,7 @@ void DerbyModeOnlineManager::LoadImageCarPlayer() {
 }
 
 void DerbyModeOnlineManager::SpawnPlayerVehicle() {
+  LoadImageCarPlayer();  // the HUD's picture of the car about to be placed
   DerbyModeIGM::SpawnPlayerVehicle();
   listProfileCarGamePlay.clear();
   listCheckCarDestroy.clear();
@@ -243,26 +240,14 @@ void DerbyModeOnlineManager::ShowLevelComplete() {
   // A defeat and a later last opponent both schedule the result: it opens once.
   if (resultShown_) return;
   resultShown_ = true;
-  GameFinished = true;
   core::setActive(effectWarning, false);
   // The final board belongs to the result: it moves onto the result panel, over its dimming, in
   // the same place on the screen (both fill it).
   if (core::GameObject* board = leaderboard.get(); board && MissionCompletePanel)
     board->transform().setParent(&MissionCompletePanel->transform(), false);
   if (auto* t = textRankPlayerComplete.get()) t->text = std::to_string(rankPlayer);
-  if (auto* panel = MissionCompletePanel.get()) {
-    panel->setActive(true);
-    if (auto* countdown = panel->getComponent<level::MissionComplete>()) countdown->CallStart();
-  }
-  if (auto* gm = GameManager::instance.get()) gm->IncreaseCountWinGame();
-  useTimer = false;
-  CalculatePoints();
-  if (!Trial) {
-    Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
-    core::setActive(NextBTN, false);
-  }
-  hideRect = false;
-  showInterstitial();
+  // The result shows after a defeat too (the match ranks every player), with no next level.
+  openCompletePanel();
 }
 
 }  // namespace velmora::game::derby

@@ -72,7 +72,9 @@ class DerbyModeOnlineManager : public DerbyModeIGM, public OnlineDerbyRun {
   bool joining() const { return joining_; }
 
  protected:
-  void start() override;
+  void openRun() override;
+  void placeOthers() override;
+  void closeStartUp() override;
   void equipOpponent(core::GameObject& car, int slot) override;
 
  private:

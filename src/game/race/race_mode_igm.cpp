@@ -56,25 +56,16 @@ void RaceModeIGM::awake() {
 }
 
 // The race's own start-up order: no intro view, the lights sequence runs from here.
-void RaceModeIGM::start() {
+void RaceModeIGM::openRun() {
   hideRect = true;
+  // The race never collides the player with opponents: they drive through each other.
   engine::physics::setLayerCollision(kOpponentLayer, kPlayerLayer, false);
-  resumeTimeAndSound();
   pickSky();
-  SetControls();
-  setEnviornment();
-  SpawnPlayerVehicle();
-  SpawnOpponentVehicle();
-  startSequence(StartingRace());
-  HideObjects();
-  CheckSound();
-  SetValues();
-  core::setActive(MissionFailPanel, false);
-  applyGraphicsQuality();
-  playBackgroundMusic();
-  // The scene's loading panel stands over the build; the grid is ready now.
-  core::setActive(loadingScreen, false);
 }
+
+void RaceModeIGM::placeOthers() { SpawnOpponentVehicle(); }
+
+void RaceModeIGM::prepareStart() { startSequence(StartingRace()); }
 
 core::GameObject* RaceModeIGM::playedCheckpoints() const {
   LevelDataRaceModeScript* data = playedLevel();

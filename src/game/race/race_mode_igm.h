@@ -72,7 +72,9 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
 
  protected:
   void awake() override;
-  void start() override;
+  void openRun() override;
+  void placeOthers() override;
+  void prepareStart() override;
   void respawnCar() override;
 
  private:

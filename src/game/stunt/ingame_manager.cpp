@@ -34,11 +34,15 @@ void IngameManager::awake() {
 
 // The reference start-up with the stunt's own steps: a video watched in an earlier run pays
 // nothing here, the intro view waits for the skip button, the loading screen goes.
-void IngameManager::start() {
+void IngameManager::openRun() {
   Prefs::SetInt(keys::REWARD_WACTHED, 0);
-  LevelRunWithLives::start();
+  // The stunt draws its music with its sky, before the level is built.
+  playBackgroundMusic();
+  pickSky();
+}
+
+void IngameManager::closeStartUp() {
   ShowEnviornment();
-  core::setActive(loadingScreen, false);
   // A retry goes straight back to driving: the intro view and the start's hint were seen on the
   // first try.
   if (retried()) {

@@ -67,7 +67,8 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
 
  protected:
   void awake() override;
-  void start() override;
+  void openRun() override;
+  void closeStartUp() override;
   void onEnable() override;
   void onDisable() override;
   void lateUpdate() override;

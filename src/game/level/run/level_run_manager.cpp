@@ -66,17 +66,20 @@ bool retryPending = false;
 // ------------------------------------------------------------------ lifecycle
 
 void LevelRunManager::start() {
-  applyGraphicsQuality();
   resumeTimeAndSound();
-  playBackgroundMusic();
-  pickSky();
+  openRun();
   SetControls();
   setEnviornment();
   SpawnPlayerVehicle();
+  placeOthers();
   HideObjects();
   CheckSound();
   SetValues();
+  prepareStart();
   setActive(MissionFailPanel, false);
+  applyGraphicsQuality();
+  closeStartUp();
+  setActive(loadingScreen, false);
 }
 
 void LevelRunManager::resumeTimeAndSound() {
@@ -448,8 +451,12 @@ void LevelRunManager::ShowLevelComplete() {
   if (completeShown_ || outcome_ != RunOutcome::Won) return;
   completeShown_ = true;
   markWon();
-  GameFinished = true;
   state::SoundManager::Play(state::Sfx::Finish);
+  openCompletePanel();
+}
+
+void LevelRunManager::openCompletePanel() {
+  GameFinished = true;
   if (auto* panel = MissionCompletePanel.get()) {
     panel->setActive(true);
     if (auto* countdown = panel->getComponent<MissionComplete>()) countdown->CallStart();
@@ -459,8 +466,8 @@ void LevelRunManager::ShowLevelComplete() {
   CalculatePoints();
   if (!Trial) {
     Prefs::SetInt(keys::LVL_COMPLETE_AD_CALL_DB, 1);
-    if (levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
-    UnlockNextLevel();
+    if (!rules.offersNextLevel || levelEntryCount() == currentLevel + 1) setActive(NextBTN, false);
+    if (rules.offersNextLevel) UnlockNextLevel();
   } else {
     // A trial is one run of a locked mode: no next level, but the mode's unlock in its place.
     setActive(NextBTN, false);

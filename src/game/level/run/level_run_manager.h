@@ -52,6 +52,7 @@ struct RunRules {
   bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
   bool pausesBeforeControls = false;              // a start (the race's lights) may be paused
   int trialUnlocksModeLocks = 0;                  // the "modelocks" a trial's unlock video writes (0: no trial)
+  bool offersNextLevel = true;                    // a win unlocks and offers the next level (a match: no list)
 };
 
 class LevelRunManager : public core::Component {
@@ -184,9 +185,20 @@ class LevelRunManager : public core::Component {
   static constexpr float kExtraTimeSeconds = 60.0f;
 
  protected:
-  // The start-up sequence in the reference order; a mode with another order writes its own
-  // from the steps below.
+  // The start-up every mode's run follows, in this order: time and sound back on, openRun, the
+  // controls, the level, the player's car, placeOthers, the driving controls hidden, the sound
+  // switch, the saved values, prepareStart, the fail panel hidden, the graphics quality,
+  // closeStartUp, the loading panel gone. A mode adds its own steps at the four hooks and never
+  // writes the order again.
   void start() override;
+  // Hook: first, before the controls: the sky (every mode) and the mode's own first steps.
+  virtual void openRun() { pickSky(); }
+  // Hook: right after the player's car is placed: the mode's other cars and their counts.
+  virtual void placeOthers() {}
+  // Hook: once the saved values are in: what starts the drive (the race's lights, the chase).
+  virtual void prepareStart() {}
+  // Hook: last, before the loading panel goes: the music (drawn after the level's other draws).
+  virtual void closeStartUp() { playBackgroundMusic(); }
   void update() override;
   void onDisable() override;
 
@@ -203,6 +215,9 @@ class LevelRunManager : public core::Component {
   bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
   void goToNextLevel();          // NextLevel step 3
   void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  // The complete panel over the finished run, its reward and what it offers next, then the
+  // interstitial: a won level's (ShowLevelComplete) and a match's result alike.
+  void openCompletePanel();
   // Before the clock runs (the intro, the lights): it shows what it will count, the limit.
   virtual void showClockBeforeStart();
   void colourTimerDisplay();     // the red and green switches
