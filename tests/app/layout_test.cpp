@@ -132,6 +132,31 @@ std::vector<std::string> labelFaults(const engine::core::World& world) {
   return faults;
 }
 
+// The markers of the cars out of view stand at the screen's edge but never on a HUD widget that
+// stays put (a count, a button, the leaderboard, the bars) nor on each other.
+std::vector<std::string> markerFaults(const engine::core::World& world) {
+  std::vector<std::pair<std::string, engine::ui::Rect>> fixed;
+  for (const char* name : {"CarsLeftLabel", "CarsLeftText", "ChancesLeftLabel", "ChancesLeftText", "HealthBack", "btnRocket",
+                           "PauseButton", "camAngleChange", "buttongSoundControl", "TimeShow", "CoinIcon",
+                           "textPointsGamePlay", "SpeedometerPlate", "LeaderboardTitle", "profileCarParentGamePlay",
+                           "CarPlayerCard"}) {
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (r) fixed.emplace_back(name, r->screenRect());
+  }
+  std::vector<std::string> faults;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = "DerbyMarker" + std::to_string(i);
+    const auto* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!r) continue;
+    for (const auto& [other, at] : fixed)
+      if (r->screenRect().overlaps(at)) faults.push_back(fmt::format("{} covers {}", name, other));
+    fixed.emplace_back(name, r->screenRect());
+  }
+  return faults;
+}
+
 // The coin total a reward's payout coins land on counts up while the reward panel is up, so it
 // shows over that panel: nothing of a popup is drawn after it where it stands, save the flying
 // coins themselves.
@@ -216,6 +241,21 @@ const View kRaceStartViews[] = {
                     "expect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
 };
 
+// Moments of the derby and the online match with cars out of view on every side: the player
+// drives into the pack, so opponents pass the screen's edges behind the buttons.
+#define DERBY_FIGHT                                                                                 \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
+  "prefs set modelocks 3\nmode derby\nprefs set SelectedVehicle 0\n"
+const View kMarkerViews[] = {
+    {"online, 5 s", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 5"},
+    {"online, 12 s", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 12"},
+    {"online, 20 s", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 20"},
+    {"online, standing", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 14"},
+    {"arena 1, standing", DERBY_FIGHT "prefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 9"},
+    {"arena 3, 10 s", DERBY_FIGHT "prefs set CurrentLevel 3\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 5\n"
+                      "autopilot on\nadvance 10"},
+};
+
 struct Screen {
   const char* name;
   glm::vec2 pixels;
@@ -296,6 +336,18 @@ TEST_P(MenuLayout, EveryOnlineDerbyPanelAndLabelReads) {
     const std::string failed = open(view, screen, faults, labelFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, DerbyMarkersKeepClearOfTheHud) {
+  const Screen& screen = GetParam();
+  for (const View& view : kMarkerViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, markerFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults)
+      if (f.rfind("DerbyMarker", 0) == 0) ADD_FAILURE() << f;
   }
 }
 

@@ -10,6 +10,19 @@ bool Rect::contains(glm::vec2 point) const {
          point.y < position.y + size.y;
 }
 
+bool Rect::overlaps(const Rect& o) const {
+  if (empty() || o.empty()) return false;
+  return min().x < o.max().x && o.min().x < max().x && min().y < o.max().y && o.min().y < max().y;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const glm::vec2 lo = glm::min(a.min(), b.min());
+  const glm::vec2 hi = glm::max(a.max(), b.max());
+  return {lo, hi - lo};
+}
+
 RectLayout RectLayout::stretch() {
   RectLayout l;
   l.anchorMin = glm::vec2(0.0f);

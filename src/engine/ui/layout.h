@@ -18,8 +18,14 @@ struct Rect {
   // Half-open, so two buttons that share an edge never both claim a touch on it; an empty
   // rectangle (a popup scaled to zero) contains nothing.
   bool contains(glm::vec2 point) const;
+  // True when the two share some area (touching edges do not count); an empty one shares none.
+  bool overlaps(const Rect& other) const;
+  bool empty() const { return size.x <= 0.0f || size.y <= 0.0f; }
   bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect unite(const Rect& a, const Rect& b);
 
 // Where a rectangle sits in its parent's rectangle, in reference units.
 struct RectLayout {

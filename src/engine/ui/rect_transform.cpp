@@ -58,4 +58,12 @@ Rect RectTransform::screenRect() const {
   return ui::screenRect(*f, c->scaleFactor(), c->screenSize().y);
 }
 
+Rect screenCoverOf(const core::GameObject& o) {
+  Rect r;
+  if (const auto* rect = o.getComponent<RectTransform>()) r = rect->screenRect();
+  for (const core::Transform* child : o.transform().children())
+    if (child->gameObject().activeInHierarchy()) r = unite(r, screenCoverOf(child->gameObject()));
+  return r;
+}
+
 }  // namespace velmora::engine::ui

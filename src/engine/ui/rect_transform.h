@@ -39,4 +39,8 @@ class RectTransform : public core::Component {
 // The frame of any object under a canvas, RectTransform or not; none when no canvas is above it.
 std::optional<Frame> frameOf(const core::GameObject& object);
 
+// What an object covers on screen (pixels, origin top-left): its own rectangle united with every
+// active child's; empty when nothing of it is laid out.
+Rect screenCoverOf(const core::GameObject& object);
+
 }  // namespace velmora::engine::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -19,7 +20,8 @@ namespace velmora::game::derby {
 
 namespace core = engine::core;
 
-bool DerbyMarkers::place(std::size_t index, glm::vec3 point) {
+bool DerbyMarkers::place(std::size_t index, glm::vec3 point, const std::vector<engine::ui::Rect>& hud,
+                         std::vector<engine::ui::Rect>& placed) {
   engine::render::Camera* cam = camera.get();
   if (index >= markers.size() || !cam) return false;
   engine::ui::Image* disc = markers[index].disc.get();
@@ -38,9 +40,32 @@ bool DerbyMarkers::place(std::size_t index, glm::vec3 point) {
   if (glm::length(at) < 1e-3f) at = {0.0f, -1.0f};
   // Along the line from the middle to the point, out to the edge less the margin.
   const glm::vec2 room = half - glm::vec2(kEdgeUnits);
-  const float reach = std::min(room.x / std::max(std::abs(at.x), 1e-3f), room.y / std::max(std::abs(at.y), 1e-3f));
+  const float edge = std::min(room.x / std::max(std::abs(at.x), 1e-3f), room.y / std::max(std::abs(at.y), 1e-3f));
+  // The disc's screen rectangle (pixels, y down) at `reach` along the line.
+  const glm::vec2 size = rect->sizeDelta * scale;
+  auto discAt = [&](float reach) {
+    const glm::vec2 c = at * reach;
+    const glm::vec2 centre{screen.x * 0.5f + c.x * scale, screen.y * 0.5f - c.y * scale};
+    return engine::ui::Rect{centre - size * 0.5f, size};
+  };
+  auto clearOf = [](const engine::ui::Rect& r, const std::vector<engine::ui::Rect>& areas) {
+    return std::none_of(areas.begin(), areas.end(), [&r](const engine::ui::Rect& t) { return r.overlaps(t); });
+  };
+  // In from the edge a few units at a time, at most kInnermost of the way: first clear of the HUD
+  // and the markers already placed, else clear of the HUD alone (two markers on each other read
+  // better than one on a button), else at the edge.
+  const float step = kStepUnits / std::max(glm::length(at), 1e-3f);
+  auto firstClear = [&](bool ofMarkers) -> std::optional<float> {
+    for (float reach = edge; reach >= edge * kInnermost; reach -= step) {
+      const engine::ui::Rect r = discAt(reach);
+      if (clearOf(r, hud) && (!ofMarkers || clearOf(r, placed))) return reach;
+    }
+    return std::nullopt;
+  };
+  const float reach = firstClear(true).value_or(firstClear(false).value_or(edge));
   rect->anchorMin = rect->anchorMax = glm::vec2(0.5f);
   rect->anchoredPosition = at * reach;
+  placed.push_back(discAt(reach));
   disc->gameObject().setActive(true);
   return true;
 }
@@ -48,13 +73,16 @@ bool DerbyMarkers::place(std::size_t index, glm::vec3 point) {
 void DerbyMarkers::lateUpdate() {
   DerbyModeIGM* m = run.get();
   std::size_t used = 0;
+  std::vector<engine::ui::Rect> hud, placed;
+  for (const core::Ref<core::GameObject>& widget : keepClear)
+    if (const core::GameObject* o = widget.get(); o && o->activeInHierarchy()) hud.push_back(engine::ui::screenCoverOf(*o));
   if (m && !m->GameFinished) {
     const state::Palette& colours = state::palette();
     for (const auto& ref : m->AICar) {
       core::GameObject* car = ref.get();
       if (!car || !car->activeInHierarchy() || used >= markers.size()) continue;
       auto* ai = car->getComponent<aiDerbyScript>();
-      if (!place(used, car->transform().position())) continue;
+      if (!place(used, car->transform().position(), hud, placed)) continue;
       const int health = ai ? std::max(0, ai->Health) : 0;
       markers[used].disc->color = healthBandColour(health, ai ? ai->fullHealth : kFullHealth);
       if (auto* t = markers[used].label.get()) t->text = std::to_string(health);
@@ -63,7 +91,7 @@ void DerbyMarkers::lateUpdate() {
     core::GameObject* player = m->Player.get();
     for (Rocket* rocket : world().findAll<Rocket>()) {
       if (used >= markers.size() || !player || rocket->target.get() != player || rocket->exploded()) continue;
-      if (!place(used, rocket->transform().position())) continue;
+      if (!place(used, rocket->transform().position(), hud, placed)) continue;
       markers[used].disc->color = colours.warn;
       if (auto* t = markers[used].label.get()) t->text.assign(1, '!');
       ++used;

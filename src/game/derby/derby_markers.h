@@ -2,13 +2,17 @@
 // Markers at the screen's edge for what the derby player cannot see: every opponent out of view,
 // coloured by its health and showing it as a number (the number says what the colour says), and
 // every rocket locked on the player, with a "!" on the palette's warning colour. A marker stands
-// where the line from the screen's middle towards its car leaves the screen.
+// where the line from the screen's middle towards its car leaves the screen, or, where a HUD
+// widget or an earlier marker is there, the first place further in along that line that is
+// clear of them, so it never covers a button or a count and the direction still reads.
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/components.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 
 namespace velmora::game::derby {
@@ -26,9 +30,14 @@ class DerbyMarkers : public engine::core::Component {
   std::vector<Marker> markers;
   engine::core::Ref<DerbyModeIGM> run;
   engine::core::Ref<engine::render::Camera> camera;
+  std::vector<engine::core::Ref<engine::core::GameObject>> keepClear;  // HUD widgets no marker may cover
 
   // Canvas units kept free between a marker and the screen's edge.
   static constexpr float kEdgeUnits = 44.0f;
+  // Canvas units a marker moves in at a time to find a clear place.
+  static constexpr float kStepUnits = 6.0f;
+  // How far in a marker may go for a clear place: this share of the way from the middle to the edge.
+  static constexpr float kInnermost = 0.3f;
 
   // How many markers stand now (for scripts and tests).
   int shown() const { return shown_; }
@@ -39,8 +48,10 @@ class DerbyMarkers : public engine::core::Component {
   void lateUpdate() override;
 
  private:
-  // Places marker `index` for a point in the world; false when the point is in view.
-  bool place(std::size_t index, glm::vec3 world);
+  // Places marker `index` for a point in the world clear of the `hud` widgets and of the markers
+  // `placed` before it (screen pixels), which it joins; false when the point is in view.
+  bool place(std::size_t index, glm::vec3 world, const std::vector<engine::ui::Rect>& hud,
+             std::vector<engine::ui::Rect>& placed);
   int shown_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/grid_layout.h"
 #include "game/derby/box_warning.h"
+#include "game/derby/derby_markers.h"
 #include "game/derby/online_derby_run.h"
 #include "game/derby/profile_car.h"
 #include "game/level/hud/labels_give_way.h"
@@ -87,6 +88,12 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
     labels->keepClear.emplace_back(&leaderboardTitle);
     labels->keepClear.emplace_back(&list);
     labels->keepClear.emplace_back(&badge.gameObject());
+  }
+  // So do the markers of the cars out of view.
+  if (auto* markers = hud.getComponent<derby::DerbyMarkers>()) {
+    markers->keepClear.emplace_back(&leaderboardTitle);
+    markers->keepClear.emplace_back(&list);
+    markers->keepClear.emplace_back(&badge.gameObject());
   }
 
   core::GameObject& warning = world.createObject("effectWarning", &hud);

@@ -286,18 +286,26 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
 // Markers for the cars and rockets out of view: five opponents at most and a few rockets.
 constexpr int kMarkerCount = 8;
 
-void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud) {
+void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m, UIGamePlay& hud,
+                   const std::vector<core::GameObject*>& fixedWidgets) {
+  std::vector<core::GameObject*> fixed = fixedWidgets;  // the shared HUD's and the derby's own
   // Under every other HUD widget: the floating panels.
   m.positionCanvas = &group(world, "positionCanvas", layer);
   m.positionCanvas->addComponent<level::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
-  text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left);
+  fixed.push_back(
+      &text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left)
+           .gameObject());
   m.CarsLeftText = &text(world, "CarsLeftText", layer, "0", 40, {{0, 1}, {0, 1}, {146, -14}, {40, 44}}, ui::TextAlignment::Left);
-  text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {130, 30}}, ui::TextAlignment::Left);
+  fixed.push_back(
+      &text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {130, 30}}, ui::TextAlignment::Left)
+           .gameObject());
   m.ChancesLeftText =
       &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
-  image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f});
+  fixed.push_back(&m.CarsLeftText->gameObject());
+  fixed.push_back(&m.ChancesLeftText->gameObject());
+  fixed.push_back(&image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f}).gameObject());
   const Place barPlace{{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}};
   ui::Image& bar = image(world, "HealthImage", layer, barPlace, startingBarColour(derby::kHealthGreen));
   bar.fillMethod = ui::FillMethod::Horizontal;
@@ -312,6 +320,7 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   ui::Button& rocket = button(world, "btnRocket", layer, "ROCKET", {{1, 0}, {1, 0}, {-30, 230}, {170, 84}},
                               "ClickButtonRocket", [&m] { m.ClickButtonRocket(); }, {0.75f, 0.16f, 0.12f, 1});
   m.btnRocket = &rocket;
+  fixed.push_back(&rocket.gameObject());
   // The action table's rocket row fires it, from the keyboard and the pad alike.
   rocket.gameObject().addComponent<ui::ButtonKeys>(std::string(state::action::ROCKET));
   m.textNumberRocket =
@@ -321,6 +330,7 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   auto& markers = layer.addComponent<derby::DerbyMarkers>();
   markers.run = &m;
   if (auto* cam = m.chaseCamera.get()) markers.camera = cam->gameObject().getComponent<render::Camera>();
+  for (core::GameObject* widget : fixed) markers.keepClear.emplace_back(widget);
   for (int i = 0; i < kMarkerCount; ++i) {
     ui::Image& disc = image(world, "DerbyMarker" + std::to_string(i), layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}},
                             kWhite, "Icons/disc");
@@ -426,7 +436,7 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
   m.useTimer = true;  // the time limit runs from the end of the countdown
   m.SoundBG1 = soundClip(world, "music_derby");
   m.SoundBG2 = soundClip(world, "music_race");
-  buildDerbyHud(world, *ui.modeHud, m, hud);
+  buildDerbyHud(world, *ui.modeHud, m, hud, ui.fixedWidgets);
   buildDerbyPopups(world, *ui.modePopups, m);
   if (onlineRun) {
     onlineRun->listSoundBG = {m.SoundBG1, m.SoundBG2};

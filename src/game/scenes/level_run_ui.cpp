@@ -49,20 +49,24 @@ void buildSounds(core::World& world, LevelRunManager& m) {
 
 // --- the HUD: timer, coins, their flights, the crack; lives for the modes that have them
 
-void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud, bool lives) {
+void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& m, UIGamePlay& hud, bool lives,
+              std::vector<core::GameObject*>& fixed) {
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
+  fixed.push_back(&m.TimeShow->gameObject());
   // The last seconds are also marked by a sign, not by the timer's colour alone.
   m.timeWarning = &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {92, -16}, {40, 60}}).gameObject();
   m.timeWarning->setActive(false);
   if (lives) {
-    image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart");
+    fixed.push_back(&image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart").gameObject());
     hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}},
                            ui::TextAlignment::Left);
+    fixed.push_back(&hud.text_Lives->gameObject());
   }
-  image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin");
+  fixed.push_back(&image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin").gameObject());
   hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40, {{1, 1}, {1, 1}, {-120, -20}, {170, 56}},
                                  ui::TextAlignment::Left);
   hud.textPointsGamePlay->gameObject().addComponent<level::EffectUpScore>();
+  fixed.push_back(&hud.textPointsGamePlay->gameObject());
   hud.TotalCoins = &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}},
                          ui::TextAlignment::Left);
   hud.TotalCoins->gameObject().addComponent<level::EffectUpScore>();
@@ -101,6 +105,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   // drops from the road; on a dark plate, so that it reads over a white car as over the road.
   constexpr glm::vec4 kSpeedPlate{0.08f, 0.10f, 0.16f, 0.55f};
   auto& plate = image(world, "SpeedometerPlate", canvasObj, {{0.5f, 0}, {0.5f, 0}, {0, 6}, {200, 44}}, kSpeedPlate);
+  fixed.push_back(&plate.gameObject());
   auto& speed = text(world, "Speedometer", plate.gameObject(), "", 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44}})
                     .gameObject()
                     .addComponent<level::Speedometer>();
@@ -111,7 +116,7 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
 // --- the driving controls, hidden while a panel is up
 
 core::GameObject& buildDriveControls(core::World& world, core::GameObject& canvasObj, LevelRunManager& m,
-                                     level::LevelRunWithLives* lives) {
+                                     level::LevelRunWithLives* lives, std::vector<core::GameObject*>& fixed) {
   core::GameObject& controls = group(world, "Controls", canvasObj);
   core::GameObject& pads = group(world, "TouchPads", controls);
   controls.addComponent<level::TouchPadsView>().pads = &pads;
@@ -120,6 +125,7 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
     ui::Image& img = image(world, name, parent, place, {1, 1, 1, 0.35f});
     text(world, "Caption", img.gameObject(), caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
     img.gameObject().addComponent<DriveControl>(axis);
+    fixed.push_back(&img.gameObject());
   };
   core::GameObject& steerButtons = group(world, "SteerButtons", pads);
   pad(steerButtons, "SteerLeft", "<", {{0, 0}, {0, 0}, {30, 30}, {150, 150}}, DriveControl::Axis::SteerLeft);
@@ -127,6 +133,7 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
   ui::Image& wheel = image(world, "SteeringWheel", pads, {{0, 0}, {0, 0}, {40, 30}, {260, 260}}, {1, 1, 1, 0.85f},
                            "Icons/steering_wheel");
   wheel.gameObject().addComponent<engine::vehicle::SteeringWheel>();
+  fixed.push_back(&wheel.gameObject());
   auto& view = controls.addComponent<level::SteerSchemeView>();
   view.wheel = &wheel.gameObject();
   view.buttons = &steerButtons;
@@ -136,13 +143,15 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
 
   core::GameObject& tools = group(world, "DriveTools", canvasObj);
   if (lives) {
-    button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar",
-           [lives] { lives->ResetCar(); });
+    fixed.push_back(&button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar",
+                            [lives] { lives->ResetCar(); })
+                         .gameObject());
   }
   // The speaker goes with the driving tools, so the intro's keys land on SKIP.
-  soundSwitch(world, tools, {{0, 1}, {0, 1}, {190, -20}, {56, 56}});
-  button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}}, "camAngleChange",
-         [&m] { m.camAngleChange(); });
+  fixed.push_back(&soundSwitch(world, tools, {{0, 1}, {0, 1}, {190, -20}, {56, 56}}).gameObject());
+  fixed.push_back(&button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}},
+                          "camAngleChange", [&m] { m.camAngleChange(); })
+                       .gameObject());
   text(world, "DriveHint", tools, "", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {760, 40}})
       .gameObject()
       .addComponent<level::DriveHint>();
@@ -185,7 +194,8 @@ core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj
   return offer;
 }
 
-void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m) {
+void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunManager& m,
+                     std::vector<core::GameObject*>& fixed) {
   core::GameObject& pause = panel(world, "PausePanel", canvasObj);
   core::GameObject& card = *pause.findChild("Card");
   text(world, "PauseTitle", card, "PAUSED", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {600, 60}});
@@ -218,6 +228,7 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   ui::Button& pauseButton = button(world, "PauseButton", canvasObj, "II", {{1, 1}, {1, 1}, {-20, -20}, {80, 80}},
                                    "PauseButton", [&m, panelRef] { m.PauseButton(panelRef.get()); });
   pauseButton.gameObject().setActive(false);
+  fixed.push_back(&pauseButton.gameObject());
   auto& key = canvasObj.addComponent<level::PauseKey>();
   key.run = &m;
   key.pausePanel = &pause;
@@ -353,10 +364,10 @@ LevelRunUi buildLevelRunUi(core::World& world, LevelRunManager& run, UIGamePlay&
   LevelRunUi out;
   core::GameObject& canvasObj = canvas(world, "Canvas");
   out.canvas = &canvasObj;
-  buildHud(world, canvasObj, run, hud, lives != nullptr);
-  out.driveTools = &buildDriveControls(world, canvasObj, run, lives);
+  buildHud(world, canvasObj, run, hud, lives != nullptr, out.fixedWidgets);
+  out.driveTools = &buildDriveControls(world, canvasObj, run, lives, out.fixedWidgets);
   out.modeHud = &group(world, "ModeHud", canvasObj);
-  buildPausePanel(world, canvasObj, run);
+  buildPausePanel(world, canvasObj, run, out.fixedWidgets);
   buildCompletePanel(world, canvasObj, run);
   buildFailAndTimePanels(world, canvasObj, run);
   if (lives) buildLifePanels(world, canvasObj, hud);

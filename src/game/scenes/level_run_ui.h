@@ -7,6 +7,8 @@
 // buildLevelRunUi and then adds only its own widgets in the two layers it returns, which keep the
 // drawing order: the mode's HUD widgets under every panel, its popups above the shared ones and
 // under the loading screen.
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
@@ -20,6 +22,9 @@ struct LevelRunUi {
   engine::core::GameObject* driveTools = nullptr;  // the buttons beside the pedals (view, reset)
   engine::core::GameObject* modeHud = nullptr;     // a full-screen layer for the mode's HUD widgets
   engine::core::GameObject* modePopups = nullptr;  // a full-screen layer for the mode's popups
+  // The HUD's widgets that stand in one place all run (timer, coins, speed, lives, the buttons
+  // and touch pads): what a mode's floating pieces keep clear of. Each counts while it shows.
+  std::vector<engine::core::GameObject*> fixedWidgets;
 };
 
 // Builds the shared screens of `run` and fills its and the HUD's fields. `lives` is the same run

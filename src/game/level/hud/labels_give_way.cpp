@@ -12,30 +12,6 @@ namespace velmora::game::level {
 namespace core = engine::core;
 namespace ui = engine::ui;
 
-namespace {
-
-bool overlap(const ui::Rect& a, const ui::Rect& b) {
-  return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
-}
-
-ui::Rect unite(const ui::Rect& a, const ui::Rect& b) {
-  if (a.size.x <= 0.0f || a.size.y <= 0.0f) return b;
-  if (b.size.x <= 0.0f || b.size.y <= 0.0f) return a;
-  const glm::vec2 lo = glm::min(a.min(), b.min());
-  const glm::vec2 hi = glm::max(a.max(), b.max());
-  return {lo, hi - lo};
-}
-
-// What the object covers on screen: its own rectangle with every active child's.
-ui::Rect coverOf(const core::GameObject& o) {
-  ui::Rect r;
-  if (const auto* rect = o.getComponent<ui::RectTransform>()) r = rect->screenRect();
-  for (const core::Transform* child : o.transform().children())
-    if (child->gameObject().activeInHierarchy()) r = unite(r, coverOf(child->gameObject()));
-  return r;
-}
-
-}  // namespace
 
 void LabelsGiveWay::lateUpdate() {
   struct Shown {
@@ -59,16 +35,16 @@ void LabelsGiveWay::lateUpdate() {
   const auto* own = gameObject().getComponent<ui::RectTransform>();
   const ui::Rect screen = own ? own->screenRect() : ui::Rect{};
   auto inside = [&screen](const ui::Rect& r) {
-    if (screen.size.x <= 0.0f || screen.size.y <= 0.0f) return true;
+    if (screen.empty()) return true;
     return r.min().x >= screen.min().x && r.min().y >= screen.min().y && r.max().x <= screen.max().x &&
            r.max().y <= screen.max().y;
   };
   std::vector<ui::Rect> taken;
   for (const core::Ref<core::GameObject>& area : keepClear)
-    if (const core::GameObject* o = area.get(); o && o->activeInHierarchy()) taken.push_back(coverOf(*o));
+    if (const core::GameObject* o = area.get(); o && o->activeInHierarchy()) taken.push_back(ui::screenCoverOf(*o));
   for (const Shown& s : labels) {
-    const ui::Rect r = coverOf(*s.label);
-    const bool covers = std::any_of(taken.begin(), taken.end(), [&r](const ui::Rect& t) { return overlap(r, t); });
+    const ui::Rect r = ui::screenCoverOf(*s.label);
+    const bool covers = std::any_of(taken.begin(), taken.end(), [&r](const ui::Rect& t) { return r.overlaps(t); });
     if (covers || !inside(r)) {
       s.label->transform().setLocalScale(glm::vec3(0.0f));
     } else {
