@@ -218,6 +218,15 @@ struct Renderer::Impl {
   GLsizei skyBoxVertices = 0, skyUpperVertices = 0;  // the box's upper half comes first
   std::optional<SkyLook> skyBakedFrom;  // the sky the picture holds
   GLuint instanceVbo = 0;
+  // One instanced draw of `count` copies of a mesh, from instance `first` of the instance buffer.
+  void drawInstances(const GpuMesh& g, std::size_t first, std::size_t count) {
+    glBindVertexArray(g.vao);
+    setInstanceModel(instanceVbo, first * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    if (count > 1) ++stats.instancedDraws;
+    stats.triangles += g.indexCount / 3 * static_cast<int>(count);
+  }
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
   GLuint whiteTexture = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -752,13 +761,7 @@ struct Renderer::Impl {
       std::size_t j = i + 1;
       while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
       const GpuMesh& g = *items[i].mesh;
-      glBindVertexArray(g.vao);
-      setInstanceModel(instanceVbo, i * sizeof(Instance));
-      const auto count = static_cast<GLsizei>(j - i);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++stats.drawCalls;
-      if (count > 1) ++stats.instancedDraws;
-      stats.triangles += g.indexCount / 3 * count;
+      drawInstances(g, i, j - i);
       i = j;
     }
   }
@@ -840,13 +843,7 @@ struct Renderer::Impl {
         current = r.material.get();
       }
       GpuMesh& g = gpuMesh(*items[i].mesh);
-      glBindVertexArray(g.vao);
-      setInstanceModel(instanceVbo, i * sizeof(Instance));
-      const auto count = static_cast<GLsizei>(j - i);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++stats.drawCalls;
-      if (count > 1) ++stats.instancedDraws;
-      stats.triangles += g.indexCount / 3 * count;
+      drawInstances(g, i, j - i);
       i = j;
     }
   }
