@@ -8,7 +8,6 @@
 #include "engine/render/material.h"
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/chase_camera.h"
 #include "game/race/ai_data.h"
 #include "game/race/opponent_follow.h"
 #include "game/race/player_race_script.h"
@@ -23,7 +22,6 @@ namespace {
 using state::Prefs;
 namespace vehicle = engine::vehicle;
 namespace physics = engine::physics;
-namespace ui = engine::ui;
 namespace core = engine::core;
 
 constexpr int kLevels = 4;
