@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "engine/ads/ad_networks.h"
@@ -37,7 +38,7 @@ class AdsWorld : public ::testing::Test {
   virtual void freshWorld() {
     networks.reset();
     world.reset();
-    world = std::make_unique<core::World>(std::filesystem::path{}, 7);
+    world = std::make_unique<core::World>(assetsRoot, 7);
     platform = std::make_unique<platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
     platform->setNetworkReachable(true);
     world->provide<platform::Platform>(platform.get());
@@ -62,6 +63,7 @@ class AdsWorld : public ::testing::Test {
     return false;
   }
 
+  std::filesystem::path assetsRoot;  // the worlds' assets folder; none unless a fixture sets one
   std::unique_ptr<core::World> world;
   std::unique_ptr<platform::Platform> platform;
   std::unique_ptr<AdNetworks> networks;

@@ -1,5 +1,5 @@
-// The derby run on a small hand-built scene: the start-up, the countdown, chances, the rockets'
-// target and popup, the win with its reward, the trial.
+// The derby run on a small scene of the derby's own builders: the start-up, the countdown,
+// chances, the rockets' target and popup, the win with its reward, the trial.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -159,8 +159,6 @@ TEST_F(DerbyRunTest, LastOpponentGoneWinsWithTheCoinsAndFiveHundred) {
     Prefs::SetInt("UnlockedDerbyLevels", 0);
     Prefs::SetInt("LvlCompleteAdCallDB", 0);
     DerbyModeIGM& m = startDerby(2, trial);
-    m.unlockModeButton = &widget("WatchAdsUnlockMode");
-    m.unlockModeButton->setActive(false);
     frames(2);
     level::UIGamePlay::instance->pointsGamePlay = 100;
     m.points = 999;  // a previous value does not count

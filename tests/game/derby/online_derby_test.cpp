@@ -1,6 +1,6 @@
-// The online derby on a small hand-built scene: the joining, the leaderboard and the rank as cars
-// are destroyed, the defeat that still ends on the result panel, the clock past zero, the closing
-// arena, and the cars' out-of-zone damage.
+// The online derby on a small scene of the derby's own builders: the joining, the leaderboard and
+// the rank as cars are destroyed, the defeat that still ends on the result panel, the clock past
+// zero, the closing arena, and the cars' out-of-zone damage.
 #include <set>
 #include <stdexcept>
 
@@ -25,15 +25,6 @@ class OnlineDerbyTest : public testing::DerbyWorld {
   DerbyModeOnlineManager& startOnline() {
     auto& m = startRun<DerbyModeOnlineManager, AIDerbyOnlineScript, PlayerDerbyOnlineScript>(5, false, 5, state::Mode::DerbyOnline);
     online = &m;
-    m.profileCarFrefab = {"ProfileCar", [](core::GameObject& root) {
-                            auto& row = root.addComponent<ProfileCar>();
-                            row.textName = &root.world().createObject("textName", &root).addComponent<engine::ui::Text>();
-                            row.imageDestroy = &root.world().createObject("imageDestroy", &root);
-                          }};
-    m.profileCarParentGamePlay = &widget("profileCarParentGamePlay");
-    m.loading1 = &widget("loading1");
-    m.effectWarning = &widget("effectWarning");
-    m.textRankPlayerComplete = &textWidget("textRankPlayerComplete");
     core::GameObject& box = world->createObject("boxWarning");
     box.transform().setLocalScale({100, 8, 60});
     box.addComponent<BoxWarning>();

@@ -1,17 +1,20 @@
-// The stunt level run on a small hand-built scene: a flat ground, level records with a spawn,
-// a car template, the manager with its panels and texts, and the HUD.
+// The stunt level run on a small scene built by the stunt scene's own builders: a flat ground,
+// the played level's record with a spawn, the next level's car gate, a small car, the manager
+// with the shared and the stunt's screens, and the HUD.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/collider.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/control_settings.h"
+#include "game/scenes/stunt_ui.h"
 #include "game/stunt/player_script.h"
 #include "game/stunt/ingame_manager.h"
 #include "game/state/prefs.h"
-#include "level_play/level_play_fixture.h"
+#include "run_fixture/run_fixture.h"
 
 namespace velmora::game::level {
 namespace {
@@ -25,74 +28,49 @@ constexpr float kCarTopSpeedKmh = 150.0f;
 constexpr float kCarMaxRpm = 6000.0f;
 constexpr int kLevels = 15;
 
-class LevelRunTest : public testing::LevelPlayWorld {
+// The gates of the shipped level files: levels 8 and 9 want a better car.
+std::optional<CarGate> shippedGate(int level) {
+  if (level == 8) return CarGate{{2, 3, 4, 5, 6}, 2};
+  if (level == 9) return CarGate{{3, 4, 5, 6}, 3};
+  return std::nullopt;
+}
+
+class LevelRunTest : public testing::RunWorld {
  protected:
-  // Builds the scene for this level and car and runs the start-up frames.
+  // Builds the scene for this level and car; the first frames start it.
   IngameManager& startLevel(int level, int car = 3, state::Mode mode = state::Mode::Stunts) {
-    freshWorld();
-    Prefs::SetInt("CurrentLevel", level);
-    Prefs::SetInt("SelectedVehicle", car);
-    adServices();
-    gameState(mode);
-    core::World::BuildScope scope(*world);
-    core::GameObject& ground = world->createObject("Ground");
-    engine::physics::addFlatGround(ground, 200.0f, 4);
-    auto& m = world->createObject("IngameManager").addComponent<IngameManager>();
-    world->createObject("UIGamePlay").addComponent<UIGamePlay>();
-    core::GameObject& cam = world->createObject("MainCamera");
-    m.chaseCamera = &cam.addComponent<vehicle::ChaseCamera>();
-    m.LevlesScript.emplace_back();
-    for (int n = 1; n <= kLevels; ++n) {
-      core::GameObject& rec = world->createObject("Level" + std::to_string(n));
-      rec.setActive(false);
-      auto& data = rec.addComponent<LevelDataScript>();
-      core::GameObject& spawn = world->createObject("spawnPoint", &rec);
-      spawn.transform().setPosition({0, 1.0f, 0});
-      data.spawnPoint = &spawn;
-      data.CameraPosition = &world->createObject("CameraPosition", &rec);
-      data.finishCameraTargetPosition = &world->createObject("finishCameraTargetPosition", &rec);
-      data.checkpoints = &world->createObject("checkpoints", &rec);
-      world->createObject("Checkpoint0", data.checkpoints.get()).transform().setPosition({0, 1.0f, 0});
-      data.LevelTimer = 16.0f;
-      // The gates of the shipped level files: levels 8 and 9 want a better car.
-      if (n == 8) data.gate = CarGate{{2, 3, 4, 5, 6}, 2};
-      if (n == 9) data.gate = CarGate{{3, 4, 5, 6}, 3};
-      m.LevlesScript.emplace_back(&data);
-    }
-    for (int n = 0; n < 4; ++n) {
-      m.PlayerVehicles.push_back({"Player", [](core::GameObject& root) {
-                                    vehicle::CarDefinition def;
-                                    def.topSpeedKmh = kCarTopSpeedKmh;
-                                    def.maxEngineRpm = kCarMaxRpm;
-                                    vehicle::addCar(root, def).setPlayerControlled(true);
-                                    root.setTag("Player");
-                                    root.addComponent<PlayerScript>();
-                                  }});
-    }
-    m.TimeShow = &textWidget("TimeShow");
-    m.currentPoints = &textWidget("currentPoints");
-    m.TotalPoints = &textWidget("TotalPoints");
-    m.txtPointsX3 = &textWidget("txtPointsX3");
-    m.textUnlockMode = &textWidget("textUnlockMode");
-    m.oldcarText = &textWidget("oldcarText");
-    for (auto* field : {&m.MissionCompletePanel, &m.MissionFailPanel, &m.timeFinishedPanel, &m.NextBTN, &m.SkipButton,
-                        &m.loadingScreen, &m.buttonBot1, &m.buttonBot2, &m.modeDialogue, &m.oldCarShowDialogue,
-                        &m.ImgSoundOn, &m.ImgSoundOff}) {
-      *field = &widget("panel");
-    }
-    m.MissionCompletePanel->setActive(false);
-    m.timeFinishedPanel->setActive(false);
-    m.modeDialogue->setActive(false);
-    m.oldCarShowDialogue->setActive(false);
-    m.NextBTN->setActive(true);
-    m.ButtonsControlIMG = &widget("ButtonsControlIMG").addComponent<ui::Image>();
-    m.SteeringControlsIMG = &widget("SteeringControlsIMG").addComponent<ui::Image>();
-    m.TiltControlsIMG = &widget("TiltControlsIMG").addComponent<ui::Image>();
-    m.BackGroundMusic = &world->createObject("BackGroundMusic").addComponent<engine::audio::AudioSource>();
+    // The first-play tutorial pauses the run on its captions; these runs come after it.
+    Prefs::SetInt("tutoshow", 1);
+    vehicle::CarDefinition def;
+    def.topSpeedKmh = kCarTopSpeedKmh;
+    def.maxEngineRpm = kCarMaxRpm;
+    auto& m = buildRun<IngameManager>(
+        {.mode = mode,
+         .level = level,
+         .car = car,
+         .levelCount = kLevels,
+         .levels =
+             [&](IngameManager& run) {
+               auto& played = addLevel<LevelDataScript>(run, level);
+               core::GameObject& root = played.gameObject();
+               played.spawnPoint = &point("spawnPoint", root, {0, 1.0f, 0});
+               played.CameraPosition = &point("CameraPosition", root);
+               played.finishCameraTargetPosition = &point("finishCameraTargetPosition", root);
+               played.checkpoints = &point("checkpoints", root);
+               point("Checkpoint0", *played.checkpoints, {0, 1.0f, 0});
+               played.LevelTimer = 16.0f;
+               played.gate = shippedGate(level);
+               // Moving on is checked against the next level's gate, as the scene reads it.
+               if (auto gate = shippedGate(level + 1)) addLevel<LevelDataScript>(run, level + 1).gate = gate;
+             },
+         .cars = std::vector<core::Template>(4, testing::smallCar(def)),
+         .playerParts = [](core::GameObject& root) { root.addComponent<PlayerScript>(); },
+         .modeUi = [this](IngameManager& run, const scenes::LevelRunUi& ui, UIGamePlay&) {
+           scenes::buildStuntUi(*world, ui, run);
+         }});
     manager = &m;
     return m;
   }
-  void run(float seconds) { frames(core::Time::headlessFrames(seconds)); }
   float topSpeed() { return manager->Player->getComponent<vehicle::CarController>()->topSpeedKmh(); }
   float maxRpm() { return manager->Player->getComponent<vehicle::CarController>()->maxEngineRpm(); }
 

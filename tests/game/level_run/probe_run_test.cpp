@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/collider.h"
-#include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/chase_camera.h"
 #include "game/level/run/level_run_with_lives.h"
 #include "game/state/prefs.h"
-#include "level_play/level_play_fixture.h"
+#include "run_fixture/run_fixture.h"
 
 namespace velmora::game::level {
 namespace {
@@ -58,34 +55,17 @@ class ProbeRun : public LevelRunWithLives {
   }
 };
 
-class ProbeRunTest : public testing::LevelPlayWorld {
+class ProbeRunTest : public testing::RunWorld {
  protected:
+  // Two levels of a second each, one car, the shared screens and nothing of a mode's own.
   ProbeRun& startRun() {
-    Prefs::SetInt("CurrentLevel", 1);
-    adServices();
-    gameState(state::Mode::Stunts);
-    core::World::BuildScope scope(*world);
-    engine::physics::addFlatGround(world->createObject("Ground"), 200.0f, 4);
-    auto& m = world->createObject("ProbeRun").addComponent<ProbeRun>();
-    world->createObject("UIGamePlay").addComponent<UIGamePlay>();
-    m.chaseCamera = &world->createObject("MainCamera").addComponent<engine::vehicle::ChaseCamera>();
-    m.LevlesScript.emplace_back();
-    for (int n = 1; n <= 2; ++n) {
-      core::GameObject& rec = world->createObject("Level" + std::to_string(n));
-      rec.setActive(false);
-      auto& data = rec.addComponent<ProbeRecord>();
-      data.LevelTimer = 1.0f;
-      m.LevlesScript.emplace_back(&data);
-    }
-    m.PlayerVehicles.push_back({"Player", [](core::GameObject& root) {
-                                  engine::vehicle::addCar(root, {}).setPlayerControlled(true);
-                                }});
-    for (auto* field : {&m.MissionCompletePanel, &m.MissionFailPanel, &m.timeFinishedPanel, &m.NextBTN, &m.SkipButton,
-                        &m.loadingScreen, &m.buttonBot1, &m.buttonBot2}) {
-      *field = &widget("panel");
-      (*field)->setActive(false);
-    }
-    return m;
+    return buildRun<ProbeRun>({.level = 1,
+                               .levelCount = 2,
+                               .levels =
+                                   [this](ProbeRun& run) {
+                                     for (int n = 1; n <= 2; ++n) addLevel<ProbeRecord>(run, n).LevelTimer = 1.0f;
+                                   },
+                               .cars = {testing::smallCar()}});
   }
   std::vector<std::string> takeCalls(ProbeRun& m) { return std::exchange(m.calls, {}); }
 };

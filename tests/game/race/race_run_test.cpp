@@ -1,6 +1,6 @@
-// The race level run on a small hand-built scene: a flat ground, race records with a grid, a
-// checkpoint path and opponent paths, simple car templates, the manager with its panels, lights
-// and texts, and the HUD.
+// The race level run on a small scene built by the race scene's own builders: a flat ground, the
+// played level's record with a grid, a checkpoint path and opponent paths, small cars, the
+// manager with the shared screens and the race's lights, and the HUD.
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
@@ -8,13 +8,13 @@
 #include "engine/render/material.h"
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/chase_camera.h"
 #include "game/race/ai_data.h"
 #include "game/race/opponent_follow.h"
 #include "game/race/player_race_script.h"
 #include "game/race/race_mode_igm.h"
+#include "game/scenes/race_ui.h"
 #include "game/state/prefs.h"
-#include "level_play/level_play_fixture.h"
+#include "run_fixture/run_fixture.h"
 
 namespace velmora::game::race {
 namespace {
@@ -22,61 +22,36 @@ namespace {
 using state::Prefs;
 namespace vehicle = engine::vehicle;
 namespace physics = engine::physics;
-namespace ui = engine::ui;
+namespace core = engine::core;
 
 constexpr int kLevels = 4;
 
-class RaceRunTest : public level::testing::LevelPlayWorld {
+class RaceRunTest : public level::testing::RunWorld {
  protected:
-  // Builds the scene with this many opponents on every level and runs the start-up frames.
+  // Builds the scene with this many opponents on the played level; the first frames start it.
   RaceModeIGM& startRace(int level, int opponents, bool trial = false) {
-    freshWorld();
     physics::resetLayerCollisions();
-    Prefs::SetInt("CurrentLevel", level);
-    Prefs::SetInt("SelectedVehicle", 0);
-    adServices();
-    gameState(state::Mode::Racing);
-    core::World::BuildScope scope(*world);
-    physics::addFlatGround(world->createObject("Ground"), 400.0f, 4);
-    auto& m = world->createObject("RaceModeIGM").addComponent<RaceModeIGM>();
-    m.Trial = trial;
+    auto& m = buildRun<RaceModeIGM>(
+        {.mode = state::Mode::Racing,
+         .level = level,
+         .levelCount = kLevels,
+         .trial = trial,
+         .groundMetres = 400.0f,
+         .levels = [&](RaceModeIGM& run) { buildLevel(addLevel<LevelDataRaceModeScript>(run, level), opponents); },
+         .cars = {level::testing::smallCar()},
+         .playerParts =
+             [](core::GameObject& car) {
+               car.setLayer(RaceModeIGM::kPlayerLayer);
+               car.addComponent<PlayerRaceScript>();
+             },
+         .modeUi = [this](RaceModeIGM& run, const scenes::LevelRunUi& ui, level::UIGamePlay&) {
+           scenes::buildRaceUi(*world, ui, run);
+         }});
+    // The race clock runs from the scene's start, the lights included.
     m.useTimer = true;
-    world->createObject("UIGamePlay").addComponent<level::UIGamePlay>();
-    m.chaseCamera = &world->createObject("MainCamera").addComponent<vehicle::ChaseCamera>();
-    m.LevlesScript.emplace_back();
-    for (int n = 1; n <= kLevels; ++n) {
-      core::GameObject& rec = world->createObject("Level" + std::to_string(n));
-      rec.setActive(false);
-      auto& data = rec.addComponent<LevelDataRaceModeScript>();
-      for (int k = 0; k <= opponents; ++k) {
-        core::GameObject& p = world->createObject("spawnPoint" + std::to_string(k), &rec);
-        p.transform().setPosition({4.0f * static_cast<float>(k), 0.8f, 0.0f});
-        data.spawnPoint.emplace_back(&p);
-      }
-      data.checkpoints = &world->createObject("checkpoints", &rec);
-      world->createObject("Checkpoint0", data.checkpoints.get()).transform().setPosition({0, 0.8f, 0});
-      core::GameObject& far = world->createObject("Checkpoint1", data.checkpoints.get());
-      far.transform().setPosition({0, 0.8f, 60});
-      far.transform().setEulerAngles({0, 90, 0});
-      for (int k = 0; k < opponents; ++k) {
-        core::GameObject& path = world->createObject("Path" + std::to_string(k), &rec);
-        for (int i = 1; i <= 3; ++i)
-          world->createObject("Waypoint" + std::to_string(i), &path)
-              .transform()
-              .setPosition({4.0f * static_cast<float>(k + 1), 0.8f, 40.0f * static_cast<float>(i)});
-        data.waypoints.emplace_back(&path);
-      }
-      data.totalAICars = opponents;
-      data.LevelTimer = 90.0f;
-      m.LevlesScript.emplace_back(&data);
-    }
-    m.PlayerVehicles.push_back({"Player", [](core::GameObject& root) {
-                                  vehicle::addCar(root).setPlayerControlled(true);
-                                  root.setTag("Player");
-                                  root.addComponent<PlayerRaceScript>();
-                                }});
     for (int k = 0; k < opponents; ++k) {
       m.OpponentPlayers.push_back({"Opponent" + std::to_string(k), [](core::GameObject& root) {
+                                     root.setLayer(RaceModeIGM::kOpponentLayer);
                                      vehicle::addCar(root);
                                      root.setTag("opponent");
                                      root.addComponent<vehicle::AiCarController>();
@@ -84,27 +59,27 @@ class RaceRunTest : public level::testing::LevelPlayWorld {
                                          engine::render::makeMaterial("Body", {0.8f, 0.1f, 0.1f, 1.0f})};
                                    }});
     }
-    m.TimeShow = &textWidget("TimeShow");
-    m.currentPoints = &textWidget("currentPoints");
-    m.TotalPoints = &textWidget("TotalPoints");
-    m.txtPointsX3 = &textWidget("txtPointsX3");
-    m.LevelFailInfo = &textWidget("LevelFailInfo");
-    for (auto* field : {&m.MissionCompletePanel, &m.MissionFailPanel, &m.timeFinishedPanel, &m.NextBTN, &m.loadingScreen,
-                        &m.buttonBot1, &m.buttonBot2, &m.ImgSoundOn, &m.ImgSoundOff, &m.controlButtons}) {
-      *field = &widget("panel");
-    }
-    m.MissionCompletePanel->setActive(false);
-    m.timeFinishedPanel->setActive(false);
-    m.OptionalItems.emplace_back(m.controlButtons);
-    m.LightsPanel = &widget("LightsPanel");
-    m.LightsPanel->setActive(false);
-    for (auto& light : m.Lights) light = &widget("Light", {}, m.LightsPanel.get()).addComponent<ui::Image>();
-    m.RedLight = {"Icons/light_red"};
-    m.GreenLight = {"Icons/light_green"};
     manager = &m;
     return m;
   }
-  void run(float seconds) { frames(core::Time::headlessFrames(seconds)); }
+  // The grid in a row 4 m apart, the finish 60 m ahead facing +X, and each opponent's path
+  // of three waypoints 40 m apart in its own lane.
+  void buildLevel(LevelDataRaceModeScript& data, int opponents) {
+    core::GameObject& rec = data.gameObject();
+    for (int k = 0; k <= opponents; ++k)
+      data.spawnPoint.emplace_back(&point("spawnPoint" + std::to_string(k), rec, {4.0f * static_cast<float>(k), 0.8f, 0.0f}));
+    data.checkpoints = &point("checkpoints", rec);
+    point("Checkpoint0", *data.checkpoints, {0, 0.8f, 0});
+    point("Checkpoint1", *data.checkpoints, {0, 0.8f, 60}).transform().setEulerAngles({0, 90, 0});
+    for (int k = 0; k < opponents; ++k) {
+      core::GameObject& path = point("Path" + std::to_string(k), rec);
+      for (int i = 1; i <= 3; ++i)
+        point("Waypoint" + std::to_string(i), path, {4.0f * static_cast<float>(k + 1), 0.8f, 40.0f * static_cast<float>(i)});
+      data.waypoints.emplace_back(&path);
+    }
+    data.totalAICars = opponents;
+    data.LevelTimer = 90.0f;
+  }
   core::GameObject& player() { return *manager->Player; }
   core::GameObject& opponent(int k) { return *manager->AICar[static_cast<std::size_t>(k)]; }
   static bool heldOnZ(core::GameObject& car) { return car.getComponent<physics::RigidBody>()->locks().positionZ; }
@@ -215,8 +190,7 @@ TEST_F(RaceRunTest, PausesAlternateThePauseCounter) {
     Prefs::SetInt("pausead", c.before);
     Prefs::SetInt("PauseAdCallDB", 0);
     RaceModeIGM& m = startRace(1, 1);
-    core::GameObject& pausePanel = widget("PausePanel");
-    pausePanel.setActive(false);
+    core::GameObject& pausePanel = *world->findObjectIncludingInactive("PausePanel");
     // A pause on the grid holds the lights; this one is the counted pause.
     run(3.0f);
     m.PauseButton(&pausePanel);
