@@ -39,7 +39,7 @@ std::optional<StuntRunData> loadStuntRun(core::World& world) {
   auto played = loadPlayedLevel(world, levelCount, {"level", "Level"},
                                 [&](int n) { return level::loadLevel(level::stuntLevelPath(assets, n)); });
   if (!played) return std::nullopt;
-  StuntRunData data{std::move(*played)};
+  StuntRunData data{std::move(*played), std::nullopt};
   if (data.played < levelCount) {
     // Moving on is checked against the next file's gate; a damaged next file is refused when it
     // is played, so here it only means no gate.

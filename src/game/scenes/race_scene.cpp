@@ -157,7 +157,7 @@ std::vector<render::SharedMaterial> ownMaterials(core::GameObject& car) {
 
 // The opponents' cars: the level's car templates with a computer driver set as the level says,
 // tagged "opponent" on the opponents' physics layer.
-std::vector<core::Template> opponentTemplates(core::World& world, const RaceRunData& data) {
+std::vector<core::Template> opponentTemplates(const RaceRunData& data) {
   std::vector<core::Template> cars = level::carTemplatesFrom(data.cars);
   std::vector<core::Template> out;
   for (std::size_t k = 0; k < data.level.opponents.size(); ++k) {
@@ -215,7 +215,7 @@ void buildRaceScene(core::World& world, bool trial) {
     car.setLayer(RaceModeIGM::kPlayerLayer);
     car.addComponent<race::PlayerRaceScript>();
   });
-  m.OpponentPlayers = opponentTemplates(world, *data);
+  m.OpponentPlayers = opponentTemplates(*data);
   buildOpponentFollow(world, *data);
 
   buildRaceUi(world, buildLevelRunUi(world, m, hud, &m), m);

@@ -107,7 +107,9 @@ TEST_F(DerbyRunTest, TheFirstOutcomeStandsAndTheLastFallStopsTheCar) {
     EXPECT_NEAR(m.Player->transform().position().y, -5.0f, 0.01f) << "the car stops where it fell";
     EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-3f);
     EXPECT_FALSE(m.chaseCamera->enabled()) << "the view holds on the arena";
-    if (winFirst) EXPECT_NE(m.StartRaceText->text, "Vehicle Destroyed");
+    if (winFirst) {
+      EXPECT_NE(m.StartRaceText->text, "Vehicle Destroyed");
+    }
   }
 }
 

@@ -65,7 +65,9 @@ class ProbeRunTest : public testing::RunWorld {
                                    [this](ProbeRun& run) {
                                      for (int n = 1; n <= 2; ++n) addLevel<ProbeRecord>(run, n).LevelTimer = 1.0f;
                                    },
-                               .cars = {testing::smallCar()}});
+                               .cars = {testing::smallCar()},
+                               .playerParts = {},
+                               .modeUi = {}});
   }
   std::vector<std::string> takeCalls(ProbeRun& m) { return std::exchange(m.calls, {}); }
 };
@@ -146,7 +148,7 @@ TEST_P(FirstOutcomeTest, TheFirstDecidedOutcomeStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WinOrDefeatFirst, FirstOutcomeTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WinFirst" : "DefeatFirst"; });
+                         [](const auto& caseInfo) { return caseInfo.param ? "WinFirst" : "DefeatFirst"; });
 
 TEST_F(ProbeRunTest, ATrialRunWritesNoMarkersAndUnlocksNothing) {
   ProbeRun& m = startRun();

@@ -174,7 +174,9 @@ TEST_F(RaceRunTest, TheTrialWritesNoMarkersAndUnlocksNothing) {
     if (!won) m.CheckPosition(0, 1, &opponent(0));
     m.CheckPosition(won ? 0 : 1, 0, &player());
     EXPECT_EQ(m.MissionCompletePanel->activeSelf(), won);
-    if (won) EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run: no Next";
+    if (won) {
+      EXPECT_FALSE(m.NextBTN->activeSelf()) << "a trial is one run: no Next";
+    }
     EXPECT_EQ(Prefs::GetInt("UnlockedRaceLevels"), 0);
     EXPECT_EQ(Prefs::GetInt("LvlCompleteAdCallDB", -1), -1);
     EXPECT_EQ(Prefs::GetInt("LvlFailedAdCallDB", -1), -1);
