@@ -452,14 +452,15 @@ void addStateExpectations(ScriptRunner& r) {
     return [what, list](Session& s, const ScriptLine& l) -> std::string {
       const std::vector<std::string>& items = list(s.device().platform());
       const std::string want = l.rest(2);
+      if (want == "none" && items.empty()) return {};
       if (!items.empty() && items.back() == want) return {};
       return std::string("expected the last ") + what + " " + inQuotes(want) + ", found " +
              (items.empty() ? std::string("none") : inQuotes(items.back()));
     };
   };
-  r.add("expect notice", {hasRest(2, "expect notice TEXT..."),
+  r.add("expect notice", {hasRest(2, "expect notice TEXT... | none"),
                           lastOf("notice", [](auto& p) -> const auto& { return p.shownNotices(); })});
-  r.add("expect url", {hasRest(2, "expect url ADDRESS"),
+  r.add("expect url", {hasRest(2, "expect url ADDRESS | none"),
                        lastOf("opened address", [](auto& p) -> const auto& { return p.openedUrls(); })});
   r.add("expect pref", {[](const ScriptLine& l) -> std::optional<std::string> {
                           if (l.words.size() != 4) return "usage: expect pref KEY INT";

@@ -26,7 +26,8 @@ constexpr std::array<const char*, 4> kPanelTexts = {
 ui::Image& buildPromotionButton(core::World& world, const std::string& name, core::GameObject& parent,
                                 const std::string& caption, const Place& place) {
   ui::Image& face = image(world, name, parent, place, kVideoButtonColour);
-  face.gameObject().addComponent<ui::Button>();
+  // A promotion opens a page outside the game: a key press never lands on it by default.
+  face.gameObject().addComponent<ui::Button>().neverFirst = true;
   text(world, "Caption", face.gameObject(), caption, static_cast<int>(place.size.y * 0.42f),
        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
   return face;
