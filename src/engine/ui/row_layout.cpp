@@ -1,18 +1,15 @@
 #include "engine/ui/row_layout.h"
 
-#include <vector>
-
-#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace velmora::engine::ui {
 
-void RowLayout::arrange() {
+void RowLayout::arrange() const {
   std::vector<RectTransform*> shown;
-  for (core::Transform* child : gameObject().transform().children()) {
-    core::GameObject& object = child->gameObject();
-    if (!object.activeSelf()) continue;
-    if (auto* rect = object.getComponent<RectTransform>()) shown.push_back(rect);
+  for (const auto& item : items) {
+    core::GameObject* object = item.get();
+    if (!object || !object->activeSelf()) continue;
+    if (auto* rect = object->getComponent<RectTransform>()) shown.push_back(rect);
   }
   float width = 0.0f;
   for (const RectTransform* rect : shown) width += rect->sizeDelta.x;

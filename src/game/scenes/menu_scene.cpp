@@ -171,14 +171,9 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   anim.addState("BigBonusAnimation");
   u.animBigBonus = &anim;
 
-  // The right-hand buttons stand in a row that closes up when the calendar's button goes after
-  // its last day.
-  core::GameObject& right = group(world, "upperPanelRight", bar);
-  auto& row = right.addComponent<ui::RowLayout>();
-  row.alignRight = true;
-  row.edgeX = -20.0f;
-  row.spacing = 10.0f;
-  ui::Button& missions = button(world, "ShowDailyMission", right, "MISSIONS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}},
+  // The right-hand buttons, from MISSIONS to SETTINGS, stand in a row that closes up when the
+  // calendar's button goes after its last day.
+  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}},
                                 "ShowDailyMission", onUi(u, [](UIManager& ui) { ui.ShowDailyMission(); }));
   ui::Image& badge = image(world, "noticeDailyMission", missions.gameObject(), {{1, 1}, {0.5f, 0.5f}, {0, 0}, {34, 34}},
                            {0.9f, 0.15f, 0.15f, 1});
@@ -187,13 +182,18 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
       &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
   badge.gameObject().setActive(false);
 
-  m.button7Day = &button(world, "button7Day", right, "7 DAYS", {{1, 1}, {1, 1}, {0, -16}, {90, 56}}, "ShowPopLogin7D",
+  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {0, -16}, {90, 56}}, "ShowPopLogin7D",
                          onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); })).gameObject();
-  button(world, "ShowPopSkybox", right, "SKY", {{1, 1}, {1, 1}, {0, -16}, {80, 56}}, "ShowPopSkybox",
+  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {0, -16}, {80, 56}}, "ShowPopSkybox",
          onUi(u, [](UIManager& ui) { ui.ShowPopSkybox(); }));
-  button(world, "ShowPopSetting", right, "SETTINGS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}}, "ShowPopSetting",
+  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}}, "ShowPopSetting",
          onUi(u, [](UIManager& ui) { ui.ShowPopSetting(); }));
-  row.arrange();
+  m.upperPanelRow.alignRight = true;
+  m.upperPanelRow.edgeX = -20.0f;
+  m.upperPanelRow.spacing = 10.0f;
+  for (const char* name : {"ShowDailyMission", "button7Day", "ShowPopSkybox", "ShowPopSetting"})
+    m.upperPanelRow.items.emplace_back(bar.findChild(name));
+  m.upperPanelRow.arrange();
 
   // Coin flights: four start points and the coins that fly to the display.
   const glm::vec2 starts[] = {{0.3f, 0.3f}, {0.5f, 0.85f}, {0.5f, 0.4f}, {0.7f, 0.3f}};

@@ -312,7 +312,7 @@ TEST(RowLayout, AHiddenChildLeavesNoHole) {
   core::World w;
   Canvas& canvas = makeCanvas(w, "Canvas");
   core::GameObject& row = makeRect(w, "Row", canvas.gameObject(), RectLayout::stretch());
-  auto& layout = row.addComponent<RowLayout>();
+  RowLayout layout;
   layout.edgeX = -20.0f;
   layout.spacing = 10.0f;
   layout.alignRight = true;
@@ -322,7 +322,9 @@ TEST(RowLayout, AHiddenChildLeavesNoHole) {
     l.anchorMin = l.anchorMax = l.pivot = {1.0f, 1.0f};
     l.sizeDelta = {width, 56.0f};
     l.anchoredPosition = {0.0f, -16.0f};
-    rects.push_back(makeImage(w, name, row, l).getComponent<RectTransform>());
+    core::GameObject& o = makeImage(w, name, row, l);
+    layout.items.emplace_back(&o);
+    rects.push_back(o.getComponent<RectTransform>());
   }
   // Left and right edges on the screen (pixels), in the row's order, of the shown ones.
   auto edges = [&] {
