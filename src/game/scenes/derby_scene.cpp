@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window/actions.h"
+#include "engine/platform/window/input.h"
+#include "engine/platform/window/scancodes.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -33,6 +36,7 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/hud/follow_target.h"
 #include "game/level/hud/labels_give_way.h"
+#include "game/level/hud/touch_pads_view.h"
 #include "game/scenes/derby_online_ui.h"
 #include "engine/ui/button_keys.h"
 #include "game/scenes/level_run_ui.h"
@@ -345,13 +349,26 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   if (auto* cam = m.chaseCamera.get()) feel.camera = &cam->gameObject();
 }
 
+// The start's hint names the rocket's control in the words of the device in use: the button on a
+// touch screen, Y on a pad, the key (F unless the player bound another) on the keyboard.
+std::string startingHint(const core::World& world) {
+  std::string fire = "F";
+  if (level::TouchPadsView::drivesByTouch(world)) {
+    fire = "the ROCKET button";
+  } else if (const auto* input = world.service<engine::platform::Input>(); input && input->gamepadCount() > 0) {
+    fire = "Y";
+  } else if (const auto* actions = world.service<engine::platform::ActionMap>()) {
+    if (const auto& keys = actions->keys(state::action::ROCKET); !keys.empty()) fire = engine::platform::scancodeName(keys.front());
+  }
+  return "Ram them, fire a rocket with " + fire + ", and stay inside the arena.";
+}
+
 void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM& m) {
   core::GameObject& starting = panel(world, "startingPopup", layer, {720, 380});
   m.startingPopup = &starting;
   core::GameObject& card = *starting.findChild("Card");
   text(world, "StartingTitle", card, "WRECK EVERY OPPONENT!", 40, {{0.5f, 1}, {0.5f, 1}, {0, -30}, {660, 56}});
-  text(world, "StartingHint", card, "Ram them, fire rockets, and stay inside the arena.", 24,
-       {{0.5f, 1}, {0.5f, 1}, {0, -96}, {660, 40}});
+  text(world, "StartingHint", card, startingHint(world), 24, {{0.5f, 1}, {0.5f, 1}, {0, -96}, {660, 70}});
   core::Ref<core::GameObject> startingRef(&starting);
   button(world, "WatchAdsGetRocket", card, "+2 ROCKETS FOR A VIDEO", {{0.5f, 0}, {0.5f, 0}, {-160, 50}, {300, 76}},
          "WatchAdsGetRocket", [&m] { m.WatchAdsGetRocket(); }, kVideoButtonColour);
