@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/modal.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
@@ -266,6 +267,9 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
          "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
          {{0.5f, 0.0f}, {0.5f, 0.0f}, {-220, 60}, {200, 72}}, "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  // Once the reward is taken, NEXT is the way on: on the keys it takes the highlight first.
+  focusScope(&rowAfter);
+  rowAfter.getComponent<ui::FocusScope>()->first = m.NextBTN->getComponent<ui::Button>();
   rowAfter.setActive(false);
 
   // The countdown that tempts the player towards the tripled reward.
