@@ -220,6 +220,15 @@ const View kRaceStartViews[] = {
     {"green light", RACE_RUN(1) "advance 6.2\nexpect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
 };
 
+// The stunt intro's SKIP stands over the speed's plate at the bottom, not on it.
+std::vector<std::string> skipFaults(const engine::core::World& world) {
+  return testing::crowdingFaults(world, {"SkipButton", "SpeedometerPlate"});
+}
+
+const View kStuntIntroViews[] = {
+    {"intro, hint closed", STUNT_RUN(2, 0) "press btnGotit\nframes 2\nexpect active SkipButton"},
+};
+
 // The top bar's right-hand buttons stand evenly spaced, whichever of them are shown: the
 // calendar's button gone after its last day leaves no hole.
 std::vector<std::string> topBarRowFaults(const engine::core::World& world) {
@@ -360,6 +369,18 @@ TEST_P(MenuLayout, TheRaceStartKeepsItsTextsOffTheLights) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, raceStartFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheStuntIntroKeepsSkipOffTheSpeed) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kStuntIntroViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, skipFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }
