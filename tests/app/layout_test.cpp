@@ -229,6 +229,19 @@ const View kStuntIntroViews[] = {
     {"intro, hint closed", STUNT_RUN(2, 0) "press btnGotit\nframes 2\nexpect active SkipButton"},
 };
 
+// While the controls line shows at the start of driving, it stands clear of the RESET and VIEW
+// buttons beside it and of the derby's health figure under it.
+std::vector<std::string> drivingHudFaults(const engine::core::World& world) {
+  return testing::crowdingFaults(world, {"DriveHint", "ResetCar", "camAngleChange", "HealthText", "HealthBack"});
+}
+
+const View kDrivingViews[] = {
+    {"stunt", STUNT_RUN(4, 6) PLAYING "expect active DriveHint"},
+    {"derby", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+              "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+              "press startTheRace\nadvance 4\nexpect active DriveHint\nexpect active HealthText"},
+};
+
 // The top bar's right-hand buttons stand evenly spaced, whichever of them are shown: the
 // calendar's button gone after its last day leaves no hole.
 std::vector<std::string> topBarRowFaults(const engine::core::World& world) {
@@ -381,6 +394,18 @@ TEST_P(MenuLayout, TheStuntIntroKeepsSkipOffTheSpeed) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
     const std::string failed = open(view, screen, faults, skipFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheControlsLineKeepsClearOfTheDrivingHud) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kDrivingViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, drivingHudFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }

@@ -309,7 +309,7 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   healthScale(world, layer, barPlace);
   auto& figure = layer.addComponent<derby::HealthFigure>();
   figure.run = &m;
-  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {150, 28}},
+  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {120, 28}},
                       ui::TextAlignment::Left);
   m.CrackPanel = hud.effCrack;
 

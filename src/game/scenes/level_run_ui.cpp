@@ -144,7 +144,8 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
   soundSwitch(world, tools, {{0, 1}, {0, 1}, {190, -20}, {56, 56}});
   button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}}, "camAngleChange",
          [&m] { m.camAngleChange(); });
-  text(world, "DriveHint", tools, "", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {760, 40}})
+  // Between RESET and VIEW on the narrowest screen (4:3, 1108 units wide), the keys' line on one row.
+  text(world, "DriveHint", tools, "", 22, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {620, 40}})
       .gameObject()
       .addComponent<level::DriveHint>();
   m.OptionalItems.emplace_back(&tools);
