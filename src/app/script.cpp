@@ -320,6 +320,16 @@ void addInputCommands(ScriptRunner& r) {
                   }
                   return {};
                 }});
+  // Game pads plugged in (0: none), as the window's event pump counts them.
+  r.add("gamepads", {[](const ScriptLine& l) -> std::optional<std::string> {
+                       if (l.words.size() != 2 || !parseInt(l.words[1]) || *parseInt(l.words[1]) < 0)
+                         return "usage: gamepads COUNT";
+                       return std::nullopt;
+                     },
+                     [](Session& s, const ScriptLine& l) -> std::string {
+                       s.app().input().setGamepadCount(static_cast<int>(*parseInt(l.words[1])));
+                       return {};
+                     }});
   // What the system tells the game about its window and process (focus, minimising, Android's
   // background and foreground), as the event pump would deliver it.
   r.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {

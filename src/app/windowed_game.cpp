@@ -7,7 +7,7 @@
 #include "app/ad_overlay.h"
 #include "engine/ads/ad_networks.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/output/sdl_mixer_output.h"
+#include "engine/audio/output/sdl_audio_output.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/pointer_target.h"
 #include "engine/platform/window/event_pump.h"
@@ -284,7 +284,7 @@ void WindowedGame::attach() {
   // Each run of the game has its mixer; its speakers are opened before any sound plays.
   if (!world.service<engine::audio::AudioMixer>()) world.provide<engine::audio::AudioMixer>(mixer_.get());
   if (opts_.sound) {
-    if (auto out = engine::audio::SdlMixerOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
+    if (auto out = engine::audio::SdlAudioOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
   }
   buildStack();
 }

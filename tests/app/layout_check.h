@@ -1,9 +1,11 @@
 #pragma once
-// What a person sees of a screen of UI, checked: no two buttons overlap (one greyed out now is
-// pressed later), no widget or text leaves the screen, and every text fits its box in the game's
-// font. Only the front layer counts: the front popup (ui::Modal) when one is up, else the whole
+// What a person sees of a screen of UI, checked: no two buttons overlap or touch (one greyed out
+// now is pressed later), no widget or text leaves the screen, and every text fits its box in the
+// game's font. Only the front layer counts: the front popup (ui::Modal) when one is up, else the whole
 // screen.
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/modal.h"
 #include "engine/ui/overlay_card.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 
@@ -99,6 +102,8 @@ inline std::vector<std::string> layoutFaults(const core::World& world, glm::vec2
         faults.push_back("under the notice \"" + notice + "\": " + describe(*n));
     }
   }
+  // Two buttons edge to edge read as one: each keeps a sliver of screen between it and the next.
+  constexpr float kApartPixels = 2.0f;
   for (std::size_t i = 0; i < pressable.size(); ++i) {
     for (std::size_t j = i + 1; j < pressable.size(); ++j) {
       const ui::UiNode& a = *pressable[i];
@@ -108,6 +113,32 @@ inline std::vector<std::string> layoutFaults(const core::World& world, glm::vec2
       const glm::vec2 hi = glm::min(a.screenRect.max(), b.screenRect.max());
       if (hi.x - lo.x > kSlackPixels && hi.y - lo.y > kSlackPixels)
         faults.push_back("overlap: " + describe(a) + " and " + describe(b));
+      else if (hi.x - lo.x > -kApartPixels && hi.y - lo.y > -kApartPixels)
+        faults.push_back("touching: " + describe(a) + " and " + describe(b));
+    }
+  }
+  return faults;
+}
+
+// Named widgets that must keep apart (a text and the plate under it, a hint and the buttons):
+// every two of them shown now whose boxes overlap, one line each.
+inline std::vector<std::string> crowdingFaults(const core::World& world, std::initializer_list<const char*> names) {
+  constexpr float kSlackPixels = 1.0f;
+  std::vector<std::pair<const char*, ui::Rect>> shown;
+  for (const char* name : names) {
+    const core::GameObject* o = world.findObject(name);
+    const auto* r = o && o->activeInHierarchy() ? o->getComponent<ui::RectTransform>() : nullptr;
+    if (r) shown.emplace_back(name, r->screenRect());
+  }
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const ui::Rect& a = shown[i].second;
+      const ui::Rect& b = shown[j].second;
+      const glm::vec2 lo = glm::max(a.min(), b.min());
+      const glm::vec2 hi = glm::min(a.max(), b.max());
+      if (hi.x - lo.x > kSlackPixels && hi.y - lo.y > kSlackPixels)
+        faults.push_back(fmt::format("{} covers {}", shown[i].first, shown[j].first));
     }
   }
   return faults;

@@ -1,8 +1,12 @@
 // Every panel and popup of the menu and the stunt scene at 16:9, 4:3 and 21:9, opened as a player opens them, each
 // checked as a person would read it (layout_check.h). A view is a short script from a fresh menu,
-// so the level's panels join by adding rows to a table.
+// so the level's panels join by adding rows to a table. Today's calendar day is claimed at the
+// start, so the calendar, which would open by itself over every menu view, opens only where a
+// view asks for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -30,12 +34,19 @@ prefs set policyshow 1
 prefs set rated 1
 prefs set UnlockedLevels 3
 prefs set TotalPoints 100
+clock 2027-03-07T10:00:00
+prefs text last_day_play 2027-03-07T08:00:00
+prefs set count_login 2
+prefs set login_7_claimed 1
 scene MainMenu
 advance 3
 )";
 
 const View kMenuViews[] = {
-    {"main menu", ""},
+    {"main menu", "expect inactive uiLogin7Day"},
+    {"calendar", "press button7Day\nadvance 1\nexpect active uiLogin7Day"},
+    {"calendar, first day", "prefs set count_login 0\nprefs set login_7_claimed 0\nscene MainMenu\nadvance 3\n"
+                            "expect active uiLogin7Day"},
     {"settings", "press ShowPopSetting\nadvance 1"},
     {"display settings", "press ShowPopSetting\npress ShowPopDisplay\nadvance 1"},
     {"key settings", "press ShowPopSetting\npress ShowPopKeys\nadvance 1"},
@@ -217,28 +228,69 @@ const View kGreetingViews[] = {
     {"tutorial done", FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
 };
 
-// At the race's green light the controls line shows with the place under the clock and the
-// lights plate: it covers neither.
-std::vector<std::string> raceHintFaults(const engine::core::World& world) {
-  const auto* hint = world.findObject("DriveHint");
-  const auto* at = hint && hint->activeInHierarchy() ? hint->getComponent<engine::ui::RectTransform>() : nullptr;
-  if (!at) return {"no controls line on screen"};
-  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
-    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
-  };
-  std::vector<std::string> faults;
-  for (const char* name : {"RacePosition", "LightsPanel"}) {
+// The top of the race's screen at the start: the clock, the place under it and the lights plate
+// under that, with the controls line under the plate at the green light; no two touch.
+std::vector<std::string> raceStartFaults(const engine::core::World& world) {
+  return testing::crowdingFaults(world, {"TimeShow", "RacePosition", "LightsPanel", "DriveHint"});
+}
+
+#define RACE_RUN(level)                                                                            \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
+  "mode racing\nprefs set CurrentLevel " #level "\nscene SecondMode\n"
+const View kRaceStartViews[] = {
+    {"red lights, one opponent", RACE_RUN(1) "advance 4.5\nexpect field Image@Light0.sprite Icons/light_red\n"
+                                 "expect text RacePosition 2/2"},
+    {"red lights, five opponents", RACE_RUN(10) "advance 4.5\nexpect field Image@Light0.sprite Icons/light_red\n"
+                                   "expect text RacePosition 6/6"},
+    {"green light", RACE_RUN(1) "advance 6.2\nexpect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
+};
+
+// The stunt intro's SKIP stands over the speed's plate at the bottom, not on it.
+std::vector<std::string> skipFaults(const engine::core::World& world) {
+  return testing::crowdingFaults(world, {"SkipButton", "SpeedometerPlate"});
+}
+
+const View kStuntIntroViews[] = {
+    {"intro, hint closed", STUNT_RUN(2, 0) "press btnGotit\nframes 2\nexpect active SkipButton"},
+};
+
+// While the controls line shows at the start of driving, it stands clear of the RESET and VIEW
+// buttons beside it and of the derby's health figure under it.
+std::vector<std::string> drivingHudFaults(const engine::core::World& world) {
+  return testing::crowdingFaults(world, {"DriveHint", "ResetCar", "camAngleChange", "HealthText", "HealthBack"});
+}
+
+const View kDrivingViews[] = {
+    {"stunt", STUNT_RUN(4, 6) PLAYING "expect active DriveHint"},
+    {"derby", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+              "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+              "press startTheRace\nadvance 4\nexpect active DriveHint\nexpect active HealthText"},
+};
+
+// The top bar's right-hand buttons stand evenly spaced, whichever of them are shown: the
+// calendar's button gone after its last day leaves no hole.
+std::vector<std::string> topBarRowFaults(const engine::core::World& world) {
+  std::vector<engine::ui::Rect> shown;
+  for (const char* name : {"ShowDailyMission", "button7Day", "ShowPopSkybox", "ShowPopSetting"}) {
     const auto* o = world.findObject(name);
-    const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
-    if (r && overlap(r->screenRect(), at->screenRect())) faults.push_back(fmt::format("the controls line covers {}", name));
+    if (const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr)
+      shown.push_back(r->screenRect());
+  }
+  std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.min().x < b.min().x; });
+  std::vector<std::string> faults;
+  for (std::size_t i = 2; i < shown.size(); ++i) {
+    const float before = shown[i - 1].min().x - shown[i - 2].max().x;
+    const float gap = shown[i].min().x - shown[i - 1].max().x;
+    if (std::abs(gap - before) > 1.0f) faults.push_back(fmt::format("a gap of {:.0f} px after one of {:.0f} px", gap, before));
   }
   return faults;
 }
 
-const View kRaceStartViews[] = {
-    {"green light", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
-                    "mode racing\nprefs set CurrentLevel 1\nscene SecondMode\nadvance 6.2\n"
-                    "expect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
+const View kTopBarViews[] = {
+    {"calendar running", "expect active button7Day"},
+    {"calendar over", "prefs set count_login 8\nscene MainMenu\nadvance 3\nexpect inactive button7Day\nexpect active ShowDailyMission"},
+    {"garage, calendar over", "prefs set count_login 8\nscene MainMenu\nadvance 3\npress MainMenuCarButton\nadvance 1\n"
+                              "expect inactive button7Day"},
 };
 
 // Moments of the derby and the online match with cars out of view on every side: the player
@@ -375,21 +427,57 @@ TEST_P(MenuLayout, TheGreetingKeepsClearOfTheButtons) {
   }
 }
 
-TEST_P(MenuLayout, TheRaceControlsLineKeepsClearOfTheStart) {
+TEST_P(MenuLayout, TheRaceStartKeepsItsTextsOffTheLights) {
   ASSERT_TRUE(font.ok());
   const Screen& screen = GetParam();
   for (const View& view : kRaceStartViews) {
     SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
     std::vector<std::string> faults;
-    const std::string failed = open(view, screen, faults, raceHintFaults);
+    const std::string failed = open(view, screen, faults, raceStartFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheStuntIntroKeepsSkipOffTheSpeed) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kStuntIntroViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, skipFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheControlsLineKeepsClearOfTheDrivingHud) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kDrivingViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, drivingHudFaults);
+    EXPECT_EQ(failed, "") << "the view did not open";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+TEST_P(MenuLayout, TheTopBarRowClosesUp) {
+  ASSERT_TRUE(font.ok());
+  const Screen& screen = GetParam();
+  for (const View& view : kTopBarViews) {
+    SCOPED_TRACE(std::string(view.name) + " at " + screen.name);
+    std::vector<std::string> faults;
+    const std::string failed = open(view, screen, faults, topBarRowFaults);
     EXPECT_EQ(failed, "") << "the view did not open";
     for (const std::string& f : faults) ADD_FAILURE() << f;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name == std::string("16:9") ? "Wide16x9"
-                                                                   : info.param.name == std::string("4:3") ? "Square4x3"
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name == std::string("16:9") ? "Wide16x9"
+                                                                   : caseInfo.param.name == std::string("4:3") ? "Square4x3"
                                                                                                           : "Ultrawide21x9"); });
 
 }  // namespace

@@ -14,6 +14,8 @@ info=$(dpkg-deb --info "$deb")
 for field in "Package: velmora" "Section: games" "Depends: .*libsdl2-2.0-0"; do
   grep -q "$field" <<<"$info" || { echo "FAILED: the package's control has no $field"; exit 1; }
 done
+# The game mixes its own sound: the package needs SDL's audio device, not SDL_mixer.
+! grep -q "Depends: .*mixer" <<<"$info" || { echo "FAILED: the package depends on a mixer library: $(grep Depends <<<"$info")"; exit 1; }
 dpkg-deb -x "$deb" "$work/root" || { echo "FAILED: dpkg-deb -x"; exit 1; }
 mkdir -p "$work/elsewhere"
 out=$(cd "$work/elsewhere" && env -u VELMORA_ASSETS XDG_DATA_DIRS=/nonexistent \

@@ -202,6 +202,7 @@ void MainMenuManager::ShowPopLogin7D() {
 void MainMenuManager::CheckLogin7Day() {
   auto endCalendar = [this] {
     setActive(button7Day, false);
+    upperPanelRow.arrange();
     setActive(uiLogin7Day, false);
   };
   if (UILogin7Day::GetCountDayLogin() > UILogin7Day::kDays) {

@@ -20,6 +20,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
 #include "game/state/enums.h"
 #include "game/menu/popup_queue.h"
@@ -47,6 +48,7 @@ class MainMenuManager : public core::Component {
   ObjectRef PopUnlockMode, LoadingPanel, ExitPanel, thanksGiving;
   ObjectRef QuitButton;  // the desktop's QUIT on the main panel; a phone has none
   ObjectRef uiLogin7Day, button7Day;
+  engine::ui::RowLayout upperPanelRow;  // the top bar's right-hand buttons, button7Day among them
   core::Ref<RotateCamera> CameraScript;
   ImageRef SteeringControlsIMG, TiltControlsIMG, ButtonsControlIMG;
   glm::vec4 colorSelect{1.0f, 1.0f, 1.0f, 1.0f};

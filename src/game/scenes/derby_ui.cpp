@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/window/actions.h"
+#include "engine/platform/window/input.h"
+#include "engine/platform/window/scancodes.h"
 #include "engine/render/components.h"
 #include "engine/ui/button_keys.h"
 #include "engine/ui/rect_transform.h"
@@ -11,6 +14,7 @@
 #include "game/level/hud/follow_target.h"
 #include "game/level/hud/hit_feedback.h"
 #include "game/level/hud/labels_give_way.h"
+#include "game/level/hud/touch_pads_view.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/actions.h"
 #include "game/state/palette.h"
@@ -91,7 +95,7 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   healthScale(world, layer, barPlace);
   auto& figure = layer.addComponent<derby::HealthFigure>();
   figure.run = &m;
-  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {150, 28}},
+  figure.text = &text(world, "HealthText", layer, "", 20, {{0.5f, 1}, {0.0f, 1}, {190, -129}, {120, 28}},
                       ui::TextAlignment::Left);
   m.CrackPanel = hud.effCrack;
 
@@ -133,13 +137,26 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   if (auto* cam = m.chaseCamera.get()) feel.camera = &cam->gameObject();
 }
 
+// The start's hint names the rocket's control in the words of the device in use: the button on a
+// touch screen, Y on a pad, the key (F unless the player bound another) on the keyboard.
+std::string startingHint(const core::World& world) {
+  std::string fire = "F";
+  if (level::TouchPadsView::drivesByTouch(world)) {
+    fire = "the ROCKET button";
+  } else if (const auto* input = world.service<engine::platform::Input>(); input && input->gamepadCount() > 0) {
+    fire = "Y";
+  } else if (const auto* actions = world.service<engine::platform::ActionMap>()) {
+    if (const auto& keys = actions->keys(state::action::ROCKET); !keys.empty()) fire = engine::platform::scancodeName(keys.front());
+  }
+  return "Ram them, fire a rocket with " + fire + ", and stay inside the arena.";
+}
+
 void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM& m) {
   core::GameObject& starting = panel(world, "startingPopup", layer, {720, 380});
   m.startingPopup = &starting;
   core::GameObject& card = *starting.findChild("Card");
   text(world, "StartingTitle", card, "WRECK EVERY OPPONENT!", 40, {{0.5f, 1}, {0.5f, 1}, {0, -30}, {660, 56}});
-  text(world, "StartingHint", card, "Ram them, fire rockets, and stay inside the arena.", 24,
-       {{0.5f, 1}, {0.5f, 1}, {0, -96}, {660, 40}});
+  text(world, "StartingHint", card, startingHint(world), 24, {{0.5f, 1}, {0.5f, 1}, {0, -96}, {660, 70}});
   core::Ref<core::GameObject> startingRef(&starting);
   button(world, "WatchAdsGetRocket", card, "+2 ROCKETS FOR A VIDEO", {{0.5f, 0}, {0.5f, 0}, {-160, 50}, {300, 76}},
          "WatchAdsGetRocket", [&m] { m.WatchAdsGetRocket(); }, kVideoButtonColour);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/modal.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
@@ -152,7 +153,8 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
   fixed.push_back(&button(world, "camAngleChange", tools, "VIEW", {{1, 1}, {1, 1}, {-120, -100}, {120, 56}},
                           "camAngleChange", [&m] { m.camAngleChange(); })
                        .gameObject());
-  text(world, "DriveHint", tools, "", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {760, 40}})
+  // Between RESET and VIEW on the narrowest screen (4:3, 1108 units wide), the keys' line on one row.
+  text(world, "DriveHint", tools, "", 22, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {620, 40}})
       .gameObject()
       .addComponent<level::DriveHint>();
   m.OptionalItems.emplace_back(&tools);
@@ -277,6 +279,9 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
          "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
          {{0.5f, 0.0f}, {0.5f, 0.0f}, {-220, 60}, {200, 72}}, "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  // Once the reward is taken, NEXT is the way on: on the keys it takes the highlight first.
+  focusScope(&rowAfter);
+  rowAfter.getComponent<ui::FocusScope>()->first = m.NextBTN->getComponent<ui::Button>();
   rowAfter.setActive(false);
 
   // The countdown that tempts the player towards the tripled reward.

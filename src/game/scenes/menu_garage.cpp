@@ -290,8 +290,9 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
   m.ColorSelectionPanel = &colours;
   const int count = static_cast<int>(m.Colors.size());
   for (int i = 0; i < count; ++i) {
-    // Under the menu's top bar, between the stat bars and the shop column.
-    const glm::vec2 offset{(i - (count - 1) / 2.0f) * 48.0f, -110.0f};
+    // Under the menu's top bar, between the BACK button and the shop column: twelve at 44 units
+    // apart keep clear of both on the narrowest screen, 4:3's 1108 units.
+    const glm::vec2 offset{(i - (count - 1) / 2.0f) * 44.0f, -110.0f};
     button(world, "ChangeColor" + std::to_string(i), colours, "", {{0.5f, 1.0f}, {0.5f, 1.0f}, offset, {40, 40}},
                                 "ChangeColor", [&m, i] { m.ChangeColor(i); }, m.Colors[static_cast<std::size_t>(i)],
                                 std::to_string(i));

@@ -16,6 +16,7 @@
 #include "engine/ui/animation_states.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/row_layout.h"
 #include "game/ui/animation_popup.h"
 #include "game/ui/effect_coin.h"
 #include "game/ui/effect_up_score.h"
@@ -170,7 +171,9 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   anim.addState("BigBonusAnimation");
   u.animBigBonus = &anim;
 
-  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {-370, -16}, {150, 56}},
+  // The right-hand buttons, from MISSIONS to SETTINGS, stand in a row that closes up when the
+  // calendar's button goes after its last day.
+  ui::Button& missions = button(world, "ShowDailyMission", bar, "MISSIONS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}},
                                 "ShowDailyMission", onUi(u, [](UIManager& ui) { ui.ShowDailyMission(); }));
   ui::Image& badge = image(world, "noticeDailyMission", missions.gameObject(), {{1, 1}, {0.5f, 0.5f}, {0, 0}, {34, 34}},
                            {0.9f, 0.15f, 0.15f, 1});
@@ -179,12 +182,18 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
       &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
   badge.gameObject().setActive(false);
 
-  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {-270, -16}, {90, 56}}, "ShowPopLogin7D",
+  m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {0, -16}, {90, 56}}, "ShowPopLogin7D",
                          onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); })).gameObject();
-  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {-180, -16}, {80, 56}}, "ShowPopSkybox",
+  button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {0, -16}, {80, 56}}, "ShowPopSkybox",
          onUi(u, [](UIManager& ui) { ui.ShowPopSkybox(); }));
-  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {-20, -16}, {150, 56}}, "ShowPopSetting",
+  button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}}, "ShowPopSetting",
          onUi(u, [](UIManager& ui) { ui.ShowPopSetting(); }));
+  m.upperPanelRow.alignRight = true;
+  m.upperPanelRow.edgeX = -20.0f;
+  m.upperPanelRow.spacing = 10.0f;
+  for (const char* name : {"ShowDailyMission", "button7Day", "ShowPopSkybox", "ShowPopSetting"})
+    m.upperPanelRow.items.emplace_back(bar.findChild(name));
+  m.upperPanelRow.arrange();
 
   // Coin flights: four start points and the coins that fly to the display.
   const glm::vec2 starts[] = {{0.3f, 0.3f}, {0.5f, 0.85f}, {0.5f, 0.4f}, {0.7f, 0.3f}};
@@ -213,7 +222,7 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
   text(world, "GameTitle", main, "VELMORA", 84, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {900, 110}});
   button(world, "PlayButton", main, "PLAY", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {340, 96}}, "ActivatePanel",
          swapPanels(m, m.modeSelection, m.MainMenuPanel), kButtonColour, "modeSelection");
-  button(world, "MainMenuCarButton", main, "GARAGE", {{0.5f, 0}, {0.5f, 0}, {-300, 60}, {240, 72}}, "ActivatePanel",
+  button(world, "MainMenuCarButton", main, "GARAGE", {{0.5f, 0}, {0.5f, 0}, {-250, 60}, {220, 72}}, "ActivatePanel",
          onMenu(m, [](MainMenuManager& menu) {
            menu.ActivatePanel(menu.MainMenuCar.get());
            menu.DeactivatePanel(menu.MainMenuPanel.get());
@@ -221,13 +230,14 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
            menu.playButtonSound();
          }),
          kButtonColour, "MainMenuCar");
-  button(world, "RateUsButton", main, "RATE US", {{0.5f, 0}, {0.5f, 0}, {0, 60}, {240, 72}}, "ShowPopRateUs",
+  button(world, "RateUsButton", main, "RATE US", {{0.5f, 0}, {0.5f, 0}, {0, 60}, {220, 72}}, "ShowPopRateUs",
          onUi(u, [](UIManager& ui) { ui.ShowPopRateUs(false); }), kButtonColour, "0");
   core::Ref<core::GameObject> firstPanel(moreGames.findChild("moreGame1"));
-  button(world, "MoreGamesButton", main, "MORE GAMES", {{0.5f, 0}, {0.5f, 0}, {300, 60}, {240, 72}}, "ActivatePanel",
+  button(world, "MoreGamesButton", main, "MORE GAMES", {{0.5f, 0}, {0.5f, 0}, {250, 60}, {220, 72}}, "ActivatePanel",
          onMenu(m, [firstPanel](MainMenuManager& menu) { menu.ActivatePanel(firstPanel.get()); }), kButtonColour,
          "moreGame1");
-  // A desktop program can be left from its menu; a phone's game is left with the home key.
+  // A desktop program can be left from its menu; a phone's game is left with the home key. The
+  // row above ends 14 units left of it on the narrowest screen (4:3, 1108 units wide).
   m.QuitButton = &button(world, "QuitButton", main, "QUIT", {{1, 0}, {1, 0}, {-20, 20}, {160, 64}}, "ExitYesClick",
                          onMenu(m, [](MainMenuManager& menu) { menu.ExitYesClick(); }), kGreyButton)
                       .gameObject();

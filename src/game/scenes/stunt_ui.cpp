@@ -23,7 +23,8 @@ namespace {
 // dialogues, the garage advert and the hint at the start
 
 void buildStuntHud(core::World& world, core::GameObject& layer, IngameManager& m) {
-  m.SkipButton = &button(world, "SkipButton", layer, "SKIP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {260, 76}}, "SkipBtn",
+  // Over the speed's plate at the bottom (6-50 units up), clear of it.
+  m.SkipButton = &button(world, "SkipButton", layer, "SKIP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {260, 76}}, "SkipBtn",
                          [&m] { m.SkipBtn(); }).gameObject();
   m.SkipButton->setActive(false);
 

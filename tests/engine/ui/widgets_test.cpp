@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/animation_states.h"
 #include "engine/ui/button.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "ui_scene.h"
@@ -305,6 +306,48 @@ namespace {
 
 // A caption keeps its colour where it reads and switches ink where its face is about as bright:
 // the chosen control scheme is white-tinted, so its white caption turns dark.
+// A row of buttons against the screen's right edge, of different widths as captions make them:
+// hiding one closes the row up against the edge, showing it again opens its place.
+TEST(RowLayout, AHiddenChildLeavesNoHole) {
+  core::World w;
+  Canvas& canvas = makeCanvas(w, "Canvas");
+  core::GameObject& row = makeRect(w, "Row", canvas.gameObject(), RectLayout::stretch());
+  RowLayout layout;
+  layout.edgeX = -20.0f;
+  layout.spacing = 10.0f;
+  layout.alignRight = true;
+  std::vector<RectTransform*> rects;
+  for (const auto& [name, width] : {std::pair{"Missions", 150.0f}, {"Days", 90.0f}, {"Sky", 80.0f}, {"Settings", 150.0f}}) {
+    RectLayout l;
+    l.anchorMin = l.anchorMax = l.pivot = {1.0f, 1.0f};
+    l.sizeDelta = {width, 56.0f};
+    l.anchoredPosition = {0.0f, -16.0f};
+    core::GameObject& o = makeImage(w, name, row, l);
+    layout.items.emplace_back(&o);
+    rects.push_back(o.getComponent<RectTransform>());
+  }
+  // Left and right edges on the screen (pixels), in the row's order, of the shown ones.
+  auto edges = [&] {
+    layout.arrange();
+    std::vector<std::pair<float, float>> out;
+    for (const RectTransform* r : rects)
+      if (r->gameObject().activeSelf()) out.emplace_back(r->screenRect().min().x, r->screenRect().max().x);
+    return out;
+  };
+  const float right = canvas.screenSize().x - 20.0f;
+  using Edges = std::vector<std::pair<float, float>>;
+  EXPECT_EQ(edges(), (Edges{{right - 500, right - 350}, {right - 340, right - 250}, {right - 240, right - 160}, {right - 150, right}}));
+  rects[1]->gameObject().setActive(false);
+  EXPECT_EQ(edges(), (Edges{{right - 400, right - 250}, {right - 240, right - 160}, {right - 150, right}}));
+  rects[3]->gameObject().setActive(false);
+  EXPECT_EQ(edges(), (Edges{{right - 240, right - 90}, {right - 80, right}})) << "the last one gone, the row keeps to the edge";
+  rects[1]->gameObject().setActive(true);
+  rects[3]->gameObject().setActive(true);
+  layout.alignRight = false;
+  layout.edgeX = 20.0f - canvas.screenSize().x;
+  EXPECT_EQ(edges().front(), (std::pair{20.0f, 170.0f})) << "left-aligned, it starts at the edge";
+}
+
 TEST(CaptionColour, SwitchesInkOnlyWhereTheFaceIsAsBright) {
   const glm::vec4 white{1.0f}, blue{0.16f, 0.47f, 0.86f, 1.0f}, dark{0.08f, 0.10f, 0.16f, 1.0f};
   const struct {

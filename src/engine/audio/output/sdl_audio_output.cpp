@@ -1,4 +1,4 @@
-#include "engine/audio/output/sdl_mixer_output.h"
+#include "engine/audio/output/sdl_audio_output.h"
 
 #include <SDL.h>
 
@@ -11,23 +11,23 @@ namespace {
 constexpr int kBufferFrames = 1024;
 }  // namespace
 
-void SdlMixerOutput::pull(void* self, unsigned char* stream, int bytes) {
-  auto* out = static_cast<SdlMixerOutput*>(self);
+void SdlAudioOutput::pull(void* self, unsigned char* stream, int bytes) {
+  auto* out = static_cast<SdlAudioOutput*>(self);
   out->mix_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
-std::unique_ptr<SdlMixerOutput> SdlMixerOutput::open() {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open() {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     core::logWarn("no sound: {}", SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<SdlMixerOutput> out(new SdlMixerOutput());
+  std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
   SDL_AudioSpec want{};
   want.freq = SoftwareMixer::kDefaultRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = kBufferFrames;
-  want.callback = &SdlMixerOutput::pull;
+  want.callback = &SdlAudioOutput::pull;
   want.userdata = out.get();
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts our float stereo to what the device takes.
@@ -41,7 +41,7 @@ std::unique_ptr<SdlMixerOutput> SdlMixerOutput::open() {
   return out;
 }
 
-SdlMixerOutput::~SdlMixerOutput() {
+SdlAudioOutput::~SdlAudioOutput() {
   if (device_) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

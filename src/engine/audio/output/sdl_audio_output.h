@@ -7,13 +7,13 @@
 
 namespace velmora::engine::audio {
 
-class SdlMixerOutput final : public AudioOutput {
+class SdlAudioOutput final : public AudioOutput {
  public:
   // Opens the audio device; nullptr (logged) when there is none, and the game plays on silent.
-  static std::unique_ptr<SdlMixerOutput> open();
-  ~SdlMixerOutput() override;
-  SdlMixerOutput(const SdlMixerOutput&) = delete;
-  SdlMixerOutput& operator=(const SdlMixerOutput&) = delete;
+  static std::unique_ptr<SdlAudioOutput> open();
+  ~SdlAudioOutput() override;
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
   void play(VoiceId voice, const AudioClip& clip, float volume, bool loop) override { mix_.play(voice, clip, volume, loop); }
   void stop(VoiceId voice) override { mix_.stop(voice); }
@@ -28,7 +28,7 @@ class SdlMixerOutput final : public AudioOutput {
   const SoftwareMixer& mix() const { return mix_; }
 
  private:
-  SdlMixerOutput() = default;
+  SdlAudioOutput() = default;
   static void pull(void* self, unsigned char* stream, int bytes);
 
   SoftwareMixer mix_;
