@@ -5,7 +5,6 @@
 
 #include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
-#include "engine/platform/window/scancodes.h"
 #include "engine/render/components.h"
 #include "engine/ui/button_keys.h"
 #include "engine/ui/rect_transform.h"
@@ -140,13 +139,13 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
 // The start's hint names the rocket's control in the words of the device in use: the button on a
 // touch screen, Y on a pad, the key (F unless the player bound another) on the keyboard.
 std::string startingHint(const core::World& world) {
-  std::string fire = "F";
+  std::string fire;
   if (level::TouchPadsView::drivesByTouch(world)) {
     fire = "the ROCKET button";
   } else if (const auto* input = world.service<engine::platform::Input>(); input && input->gamepadCount() > 0) {
     fire = "Y";
-  } else if (const auto* actions = world.service<engine::platform::ActionMap>()) {
-    if (const auto& keys = actions->keys(state::action::ROCKET); !keys.empty()) fire = engine::platform::scancodeName(keys.front());
+  } else {
+    fire = state::keyWords(world.service<engine::platform::ActionMap>(), state::action::ROCKET);
   }
   return "Ram them, fire a rocket with " + fire + ", and stay inside the arena.";
 }

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/core/world.h"
+#include "engine/platform/window/actions.h"
 #include "engine/ui/rect_transform.h"
 #include "game/level/hud/touch_pads_view.h"
 #include "game/level/player/starting_message.h"
 #include "game/scenes/tutorial_ui.h"
 #include "game/scenes/ui_builder.h"
+#include "game/state/actions.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -32,15 +35,18 @@ void buildStuntHud(core::World& world, core::GameObject& layer, IngameManager& m
 }
 
 // The start hint's tips: how to land, where a fall takes the car, how to pause, in the words
-// of the device's controls. The hint's text box grows for them.
+// of the device's controls (the keys as the player has them bound). The hint's text box grows
+// for them.
 void showStuntTips(ui::Text* hint, bool touch) {
   if (!hint) return;
+  const auto* keys = hint->world().service<engine::platform::ActionMap>();
   hint->text = touch ? "LET GO OF GO BEFORE A RAMP'S LIP TO LAND ON ALL FOUR WHEELS.\n"
                        "A FALL TAKES YOU BACK TO THE LAST COIN YOU PICKED UP.\n"
                        "THE PAUSE BUTTON AT THE TOP STOPS THE CLOCK."
-                     : "EASE OFF UP OR W BEFORE A RAMP'S LIP TO LAND ON ALL FOUR WHEELS.\n"
-                       "A FALL TAKES YOU BACK TO THE LAST COIN YOU PICKED UP.\n"
-                       "P OR ESCAPE PAUSES AND STOPS THE CLOCK.";
+                     : "EASE OFF " + state::keyWords(keys, state::action::THROTTLE) +
+                           " BEFORE A RAMP'S LIP TO LAND ON ALL FOUR WHEELS.\n"
+                           "A FALL TAKES YOU BACK TO THE LAST COIN YOU PICKED UP.\n" +
+                           state::keyWords(keys, state::action::PAUSE) + " OR ESCAPE PAUSES AND STOPS THE CLOCK.";
   hint->fontSize = 21;
   if (auto* rect = hint->gameObject().getComponent<ui::RectTransform>()) rect->sizeDelta = {600, 150};
 }

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/platform/window/actions.h"
 #include "engine/ui/focus_navigation.h"
 #include "game/extras/tamsel_ui_anchor.h"
 #include "game/level/hud/touch_pads_view.h"
 #include "game/menu/hint_text_hello.h"
 #include "game/menu/tutorial_handler.h"
 #include "game/scenes/ui_builder.h"
+#include "game/state/actions.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 
@@ -31,12 +33,19 @@ Scheme savedScheme() {
 }
 
 // What each step says: on a touch screen the on-screen controls of the saved scheme; on the
-// desktop, where those controls are not drawn, the keys.
-std::vector<std::string> captions(Scheme scheme, bool touch) {
+// desktop, where those controls are not drawn, the keys as the player has them bound.
+std::vector<std::string> captions(Scheme scheme, bool touch, const engine::platform::ActionMap* keys) {
   const std::string reset = "STUCK OR UPSIDE DOWN? RESET TAKES YOU BACK TO YOUR LAST COIN (IT COSTS A LIFE)";
   if (!touch) {
-    return {"KEYS: UP OR W TO DRIVE, DOWN OR S TO BRAKE",
-            "KEYS: LEFT AND RIGHT ARROWS, OR A AND D, TO STEER\nSPACE IS THE HANDBRAKE", reset};
+    namespace action = state::action;
+    const std::string steer =
+        state::keysAsShipped(keys, {action::STEER_LEFT, action::STEER_RIGHT})
+            ? "KEYS: LEFT AND RIGHT ARROWS, OR A AND D, TO STEER"
+            : "KEYS: " + state::keyWords(keys, action::STEER_LEFT) + " LEFT, " + state::keyWords(keys, action::STEER_RIGHT) +
+                  " RIGHT";
+    return {"KEYS: " + state::keyWords(keys, action::THROTTLE) + " TO DRIVE, " + state::keyWords(keys, action::BRAKE) +
+                " TO BRAKE",
+            steer + "\n" + state::keyWords(keys, action::HANDBRAKE) + " IS THE HANDBRAKE", reset};
   }
   std::string steer = scheme == Scheme::Wheel  ? "TURN THE WHEEL WITH YOUR THUMB TO STEER"
                       : scheme == Scheme::Tilt ? "TILT THE PHONE LEFT OR RIGHT TO STEER"
@@ -85,7 +94,7 @@ std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core:
 
   core::GameObject& overlay = group(world, "Tutorial", canvasObj);
   auto& tutorial = overlay.addComponent<TutorialHandler>();
-  tutorial.textToShow = captions(scheme, touch);
+  tutorial.textToShow = captions(scheme, touch, world.service<engine::platform::ActionMap>());
 
   // The caption: a dimmed screen that holds the touches meant for the paused HUD, a card across
   // the top and the next button.

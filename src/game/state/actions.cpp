@@ -1,5 +1,6 @@
 #include "game/state/actions.h"
 
+#include "engine/platform/window/scancodes.h"
 #include "engine/store/store.h"
 #include "game/state/keys.h"
 
@@ -21,6 +22,26 @@ std::vector<engine::platform::ActionDefinition> gameActions() {
       {std::string(action::RETRY), "RETRY", {sc::R}, "back"},
       {std::string(action::ROCKET), "ROCKET (DERBY)", {sc::F}, "y"},
   };
+}
+
+std::string keyWords(const engine::platform::ActionMap* actions, std::string_view action) {
+  std::vector<engine::platform::Scancode> keys;
+  if (actions) {
+    keys = actions->keys(action);
+  } else {
+    for (const auto& d : gameActions())
+      if (d.name == action) keys = d.defaultKeys;
+  }
+  std::string words;
+  for (engine::platform::Scancode k : keys) words += (words.empty() ? "" : " OR ") + engine::platform::scancodeName(k);
+  return words.empty() ? "-" : words;
+}
+
+bool keysAsShipped(const engine::platform::ActionMap* actions, std::initializer_list<std::string_view> actionNames) {
+  if (!actions) return true;
+  for (std::string_view a : actionNames)
+    if (!actions->isDefault(a)) return false;
+  return true;
 }
 
 void loadKeyBindings(engine::platform::ActionMap& actions, const engine::store::Store& store) {
