@@ -1,5 +1,6 @@
 #include "game/menu/main_menu_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
@@ -119,8 +120,15 @@ void MainMenuManager::update() {
   if (input && !android && input->getKeyUp("escape")) {
     const auto* nav = engine::ui::FocusNavigator::in(world());
     const core::GameObject* main = MainMenuPanel.get();
+    // The whole menu's own scope (the one holding the main panel) is not a panel in front.
+    auto inFront = [main](const engine::ui::FocusScope* scope) {
+      for (const core::GameObject* o = main; o; o = o->parent())
+        if (o == &scope->gameObject()) return false;
+      return true;
+    };
+    const auto scopes = world().findAll<engine::ui::FocusScope>();
     if ((!nav || !nav->consumedCancelThisFrame()) && main && main->activeInHierarchy() &&
-        world().findAll<engine::ui::FocusScope>().empty())
+        std::none_of(scopes.begin(), scopes.end(), inFront))
       ShowPopExit();
   }
 }

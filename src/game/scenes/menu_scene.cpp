@@ -622,6 +622,10 @@ void buildMenuScene(core::World& world) {
   buildRatePopup(world, canvasObj, u);
   buildNotices(world, canvasObj, m, u);
   addFocusScopes(m, u, moreGames);
+  // Behind every panel, the whole menu: on the keys, PLAY takes the highlight first, so the
+  // Enter that closed a popup is followed by one that plays, not one that opens MISSIONS.
+  auto& whole = canvasObj.addComponent<ui::FocusScope>();
+  if (core::GameObject* play = world.findObject("PlayButton")) whole.first = play->getComponent<ui::Button>();
 }
 
 void registerMenuScene(core::World& world) { world.scenes().add(kMenuScene, kMenuBuildIndex, buildMenuScene); }
