@@ -31,9 +31,9 @@ struct Case {
 const Case kCases[] = {
     {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n", 0x0c60471d2cce2b7c},
     {"stunt", "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
-              "autopilot on\nadvance 25\n", 0x43673b327137f882},
+              "autopilot on\nadvance 25\n", 0xfff1e196b0c74a0e},
     {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
-                     "autopilot on\nadvance 45\n", 0x7d72a4533dd6615e},
+                     "autopilot on\nadvance 45\n", 0xe41be8de1714902c},
     {"derby", "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
               "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n", 0xd4beca02fe9488fe},
     {"race", "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"

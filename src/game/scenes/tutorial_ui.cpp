@@ -40,7 +40,7 @@ std::vector<std::string> captions(Scheme scheme, bool touch, const engine::platf
     namespace action = state::action;
     const std::string steer =
         state::keysAsShipped(keys, {action::STEER_LEFT, action::STEER_RIGHT})
-            ? "KEYS: LEFT AND RIGHT ARROWS, OR A AND D, TO STEER"
+            ? "KEYS: LEFT AND RIGHT OR A AND D TO STEER"
             : "KEYS: " + state::keyWords(keys, action::STEER_LEFT) + " LEFT, " + state::keyWords(keys, action::STEER_RIGHT) +
                   " RIGHT";
     return {"KEYS: " + state::keyWords(keys, action::THROTTLE) + " TO DRIVE, " + state::keyWords(keys, action::BRAKE) +
