@@ -2,14 +2,14 @@
 // the store file, its journal, a backup and a file under a backup name the game does not make;
 // the store must open (from them, from the backup or fresh) without crashing, take a write, open
 // again afterwards as a normal store, and leave the foreign file as it was.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"

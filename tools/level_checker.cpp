@@ -27,8 +27,10 @@ std::string firstProblem(const std::string& file, const std::vector<lvl::LevelPr
 }
 
 bool report(const std::string& file, const std::string& error) {
-  if (error.empty()) std::printf("OK    %s\n", file.c_str());
-  else std::printf("BAD   %s\n", error.c_str());
+  if (error.empty())
+    std::printf("OK    %s\n", file.c_str());
+  else
+    std::printf("BAD   %s\n", error.c_str());
   return error.empty();
 }
 
@@ -42,9 +44,11 @@ void printFacts(const std::filesystem::path& assets) {
       continue;
     }
     const lvl::CourseFacts f = lvl::describeCourse(*level);
-    std::printf("%5d  %7.0f  %7.0f  %10.1f  %11zu  %5zu ", n, static_cast<double>(f.routeLengthMetres),
-                static_cast<double>(level->LevelTimer), static_cast<double>(f.routeLengthMetres / level->LevelTimer * velmora::engine::core::kKmhPerMetrePerSecond),
-                level->checkpoints.size(), level->coins.size());
+    std::printf(
+        "%5d  %7.0f  %7.0f  %10.1f  %11zu  %5zu ", n, static_cast<double>(f.routeLengthMetres),
+        static_cast<double>(level->LevelTimer),
+        static_cast<double>(f.routeLengthMetres / level->LevelTimer * velmora::engine::core::kKmhPerMetrePerSecond),
+        level->checkpoints.size(), level->coins.size());
     for (const auto& j : f.jumps)
       std::printf(" %.1f@%.0f,%.0f", static_cast<double>(j.gapMetres), static_cast<double>(j.minSpeedKmh),
                   static_cast<double>(j.landingRoomMetres));

@@ -76,7 +76,8 @@ Pixels compose(const Pixels& onBlack, const Pixels& onWhite, int w, int h) {
       const std::size_t o = (static_cast<std::size_t>(y) * kWidth + x) * 4;
       const double cover = a / n;
       auto channel = [&](double premultiplied) {
-        return static_cast<std::uint8_t>(std::lround(cover > 0 ? std::clamp(premultiplied / n / cover, 0.0, 1.0) * 255 : 0));
+        return static_cast<std::uint8_t>(
+            std::lround(cover > 0 ? std::clamp(premultiplied / n / cover, 0.0, 1.0) * 255 : 0));
       };
       out[o] = channel(r);
       out[o + 1] = channel(g);

@@ -141,8 +141,7 @@ class Canvas {
     std::vector<Point> points;
     for (int k = 0; k < 3; ++k) {
       const double angle = (pointUp ? -1 : 1) * std::numbers::pi / 2 + k * 2 * std::numbers::pi / 3;
-      points.push_back(
-          {centreU + radius * std::cos(angle) / kAspect, centreV + radius * std::sin(angle)});
+      points.push_back({centreU + radius * std::cos(angle) / kAspect, centreV + radius * std::sin(angle)});
     }
     polygon(std::move(points), color);
   }
@@ -175,8 +174,7 @@ class Canvas {
   }
 
   template <typename Band>
-  static void bands(std::initializer_list<Rgb> colors, std::initializer_list<double> weights,
-                    Band band) {
+  static void bands(std::initializer_list<Rgb> colors, std::initializer_list<double> weights, Band band) {
     std::vector<double> w(weights);
     if (w.size() != colors.size()) w.assign(colors.size(), 1.0);
     double total = 0;
@@ -193,8 +191,7 @@ class Canvas {
 };
 
 // A small shield on a tricolour: bordered block with a cross.
-void crossShield(Canvas& c, double u0, double v0, double u1, double v1, Rgb border, Rgb field,
-                 Rgb cross) {
+void crossShield(Canvas& c, double u0, double v0, double u1, double v1, Rgb border, Rgb field, Rgb cross) {
   c.rect(u0, v0, u1, v1, border);
   const double inset = 0.025;
   c.rect(u0 + inset / kAspect, v0 + inset, u1 - inset / kAspect, v1 - inset, field);
@@ -289,8 +286,7 @@ void korea(Canvas& c) {
   c.disc(0.5 - r / 2 / kAspect, 0.5, r / 2, red);
   c.disc(0.5 + r / 2 / kAspect, 0.5, r / 2, blue);
   // Trigrams: three bars across each diagonal, near the corners.
-  for (auto [cu, cv] :
-       {std::pair{0.2, 0.2}, std::pair{0.8, 0.2}, std::pair{0.2, 0.8}, std::pair{0.8, 0.8}}) {
+  for (auto [cu, cv] : {std::pair{0.2, 0.2}, std::pair{0.8, 0.2}, std::pair{0.2, 0.8}, std::pair{0.8, 0.8}}) {
     double dx = (cu - 0.5) * kAspect, dy = cv - 0.5;
     const double len = std::hypot(dx, dy);
     dx /= len;

@@ -102,7 +102,7 @@ Shader coin() {
   return [](double x, double y) -> Rgba {
     const double d = disc(x, y, 0.92);
     if (d > 0) return {0, 0, 0, 0};
-    if (d > -0.12) return {0.80, 0.55, 0.05, 1};                  // rim
+    if (d > -0.12) return {0.80, 0.55, 0.05, 1};                                 // rim
     if (std::abs(x) < 0.12 && std::abs(y) < 0.45) return {0.85, 0.60, 0.08, 1};  // the mark
     return {1.0, 0.80, 0.15, 1};
   };
@@ -131,8 +131,8 @@ Shader steeringWheel() {
     if (r > 0.97) return {0, 0, 0, 0};
     // A red mark at the top of the rim shows where straight ahead is.
     if (r > 0.78 && std::abs(x) < 0.09 && y > 0) return {0.85, 0.15, 0.12, 1};
-    if (r > 0.78) return grip;                         // the rim
-    if (r < 0.20) return metal;                        // the hub
+    if (r > 0.78) return grip;   // the rim
+    if (r < 0.20) return metal;  // the hub
     // Three spokes: left, right and down, so a turn shows at a glance.
     const double a = std::atan2(y, x);
     for (double spoke : {0.0, kPi, -kPi / 2.0}) {
@@ -189,8 +189,8 @@ Shader arrowDown() {
     const bool shaft = std::abs(x) < 0.22 && y > -0.05 && y < 0.92;
     const bool head = y <= -0.05 && y > -0.92 && std::abs(x) < (y + 0.92) * 0.8;
     if (!shaft && !head) return {0, 0, 0, 0};
-    const bool nearEdge = (shaft && (std::abs(x) > 0.15 || y > 0.85)) ||
-                          (head && (std::abs(x) > (y + 0.92) * 0.8 - 0.1 || y > -0.12));
+    const bool nearEdge =
+        (shaft && (std::abs(x) > 0.15 || y > 0.85)) || (head && (std::abs(x) > (y + 0.92) * 0.8 - 0.1 || y > -0.12));
     return nearEdge ? edge : fill;
   };
 }
@@ -275,7 +275,8 @@ Shader lamp(Rgba lens) {
     if (d > 0) return {0, 0, 0, 0};
     if (d > -0.14) return {0.08, 0.08, 0.09, 1};  // housing
     const double shine = std::max(0.0, 1.0 - std::hypot(x + 0.25, y - 0.3) * 1.6);
-    return {std::min(lens.r + 0.5 * shine, 1.0), std::min(lens.g + 0.5 * shine, 1.0), std::min(lens.b + 0.5 * shine, 1.0), 1};
+    return {std::min(lens.r + 0.5 * shine, 1.0), std::min(lens.g + 0.5 * shine, 1.0),
+            std::min(lens.b + 0.5 * shine, 1.0), 1};
   };
 }
 

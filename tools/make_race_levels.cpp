@@ -27,8 +27,8 @@ using velmora::engine::core::kKmhPerMetrePerSecond;
 using json = nlohmann::ordered_json;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kWidth = 18.0f;           // room for a grid of two and lanes for five
-constexpr float kBaseHeight = 20.0f;      // the lowest deck; everything else climbs from here
+constexpr float kWidth = 18.0f;       // room for a grid of two and lanes for five
+constexpr float kBaseHeight = 20.0f;  // the lowest deck; everything else climbs from here
 constexpr float kGridRowMetres = 9.0f;
 constexpr float kStartStraightBehind = 40.0f;  // road behind the front row for the grid
 // Lanes the opponents keep, left and right of the centre line: 1.3 m between two cars side by side.
@@ -37,8 +37,8 @@ constexpr float kWaypointSpacing = 10.0f;
 constexpr float kStraightCheckpointSpacing = 30.0f;
 constexpr float kTurnCheckpointSpacing = 10.0f;
 // Cornering the drivers plan for: well inside what the tyres hold, so the outer lane is safe too.
-constexpr float kCornerGrip = 6.5f;     // m/s^2 sideways
-constexpr float kBrakeApproach = 20.0f; // metres of straight before a turn inside its turn's zone
+constexpr float kCornerGrip = 6.5f;      // m/s^2 sideways
+constexpr float kBrakeApproach = 20.0f;  // metres of straight before a turn inside its turn's zone
 // Braking the zones before a turn plan for, and the fastest car they slow: the autopilot's
 // race speed (RaceModeIGM::kAutopilotKmh); the opponents are slower still.
 constexpr float kPlannedBraking = 6.5f;  // m/s^2
@@ -52,7 +52,8 @@ enum class Kind { Straight, Turn, Climb, Descent, Jump };
 
 struct Seg {
   Kind kind;
-  float a = 0, b = 0, c = 0;  // straight: length; turn: degrees, radius, bank; climb/descent: rise, length; jump: lip, length, gap
+  float a = 0, b = 0,
+        c = 0;  // straight: length; turn: degrees, radius, bank; climb/descent: rise, length; jump: lip, length, gap
 };
 Seg S(float length) { return {Kind::Straight, length}; }
 Seg T(float degrees, float radius, float bank = 8) { return {Kind::Turn, degrees, radius, bank}; }
@@ -70,7 +71,7 @@ struct Course {
   const char* notes;
   std::vector<Opponent> opponents;
   std::vector<Seg> segs;
-  const char* road;   // colours
+  const char* road;  // colours
   const char* turn;
   const char* climb;
 };
@@ -98,7 +99,9 @@ glm::vec3 rightOf(float headingDeg) { return dirOf(headingDeg + 90.0f); }
 
 double r2(double v) { return std::round(v * 100.0) / 100.0 + 0.0; }
 json vec(glm::vec3 v) { return json::array({r2(v.x), r2(v.y), r2(v.z)}); }
-json pose(glm::vec3 p, float heading, float pitch = 0) { return {{"position", vec(p)}, {"rotation", vec({pitch, heading, 0})}}; }
+json pose(glm::vec3 p, float heading, float pitch = 0) {
+  return {{"position", vec(p)}, {"rotation", vec({pitch, heading, 0})}};
+}
 json box(glm::vec3 p, float heading, glm::vec3 size) {
   return {{"position", vec(p)}, {"rotation", vec({0, heading, 0})}, {"size", vec(size)}};
 }
@@ -125,11 +128,15 @@ void sampleStraight(Layout& l, glm::vec3 from, float heading, float length, floa
 }
 
 // The brake zone of a turn: its approach and its arc, boxed in the frame of the entry heading.
-void brakeZone(Layout& l, glm::vec3 entry, float heading, float degrees, float radius, float bank, float straightBefore) {
+void brakeZone(Layout& l, glm::vec3 entry, float heading, float degrees, float radius, float bank,
+               float straightBefore) {
   const float side = degrees > 0 ? 1.0f : -1.0f;
   const float sweep = std::abs(degrees) * static_cast<float>(kPi) / 180.0f;
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  auto add = [&](glm::vec2 p) { lo = glm::min(lo, p); hi = glm::max(hi, p); };
+  auto add = [&](glm::vec2 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  };
   const float half = kWidth / 2 + 1.5f;
   add({-half, -kBrakeApproach});
   add({half, -kBrakeApproach});
@@ -175,18 +182,22 @@ Layout lay(const Course& c) {
     const glm::vec3 d = dirOf(heading);
     switch (s.kind) {
       case Kind::Straight: {
-        l.pieces.push_back({{"type", "road"}, {"position", vec(pos + d * (s.a / 2))}, {"rotation", vec({0, heading, 0})},
-                            {"size", vec({kWidth, 1.0f, s.a})}, {"color", c.road}});
+        l.pieces.push_back({{"type", "road"},
+                            {"position", vec(pos + d * (s.a / 2))},
+                            {"rotation", vec({0, heading, 0})},
+                            {"size", vec({kWidth, 1.0f, s.a})},
+                            {"color", c.road}});
         // Low barriers along both edges keep a car that runs wide on the road; they start and end
         // short of the straight's ends, so a car that runs wide out of a turn meets their side,
         // never their blunt end.
         if (s.a > 2 * kBarrierInset + 10.0f) {
           for (float sideSign : {-1.0f, 1.0f}) {
-            l.pieces.push_back({{"type", "wall"},
-                                {"position", vec(pos + d * (s.a / 2) + rightOf(heading) * (sideSign * (kWidth / 2 - 0.3f)))},
-                                {"rotation", vec({0, heading, 0})},
-                                {"size", vec({0.5f, 0.7f, s.a - 2 * kBarrierInset})},
-                                {"color", "#D9D9D9"}});
+            l.pieces.push_back(
+                {{"type", "wall"},
+                 {"position", vec(pos + d * (s.a / 2) + rightOf(heading) * (sideSign * (kWidth / 2 - 0.3f)))},
+                 {"rotation", vec({0, heading, 0})},
+                 {"size", vec({0.5f, 0.7f, s.a - 2 * kBarrierInset})},
+                 {"color", "#D9D9D9"}});
           }
         }
         sampleStraight(l, pos, heading, s.a, 0, true);
@@ -197,8 +208,12 @@ Layout lay(const Course& c) {
       }
       case Kind::Turn: {
         const float arc = s.b * std::abs(s.a) * static_cast<float>(kPi) / 180.0f;
-        l.pieces.push_back({{"type", "bankedTurn"}, {"position", vec(pos)}, {"rotation", vec({0, heading, 0})},
-                            {"size", vec({kWidth, 1.0f, arc})}, {"color", c.turn}, {"turnDegrees", s.a},
+        l.pieces.push_back({{"type", "bankedTurn"},
+                            {"position", vec(pos)},
+                            {"rotation", vec({0, heading, 0})},
+                            {"size", vec({kWidth, 1.0f, arc})},
+                            {"color", c.turn},
+                            {"turnDegrees", s.a},
                             {"bankDegrees", s.c}});
         brakeZone(l, pos, heading, s.a, s.b, s.c, straightBefore);
         const float side = s.a > 0 ? 1.0f : -1.0f;
@@ -218,8 +233,11 @@ Layout lay(const Course& c) {
       case Kind::Descent: {
         const bool up = s.kind == Kind::Climb;
         const glm::vec3 base = pos + d * (s.b / 2) - glm::vec3(0, up ? 0 : s.a, 0);
-        l.pieces.push_back({{"type", "ramp"}, {"position", vec(base)}, {"rotation", vec({0, up ? heading : wrapDegrees(heading + 180), 0})},
-                            {"size", vec({kWidth, s.a, s.b})}, {"color", c.climb}});
+        l.pieces.push_back({{"type", "ramp"},
+                            {"position", vec(base)},
+                            {"rotation", vec({0, up ? heading : wrapDegrees(heading + 180), 0})},
+                            {"size", vec({kWidth, s.a, s.b})},
+                            {"color", c.climb}});
         sampleStraight(l, pos, heading, s.b, up ? s.a : -s.a, false);
         pos += d * s.b + glm::vec3(0, up ? s.a : -s.a, 0);
         l.length += s.b;
@@ -227,8 +245,12 @@ Layout lay(const Course& c) {
         continue;
       }
       case Kind::Jump: {
-        l.pieces.push_back({{"type", "jump"}, {"position", vec(pos + d * (s.b / 2))}, {"rotation", vec({0, heading, 0})},
-                            {"size", vec({kWidth, s.a, s.b})}, {"color", c.climb}, {"gapMetres", s.c}});
+        l.pieces.push_back({{"type", "jump"},
+                            {"position", vec(pos + d * (s.b / 2))},
+                            {"rotation", vec({0, heading, 0})},
+                            {"size", vec({kWidth, s.a, s.b})},
+                            {"color", c.climb},
+                            {"gapMetres", s.c}});
         sampleStraight(l, pos, heading, s.b + s.c, 0, false);
         pos += d * (s.b + s.c);
         l.length += s.b + s.c;
@@ -272,12 +294,14 @@ json build(const Course& c) {
   json grid = json::array();
   const int playerRow = (n + 1) / 2;
   grid.push_back(pose({0, surface, -kGridRowMetres * static_cast<float>(playerRow) + 0.0f}, 0));
-  for (int k = 0; k < n; ++k) grid.push_back(pose({kLanes[k], surface, -kGridRowMetres * static_cast<float>(k / 2)}, 0));
+  for (int k = 0; k < n; ++k)
+    grid.push_back(pose({kLanes[k], surface, -kGridRowMetres * static_cast<float>(k / 2)}, 0));
   // The front row stands at z 0, the start straight reaches back behind the last row.
   level["spawnPoint"] = grid;
   level["totalAICars"] = n;
   json opponents = json::array();
-  for (const Opponent& o : c.opponents) opponents.push_back({{"car", o.car}, {"maxSpeedKmh", o.maxSpeedKmh}, {"passRadiusMetres", 6}});
+  for (const Opponent& o : c.opponents)
+    opponents.push_back({{"car", o.car}, {"maxSpeedKmh", o.maxSpeedKmh}, {"passRadiusMetres", 6}});
   level["opponents"] = opponents;
 
   // One path per opponent in its own lane, from its grid place to the run-off after the line.
@@ -295,7 +319,8 @@ json build(const Course& c) {
       since = 0;
       path.push_back(vec(s.pos + rightOf(s.heading) * kLanes[k]));
     }
-    for (float ahead : {10.0f, 25.0f, 45.0f}) path.push_back(vec(end.pos + dirOf(end.heading) * ahead + rightOf(end.heading) * kLanes[k]));
+    for (float ahead : {10.0f, 25.0f, 45.0f})
+      path.push_back(vec(end.pos + dirOf(end.heading) * ahead + rightOf(end.heading) * kLanes[k]));
     paths.push_back(path);
   }
   level["waypoints"] = paths;
@@ -362,7 +387,8 @@ void write(const json& level, const std::filesystem::path& file) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (v[i].is_array() && !v[i].empty() && v[i][0].is_array()) {
         out << "    [\n";
-        for (std::size_t j = 0; j < v[i].size(); ++j) out << "      " << v[i][j].dump() << (j + 1 < v[i].size() ? ",\n" : "\n");
+        for (std::size_t j = 0; j < v[i].size(); ++j)
+          out << "      " << v[i][j].dump() << (j + 1 < v[i].size() ? ",\n" : "\n");
         out << "    ]";
       } else {
         out << "    " << v[i].dump();
@@ -376,53 +402,84 @@ void write(const json& level, const std::filesystem::path& file) {
 
 std::vector<Course> courses() {
   return {
-      {"Harbour Sprint", "One rival and wide curves: learn the grid, the lights and the line.",
+      {"Harbour Sprint",
+       "One rival and wide curves: learn the grid, the lights and the line.",
        {{3, 62}},
        {S(100), T(90, 55), S(90), T(-90, 55), S(130), T(60, 70), S(110)},
-       "#5B6270", "#3C7DD9", "#E07A1F"},
-      {"Cliff Road", "Two rivals; a climb to an upper deck, a bend up there and the drop back down.",
+       "#5B6270",
+       "#3C7DD9",
+       "#E07A1F"},
+      {"Cliff Road",
+       "Two rivals; a climb to an upper deck, a bend up there and the drop back down.",
        {{2, 66}, {4, 62}},
        {S(90), T(-60, 60), S(60), U(4, 30), S(60), T(90, 50), S(60), D(4, 30), S(80), T(-45, 70), S(120)},
-       "#6B6258", "#C8553D", "#F2C14E"},
-      {"Twin Hairpins", "Two rivals and the first hairpins: brake early, leave wide.",
+       "#6B6258",
+       "#C8553D",
+       "#F2C14E"},
+      {"Twin Hairpins",
+       "Two rivals and the first hairpins: brake early, leave wide.",
        {{5, 70}, {1, 66}},
        {S(110), T(90, 45), S(60), T(90, 45), S(120), T(-90, 45), S(60), T(-90, 45), S(110), T(45, 80), S(80)},
-       "#4F5D75", "#2D9CDB", "#EB5757"},
-      {"Skyline Loop", "Three rivals; a jump over a gap on the way out, a long sweeper home.",
+       "#4F5D75",
+       "#2D9CDB",
+       "#EB5757"},
+      {"Skyline Loop",
+       "Three rivals; a jump over a gap on the way out, a long sweeper home.",
        {{4, 76}, {6, 72}, {2, 74}},
        {S(120), J(1.2f, 9, 5), S(80), T(75, 60), S(70), T(75, 60), S(90), U(5, 35), S(60), T(-80, 55), S(40), D(5, 35),
         S(120)},
-       "#505A66", "#9B51E0", "#F2994A"},
-      {"Quarry Run", "Three rivals through an S of tight turns and a climb out of the pit.",
+       "#505A66",
+       "#9B51E0",
+       "#F2994A"},
+      {"Quarry Run",
+       "Three rivals through an S of tight turns and a climb out of the pit.",
        {{7, 80}, {5, 76}, {8, 78}},
        {S(100), T(-70, 45), S(40), T(70, 45), S(50), T(-70, 45), S(70), U(5, 35), S(70), T(100, 55), S(60), D(5, 35),
         S(60), T(-50, 70), S(110)},
-       "#76685A", "#D4A373", "#BC6C25"},
-      {"Neon Flyover", "Four rivals; two jumps and a high flyover above the start.",
+       "#76685A",
+       "#D4A373",
+       "#BC6C25"},
+      {"Neon Flyover",
+       "Four rivals; two jumps and a high flyover above the start.",
        {{9, 84}, {6, 80}, {4, 78}, {11, 82}},
        {S(120), J(1.2f, 9, 5), S(70), T(90, 55), S(60), U(6, 40), S(50), T(90, 50), S(60), T(-90, 50), S(50), D(6, 40),
         S(70), J(1.2f, 9, 6), S(60), T(-60, 65), S(110)},
-       "#3A3F58", "#F72585", "#4CC9F0"},
-      {"Desert Esses", "Four rivals; a long run of esses, each one a little tighter.",
+       "#3A3F58",
+       "#F72585",
+       "#4CC9F0"},
+      {"Desert Esses",
+       "Four rivals; a long run of esses, each one a little tighter.",
        {{12, 86}, {10, 82}, {7, 80}, {13, 84}},
        {S(120), T(60, 70), S(40), T(-70, 60), S(40), T(80, 50), S(40), T(-90, 45), S(80), U(4, 30), S(60), T(60, 60),
         S(40), D(4, 30), S(70), T(-60, 60), S(130)},
-       "#A68A64", "#E76F51", "#2A9D8F"},
-      {"Storm Ridge", "Five rivals on a mountain road: climbs, a jump on the ridge and a steep way down.",
+       "#A68A64",
+       "#E76F51",
+       "#2A9D8F"},
+      {"Storm Ridge",
+       "Five rivals on a mountain road: climbs, a jump on the ridge and a steep way down.",
        {{14, 89}, {11, 85}, {9, 87}, {15, 83}, {12, 85}},
        {S(110), U(5, 35), S(50), T(-90, 55), S(50), U(5, 35), S(60), J(1.2f, 9, 5), S(60), T(90, 55), S(60), D(5, 35),
         S(60), T(90, 55), S(50), D(5, 35), S(80), T(-70, 60), S(120)},
-       "#4A5859", "#6C91C2", "#C3B299"},
-      {"Grand Circuit", "Five rivals, the long one: every kind of turn, two jumps, two decks.",
+       "#4A5859",
+       "#6C91C2",
+       "#C3B299"},
+      {"Grand Circuit",
+       "Five rivals, the long one: every kind of turn, two jumps, two decks.",
        {{16, 91}, {13, 87}, {10, 89}, {17, 85}, {14, 89}},
-       {S(120), T(60, 70), S(60), J(1.2f, 9, 5), S(60), T(90, 50), S(50), U(5, 35), S(60), T(-90, 50), S(60), T(-90, 50),
-        S(50), D(5, 35), S(80), T(75, 60), S(50), J(1.2f, 9, 6), S(60), T(-60, 65), S(130)},
-       "#565B66", "#F4A261", "#E9C46A"},
-      {"Velmora Finale", "Five of the fastest; hairpins on the high deck and a final sprint.",
+       {S(120),   T(60, 70), S(60),      J(1.2f, 9, 5), S(60),      T(90, 50),  S(50),
+        U(5, 35), S(60),     T(-90, 50), S(60),         T(-90, 50), S(50),      D(5, 35),
+        S(80),    T(75, 60), S(50),      J(1.2f, 9, 6), S(60),      T(-60, 65), S(130)},
+       "#565B66",
+       "#F4A261",
+       "#E9C46A"},
+      {"Velmora Finale",
+       "Five of the fastest; hairpins on the high deck and a final sprint.",
        {{17, 95}, {16, 91}, {15, 93}, {10, 89}, {13, 91}},
        {S(130), U(6, 40), S(50), T(90, 45), S(50), T(90, 45), S(90), T(-90, 45), S(50), T(-90, 45), S(60), D(6, 40),
         S(70), J(1.2f, 9, 6), S(70), T(60, 65), S(50), T(-60, 65), S(160)},
-       "#2F3640", "#E84118", "#FBC531"},
+       "#2F3640",
+       "#E84118",
+       "#FBC531"},
   };
 }
 

@@ -18,9 +18,9 @@ namespace render = velmora::engine::render;
 
 namespace {
 
-constexpr int kTexels = 128;               // shown at about 110 units on the popup's tiles
+constexpr int kTexels = 128;  // shown at about 110 units on the popup's tiles
 constexpr float kFieldOfViewDegrees = 75.0f;
-constexpr float kLookUpDegrees = 22.0f;    // puts the horizon in the lower third
+constexpr float kLookUpDegrees = 22.0f;  // puts the horizon in the lower third
 
 bool drawSky(const std::string& name, const std::filesystem::path& file) {
   const render::SharedMaterial sky = render::makeSkyMaterial(name);

@@ -109,11 +109,11 @@ Samples musicLoop(double bpm, const std::vector<int>& chords, bool minor, double
 }
 
 // One of the engine's two layers: idle recorded at 1500 rpm, on load at 3000 rpm (a
-// four-cylinder fires twice a turn: 50 and 100 times a second). Each firing is a pop of decaying resonances (the exhaust's body and pipe), a little
-// louder or softer than the last and slightly uneven between cylinders, which gives the lope;
-// on load the higher resonances and the intake's hiss come up. Harmonics reach a few kHz, so a
-// phone speaker plays the engine too. One second holds whole firings, and every pop's tail
-// wraps to the start: the loop has no seam at any pitch.
+// four-cylinder fires twice a turn: 50 and 100 times a second). Each firing is a pop of decaying resonances (the
+// exhaust's body and pipe), a little louder or softer than the last and slightly uneven between cylinders, which gives
+// the lope; on load the higher resonances and the intake's hiss come up. Harmonics reach a few kHz, so a phone speaker
+// plays the engine too. One second holds whole firings, and every pop's tail wraps to the start: the loop has no seam
+// at any pitch.
 Samples engineLayer(bool onLoad) {
   struct Resonance {
     double hz, decaySeconds, amplitude;
@@ -178,7 +178,8 @@ Samples noiseLoop(double seconds, double lowpass, std::uint32_t seed) {
 }
 
 // A tone whose pitch glides from hz0 to hz1 over its length (falls, whooshes).
-void glide(Samples& out, double start, double length, double hz0, double hz1, double volume, double attack, double decay) {
+void glide(Samples& out, double start, double length, double hz0, double hz1, double volume, double attack,
+           double decay) {
   const auto s0 = static_cast<std::size_t>(start * kRate);
   double phase = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && s0 + i < out.size(); ++i) {
@@ -190,7 +191,8 @@ void glide(Samples& out, double start, double length, double hz0, double hz1, do
 }
 
 // Adds noise shaped by an envelope of (time, level) points, low-passed by lowpass (0..1).
-void noiseShape(Samples& out, const std::vector<std::pair<double, double>>& points, double lowpass, std::uint32_t seed) {
+void noiseShape(Samples& out, const std::vector<std::pair<double, double>>& points, double lowpass,
+                std::uint32_t seed) {
   Noise noise{seed};
   double lp = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -252,106 +254,148 @@ int main(int argc, char** argv) {
   struct Clip {
     const char* name;
     std::function<Samples()> make;
-    double peak;  // music sits under the effects
+    double peak;     // music sits under the effects
     double rms = 0;  // when set, the level instead: layers that crossfade must match in loudness
   };
   const std::vector<Clip> clips = {
-      {"music_menu", [] { return musicLoop(96, {57, 53, 60, 55, 57, 53, 55, 52}, true, 0.15, 1); }, 0.6},
-      {"music_race", [] { return musicLoop(132, {64, 60, 62, 59, 64, 60, 62, 67}, false, 0.0, 2); }, 0.6},
-      {"music_derby", [] { return musicLoop(116, {52, 52, 55, 50, 52, 52, 48, 50}, true, 0.05, 3); }, 0.6},
-      {"click", [] {
+      {"music_menu",
+       [] {
+         return musicLoop(96, {57, 53, 60, 55, 57, 53, 55, 52}, true, 0.15, 1);
+       },
+       0.6},
+      {"music_race",
+       [] {
+         return musicLoop(132, {64, 60, 62, 59, 64, 60, 62, 67}, false, 0.0, 2);
+       },
+       0.6},
+      {"music_derby",
+       [] {
+         return musicLoop(116, {52, 52, 55, 50, 52, 52, 48, 50}, true, 0.05, 3);
+       },
+       0.6},
+      {"click",
+       [] {
          Samples s = silence(0.06);
          tone(s, 0, 0.06, 1800, 0.8, 0.001, 0.012, 0.1);
          return s;
-       }, 0.8},
-      {"back", [] {
+       },
+       0.8},
+      {"back",
+       [] {
          Samples s = silence(0.14);
          tone(s, 0, 0.07, 900, 0.7, 0.002, 0.03, 0.2);
          tone(s, 0.06, 0.08, 600, 0.7, 0.002, 0.04, 0.2);
          return s;
-       }, 0.8},
-      {"coin", [] {
+       },
+       0.8},
+      {"coin",
+       [] {
          Samples s = silence(0.35);
          tone(s, 0, 0.09, midiHz(83), 0.6, 0.002, 0.08, 0.15);
          tone(s, 0.08, 0.27, midiHz(88), 0.6, 0.002, 0.15, 0.15);
          return s;
-       }, 0.85},
+       },
+       0.85},
       {"engine_idle", [] { return engineLayer(false); }, 0, 0.2},
       {"engine_load", [] { return engineLayer(true); }, 0, 0.2},
-      {"impact_soft", [] {
+      {"impact_soft",
+       [] {
          Samples s = noiseBurst(0.3, 0.06, 0.25, 5, 70);
          tone(s, 0, 0.3, 140, 0.5, 0.001, 0.05, 0.4);
          return s;
-       }, 0.8},
-      {"crash", [] {
+       },
+       0.8},
+      {"crash",
+       [] {
          Samples s = noiseBurst(0.7, 0.15, 0.35, 7, 90);
          // A ring of bent metal over the thump.
          tone(s, 0.01, 0.6, 1320, 0.12, 0.002, 0.18, 0.6);
          tone(s, 0.02, 0.5, 1870, 0.08, 0.002, 0.12, 0.5);
          return s;
-       }, 0.9},
-      {"landing", [] {
+       },
+       0.9},
+      {"landing",
+       [] {
          Samples s = silence(0.4);
          kick(s, 0, 0.9);
          noiseShape(s, {{0, 0.0}, {0.004, 0.6}, {0.08, 0.1}, {0.4, 0.0}}, 0.2, 13);
          tone(s, 0.05, 0.25, 210, 0.25, 0.002, 0.06, 0.3);  // the suspension's clunk
          return s;
-       }, 0.85},
-      {"fall", [] {
+       },
+       0.85},
+      {"fall",
+       [] {
          Samples s = silence(1.0);
          glide(s, 0, 0.75, 1100, 260, 0.5, 0.01, 0.6);
          tone(s, 0.78, 0.2, midiHz(72), 0.4, 0.003, 0.08, 0.3);  // put back on the course
          return s;
-       }, 0.7},
-      {"rocket_launch", [] {
+       },
+       0.7},
+      {"rocket_launch",
+       [] {
          Samples s = silence(1.2);
          kick(s, 0, 0.7);
          noiseShape(s, {{0, 0.0}, {0.03, 1.0}, {0.4, 0.7}, {1.2, 0.0}}, 0.25, 17);
          glide(s, 0.02, 1.1, 180, 520, 0.25, 0.05, 0.6);
          return s;
-       }, 0.85},
+       },
+       0.85},
       {"rocket_flight", [] { return noiseLoop(1.0, 0.18, 19); }, 0.5},
       {"explosion", [] { return noiseBurst(1.6, 0.45, 0.08, 11, 45); }, 0.95},
-      {"wreck", [] {
+      {"wreck",
+       [] {
          Samples s = noiseBurst(1.5, 0.3, 0.3, 23, 60);
          glide(s, 0.1, 1.2, 620, 380, 0.18, 0.05, 0.5);  // a panel groaning
          Noise glass{29};
          for (int i = 0; i < 12; ++i)
            tone(s, 0.05 + 0.07 * i, 0.12, 2400 + 900 * (glass.next() + 1.0), 0.06, 0.001, 0.03, 0.2);
          return s;
-       }, 0.9},
-      {"light_red", [] {
+       },
+       0.9},
+      {"light_red",
+       [] {
          Samples s = silence(0.35);
          tone(s, 0, 0.3, 440, 0.7, 0.003, 0.6, 0.6);
          return s;
-       }, 0.6},
-      {"light_green", [] {
+       },
+       0.6},
+      {"light_green",
+       [] {
          Samples s = silence(0.8);
          tone(s, 0, 0.75, 880, 0.7, 0.003, 0.8, 0.6);
          return s;
-       }, 0.65},
-      {"finish", [] {
+       },
+       0.65},
+      {"finish",
+       [] {
          Samples s = silence(1.8);
          const int notes[] = {72, 76, 79, 84};
          for (int i = 0; i < 4; ++i) tone(s, 0.12 * i, 0.5, midiHz(notes[i]), 0.4, 0.004, 0.25, 0.3);
          for (int n : {72, 76, 79, 84}) tone(s, 0.5, 1.3, midiHz(n), 0.22, 0.01, 0.6, 0.25);
          return s;
-       }, 0.7},
-      {"countdown_tick", [] {
+       },
+       0.7},
+      {"countdown_tick",
+       [] {
          Samples s = silence(0.25);
          tone(s, 0, 0.22, 660, 0.7, 0.002, 0.12, 0.5);
          return s;
-       }, 0.6},
-      {"countdown_go", [] {
+       },
+       0.6},
+      {"countdown_go",
+       [] {
          Samples s = silence(0.7);
          for (int n : {79, 83, 86}) tone(s, 0, 0.65, midiHz(n), 0.35, 0.003, 0.35, 0.4);
          return s;
-       }, 0.65},
-      {"warning", [] {
+       },
+       0.65},
+      {"warning",
+       [] {
          Samples s = silence(0.9);
          for (int i = 0; i < 3; ++i) tone(s, i * 0.3, 0.22, 880, 0.6, 0.005, 0.5, 0.6);
          return s;
-       }, 0.6},
+       },
+       0.6},
   };
   int failed = 0;
   for (const Clip& c : clips) {

@@ -31,7 +31,7 @@ using velmora::engine::audio::Pcm;
 
 struct Mix {
   int rate = 44100;
-  std::vector<float> mono;   // (left + right) / 2
+  std::vector<float> mono;     // (left + right) / 2
   std::vector<float> peakAbs;  // max(|left|, |right|) per frame
 };
 
@@ -120,7 +120,8 @@ std::vector<double> spectrum(const Mix& m, std::size_t n = 16384) {
   for (std::size_t at = 0; at + n <= m.mono.size(); at += n / 2, ++windows) {
     std::vector<std::complex<double>> a(n);
     for (std::size_t i = 0; i < n; ++i)
-      a[i] = m.mono[at + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1)));
+      a[i] = m.mono[at + i] *
+             (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1)));
     fft(a);
     for (std::size_t k = 0; k < n / 2; ++k) power[k] += std::norm(a[k]);
   }
@@ -152,11 +153,13 @@ int summary(const std::string& file, const Mix& m, bool showLevels) {
   std::sort(sorted.begin(), sorted.end());
   std::printf("%s: %.2f s at %d Hz\n", file.c_str(), static_cast<double>(m.mono.size()) / m.rate, m.rate);
   std::printf("  peak %.1f dBFS, clipped frames %zu, RMS %.1f dBFS, median 100 ms level %.1f dBFS\n", db(peak), clipped,
-              db(std::sqrt(sum / std::max<std::size_t>(1, m.mono.size()))), sorted.empty() ? -180.0 : sorted[sorted.size() / 2]);
+              db(std::sqrt(sum / std::max<std::size_t>(1, m.mono.size()))),
+              sorted.empty() ? -180.0 : sorted[sorted.size() / 2]);
   std::printf("  energy below 300 Hz %.1f%%, spectral centroid %.0f Hz\n", total > 0 ? 100.0 * low / total : 0.0,
               total > 0 ? weighted / total : 0.0);
   if (showLevels)
-    for (std::size_t i = 0; i < lv.size(); ++i) std::printf("  %6.1f s %6.1f dBFS\n", static_cast<double>(i) / 10.0, lv[i]);
+    for (std::size_t i = 0; i < lv.size(); ++i)
+      std::printf("  %6.1f s %6.1f dBFS\n", static_cast<double>(i) / 10.0, lv[i]);
   return 0;
 }
 
@@ -189,7 +192,8 @@ struct Canvas {
 };
 
 int plot(const std::string& png, const Mix& before, const Mix& after) {
-  const unsigned char grid[3] = {225, 225, 225}, grey[3] = {150, 150, 150}, blue[3] = {30, 90, 200}, red[3] = {210, 40, 40};
+  const unsigned char grid[3] = {225, 225, 225}, grey[3] = {150, 150, 150}, blue[3] = {30, 90, 200},
+                      red[3] = {210, 40, 40};
   const unsigned char ink[3] = {60, 60, 60};
   Canvas c(1000, 700);
   // Top: level per 100 ms, -60..0 dBFS over the longer of the two.
@@ -229,7 +233,8 @@ int plot(const std::string& png, const Mix& before, const Mix& after) {
   for (double f = 31.25; f < f1; f *= 2) {
     c.line(fx(f), btop, fx(f), btop + bh, grid);
     const int hz = static_cast<int>(std::lround(f * 2));
-    if (hz * 1.0 < f1) c.text(fx(f * 2) - 10, btop + bh + 6, hz >= 1000 ? std::to_string(hz / 1000) + "k" : std::to_string(hz), ink);
+    if (hz * 1.0 < f1)
+      c.text(fx(f * 2) - 10, btop + bh + 6, hz >= 1000 ? std::to_string(hz / 1000) + "k" : std::to_string(hz), ink);
   }
   auto spectrumLine = [&](const Mix& m, const unsigned char col[3]) {
     const auto power = spectrum(m);
@@ -272,14 +277,20 @@ int main(int argc, char** argv) {
   std::string png;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--raw" && i + 1 < args.size()) raw = std::atoi(args[++i].c_str());
-    else if (args[i] == "--raw-f32" && i + 1 < args.size()) raw = std::atoi(args[++i].c_str()), rawFloat = true;
-    else if (args[i] == "--levels") showLevels = true;
-    else if (args[i] == "--plot" && i + 1 < args.size()) png = args[++i];
-    else files.push_back(args[i]);
+    if (args[i] == "--raw" && i + 1 < args.size())
+      raw = std::atoi(args[++i].c_str());
+    else if (args[i] == "--raw-f32" && i + 1 < args.size())
+      raw = std::atoi(args[++i].c_str()), rawFloat = true;
+    else if (args[i] == "--levels")
+      showLevels = true;
+    else if (args[i] == "--plot" && i + 1 < args.size())
+      png = args[++i];
+    else
+      files.push_back(args[i]);
   }
   if (files.empty() || (!png.empty() && files.size() != 2)) {
-    std::fprintf(stderr, "usage: %s FILE [--raw RATE] [--levels] | --plot OUT.png BEFORE AFTER [--raw RATE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE [--raw RATE] [--levels] | --plot OUT.png BEFORE AFTER [--raw RATE]\n",
+                 argv[0]);
     return 2;
   }
   std::vector<Mix> mixes(files.size());

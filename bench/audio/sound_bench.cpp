@@ -59,8 +59,9 @@ bool recordScenes(double seconds) {
     const bool ran = app::inScratchSession(options, std::cerr, [&](app::Session& session, const app::AppOptions&) {
       app::ScriptRunner runner;
       std::ostringstream out, err;
-      const std::string script = std::string("prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set SoundControl 1\n"
-                                             "prefs set SelectedVehicle 10\n") +
+      const std::string script = std::string(
+                                     "prefs set FirstTime 1\nprefs set firsttimepolicy 1\nprefs set SoundControl 1\n"
+                                     "prefs set SelectedVehicle 10\n") +
                                  s.setup + "scene " + s.scene + "\nframes 2\n" + s.start;
       if (!runner.load(script, err) || !runner.run(session, out, err)) return false;
       engine::vehicle::setAutopilot(session.app().world(), true);
@@ -77,8 +78,10 @@ bool recordScenes(double seconds) {
     }
     const auto stats = recorder.mixer().stats();
     std::printf("%-32s %5.1f s  peak %5.1f dBFS  clipped frames %zu  limited %.1f%% of frames\n", s.what,
-                static_cast<double>(recorder.frames()) / recorder.rate(), 20.0 * std::log10(std::max(peak, 1e-9f)), clipped,
-                100.0 * static_cast<double>(stats.limitedFrames) / static_cast<double>(std::max<std::size_t>(1, stats.framesMixed)));
+                static_cast<double>(recorder.frames()) / recorder.rate(), 20.0 * std::log10(std::max(peak, 1e-9f)),
+                clipped,
+                100.0 * static_cast<double>(stats.limitedFrames) /
+                    static_cast<double>(std::max<std::size_t>(1, stats.framesMixed)));
     allClean = allClean && clipped == 0;
   }
   return allClean;
@@ -91,7 +94,8 @@ constexpr std::size_t kBlock = 1024;
 engine::audio::SharedPcm loopPcm(double hz, int rate) {
   auto p = std::make_shared<engine::audio::Pcm>();
   p->rate = rate;
-  for (int i = 0; i < rate; ++i) p->samples.push_back(0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate)));
+  for (int i = 0; i < rate; ++i)
+    p->samples.push_back(0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate)));
   return p;
 }
 
@@ -108,7 +112,8 @@ double oursSecondsPerSecond(double seconds) {
   const auto start = Clock::now();
   for (std::size_t b = 0; b < blocks; ++b) {
     // The engines change pitch every game frame, about every block.
-    for (int v = 1; v <= 12; ++v) mixer.setPitch(static_cast<engine::audio::VoiceId>(v), 0.5f + 0.001f * static_cast<float>(b % 1000));
+    for (int v = 1; v <= 12; ++v)
+      mixer.setPitch(static_cast<engine::audio::VoiceId>(v), 0.5f + 0.001f * static_cast<float>(b % 1000));
     mixer.mix(out.data(), kBlock);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -119,7 +124,9 @@ double sdlSecondsPerSecond(double seconds) {
   std::vector<std::vector<Sint16>> clips(kVoices);
   for (int v = 0; v < kVoices; ++v) {
     const auto pcm = loopPcm(50.0 + 10.0 * (v + 1), kRate);  // converted to the device's rate at load
-    for (float s : pcm->samples) clips[static_cast<std::size_t>(v)].insert(clips[static_cast<std::size_t>(v)].end(), 2, static_cast<Sint16>(s * 32767));
+    for (float s : pcm->samples)
+      clips[static_cast<std::size_t>(v)].insert(clips[static_cast<std::size_t>(v)].end(), 2,
+                                                static_cast<Sint16>(s * 32767));
   }
   std::vector<std::size_t> at(kVoices, 0);
   std::vector<Sint16> out(2 * kBlock);
@@ -133,8 +140,9 @@ double sdlSecondsPerSecond(double seconds) {
       std::size_t done = 0;
       while (done < 2 * kBlock) {
         const std::size_t n = std::min(2 * kBlock - done, clip.size() - pos);
-        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data() + done), reinterpret_cast<const Uint8*>(clip.data() + pos),
-                           AUDIO_S16SYS, static_cast<Uint32>(n * sizeof(Sint16)), SDL_MIX_MAXVOLUME / 2);
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data() + done),
+                           reinterpret_cast<const Uint8*>(clip.data() + pos), AUDIO_S16SYS,
+                           static_cast<Uint32>(n * sizeof(Sint16)), SDL_MIX_MAXVOLUME / 2);
         done += n;
         pos = (pos + n) % clip.size();
       }
@@ -163,9 +171,13 @@ int main(int argc, char** argv) {
   }
   // Ours costs floor / ours times the plain sum, round by round.
   const std::vector<double> ratios = bench::perRoundRatios(sdl, ours);
-  std::printf("mixing %d voices in %zu-frame blocks, seconds of sound per wall second (median, min-max):\n", kVoices, kBlock);
-  std::printf("  ours (resampled, panned, ramped, limited):  %.0f (%s)\n", bench::median(ours), bench::spread(ours, "%.0f").c_str());
-  std::printf("  floor: SDL_MixAudioFormat, a plain sum:    %.0f (%s)\n", bench::median(sdl), bench::spread(sdl, "%.0f").c_str());
-  std::printf("  ours costs %.2fx the floor (%s over the rounds)\n", bench::median(ratios), bench::spread(ratios).c_str());
+  std::printf("mixing %d voices in %zu-frame blocks, seconds of sound per wall second (median, min-max):\n", kVoices,
+              kBlock);
+  std::printf("  ours (resampled, panned, ramped, limited):  %.0f (%s)\n", bench::median(ours),
+              bench::spread(ours, "%.0f").c_str());
+  std::printf("  floor: SDL_MixAudioFormat, a plain sum:    %.0f (%s)\n", bench::median(sdl),
+              bench::spread(sdl, "%.0f").c_str());
+  std::printf("  ours costs %.2fx the floor (%s over the rounds)\n", bench::median(ratios),
+              bench::spread(ratios).c_str());
   return clean ? 0 : 1;
 }

@@ -5,12 +5,12 @@
 // logic, drivers, triggers and contacts, scripts) left out. The baseline is a floor, not the
 // same work: its cars keep the inputs they last had, so it says what share of the frame is the
 // physics, while the goal is the game seconds per wall second.
-#include <btBulletDynamicsCommon.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "app/script.h"
 #include "common/peak_memory.h"
@@ -69,10 +69,11 @@ inline void printHeadless(const HeadlessFigures& f, double goal) {
               spread(f.gameRates, "%.0f").c_str(), f.gameRates.size(), goal, missed(rate >= goal));
   if (!f.bareRates.empty()) {
     const double bare = median(f.bareRates);
-    std::printf("the same scene's Bullet world stepped alone: median %.0f (%s); the game's frame %.2fx the bare step "
-                "(%s over the rounds)\n",
-                bare, spread(f.bareRates, "%.0f").c_str(), median(perRoundRatios(f.bareRates, f.gameRates)),
-                spread(perRoundRatios(f.bareRates, f.gameRates)).c_str());
+    std::printf(
+        "the same scene's Bullet world stepped alone: median %.0f (%s); the game's frame %.2fx the bare step "
+        "(%s over the rounds)\n",
+        bare, spread(f.bareRates, "%.0f").c_str(), median(perRoundRatios(f.bareRates, f.gameRates)),
+        spread(perRoundRatios(f.bareRates, f.gameRates)).c_str());
   }
   std::printf("peak memory: %.1f MB\n", peakMemoryMB());
 }

@@ -2,14 +2,13 @@
 // What the Google Benchmark programs share: a reporter that shows the runs as usual and keeps
 // each run's time per iteration by name (rounds "name/roundN" pooled under "name"), and the
 // per-round ratio of two kinds with its spread.
-#include <unistd.h>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "common/rounds.h"
 

@@ -1,17 +1,17 @@
 // The cost of a frame with 10,000 components whose every-frame call does nothing, against a
 // plain loop of 10,000 virtual calls: the engine's own overhead per component per frame.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "common/round_reporter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "plain_loop.h"
-#include "common/round_reporter.h"
 
 namespace {
 
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nothing measured\n");
     return velmora::bench::kCannotMeasure;
   }
-  std::printf("\nframe of %d idle components / plain virtual loop: %.2fx (%s over the rounds; %.1f against %.1f us; "
-              "goal <= 3)%s\n",
-              kComponents, figure->ratio, figure->spread.c_str(), figure->measuredMedian / 1000.0,
-              figure->baselineMedian / 1000.0, velmora::bench::missed(figure->ratio <= 3.0));
+  std::printf(
+      "\nframe of %d idle components / plain virtual loop: %.2fx (%s over the rounds; %.1f against %.1f us; "
+      "goal <= 3)%s\n",
+      kComponents, figure->ratio, figure->spread.c_str(), figure->measuredMedian / 1000.0,
+      figure->baselineMedian / 1000.0, velmora::bench::missed(figure->ratio <= 3.0));
   return 0;
 }

@@ -75,19 +75,21 @@ Fight fight(app::Session& session, derby::DerbyModeIGM& m, double seconds) {
   auto& world = session.app().world();
   const int rocketFrames = engine::core::Time::headlessFrames(kRocketEverySeconds);
   Fight r;
-  r.timed = bench::timeFrames(session, seconds, [] { return false; }, [&](int f) {
-    if (f % rocketFrames == 0) {
-      m.numberRocket = 2;
-      m.ClickButtonRocket();
-      ++r.rocketsFired;
-    }
-    if (f % 50 == 0) {
-      std::size_t flying = 0;
-      for (engine::core::GameObject* o : world.liveObjects())
-        if (o->getComponent<derby::Rocket>()) ++flying;
-      r.mostRocketsInFlight = std::max(r.mostRocketsInFlight, flying);
-    }
-  });
+  r.timed = bench::timeFrames(
+      session, seconds, [] { return false; },
+      [&](int f) {
+        if (f % rocketFrames == 0) {
+          m.numberRocket = 2;
+          m.ClickButtonRocket();
+          ++r.rocketsFired;
+        }
+        if (f % 50 == 0) {
+          std::size_t flying = 0;
+          for (engine::core::GameObject* o : world.liveObjects())
+            if (o->getComponent<derby::Rocket>()) ++flying;
+          r.mostRocketsInFlight = std::max(r.mostRocketsInFlight, flying);
+        }
+      });
   return r;
 }
 
@@ -125,9 +127,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "derby arena %d did not start with opponents: nothing measured\n", level);
     return bench::kCannotMeasure;
   }
-  std::printf("derby arena %d, %zu opponents, car 10, derby autopilot, a rocket every %.1f s, smoke and fire on every "
-              "car, %.0f game s a round\n",
-              level, opponents, kRocketEverySeconds, seconds);
+  std::printf(
+      "derby arena %d, %zu opponents, car 10, derby autopilot, a rocket every %.1f s, smoke and fire on every "
+      "car, %.0f game s a round\n",
+      level, opponents, kRocketEverySeconds, seconds);
   bench::printHeadless(figures, kGoal);
   return 0;
 }

@@ -7,11 +7,6 @@
 // both alike; the median of the per-round ratios, their spread and the cost per extra car (all
 // counts in this one run) are printed at the end. `--smoke` runs one short round of 6 cars.
 
-#include "common/round_reporter.h"
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
+
+#include "common/round_reporter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -87,7 +87,8 @@ class Rammer : public core::Component {
 
  protected:
   void fixedUpdate() override {
-    car_.setDriverInput({.throttle = kDerbyThrottle, .steer = steerAtCentre(transform().position(), transform().forward())});
+    car_.setDriverInput(
+        {.throttle = kDerbyThrottle, .steer = steerAtCentre(transform().position(), transform().forward())});
   }
 
  private:
@@ -122,7 +123,8 @@ void engineStep(benchmark::State& state) {
     physics::addFlatGround(world.createObject("Ground"), 400.0f, 2);
     if (L == Layout::Derby) {
       core::GameObject& zone = world.createObject("FallOutZone");
-      zone.addComponent<physics::BoxCollider>(glm::vec3(60.0f, 6.0f, 60.0f), physics::ColliderDefinition{.isTrigger = true});
+      zone.addComponent<physics::BoxCollider>(glm::vec3(60.0f, 6.0f, 60.0f),
+                                              physics::ColliderDefinition{.isTrigger = true});
     }
     for (int i = 0; i < n; ++i) {
       if (L == Layout::Apart) {
@@ -156,7 +158,8 @@ void engineStep(benchmark::State& state) {
   if (wheels == 0) state.SkipWithError("no car is on its wheels");
   state.counters["wheels"] = wheels;
   // Each touching pair reports to both cars.
-  state.counters["touching"] = steps ? static_cast<double>(ContactCounter::touches) / 2.0 / static_cast<double>(steps) : 0.0;
+  state.counters["touching"] =
+      steps ? static_cast<double>(ContactCounter::touches) / 2.0 / static_cast<double>(steps) : 0.0;
 }
 
 // Wheel rays as a Bullet user writes them for cars that stand on the ground and on each other:
@@ -164,7 +167,8 @@ void engineStep(benchmark::State& state) {
 // moving proxies, never the car's own chassis, zones or other scenery.
 class GroundAndBodiesRaycaster : public btVehicleRaycaster {
  public:
-  GroundAndBodiesRaycaster(const btDbvtBroadphase& broadphase, const btCollisionObject& ground, const btRigidBody* chassis)
+  GroundAndBodiesRaycaster(const btDbvtBroadphase& broadphase, const btCollisionObject& ground,
+                           const btRigidBody* chassis)
       : broadphase_(broadphase), ground_(ground), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Bodies : btDbvt::ICollide {
@@ -175,7 +179,8 @@ class GroundAndBodiesRaycaster : public btVehicleRaycaster {
                                         o->getWorldTransform(), callback);
       }
       void Process(const btDbvtNode* leaf) override {
-        const auto* o = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        const auto* o =
+            static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (o != chassis && o->hasContactResponse() && btRigidBody::upcast(o)) test(o);
       }
       btTransform from, to;
@@ -264,8 +269,9 @@ void bareStep(benchmark::State& state) {
   ground.setCollisionShape(&groundShape);
   world.addCollisionObject(&ground, kSceneryGroup, kCarGroup);
 
-  const btVector3 zoneHalf = L == Layout::Derby ? btVector3(30.0f, 3.0f, 30.0f)
-                                                : btVector3((kSpacingMetres - 2.0f) / 2, 3.0f, (kSpacingMetres - 2.0f) / 2);
+  const btVector3 zoneHalf = L == Layout::Derby
+                                 ? btVector3(30.0f, 3.0f, 30.0f)
+                                 : btVector3((kSpacingMetres - 2.0f) / 2, 3.0f, (kSpacingMetres - 2.0f) / 2);
   btBoxShape zoneShape(zoneHalf);
   std::vector<std::unique_ptr<btCollisionObject>> zones(L == Layout::Derby ? 1 : n);
   for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -407,10 +413,14 @@ void registerRound(const char* layout, int round, std::span<const int> counts, d
     for (int slotIndex = 0; slotIndex < 2; ++slotIndex) {
       if ((slotIndex == 0) == engineFirst) {
         benchmark::RegisterBenchmark((kindName(layout, "engine", cars) + suffix).c_str(), engineStep<L>)
-            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(seconds);
+            ->Arg(cars)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(seconds);
       } else {
         benchmark::RegisterBenchmark((kindName(layout, "bare", cars) + suffix).c_str(), bareStep<L>)
-            ->Arg(cars)->Unit(benchmark::kMicrosecond)->MinTime(seconds);
+            ->Arg(cars)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(seconds);
       }
     }
   }
@@ -427,7 +437,8 @@ std::map<int, StepTimes> report(const CollectingReporter& reporter, const char* 
   for (int cars : counts) {
     const auto e = reporter.timesByKind.find(kindName(layout, "engine", cars));
     const auto b = reporter.timesByKind.find(kindName(layout, "bare", cars));
-    const auto figure = velmora::bench::ratioOf(reporter, kindName(layout, "engine", cars), kindName(layout, "bare", cars));
+    const auto figure =
+        velmora::bench::ratioOf(reporter, kindName(layout, "engine", cars), kindName(layout, "bare", cars));
     if (!figure) continue;
     times[cars] = {e->second, b->second};
     const double eu = figure->measuredMedian, bu = figure->baselineMedian;

@@ -72,7 +72,8 @@ struct DataHooks {
   }
   template <int N, typename Fn>
   static void uniformFloats(Fn o, GLint location, GLsizei count, const GLfloat* v) {
-    auto values = std::make_shared<std::vector<GLfloat>>(v, v + static_cast<std::size_t>(N) * static_cast<std::size_t>(count));
+    auto values =
+        std::make_shared<std::vector<GLfloat>>(v, v + static_cast<std::size_t>(N) * static_cast<std::size_t>(count));
     gRecorder->calls->push_back([o, location, count, values] { o(location, count, values->data()); });
     o(location, count, v);
   }
@@ -107,12 +108,13 @@ struct DataHooks {
                               GLenum type, const void* pixels) {
     auto o = texSubImage2D;
     Bytes b = pixels ? copyOf(pixels, pictureBytes(w, h, format)) : nullptr;
-    gRecorder->calls->push_back(
-        [o, target, level, x, y, w, h, format, type, b] { o(target, level, x, y, w, h, format, type, b ? b->data() : nullptr); });
+    gRecorder->calls->push_back([o, target, level, x, y, w, h, format, type, b] {
+      o(target, level, x, y, w, h, format, type, b ? b->data() : nullptr);
+    });
     o(target, level, x, y, w, h, format, type, pixels);
   }
-  static void onTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
-                           GLenum type, const void* pixels) {
+  static void onTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                           GLenum format, GLenum type, const void* pixels) {
     auto o = texImage2D;
     Bytes b = pixels ? copyOf(pixels, pictureBytes(w, h, format)) : nullptr;
     gRecorder->calls->push_back([o, target, level, internal, w, h, border, format, type, b] {
@@ -162,19 +164,20 @@ struct HookSet {
 };
 
 // Every GL call the game's renderers make in a frame.
-using FrameHooks = HookSet<
-    Hook<&epoxy_glBindVertexArray>, Hook<&epoxy_glVertexAttribPointer>, Hook<&epoxy_glEnableVertexAttribArray>,
-    Hook<&epoxy_glDisableVertexAttribArray>, Hook<&epoxy_glVertexAttribDivisor>, Hook<&epoxy_glBindBuffer>,
-    Hook<&epoxy_glBindTexture>, Hook<&epoxy_glActiveTexture>, Hook<&epoxy_glTexParameteri>,
-    Hook<&epoxy_glGenerateMipmap>, Hook<&epoxy_glEnable>, Hook<&epoxy_glDisable>, Hook<&epoxy_glDepthMask>,
-    Hook<&epoxy_glDepthFunc>, Hook<&epoxy_glBlendFunc>, Hook<&epoxy_glCullFace>, Hook<&epoxy_glFrontFace>,
-    Hook<&epoxy_glUseProgram>, Hook<&epoxy_glUniform1i>, Hook<&epoxy_glUniform2f>, Hook<&epoxy_glVertexAttrib4f>,
-    Hook<&epoxy_glVertexAttrib1f>, Hook<&epoxy_glViewport>, Hook<&epoxy_glClearColor>, Hook<&epoxy_glClear>,
-    Hook<&epoxy_glDrawElements, Kind::Draw>, Hook<&epoxy_glDrawElementsInstanced, Kind::Draw>,
-    Hook<&epoxy_glDrawArrays, Kind::Draw>, Hook<&epoxy_glGenBuffers, Kind::Object>,
-    Hook<&epoxy_glGenTextures, Kind::Object>, Hook<&epoxy_glGenVertexArrays, Kind::Object>,
-    Hook<&epoxy_glDeleteBuffers, Kind::Object>, Hook<&epoxy_glDeleteTextures, Kind::Object>,
-    Hook<&epoxy_glDeleteVertexArrays, Kind::Object>, Hook<&epoxy_glDeleteProgram, Kind::Object>, DataHooks>;
+using FrameHooks =
+    HookSet<Hook<&epoxy_glBindVertexArray>, Hook<&epoxy_glVertexAttribPointer>, Hook<&epoxy_glEnableVertexAttribArray>,
+            Hook<&epoxy_glDisableVertexAttribArray>, Hook<&epoxy_glVertexAttribDivisor>, Hook<&epoxy_glBindBuffer>,
+            Hook<&epoxy_glBindTexture>, Hook<&epoxy_glActiveTexture>, Hook<&epoxy_glTexParameteri>,
+            Hook<&epoxy_glGenerateMipmap>, Hook<&epoxy_glEnable>, Hook<&epoxy_glDisable>, Hook<&epoxy_glDepthMask>,
+            Hook<&epoxy_glDepthFunc>, Hook<&epoxy_glBlendFunc>, Hook<&epoxy_glCullFace>, Hook<&epoxy_glFrontFace>,
+            Hook<&epoxy_glUseProgram>, Hook<&epoxy_glUniform1i>, Hook<&epoxy_glUniform2f>,
+            Hook<&epoxy_glVertexAttrib4f>, Hook<&epoxy_glVertexAttrib1f>, Hook<&epoxy_glViewport>,
+            Hook<&epoxy_glClearColor>, Hook<&epoxy_glClear>, Hook<&epoxy_glDrawElements, Kind::Draw>,
+            Hook<&epoxy_glDrawElementsInstanced, Kind::Draw>, Hook<&epoxy_glDrawArrays, Kind::Draw>,
+            Hook<&epoxy_glGenBuffers, Kind::Object>, Hook<&epoxy_glGenTextures, Kind::Object>,
+            Hook<&epoxy_glGenVertexArrays, Kind::Object>, Hook<&epoxy_glDeleteBuffers, Kind::Object>,
+            Hook<&epoxy_glDeleteTextures, Kind::Object>, Hook<&epoxy_glDeleteVertexArrays, Kind::Object>,
+            Hook<&epoxy_glDeleteProgram, Kind::Object>, DataHooks>;
 
 }  // namespace
 

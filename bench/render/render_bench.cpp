@@ -13,10 +13,6 @@
 // clear-and-swap loop is printed beside it as the floor), at most 60 scene draw calls with 10 cars
 // on screen, the game's peak of at most 120 MB in every scene, the first picture at most 1.6x a
 // bare window's. `--smoke` runs one short round of each (the memory of the garage alone).
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,11 +27,13 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/script.h"
-#include "common/rounds.h"
-#include "gl_replay.h"
 #include "app/windowed_game.h"
+#include "common/rounds.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
@@ -44,6 +42,7 @@
 #include "game/level/builders/car_template.h"
 #include "game/scenes/splash_scene.h"
 #include "game/state/keys.h"
+#include "gl_replay.h"
 
 namespace {
 
@@ -321,16 +320,18 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(store);
   }
-  const bool startMeasured = std::none_of(gameStartMs.begin(), gameStartMs.end(), [](double ms) { return ms <= 0.0; }) &&
-                             std::none_of(bareStartMs.begin(), bareStartMs.end(), [](double ms) { return ms <= 0.0; });
+  const bool startMeasured =
+      std::none_of(gameStartMs.begin(), gameStartMs.end(), [](double ms) { return ms <= 0.0; }) &&
+      std::none_of(bareStartMs.begin(), bareStartMs.end(), [](double ms) { return ms <= 0.0; });
   if (!startMeasured) std::fprintf(stderr, "a start-up run failed: nothing measured\n");
   if (!gameStartMs.empty()) {
     const std::vector<double> ratios = bench::perRoundRatios(gameStartMs, bareStartMs);
     const double ratio = median(ratios);
-    std::printf("start-up, first picture: the game's (the splash) %.0f ms (%s), a bare SDL + GL window's %.0f ms (%s): "
-                "%.2fx (%s; goal <= 1.6)%s\n",
-                median(gameStartMs), spread(gameStartMs, "%.0f").c_str(), median(bareStartMs),
-                spread(bareStartMs, "%.0f").c_str(), ratio, spread(ratios).c_str(), bench::missed(ratio <= 1.6));
+    std::printf(
+        "start-up, first picture: the game's (the splash) %.0f ms (%s), a bare SDL + GL window's %.0f ms (%s): "
+        "%.2fx (%s; goal <= 1.6)%s\n",
+        median(gameStartMs), spread(gameStartMs, "%.0f").c_str(), median(bareStartMs),
+        spread(bareStartMs, "%.0f").c_str(), ratio, spread(ratios).c_str(), bench::missed(ratio <= 1.6));
   }
   if (only == "startup") return startMeasured ? 0 : bench::kCannotMeasure;
   if (memoryOnly) {
@@ -362,12 +363,9 @@ int main(int argc, char** argv) {
     };
   };
 
-  const Scene scenes[] = {{"stunt level 8", "stunt_level8.vel"},
-                          {"stunt level 14", "stunt_level14.vel"},
-                          {"garage", "garage.vel"},
-                          {"race level 10", "race_level10.vel"},
-                          {"derby arena 10", "derby_arena10.vel"},
-                          {"demo track", "demo.vel"}};
+  const Scene scenes[] = {
+      {"stunt level 8", "stunt_level8.vel"}, {"stunt level 14", "stunt_level14.vel"}, {"garage", "garage.vel"},
+      {"race level 10", "race_level10.vel"}, {"derby arena 10", "derby_arena10.vel"}, {"demo track", "demo.vel"}};
   bool framesMet = true;
   bool header = false;
   for (const Scene& scene : scenes) {
@@ -426,8 +424,8 @@ int main(int argc, char** argv) {
       // The demo track is no player's scene: shown for comparison, not held to the goal.
       if (std::string(scene.script) != "demo.vel") framesMet = framesMet && ratio <= kReplayGoal;
       const auto& s = game.renderer().stats();
-      std::printf("%-16s %9.2f %9.2f %7.2f %12s %9.2f %7.2f %6d %6d %10d\n", scene.name, median(frameMs), median(replayMs),
-                  ratio, spread(ratios).c_str(), median(baseMs), median(floorRatios), s.drawCalls,
+      std::printf("%-16s %9.2f %9.2f %7.2f %12s %9.2f %7.2f %6d %6d %10d\n", scene.name, median(frameMs),
+                  median(replayMs), ratio, spread(ratios).c_str(), median(baseMs), median(floorRatios), s.drawCalls,
                   game.uiRenderer().stats().drawCalls, s.triangles);
     });
   }
@@ -442,15 +440,18 @@ int main(int argc, char** argv) {
       for (const int samples : (r % 2 == 0 ? std::vector<int>{4, 0} : std::vector<int>{0, 4})) {
         app::WindowedOptions window = benchWindow();
         window.msaaSamples = samples;
-        withGame("stunt_level8.vel", [&](app::WindowedGame& game) {
-          const auto frame = frameOf(game);
-          for (int i = 0; i < 5; ++i) frame();
-          (samples > 0 ? on : off).push_back(timeFrames(gFramesPerRound, frame));
-        }, window);
+        withGame(
+            "stunt_level8.vel",
+            [&](app::WindowedGame& game) {
+              const auto frame = frameOf(game);
+              for (int i = 0; i < 5; ++i) frame();
+              (samples > 0 ? on : off).push_back(timeFrames(gFramesPerRound, frame));
+            },
+            window);
       }
     }
-    std::printf("stunt level 8, multisampling 4x: %.2f ms a frame, off: %.2f ms, on / off %.2f\n", median(on), median(off),
-                median(off) > 0.0 ? median(on) / median(off) : 0.0);
+    std::printf("stunt level 8, multisampling 4x: %.2f ms a frame, off: %.2f ms, on / off %.2f\n", median(on),
+                median(off), median(off) > 0.0 ? median(on) / median(off) : 0.0);
     if (only == "msaa") {
       SDL_Quit();
       return status;
@@ -483,7 +484,8 @@ int main(int argc, char** argv) {
         // Rows of four across the road ahead, every template but the player's own in turn.
         const glm::vec3 at = t.position() + f * (7.0f + 4.5f * static_cast<float>(i / 4)) +
                              r * (3.0f * static_cast<float>(i % 4) - 4.5f) + glm::vec3(0, 0.6f, 0);
-        engine::core::GameObject& car = world.instantiate(templates[static_cast<std::size_t>(i % 17)], at, t.rotation());
+        engine::core::GameObject& car =
+            world.instantiate(templates[static_cast<std::size_t>(i % 17)], at, t.rotation());
         if (auto* c = car.getComponent<engine::vehicle::CarController>()) {
           c->setPlayerControlled(false);
           c->setAcceptsInput(false);

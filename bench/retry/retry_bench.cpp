@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
       retryMs.push_back(retry);
       reloadMs.push_back(reload);
       ratios.push_back(retry / reload);
-      std::printf("round %2d: retry key to driving %.0f ms, plain reload to the car placed %.0f ms\n", r + 1, retry, reload);
+      std::printf("round %2d: retry key to driving %.0f ms, plain reload to the car placed %.0f ms\n", r + 1, retry,
+                  reload);
     }
   }
   std::filesystem::remove_all(scratch);
@@ -145,9 +146,10 @@ int main(int argc, char** argv) {
   if (retryMs.empty()) return 1;
   std::sort(ratios.begin(), ratios.end());
   const double med = median(retryMs);
-  std::printf("stunt level %d, car 6: retry key to driving again %.0f ms (median of %zu), plain reload %.0f ms, "
-              "ratio %.2fx (%.2f-%.2f); goal < %.0f ms: %s\n",
-              level, med, retryMs.size(), median(reloadMs), median(ratios), ratios.front(), ratios.back(),
-              kGoalMs, med < kGoalMs ? "met" : "missed");
+  std::printf(
+      "stunt level %d, car 6: retry key to driving again %.0f ms (median of %zu), plain reload %.0f ms, "
+      "ratio %.2fx (%.2f-%.2f); goal < %.0f ms: %s\n",
+      level, med, retryMs.size(), median(reloadMs), median(ratios), ratios.front(), ratios.back(), kGoalMs,
+      med < kGoalMs ? "met" : "missed");
   return status;
 }

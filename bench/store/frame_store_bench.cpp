@@ -6,10 +6,6 @@
 //   before);
 // - the backup at a scene load: what the scene-load step costs the frame with the backup on its
 //   own thread, against the same backup made on the frame, on a store of the game's size.
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,14 +14,18 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "app/script.h"
 #include "common/rounds.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ int countingSync(sqlite3_file* f, int flags) {
 // Everything else goes straight to the real file.
 int fClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int fRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
-int fWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xWrite(real(f), b, n, o); }
+int fWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return real(f)->pMethods->xWrite(real(f), b, n, o);
+}
 int fTruncate(sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); }
 int fSize(sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); }
 int fLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
@@ -63,17 +65,18 @@ int fCheck(sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLo
 int fControl(sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
 int fSector(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int fDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-int fShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) { return real(f)->pMethods->xShmMap(real(f), i, s, e, p); }
+int fShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) {
+  return real(f)->pMethods->xShmMap(real(f), i, s, e, p);
+}
 int fShmLock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
 void fShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int fShmUnmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
 int fFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); }
 int fUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
-const sqlite3_io_methods kCountingMethods = {3,       fClose,   fRead,       fWrite,       fTruncate,
-                                              countingSync, fSize, fLock,    fUnlock,      fCheck,
-                                              fControl, fSector,  fDevice,     fShmMap,      fShmLock,
-                                              fShmBarrier, fShmUnmap, fFetch, fUnfetch};
+const sqlite3_io_methods kCountingMethods = {
+    3,        fClose,  fRead,   fWrite,  fTruncate, countingSync, fSize,     fLock,  fUnlock, fCheck,
+    fControl, fSector, fDevice, fShmMap, fShmLock,  fShmBarrier,  fShmUnmap, fFetch, fUnfetch};
 
 int countingOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* file = reinterpret_cast<CountingFile*>(f);
@@ -128,7 +131,8 @@ LevelRun driveLevelOne(bool holdWrites) {
     auto& world = session.app().world();
     world.loadScene("Game");
     session.frames(3);
-    if (auto* gm = velmora::game::state::GameManager::instance.get()) gm->currentMode = velmora::game::state::Mode::Stunts;
+    if (auto* gm = velmora::game::state::GameManager::instance.get())
+      gm->currentMode = velmora::game::state::Mode::Stunts;
     auto* manager = velmora::game::level::IngameManager::instance.get();
     if (manager == nullptr) std::abort();
     manager->SkipBtn();
@@ -224,17 +228,19 @@ int main(int argc, char** argv) {
   fs::remove_all(dir);
 
   const double completion = median(heldCompletion);
-  std::printf("syncs in one frame at level completion: %.0f (%s) with a frame's writes held (one transaction a write: "
-              "%.0f); goal <= 1%s\n",
-              completion, spread(heldCompletion, "%.0f").c_str(), median(eachCompletion),
-              velmora::bench::missed(completion <= 1));
+  std::printf(
+      "syncs in one frame at level completion: %.0f (%s) with a frame's writes held (one transaction a write: "
+      "%.0f); goal <= 1%s\n",
+      completion, spread(heldCompletion, "%.0f").c_str(), median(eachCompletion),
+      velmora::bench::missed(completion <= 1));
   std::printf("syncs in the busiest frame without a scene load: %.0f (%s) held (one transaction a write: %.0f)\n",
               median(heldOther), spread(heldOther, "%.0f").c_str(), median(eachOther));
   const double stall = median(onThread);
-  std::printf("backup at a scene load, added to the frame: %.3f ms (%s) with its own thread (made on the frame: %.2f ms; "
-              "the thread works %.2f ms); goal < 1 ms of a 20 ms frame%s\n",
-              stall, spread(onThread, "%.3f").c_str(), median(onFrame), median(backupItself),
-              velmora::bench::missed(stall < 1.0));
+  std::printf(
+      "backup at a scene load, added to the frame: %.3f ms (%s) with its own thread (made on the frame: %.2f ms; "
+      "the thread works %.2f ms); goal < 1 ms of a 20 ms frame%s\n",
+      stall, spread(onThread, "%.3f").c_str(), median(onFrame), median(backupItself),
+      velmora::bench::missed(stall < 1.0));
   // The completion frame must have written: zero syncs there means the level's end saved nothing.
   return completion >= 1 ? 0 : velmora::bench::kCannotMeasure;
 }

@@ -3,12 +3,6 @@
 // in alternation, several rounds each, so that drift in the machine hits both alike; the median
 // of the per-round ratios is printed at the end.
 
-#include "common/round_reporter.h"
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "common/round_reporter.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 
@@ -33,8 +33,7 @@ constexpr std::size_t kKeyCount = 64;  // a power of two, for the cheap index be
 const std::vector<std::string>& benchKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> made;
-    for (std::size_t i = 0; i < kKeyCount; ++i)
-      made.push_back("Track" + std::to_string(i) + ".BestLapMs");
+    for (std::size_t i = 0; i < kKeyCount; ++i) made.push_back("Track" + std::to_string(i) + ".BestLapMs");
     return made;
   }();
   return keys;
@@ -84,9 +83,7 @@ class RawUpsert {
     if (sqlite3_step(upsert_) != SQLITE_DONE) std::abort();
     sqlite3_reset(upsert_);
   }
-  void checkpoint() {
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  }
+  void checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
  private:
   void check(int rc) {

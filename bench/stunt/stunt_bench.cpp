@@ -9,8 +9,8 @@
 #include "app/scratch_session.h"
 #include "common/headless_rounds.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/state/keys.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace {
 

@@ -13,9 +13,12 @@ namespace {
 // Each network has its own colour, so a player (and a screenshot) tells them apart.
 glm::vec4 accentOf(eads::NetworkId network) {
   switch (network) {
-    case eads::NetworkId::First: return {0.85f, 0.45f, 0.1f, 1.0f};
-    case eads::NetworkId::Second: return {0.45f, 0.2f, 0.75f, 1.0f};
-    case eads::NetworkId::Third: return {0.1f, 0.55f, 0.6f, 1.0f};
+    case eads::NetworkId::First:
+      return {0.85f, 0.45f, 0.1f, 1.0f};
+    case eads::NetworkId::Second:
+      return {0.45f, 0.2f, 0.75f, 1.0f};
+    case eads::NetworkId::Third:
+      return {0.1f, 0.55f, 0.6f, 1.0f};
   }
   return {0.3f, 0.3f, 0.3f, 1.0f};
 }

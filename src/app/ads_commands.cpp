@@ -95,7 +95,8 @@ void addAdsCommands(ScriptRunner& r) {
   r.add("expect ads", {[](const ScriptLine& l) -> std::optional<std::string> {
                          const auto& w = l.words;
                          if (w.size() == 4 && w[2] == "shown" && count(w[3])) return std::nullopt;
-                         if (w.size() == 4 && w[2] == "overlay" && (w[3] == "none" || isKind(w[3]))) return std::nullopt;
+                         if (w.size() == 4 && w[2] == "overlay" && (w[3] == "none" || isKind(w[3])))
+                           return std::nullopt;
                          return "usage: expect ads shown N | expect ads overlay none|interstitial|rewarded";
                        },
                        [](Session& s, const ScriptLine& l) -> std::string {
@@ -103,16 +104,17 @@ void addAdsCommands(ScriptRunner& r) {
                          if (!n) return "expected the ad networks, found none";
                          if (l.words[2] == "overlay") {
                            const auto o = n->overlay();
-                           const std::string found =
-                               !o ? "none" : o->kind == eads::AdKind::Interstitial ? "interstitial" : "rewarded";
+                           const std::string found = !o                                      ? "none"
+                                                     : o->kind == eads::AdKind::Interstitial ? "interstitial"
+                                                                                             : "rewarded";
                            if (found == l.words[3]) return {};
                            return "expected the ad on screen to be " + l.words[3] + ", found " + found;
                          }
                          const int want = *count(l.words[3]);
                          const int shown = n->takeInterstitialsShown();
                          if (shown == want) return {};
-                         return "expected " + std::to_string(want) + " interstitials shown since the last check, found " +
-                                std::to_string(shown);
+                         return "expected " + std::to_string(want) +
+                                " interstitials shown since the last check, found " + std::to_string(shown);
                        }});
 }
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <spdlog/fmt/fmt.h>
@@ -51,10 +51,14 @@ constexpr int kCar0LastLevel = 3;
 
 const char* outcomeText(Outcome o) {
   switch (o) {
-    case Outcome::Won: return "won";
-    case Outcome::Lost: return "lost";
-    case Outcome::TimedOut: return "time out";
-    case Outcome::NotStarted: break;
+    case Outcome::Won:
+      return "won";
+    case Outcome::Lost:
+      return "lost";
+    case Outcome::TimedOut:
+      return "time out";
+    case Outcome::NotStarted:
+      break;
   }
   return "not started";
 }
@@ -97,16 +101,22 @@ Result fight(Session& session, const Run& run, std::uint64_t seed) {
   }
   for (const auto& w : wrecked) {
     if (!w) continue;
-    if (*w == Form::C) ++r.byFall;
-    else if (*w == Form::D) ++r.byRocket;
-    else ++r.byRam;
+    if (*w == Form::C)
+      ++r.byFall;
+    else if (*w == Form::D)
+      ++r.byRocket;
+    else
+      ++r.byRam;
   }
   for (int n : righted) r.righted += n;
   if (const auto* data = m->playedLevel()) r.limit = data->LevelTimer;
   r.seconds = r.limit - m->timer;
-  if (m->outcome() == game::level::RunOutcome::Won) r.outcome = Outcome::Won;
-  else if (m->outcome() == game::level::RunOutcome::Lost) r.outcome = Outcome::Lost;
-  else if (m->startGame) r.outcome = Outcome::TimedOut;
+  if (m->outcome() == game::level::RunOutcome::Won)
+    r.outcome = Outcome::Won;
+  else if (m->outcome() == game::level::RunOutcome::Lost)
+    r.outcome = Outcome::Lost;
+  else if (m->startGame)
+    r.outcome = Outcome::TimedOut;
   const auto* player = m->Player.get();
   const auto* script = player ? player->getComponent<derby::PlayerDerbyScript>() : nullptr;
   r.health = script && !script->vehicleDestroyed ? script->Health : 0;
@@ -150,23 +160,24 @@ bool runDerbyTable(const AppOptions& options, const std::vector<std::uint64_t>& 
     for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) runs.push_back({level, 10});
     for (int level = 1; level <= kCar0LastLevel; ++level) runs.push_back({level, 0});
     const std::vector<std::uint64_t> played = seeds.empty() ? std::vector<std::uint64_t>{o.seed} : seeds;
-    out << fmt::format("{} runs a seed: the derby autopilot with car 10 on every arena, car 0 on arenas 1-{}\n", runs.size(),
-                       kCar0LastLevel);
+    out << fmt::format("{} runs a seed: the derby autopilot with car 10 on every arena, car 0 on arenas 1-{}\n",
+                       runs.size(), kCar0LastLevel);
     // By run, the time used on each seed, or how it was not won.
     std::vector<std::vector<std::string>> summary(runs.size());
     int failed = 0;
     for (std::uint64_t seed : played) {
       out << fmt::format("seed {}\n", seed);
-      out << "level  car  result       time used  limit  opponents  by ram  by rocket  by fall  health left  chances used  righted\n";
+      out << "level  car  result       time used  limit  opponents  by ram  by rocket  by fall  health left  chances "
+             "used  righted\n";
       for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         const Result r = fight(session, run, seed);
         const bool ok = r.outcome == Outcome::Won && r.seconds <= r.limit;
         failed += ok ? 0 : 1;
         summary[i].push_back(ok ? fmt::format("{:.0f}s", r.seconds) : std::string(outcomeText(r.outcome)));
-        out << fmt::format("{:5}  {:3}  {:11}  {:8.1f}s  {:4.0f}s  {:9}  {:6}  {:9}  {:7}  {:11}  {:12}  {:7}\n", run.level, run.car,
-                           outcomeText(r.outcome), r.seconds, r.limit, r.opponents, r.byRam, r.byRocket, r.byFall, r.health,
-                           r.chancesUsed, r.righted);
+        out << fmt::format("{:5}  {:3}  {:11}  {:8.1f}s  {:4.0f}s  {:9}  {:6}  {:9}  {:7}  {:11}  {:12}  {:7}\n",
+                           run.level, run.car, outcomeText(r.outcome), r.seconds, r.limit, r.opponents, r.byRam,
+                           r.byRocket, r.byFall, r.health, r.chancesUsed, r.righted);
         out.flush();
       }
     }

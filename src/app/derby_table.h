@@ -4,8 +4,8 @@
 // result, time used, opponents wrecked by ram / rocket / fall, health left, chances used and the
 // tipped cars righted, then (for more than one seed) a table of the time used by seed; returns
 // whether every run was won within its time limit.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string_view>

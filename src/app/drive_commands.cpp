@@ -73,7 +73,8 @@ void addDriveCommands(ScriptRunner& r) {
                       const float value = *parseAxisValue(l.words[i + 1]);
                       *inputAxis(input->car, l.words[i]) = value;
                       // A steer of -1, 0 or 1 is a key held or let go; anything between, a stick.
-                      if (l.words[i] == "steer") input->steerFromKeys = value == -1.0f || value == 0.0f || value == 1.0f;
+                      if (l.words[i] == "steer")
+                        input->steerFromKeys = value == -1.0f || value == 0.0f || value == 1.0f;
                     }
                     return {};
                   }});
@@ -111,7 +112,8 @@ void addDriveCommands(ScriptRunner& r) {
                    [](Session& s, const ScriptLine& l) -> std::string {
                      core::GameObject* player = findPlaceTarget(s.app().world(), "tag:Player");
                      if (!player) return "expected the player's car, found none";
-                     if (!setNoviceBot(*player, l.words[1] == "on")) return "expected a stunt or race level, found none";
+                     if (!setNoviceBot(*player, l.words[1] == "on"))
+                       return "expected a stunt or race level, found none";
                      return {};
                    }});
 }

@@ -12,11 +12,11 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_lifecycle.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/window/actions.h"
 #include "engine/platform/window/input.h"
-#include "engine/vehicle/player_input.h"
-#include "engine/platform/platform.h"
 #include "engine/store/store.h"
+#include "engine/vehicle/player_input.h"
 #include "game/state/store_settings.h"
 
 namespace velmora::app {

@@ -83,7 +83,8 @@ int makeAutopilotGhost(const AppOptions& options, const std::string& what, const
       out << "velmora: the ghost could not be written to " << file.string() << ": " << ec.message() << "\n";
       return false;
     }
-    out << fmt::format("{} level {}, car {}: {}\n", modeWord(d.mode), d.level, d.car, game::state::formatRaceTime(o.centis));
+    out << fmt::format("{} level {}, car {}: {}\n", modeWord(d.mode), d.level, d.car,
+                       game::state::formatRaceTime(o.centis));
     code = 0;
     return true;
   });

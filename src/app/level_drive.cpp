@@ -6,10 +6,10 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/keyboard_bot.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/race/finish_line.h"
 #include "game/race/race_mode_igm.h"
 #include "game/state/game_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::app {
 
@@ -111,7 +111,8 @@ RaceDrive driveRaceLevel(Session& session, int level, int car, const TakeWheel* 
     if (playerDrives) {
       if (m->GameFinished && r.playerSeconds < 0) r.playerSeconds = now;
       // After a win the race goes on until the first opponent is home, for its time.
-      if (m->GameFinished && (r.opponentsHome > 0 || opponents == 0 || now > r.playerSeconds + kExtraRaceSeconds)) break;
+      if (m->GameFinished && (r.opponentsHome > 0 || opponents == 0 || now > r.playerSeconds + kExtraRaceSeconds))
+        break;
       if (!m->GameFinished && !m->useTimer) break;  // timed out or out of lives: the game froze
     } else if (r.opponentsHome >= opponents) {
       break;

@@ -23,7 +23,7 @@ StuntDrive driveStuntLevel(Session& session, int level, int car, const TakeWheel
 
 struct RaceDrive {
   const char* outcome = "not finished";  // won, lost, not finished; alone: all home, not all home
-  double playerSeconds = -1;              // from the green light
+  double playerSeconds = -1;             // from the green light
   double firstOpponentSeconds = -1;
   double lastOpponentSeconds = -1;
   int opponentsHome = 0;

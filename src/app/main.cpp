@@ -1,8 +1,5 @@
 // Velmora: start the game, or run it headless with a script.
 #include <algorithm>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,19 +10,21 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <stdlib.h>
+#include <unistd.h>
 // On Android SDL's Java activity calls the game's main under the name SDL_main; elsewhere this
 // changes nothing.
 #include <SDL_main.h>
 
-#include "app/desktop.h"
-#include "app/monkey.h"
-#include "app/novice_run.h"
-#include "app/script.h"
-#include "app/state_dump.h"
-#include "app/race_table.h"
 #include "app/derby_table.h"
+#include "app/desktop.h"
 #include "app/ghost_commands.h"
 #include "app/medal_maker.h"
+#include "app/monkey.h"
+#include "app/novice_run.h"
+#include "app/race_table.h"
+#include "app/script.h"
+#include "app/state_dump.h"
 #include "app/stunt_table.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -89,7 +88,8 @@ CLI::Validator secondsUpTo(double max) {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 || v > max)
-          return "expected a number of seconds from 0 to " + std::to_string(static_cast<long long>(max)) + ", found " + text;
+          return "expected a number of seconds from 0 to " + std::to_string(static_cast<long long>(max)) + ", found " +
+                 text;
         return {};
       },
       "SECONDS");
@@ -173,8 +173,9 @@ struct CommandLine {
 CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
   cli.add_flag("--headless", c.headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", c.scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
-  cli.add_flag("--stunt-table", c.stuntTable,
-               "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
+  cli.add_flag(
+      "--stunt-table", c.stuntTable,
+      "Drive every stunt level with the autopilot in every car, and levels 1-5 with the keyboard bot; print the table");
   cli.add_flag("--stunt-table-short", c.stuntTableShort,
                "The stunt table's short form: car 6 on every level, the cars that once failed, the keyboard bot");
   cli.add_flag("--race-table", c.raceTable,
@@ -184,22 +185,26 @@ CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
       ->delimiter(',')
       ->check(CLI::Range(1, 99));
   CLI::Option* derbyTable =
-      cli.add_option("--derby-table", c.derbyTableSeeds,
-                     "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0, on each seed "
-                     "given (e.g. 1-10 or 1,4,7; default the --seed); print the table")
+      cli.add_option(
+             "--derby-table", c.derbyTableSeeds,
+             "Fight every derby arena with the derby autopilot in car 10, and arenas 1-3 in car 0, on each seed "
+             "given (e.g. 1-10 or 1,4,7; default the --seed); print the table")
           ->expected(0, 1)
           ->check(CLI::Validator(
               [](std::string& text) -> std::string {
-                return text.empty() || app::parseSeedList(text) ? std::string{}
-                                                                : "expected seeds such as 3, 1,4,7 or 1-10, found " + text;
+                return text.empty() || app::parseSeedList(text)
+                           ? std::string{}
+                           : "expected seeds such as 3, 1,4,7 or 1-10, found " + text;
               },
               "SEEDS"));
-  cli.add_option("--novice-bot", c.noviceBot,
-                 "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
+  cli.add_option(
+      "--novice-bot", c.noviceBot,
+      "Drive one level with the novice bot (accelerate held, late full-lock keys): MODE:LEVEL:CAR, e.g. stunt:1:0");
   cli.add_flag("--demo", c.demo, "Headless: the autopilot drives stunt level 1 and prints the result");
   cli.add_option("--verify-ghost", c.verifyGhostFile,
                  "Drive a ghost's inputs again headless and print the time they make (exit 0 when it is the record)");
-  cli.add_option("--make-ghost", c.makeGhost, "MODE:LEVEL:CAR FILE: the autopilot drives the level; its ghost goes to FILE")
+  cli.add_option("--make-ghost", c.makeGhost,
+                 "MODE:LEVEL:CAR FILE: the autopilot drives the level; its ghost goes to FILE")
       ->expected(2);
   cli.add_flag("--make-medals", c.makeMedalTimes,
                "Drive every stunt and race level with the bots and write their medal times into the level files");
@@ -208,32 +213,38 @@ CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
       ->check(secondsUpTo(86400.0 * 7));
   cli.add_flag("--autopilot", c.autopilot, "The computer drives the player's car along the level's path");
   cli.add_option("--seed", c.seed, "Seed of the random generator")->check(wholeNumber());
-  cli.add_option("--data-dir", c.dataDir,
-                 "Folder of the saved store (default: the per-user data folder; a scratch folder for --script and --monkey)")
+  cli.add_option(
+         "--data-dir", c.dataDir,
+         "Folder of the saved store (default: the per-user data folder; a scratch folder for --script and --monkey)")
       ->check(CLI::Validator(
           // An empty name would silently mean the default folder, the real progress.
           [](const std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : std::string(); },
           "DIR"));
   cli.add_option("--assets", c.assetsDir, "Folder of the game's assets");
-  cli.add_option("--seconds", c.seconds, "Headless without a script: seconds of game to run")->check(secondsUpTo(86400.0));
+  cli.add_option("--seconds", c.seconds, "Headless without a script: seconds of game to run")
+      ->check(secondsUpTo(86400.0));
   cli.add_option("--clock", c.clock, "Platform date and time, YYYY-MM-DDTHH:MM:SS (UTC)");
   cli.add_option("--memory", c.memory, "Device memory the platform reports, in MB");
   cli.add_option("--language", c.language, "System language number (0-42) or locale name");
   cli.add_option("--network", c.network, "Internet reachability: on, off or auto");
   cli.add_option("--platform", c.platformKind, "Platform the game believes it runs on: android or desktop")
       ->check(CLI::IsMember({"android", "desktop"}));
-  cli.add_flag("--windowed", c.windowed, "Run in a window even with --script (the script's clock stays 1/50 s a frame)");
+  cli.add_flag("--windowed", c.windowed,
+               "Run in a window even with --script (the script's clock stays 1/50 s a frame)");
   cli.add_option("--scene", c.scene, "Windowed: start in this scene (e.g. Demo)");
   cli.add_option("--screenshot", c.screenshot, "Windowed: write a PNG after the script or after --frames, then quit");
   cli.add_option("--frames", c.frames, "Windowed: quit after this many frames")->check(CLI::Range(0, 100000000));
   cli.add_flag("--gles", c.gles, "Windowed: use an OpenGL ES 3.0 context, as on Android");
   cli.add_option("--quality", c.quality, "Quality level 0-5")->check(CLI::Range(0, 5));
   cli.add_flag("--mute", c.mute, "Windowed: no sound device");
-  cli.add_option("--sound-out", c.soundOut, "Headless: mix the run's sound as the speakers would get it into this WAV file");
+  cli.add_option("--sound-out", c.soundOut,
+                 "Headless: mix the run's sound as the speakers would get it into this WAV file");
   cli.add_flag("--stats", c.stats,
-               "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print them at the end");
+               "Windowed: show fps, frame times, draw calls, triangles, particles and memory (F3 toggles), and print "
+               "them at the end");
   cli.add_flag("--fullscreen", c.fullscreen, "Windowed: fill the screen (Alt+Enter and F11 switch back)");
-  cli.add_option("--window", c.windowSizeText, "Windowed: a window of WIDTHxHEIGHT pixels (e.g. 1600x900)")->check(windowSize());
+  cli.add_option("--window", c.windowSizeText, "Windowed: a window of WIDTHxHEIGHT pixels (e.g. 1600x900)")
+      ->check(windowSize());
   auto* verboseFlag = cli.add_flag("--verbose", c.verbose, "Also print the debug lines of the log");
   cli.add_flag("--quiet", c.quiet, "Print only warnings and errors")->excludes(verboseFlag);
   return derbyTable;
@@ -272,7 +283,8 @@ std::optional<int> runLevelTool(const CommandLine& c, const app::AppOptions& opt
   }
   if (!c.noviceBot.empty()) return app::runNoviceBotCommand(options, c.noviceBot, std::cout) ? 0 : 1;
   if (c.derbyTable) {
-    const auto seeds = c.derbyTableSeeds.empty() ? std::vector<std::uint64_t>{} : *app::parseSeedList(c.derbyTableSeeds);
+    const auto seeds =
+        c.derbyTableSeeds.empty() ? std::vector<std::uint64_t>{} : *app::parseSeedList(c.derbyTableSeeds);
     return app::runDerbyTable(options, seeds, std::cout) ? 0 : 1;
   }
   return std::nullopt;

@@ -111,10 +111,11 @@ bool makeMedals(const AppOptions& options, std::ostream& out) {
         std::string error;
         const bool written = writeMedals(file, gold, silver, bronze, error);
         ok = ok && written;
-        out << fmt::format("{:5}  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", race ? "race" : "stunt", level, gold, bestCar,
-                           noviceTime > 0.0 ? game::state::formatRaceTime(static_cast<int>(std::lround(noviceTime * 100.0)))
-                                            : "not finished: the limit",
-                           written ? fmt::format("{:.1f} / {:.1f} / {:.1f}", gold, silver, bronze) : "not written: " + error);
+        out << fmt::format(
+            "{:5}  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", race ? "race" : "stunt", level, gold, bestCar,
+            noviceTime > 0.0 ? game::state::formatRaceTime(static_cast<int>(std::lround(noviceTime * 100.0)))
+                             : "not finished: the limit",
+            written ? fmt::format("{:.1f} / {:.1f} / {:.1f}", gold, silver, bronze) : "not written: " + error);
         out.flush();
       }
     }

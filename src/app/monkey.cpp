@@ -18,11 +18,11 @@
 #include "engine/ui/button.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/player_input.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/records.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::app {
 namespace {
@@ -41,9 +41,9 @@ struct PlayScene {
   int levels;
 };
 constexpr PlayScene kPlayScenes[] = {
-    {MainMenuManager::kStuntScene, Mode::Stunts, 15},      {MainMenuManager::kRaceScene, Mode::Racing, 10},
-    {MainMenuManager::kDerbyScene, Mode::Derby, 10},       {MainMenuManager::kRaceTrialScene, Mode::Racing, 1},
-    {MainMenuManager::kDerbyTrialScene, Mode::Derby, 4},   {MainMenuManager::kOnlineDerbyScene, Mode::DerbyOnline, 5},
+    {MainMenuManager::kStuntScene, Mode::Stunts, 15},    {MainMenuManager::kRaceScene, Mode::Racing, 10},
+    {MainMenuManager::kDerbyScene, Mode::Derby, 10},     {MainMenuManager::kRaceTrialScene, Mode::Racing, 1},
+    {MainMenuManager::kDerbyTrialScene, Mode::Derby, 4}, {MainMenuManager::kOnlineDerbyScene, Mode::DerbyOnline, 5},
 };
 
 // 9999-06-01T00:00:00 UTC: a clock set far ahead by mistake.
@@ -73,9 +73,12 @@ std::vector<std::string> shrinkingKeys() {
 
 std::string changeText(const Store::Change& change) {
   switch (change.kind) {
-    case Store::Change::Kind::kDeleteAll: return "* -";
-    case Store::Change::Kind::kDelete: return logWord(change.key) + " -";
-    case Store::Change::Kind::kSet: break;
+    case Store::Change::Kind::kDeleteAll:
+      return "* -";
+    case Store::Change::Kind::kDelete:
+      return logWord(change.key) + " -";
+    case Store::Change::Kind::kSet:
+      break;
   }
   return logWord(change.key) + " " + logValue(change.value);
 }
@@ -83,7 +86,12 @@ std::string changeText(const Store::Change& change) {
 class Monkey {
  public:
   Monkey(const AppOptions& options, const MonkeyOptions& monkey, std::ostream& out)
-      : options_(options), monkey_(monkey), out_(out), random_(monkey.seed), growing_(growingKeys()), shrinking_(shrinkingKeys()) {
+      : options_(options),
+        monkey_(monkey),
+        out_(out),
+        random_(monkey.seed),
+        growing_(growingKeys()),
+        shrinking_(shrinkingKeys()) {
     options_.seed = monkey.seed;
   }
 
@@ -116,8 +124,8 @@ class Monkey {
   void attach() {
     app().store()->observeCommits([this](Store::CommitPhase phase, std::span<const Store::Change> changes) {
       for (const Store::Change& change : changes) {
-        if (phase == Store::CommitPhase::kPending) out_ << "P " << nextWrite_ + (&change - changes.data()) << " "
-                                                        << changeText(change) << "\n";
+        if (phase == Store::CommitPhase::kPending)
+          out_ << "P " << nextWrite_ + (&change - changes.data()) << " " << changeText(change) << "\n";
         if (phase == Store::CommitPhase::kDurable) {
           out_ << "W " << nextWrite_ + (&change - changes.data()) << " " << changeText(change) << "\n";
           if (change.kind != Store::Change::Kind::kSet) seen_.clear();  // the player erased progress
@@ -244,7 +252,8 @@ class Monkey {
       const int now = store.getInt(key, 0);
       int& best = seen_[key];
       if (best > 0 && (now <= 0 || now > best))
-        return key + " went from " + std::to_string(best) + " to " + std::to_string(now) + ", a record never gets worse";
+        return key + " went from " + std::to_string(best) + " to " + std::to_string(now) +
+               ", a record never gets worse";
       best = now;
     }
     if (frame_ == checkObjectsAtFrame_ && world().activeScene().buildIndex == 1) {

@@ -13,11 +13,6 @@
 // - a backup with a name the game did not make sits in backups/ (it must stay, and steer nothing);
 // - the store's header names no text encoding (byte 59), so the start must restore the newest
 //   good backup: what that backup holds is then what the run starts from.
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,6 +29,11 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/write_log.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
@@ -49,7 +49,8 @@ using Value = std::optional<std::string>;
 
 std::map<std::string, std::string> storeContents(const Store& store) {
   std::map<std::string, std::string> out;
-  for (const Store::Entry& entry : store.entries()) out[velmora::app::logWord(entry.key)] = velmora::app::logValue(entry.value);
+  for (const Store::Entry& entry : store.entries())
+    out[velmora::app::logWord(entry.key)] = velmora::app::logValue(entry.value);
   return out;
 }
 
@@ -301,10 +302,14 @@ int main(int argc, char** argv) {
   fs::path dataDir;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i], value = argv[i + 1];
-    if (option == "--runs") runs = std::atoi(value.c_str());
-    else if (option == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
-    else if (option == "--seconds") seconds = std::atof(value.c_str());
-    else if (option == "--data-dir") dataDir = value;
+    if (option == "--runs")
+      runs = std::atoi(value.c_str());
+    else if (option == "--seed")
+      seed = std::strtoull(value.c_str(), nullptr, 10);
+    else if (option == "--seconds")
+      seconds = std::atof(value.c_str());
+    else if (option == "--data-dir")
+      dataDir = value;
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -372,7 +377,8 @@ int main(int argc, char** argv) {
       std::printf("report: run %d (seed %llu): %s\n", run, static_cast<unsigned long long>(runSeed),
                   faults.report.c_str());
     }
-    if (run == 0) runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (run == 0)
+      runTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ++figures.runs;
     if (killed) ++figures.kills;
     readRun(output, promise);
@@ -380,8 +386,8 @@ int main(int argc, char** argv) {
     promise.sceneLoads = 0;
     if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
       ++figures.reports;
-      std::printf("report: run %d (seed %llu) ended with status %d: %s\n", run, static_cast<unsigned long long>(runSeed),
-                  status, promise.lastLine.c_str());
+      std::printf("report: run %d (seed %llu) ended with status %d: %s\n", run,
+                  static_cast<unsigned long long>(runSeed), status, promise.lastLine.c_str());
     }
 
     // The next start, as the game makes it.
@@ -445,9 +451,10 @@ int main(int argc, char** argv) {
     promise.mayBeErased = false;
   }
   if (scratch) fs::remove_all(dataDir);
-  std::printf("monkey under kills: %d runs, %d scene loads, %d kills survived, %ld writes checked, %ld records "
-              "checked, %d locks held, %d lock files removed, %d foreign backups, %d headers spoiled, %d reports\n",
-              figures.runs, figures.sceneLoads, figures.kills, figures.writesChecked, figures.recordsChecked,
-              figures.locksHeld, figures.locksRemoved, figures.foreignBackups, figures.headersSpoiled, figures.reports);
+  std::printf(
+      "monkey under kills: %d runs, %d scene loads, %d kills survived, %ld writes checked, %ld records "
+      "checked, %d locks held, %d lock files removed, %d foreign backups, %d headers spoiled, %d reports\n",
+      figures.runs, figures.sceneLoads, figures.kills, figures.writesChecked, figures.recordsChecked, figures.locksHeld,
+      figures.locksRemoved, figures.foreignBackups, figures.headersSpoiled, figures.reports);
   return figures.reports == 0 ? 0 : 1;
 }

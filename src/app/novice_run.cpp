@@ -13,8 +13,8 @@
 #include "game/level/data/car_data.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/race_level_data.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/race/race_mode_igm.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::app {
 
@@ -47,7 +47,9 @@ bool setNoviceBot(engine::core::GameObject& player, bool on) {
 }
 
 NoviceRun runNoviceBot(Session& session, LevelMode mode, int level, int car) {
-  const TakeWheel novice = [](engine::core::World&, engine::core::GameObject& player) { return setNoviceBot(player, true); };
+  const TakeWheel novice = [](engine::core::World&, engine::core::GameObject& player) {
+    return setNoviceBot(player, true);
+  };
   NoviceRun out;
   if (mode == LevelMode::Stunt) {
     const StuntDrive r = driveStuntLevel(session, level, car, novice);
@@ -75,20 +77,23 @@ bool runNoviceBotCommand(const AppOptions& options, const std::string& request, 
     out << "velmora: --novice-bot wants MODE:LEVEL:CAR, MODE stunt or race (e.g. stunt:1:0), not '" << request << "'\n";
     return false;
   }
-  const int levels = m == "stunt" ? game::level::stuntLevelCount(options.assetsDir) : game::level::raceLevelCount(options.assetsDir);
+  const int levels =
+      m == "stunt" ? game::level::stuntLevelCount(options.assetsDir) : game::level::raceLevelCount(options.assetsDir);
   if (level > levels) {
     out << fmt::format("velmora: --novice-bot: there are {} {} levels, not {}\n", levels, m, level);
     return false;
   }
   if (!std::filesystem::exists(game::level::carPath(options.assetsDir, car))) {
-    out << fmt::format("velmora: --novice-bot: no car {} ({} not found)\n", car, game::level::carPath(options.assetsDir, car).string());
+    out << fmt::format("velmora: --novice-bot: no car {} ({} not found)\n", car,
+                       game::level::carPath(options.assetsDir, car).string());
     return false;
   }
   return inScratchSession(options, out, [&](Session& session, const AppOptions&) {
     const NoviceRun r = runNoviceBot(session, m == "stunt" ? LevelMode::Stunt : LevelMode::Race, level, car);
-    out << fmt::format("novice bot, {} level {} car {}: {} in {:.1f} s, {} lives used, {} coins\n", m, level, car,
-                       r.won ? (m == "race" ? "won" : "finished") : (r.finished ? "finished, not first" : "not finished"),
-                       r.seconds, r.livesUsed, r.coins);
+    out << fmt::format(
+        "novice bot, {} level {} car {}: {} in {:.1f} s, {} lives used, {} coins\n", m, level, car,
+        r.won ? (m == "race" ? "won" : "finished") : (r.finished ? "finished, not first" : "not finished"), r.seconds,
+        r.livesUsed, r.coins);
     return r.finished;
   });
 }

@@ -17,7 +17,7 @@ struct NoviceRun {
   bool won = false;       // a race: first over the line; a stunt level: as finished
   double seconds = 0.0;   // from SKIP (stunt) or the green light (race) to the finish
   int livesUsed = 0;
-  int coins = 0;          // picked up on the way (stunt levels)
+  int coins = 0;  // picked up on the way (stunt levels)
 };
 
 // Runs the novice bot on level `level` of `mode` with car `car`, on the session's store.

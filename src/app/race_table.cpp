@@ -44,8 +44,8 @@ bool runRaceTable(const AppOptions& options, const std::vector<RaceTableRun>& ru
     for (const RaceTableRun& run : runs) {
       const RaceDrive r = driveRaceLevel(session, run.level, run.car, &autopilot);
       allOk = allOk && std::string(r.outcome) == "won";
-      out << fmt::format("{:5}  {:3}  {:12}  {:>7}  {:>14}  {:10}\n", run.level, run.car, r.outcome, seconds(r.playerSeconds),
-                         seconds(r.firstOpponentSeconds), r.livesUsed);
+      out << fmt::format("{:5}  {:3}  {:12}  {:>7}  {:>14}  {:10}\n", run.level, run.car, r.outcome,
+                         seconds(r.playerSeconds), seconds(r.firstOpponentSeconds), r.livesUsed);
       out.flush();
       if (std::find(levels.begin(), levels.end(), run.level) == levels.end()) levels.push_back(run.level);
     }
@@ -71,9 +71,11 @@ bool runRaceTable(const AppOptions& options, const std::vector<RaceTableRun>& ru
       }
       const bool affordable = cheapest >= 0 && (level < kLateLevelsFrom || cheapest <= kMidPricedCar);
       allOk = allOk && affordable;
-      out << fmt::format("{:5}  {:>38}  {:>8}  {:>14}{}\n", level, cheapest < 0 ? std::string("none") : fmt::format("car {}", cheapest),
-                         seconds(win.playerSeconds), seconds(win.firstOpponentSeconds),
-                         affordable ? "" : fmt::format(" (levels {}+ want car {} or cheaper)", kLateLevelsFrom, kMidPricedCar));
+      out << fmt::format(
+          "{:5}  {:>38}  {:>8}  {:>14}{}\n", level,
+          cheapest < 0 ? std::string("none") : fmt::format("car {}", cheapest), seconds(win.playerSeconds),
+          seconds(win.firstOpponentSeconds),
+          affordable ? "" : fmt::format(" (levels {}+ want car {} or cheaper)", kLateLevelsFrom, kMidPricedCar));
       out.flush();
     }
     out << "level  opponents alone  first home  last home\n";

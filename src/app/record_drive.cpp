@@ -1,16 +1,15 @@
 #include "app/record_drive.h"
 
-#include "app/level_drive.h"
-
 #include <spdlog/fmt/fmt.h>
 
+#include "app/level_drive.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/keyboard_bot.h"
 #include "game/level/records/ghost_run.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/race/race_mode_igm.h"
 #include "game/state/game_manager.h"
 #include "game/state/prefs.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::app {
 
@@ -79,13 +78,14 @@ LevelDriveOutcome driveLevel(Session& session, const LevelDrive& d) {
   const int frames = engine::core::Time::headlessFrames(kMaxRunSeconds);
   for (int f = 0; f < frames && m->lastRecord.centis == 0; ++f) {
     session.frames(1);
-    if (m->wonStep() < 0 && m->GameFinished) break;                            // lost: the race was taken
+    if (m->wonStep() < 0 && m->GameFinished) break;                           // lost: the race was taken
     if (!m->useTimer && !m->GameFinished && m->driveStartStep() >= 0) break;  // timed out or out of lives
     if (ghost && m->wonStep() < 0 && m->stepsSincePlaced() > ghost->finishStep + 50) break;
   }
   if (d.pilot == LevelPilot::Autopilot) engine::vehicle::setAutopilot(world, false);
   out.centis = m->lastRecord.centis;
-  if (out.centis == 0) out.problem = m->wonStep() >= 0 ? "the level was won but not completed" : "the level was not won";
+  if (out.centis == 0)
+    out.problem = m->wonStep() >= 0 ? "the level was won but not completed" : "the level was not won";
   out.savedGhost = game::level::ghostPath(game::state::Prefs::SaveFolder(), d.mode, d.level);
   return out;
 }

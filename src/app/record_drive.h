@@ -27,8 +27,8 @@ struct LevelDrive {
 };
 
 struct LevelDriveOutcome {
-  std::string problem;  // why the run could not be driven or won; empty when it was won
-  int centis = 0;       // the won run's time, 0 when not won
+  std::string problem;               // why the run could not be driven or won; empty when it was won
+  int centis = 0;                    // the won run's time, 0 when not won
   std::filesystem::path savedGhost;  // where the game kept the run's ghost (when it was a new best)
 };
 

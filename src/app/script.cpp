@@ -161,8 +161,8 @@ Check hasRest(std::size_t commandWords, std::string usage) {
 
 std::optional<std::string> intInRange(const std::string& word, long long lo, long long hi, const char* what) {
   auto v = parseInt(word);
-  if (!v || *v < lo || *v > hi) return std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
-                                       std::to_string(hi);
+  if (!v || *v < lo || *v > hi)
+    return std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
   return std::nullopt;
 }
 
@@ -274,7 +274,8 @@ void addRunCommands(ScriptRunner& r) {
                       }});
   // The mode picked in the menu (GameManager.currentMode), for scripts that start a level directly.
   r.add("mode", {[](const ScriptLine& l) -> std::optional<std::string> {
-                   if (l.words.size() != 2 || !modeFromName(l.words[1])) return "usage: mode derby|stunts|racing|free|online";
+                   if (l.words.size() != 2 || !modeFromName(l.words[1]))
+                     return "usage: mode derby|stunts|racing|free|online";
                    return std::nullopt;
                  },
                  [](Session&, const ScriptLine& l) -> std::string {
@@ -332,15 +333,17 @@ void addInputCommands(ScriptRunner& r) {
                      }});
   // What the system tells the game about its window and process (focus, minimising, Android's
   // background and foreground), as the event pump would deliver it.
-  r.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
-                  if (l.words.size() != 2 || !engine::platform::appEventNamed(l.words[1]))
-                    return "usage: app focus-lost|focus-gained|minimised|restored|background|foreground|low-memory|terminating";
-                  return std::nullopt;
-                },
-                [](Session& s, const ScriptLine& l) -> std::string {
-                  s.device().lifecycle().deliver(*engine::platform::appEventNamed(l.words[1]));
-                  return {};
-                }});
+  r.add(
+      "app",
+      {[](const ScriptLine& l) -> std::optional<std::string> {
+         if (l.words.size() != 2 || !engine::platform::appEventNamed(l.words[1]))
+           return "usage: app focus-lost|focus-gained|minimised|restored|background|foreground|low-memory|terminating";
+         return std::nullopt;
+       },
+       [](Session& s, const ScriptLine& l) -> std::string {
+         s.device().lifecycle().deliver(*engine::platform::appEventNamed(l.words[1]));
+         return {};
+       }});
 }
 
 // What the platform reports: its clock, memory, language, network and kind.
@@ -414,7 +417,8 @@ void addScreenExpectations(ScriptRunner& r) {
                         }});
   r.add("expect active", {argCount(2, 1, "expect active NAME"), activity(true)});
   r.add("expect inactive", {argCount(2, 1, "expect inactive NAME"), activity(false)});
-  r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"), [](Session& s, const ScriptLine& l) -> std::string {
+  r.add("expect text", {hasRest(3, "expect text NAME TEXT... (in double quotes to keep its spaces)"),
+                        [](Session& s, const ScriptLine& l) -> std::string {
                           auto& w = s.app().world();
                           std::string want = l.rest(3);
                           // In double quotes the text's own spaces count: "  3  ", ""; and \n is a line break.
@@ -424,34 +428,36 @@ void addScreenExpectations(ScriptRunner& r) {
                               want.replace(at, 2, "\n");
                           }
                           auto found = textOfObject(w, l.words[2]);
-                          if (!found) return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
-                                             ", found no active text object of that name";
+                          if (!found)
+                            return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) +
+                                   ", found no active text object of that name";
                           if (*found == want) return {};
                           return "expected text " + inQuotes(want) + " on " + inQuotes(l.words[2]) + ", found " +
                                  inQuotes(*found);
                         }});
   // The button the keyboard and gamepad focus is on, as `key` moves it; "none" for no highlight.
-  r.add("expect focus", {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
-                           const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
-                           const std::string found = b ? b->name() : "none";
-                           if (found == l.words[2]) return {};
-                           return "expected focus on " + inQuotes(l.words[2]) + ", found " +
-                                  (b ? inQuotes(found) : found);
-                         }});
+  r.add("expect focus",
+        {argCount(2, 1, "expect focus NAME | none"), [](Session& s, const ScriptLine& l) -> std::string {
+           const engine::ui::Button* b = engine::ui::FocusNavigator::focusedIn(s.app().world());
+           const std::string found = b ? b->name() : "none";
+           if (found == l.words[2]) return {};
+           return "expected focus on " + inQuotes(l.words[2]) + ", found " + (b ? inQuotes(found) : found);
+         }});
   // The active children of an object in their order (a list laid out by child order: the
   // online derby's leaderboard).
-  r.add("expect children", {hasRest(3, "expect children NAME CHILD..."), [](Session& s, const ScriptLine& l) -> std::string {
-                              const core::GameObject* parent = s.app().world().findObject(l.words[2]);
-                              if (!parent) return "expected an active object " + inQuotes(l.words[2]) + ", found none";
-                              std::string want, found;
-                              for (std::size_t i = 3; i < l.words.size(); ++i) want += (i > 3 ? " " : "") + l.words[i];
-                              for (const auto* ch : parent->transform().children()) {
-                                if (!ch->gameObject().activeSelf()) continue;
-                                found += (found.empty() ? "" : " ") + ch->gameObject().name();
-                              }
-                              if (found == want) return {};
-                              return "expected children " + inQuotes(want) + ", found " + inQuotes(found);
-                            }});
+  r.add("expect children",
+        {hasRest(3, "expect children NAME CHILD..."), [](Session& s, const ScriptLine& l) -> std::string {
+           const core::GameObject* parent = s.app().world().findObject(l.words[2]);
+           if (!parent) return "expected an active object " + inQuotes(l.words[2]) + ", found none";
+           std::string want, found;
+           for (std::size_t i = 3; i < l.words.size(); ++i) want += (i > 3 ? " " : "") + l.words[i];
+           for (const auto* ch : parent->transform().children()) {
+             if (!ch->gameObject().activeSelf()) continue;
+             found += (found.empty() ? "" : " ") + ch->gameObject().name();
+           }
+           if (found == want) return {};
+           return "expected children " + inQuotes(want) + ", found " + inQuotes(found);
+         }});
 }
 
 // Expectations on what the game keeps and tells: notices, opened addresses, saved values, the
@@ -469,9 +475,11 @@ void addStateExpectations(ScriptRunner& r) {
     };
   };
   r.add("expect notice", {hasRest(2, "expect notice TEXT... | none"),
-                          lastOf("notice", [](auto& p) -> const auto& { return p.shownNotices(); })});
+                          lastOf(
+                              "notice", [](auto& p) -> const auto& { return p.shownNotices(); })});
   r.add("expect url", {hasRest(2, "expect url ADDRESS | none"),
-                       lastOf("opened address", [](auto& p) -> const auto& { return p.openedUrls(); })});
+                       lastOf(
+                           "opened address", [](auto& p) -> const auto& { return p.openedUrls(); })});
   r.add("expect pref", {[](const ScriptLine& l) -> std::optional<std::string> {
                           if (l.words.size() != 4) return "usage: expect pref KEY INT";
                           return intInRange(l.words[3], INT32_MIN, INT32_MAX, "the value");
@@ -487,16 +495,16 @@ void addStateExpectations(ScriptRunner& r) {
                             found = "text " + inQuotes(store->getText(l.words[2], ""));
                           return "expected " + l.words[2] + " = " + l.words[3] + ", found " + found;
                         }});
-  r.add("expect preftext", {hasRest(3, "expect preftext KEY TEXT..."),
-                            [](Session& s, const ScriptLine& l) -> std::string {
-                              auto* store = s.app().store();
-                              const std::string want = l.rest(3);
-                              const std::string marker = "\x01";
-                              std::string got = store ? store->getText(l.words[2], marker) : marker;
-                              if (got == want) return {};
-                              return "expected " + l.words[2] + " = " + inQuotes(want) + ", found " +
-                                     (got == marker ? std::string("no text") : inQuotes(got));
-                            }});
+  r.add("expect preftext",
+        {hasRest(3, "expect preftext KEY TEXT..."), [](Session& s, const ScriptLine& l) -> std::string {
+           auto* store = s.app().store();
+           const std::string want = l.rest(3);
+           const std::string marker = "\x01";
+           std::string got = store ? store->getText(l.words[2], marker) : marker;
+           if (got == want) return {};
+           return "expected " + l.words[2] + " = " + inQuotes(want) + ", found " +
+                  (got == marker ? std::string("no text") : inQuotes(got));
+         }});
   r.add("expect nopref", {argCount(2, 1, "expect nopref KEY"), [](Session& s, const ScriptLine& l) -> std::string {
                             auto* store = s.app().store();
                             if (!store || !store->hasKey(l.words[2])) return {};
@@ -514,40 +522,41 @@ void addStateExpectations(ScriptRunner& r) {
                          return "expected a log line containing " + inQuotes(want) + " after log line " +
                                 std::to_string(s.logCursor) + ", found none";
                        }});
-  r.add("expect field",
-        {[](const ScriptLine& l) -> std::optional<std::string> {
-           if (l.words.size() < 4 || l.words[2].find('.') == std::string::npos)
-             return "usage: expect field TYPE[@OBJECT].FIELD VALUE";
-           return std::nullopt;
-         },
-         [](Session& s, const ScriptLine& l) -> std::string {
-           const std::string& fieldPath = l.words[2];
-           // TYPE.FIELD reads the first live TYPE; TYPE@OBJECT.FIELD the one on that object.
-           std::string type = fieldPath.substr(0, fieldPath.find('.'));
-           const std::string field = fieldPath.substr(fieldPath.find('.') + 1);
-           std::string object;
-           if (const auto at = type.find('@'); at != std::string::npos) {
-             object = type.substr(at + 1);
-             type.resize(at);
-           }
-           const std::string want = l.rest(3);
-           for (core::Component* c : s.app().world().liveComponents()) {
-             if (c->typeName() != type || (!object.empty() && c->gameObject().name() != object)) continue;
-             nlohmann::json fields = scriptFields(*c);
-             if (!fields.contains(field)) return "expected field " + field + " on " + type + ", found no such field";
-             const nlohmann::json& v = fields[field];
-             if (v.is_boolean()) {
-               if ((want == "true") == v.get<bool>() && (want == "true" || want == "false")) return {};
-             } else if (v.is_number()) {
-               auto n = parseNumber(want);
-               if (n && std::abs(*n - v.get<double>()) <= 0.001) return {};
-             } else if (fieldText(v) == want) {
-               return {};
-             }
-             return "expected " + fieldPath + " = " + want + ", found " + fieldText(v);
-           }
-           return "expected a live " + type + ", found none";
-         }});
+  r.add("expect field", {[](const ScriptLine& l) -> std::optional<std::string> {
+                           if (l.words.size() < 4 || l.words[2].find('.') == std::string::npos)
+                             return "usage: expect field TYPE[@OBJECT].FIELD VALUE";
+                           return std::nullopt;
+                         },
+                         [](Session& s, const ScriptLine& l) -> std::string {
+                           const std::string& fieldPath = l.words[2];
+                           // TYPE.FIELD reads the first live TYPE; TYPE@OBJECT.FIELD the one on that object.
+                           std::string type = fieldPath.substr(0, fieldPath.find('.'));
+                           const std::string field = fieldPath.substr(fieldPath.find('.') + 1);
+                           std::string object;
+                           if (const auto at = type.find('@'); at != std::string::npos) {
+                             object = type.substr(at + 1);
+                             type.resize(at);
+                           }
+                           const std::string want = l.rest(3);
+                           for (core::Component* c : s.app().world().liveComponents()) {
+                             if (c->typeName() != type || (!object.empty() && c->gameObject().name() != object))
+                               continue;
+                             nlohmann::json fields = scriptFields(*c);
+                             if (!fields.contains(field))
+                               return "expected field " + field + " on " + type + ", found no such field";
+                             const nlohmann::json& v = fields[field];
+                             if (v.is_boolean()) {
+                               if ((want == "true") == v.get<bool>() && (want == "true" || want == "false")) return {};
+                             } else if (v.is_number()) {
+                               auto n = parseNumber(want);
+                               if (n && std::abs(*n - v.get<double>()) <= 0.001) return {};
+                             } else if (fieldText(v) == want) {
+                               return {};
+                             }
+                             return "expected " + fieldPath + " = " + want + ", found " + fieldText(v);
+                           }
+                           return "expected a live " + type + ", found none";
+                         }});
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "engine/vehicle/keyboard_bot.h"
 #include "game/level/data/level_data.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::app {
 
@@ -53,7 +53,9 @@ StuntDrive drive(Session& session, const Run& run) {
     const NoviceRun n = runNoviceBot(session, LevelMode::Stunt, run.level, run.car);
     return {n.finished, n.seconds, n.coins, n.livesUsed};
   }
-  const TakeWheel keys = [](engine::core::World&, engine::core::GameObject& player) { return startKeyboardBot(player); };
+  const TakeWheel keys = [](engine::core::World&, engine::core::GameObject& player) {
+    return startKeyboardBot(player);
+  };
   return driveStuntLevel(session, run.level, run.car, run.pilot == Pilot::Keys ? keys : autopilotDriver());
 }
 
@@ -85,10 +87,11 @@ bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable
     }
     for (int level = 1; level <= kKeysLastLevel; ++level) runs.push_back({level, 0, Pilot::Keys});
     for (int level = 1; level <= kNoviceLastLevel; ++level) runs.push_back({level, 0, Pilot::Novice});
-    out << fmt::format("{} runs: the autopilot with {} (but the cars slowed there on purpose), "
-                       "then the keyboard bot with car 0 on levels 1-{} and the novice bot on 1-{} (at most {} life lost)\n",
-                       runs.size(), shortTable ? "car 6 on every level and the cars that once failed" : "every car on every level",
-                       kKeysLastLevel, kNoviceLastLevel, kNoviceMaxLivesUsed);
+    out << fmt::format(
+        "{} runs: the autopilot with {} (but the cars slowed there on purpose), "
+        "then the keyboard bot with car 0 on levels 1-{} and the novice bot on 1-{} (at most {} life lost)\n",
+        runs.size(), shortTable ? "car 6 on every level and the cars that once failed" : "every car on every level",
+        kKeysLastLevel, kNoviceLastLevel, kNoviceMaxLivesUsed);
     out << "level  car  driver     time used  limit  coins  lives used  result\n";
     int failed = 0;
     for (const Run& run : runs) {
@@ -96,8 +99,8 @@ bool runStuntTable(const AppOptions& options, std::ostream& out, bool shortTable
       const auto data = game::level::loadLevel(game::level::stuntLevelPath(o.assetsDir, run.level));
       const double limit = data ? data->LevelTimer : 0.0;
       // Levels 1-3 run without a countdown; their limit still says what "in time" means.
-      const bool inTime = r.finished && r.seconds <= limit &&
-                          (run.pilot != Pilot::Novice || r.livesUsed <= kNoviceMaxLivesUsed);
+      const bool inTime =
+          r.finished && r.seconds <= limit && (run.pilot != Pilot::Novice || r.livesUsed <= kNoviceMaxLivesUsed);
       allOk = allOk && inTime;
       failed += inTime ? 0 : 1;
       out << fmt::format("{:5}  {:3}  {:9}  {:8.1f}s  {:4.0f}s  {:5}  {:10}  {}\n", run.level, run.car,

@@ -22,9 +22,7 @@ std::optional<std::string> textOfObject(core::World& world, const std::string& n
 }
 
 namespace {
-bool pressable(const ui::Button& b) {
-  return b.pressable();
-}
+bool pressable(const ui::Button& b) { return b.pressable(); }
 }  // namespace
 
 std::string pressButton(core::World& world, const std::string& name) {
@@ -52,8 +50,7 @@ std::string pressButton(core::World& world, const std::string& name) {
   if (!target) {
     if (blockedByName) {
       const bool active = blockedByName->gameObject().activeInHierarchy();
-      return "expected button " + name + " to be pressable, found it " +
-             (active ? "not interactable" : "inactive");
+      return "expected button " + name + " to be pressable, found it " + (active ? "not interactable" : "inactive");
     }
     return "expected a button named " + name + " (or calling " + name + "), found none";
   }

@@ -75,7 +75,8 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                        }});
   // Through SDL's queue and the event pump, as the system sends them.
   runner.add("app", {[](const ScriptLine& l) -> std::optional<std::string> {
-                       if (l.words.size() != 2 || !platform::appEventNamed(l.words[1])) return "expected an app event name";
+                       if (l.words.size() != 2 || !platform::appEventNamed(l.words[1]))
+                         return "expected an app event name";
                        return std::nullopt;
                      },
                      [&game](Session& s, const ScriptLine& l) -> std::string {
@@ -90,7 +91,8 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
   auto keyAndPlace = [](const ScriptLine& l) -> std::optional<std::string> {
     if (l.words.size() != 2 && l.words.size() != 3) return "expected KEY [PLACE]";
     if (SDL_GetKeyFromName(l.words[1].c_str()) == SDLK_UNKNOWN) return "expected a key name, found " + l.words[1];
-    if (l.words.size() == 3 && !platform::scancodeNamed(l.words[2])) return "expected a place name, found " + l.words[2];
+    if (l.words.size() == 3 && !platform::scancodeNamed(l.words[2]))
+      return "expected a place name, found " + l.words[2];
     return std::nullopt;
   };
   for (const bool down : {true, false}) {
@@ -101,8 +103,8 @@ void addWindowedCommands(ScriptRunner& runner, WindowedGame& game) {
                                              e.key.windowID = SDL_GetWindowID(game.window().handle());
                                              e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
                                              e.key.keysym.sym = SDL_GetKeyFromName(l.words[1].c_str());
-                                             e.key.keysym.scancode = static_cast<SDL_Scancode>(
-                                                 *platform::scancodeNamed(l.words.size() == 3 ? l.words[2] : l.words[1]));
+                                             e.key.keysym.scancode = static_cast<SDL_Scancode>(*platform::scancodeNamed(
+                                                 l.words.size() == 3 ? l.words[2] : l.words[1]));
                                              SDL_PushEvent(&e);
                                              s.frames(1);
                                              return "";

@@ -179,8 +179,7 @@ struct WindowedGame::Stack {
                            if (!onWidget) scenePointer->pointerDown(id, p, screen);
                          },
                          [this](int id, glm::vec2 p) { events.pointerMove(id, p); },
-                         [this](int id, glm::vec2 p) { events.pointerUp(id, p); },
-                         [this] { events.releaseAll(); }});
+                         [this](int id, glm::vec2 p) { events.pointerUp(id, p); }, [this] { events.releaseAll(); }});
     // F3 is the developer's key: it shows the frame statistics and never reaches the game.
     pump.setKeyFilter([this, &game](const std::string& name, bool down) {
       if (name == "f3") {
@@ -190,9 +189,8 @@ struct WindowedGame::Stack {
       return adCard.key(name, down);
     });
     uiRenderer.setOverlayCardSource([this] { return adCard.card(); });
-    uiRenderer.setCornerTextSource([&game]() -> std::string {
-      return game.statsShown() ? game.frameStats().overlayText() : std::string();
-    });
+    uiRenderer.setCornerTextSource(
+        [&game]() -> std::string { return game.statsShown() ? game.frameStats().overlayText() : std::string(); });
     // Here a person closes the interstitial; headless runs leave that to the networks.
     if (auto* ads = world.service<engine::ads::AdNetworks>()) ads->setAutoCloseInterstitials(false);
     pump.setResizeHandler([this](glm::ivec2 px) {
@@ -216,7 +214,8 @@ struct WindowedGame::Stack {
   }
   ~Stack() {
     world.setDrawn(false);
-    for (core::System* s : std::initializer_list<core::System*>{&sizer, &display, &pump, &keys, &renderer, &uiRenderer, &presenter})
+    for (core::System* s :
+         std::initializer_list<core::System*>{&sizer, &display, &pump, &keys, &renderer, &uiRenderer, &presenter})
       world.removeSystem(s);
     scenePointer.reset();
   }
@@ -231,7 +230,7 @@ WindowedGame::WindowedGame(const AppOptions& options, const WindowedOptions& w) 
   engine::store::Store& store = *session_->app().store();
   platform::WindowDefinition def;
   const glm::ivec2 remembered(store.getInt(keys::WINDOW_WIDTH, 0), store.getInt(keys::WINDOW_HEIGHT, 0));
-  const glm::ivec2 size = w.windowPixels                                             ? *w.windowPixels
+  const glm::ivec2 size = w.windowPixels                                              ? *w.windowPixels
                           : w.rememberSize && platform::windowSizeAllowed(remembered) ? remembered
                                                                                       : w.sizePixels;
   def.widthPixels = size.x;
@@ -284,7 +283,8 @@ void WindowedGame::attach() {
   // Each run of the game has its mixer; its speakers are opened before any sound plays.
   if (!world.service<engine::audio::AudioMixer>()) world.provide<engine::audio::AudioMixer>(mixer_.get());
   if (opts_.sound) {
-    if (auto out = engine::audio::SdlAudioOutput::open()) world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
+    if (auto out = engine::audio::SdlAudioOutput::open())
+      world.service<engine::audio::AudioMixer>()->setOutput(std::move(out));
   }
   buildStack();
 }

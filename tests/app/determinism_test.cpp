@@ -1,12 +1,12 @@
 // Determinism as a tested property: the same script and seed give the same state hash, a different
 // seed a different one, and seed 7 gives the pinned hash, so a build that moves the
 // simulation fails. Each mode's scene is one case of the table; a new mode adds its own.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -29,19 +29,30 @@ struct Case {
 
 // A stretch of play in each scene: the autopilot drives where there is a car to drive.
 const Case kCases[] = {
-    {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n", 0x0c60471d2cce2b7c},
-    {"stunt", "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
-              "autopilot on\nadvance 25\n", 0xfff1e196b0c74a0e},
-    {"stunt_finish", "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
-                     "autopilot on\nadvance 45\n", 0xe41be8de1714902c},
-    {"derby", "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
-              "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n", 0xd4beca02fe9488fe},
-    {"race", "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
-             "advance 30\n", 0xbf0231e543de98c1},
+    {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n",
+     0x0c60471d2cce2b7c},
+    {"stunt",
+     "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
+     "autopilot on\nadvance 25\n",
+     0xfff1e196b0c74a0e},
+    {"stunt_finish",
+     "mode stunts\nprefs set CurrentLevel 1\nprefs set SelectedVehicle 3\nscene Game\npress SkipBtn\n"
+     "autopilot on\nadvance 45\n",
+     0xe41be8de1714902c},
+    {"derby",
+     "mode derby\nprefs set CurrentLevel 5\nprefs set SelectedVehicle 10\nscene DerbyMode\nframes 2\n"
+     "press startTheRace\nadvance 5.5\nautopilot on\nadvance 25\n",
+     0xd4beca02fe9488fe},
+    {"race",
+     "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
+     "advance 30\n",
+     0xbf0231e543de98c1},
     // Through the menu's online entry: the joining, the countdown, the fight and the closing arena.
-    {"derby_online", "network on\nprefs set SelectedVehicle 10\nscene MainMenu\nadvance 3\n"
-                     "press DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\npress OnlineDerbyButton\n"
-                     "advance 9\npress startTheRace\nadvance 5\nautopilot on\nadvance 25\n", 0xe8eda24dc15616ed},
+    {"derby_online",
+     "network on\nprefs set SelectedVehicle 10\nscene MainMenu\nadvance 3\n"
+     "press DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\npress OnlineDerbyButton\n"
+     "advance 9\npress startTheRace\nadvance 5\nautopilot on\nadvance 25\n",
+     0xe8eda24dc15616ed},
 };
 
 class Determinism : public ::testing::TestWithParam<Case> {
@@ -51,8 +62,8 @@ class Determinism : public ::testing::TestWithParam<Case> {
 
   // Runs the case's script on a fresh store with this seed and returns the final state's hash.
   std::uint64_t hashOf(std::uint64_t seed) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("velmora_determinism_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("velmora_determinism_" + std::to_string(::getpid()) + "_" + GetParam().name);
     fs::remove_all(dir);
     AppOptions options;
     options.dataDir = dir;

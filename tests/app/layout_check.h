@@ -5,18 +5,18 @@
 // screen.
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
-#include "engine/platform/platform.h"
 #include "engine/ui/modal.h"
 #include "engine/ui/overlay_card.h"
 #include "engine/ui/rect_transform.h"
@@ -50,7 +50,8 @@ inline bool isAncestor(const core::GameObject* a, const core::GameObject* b) {
 
 inline std::string describe(const ui::UiNode& n) {
   const ui::Rect& r = n.screenRect;
-  return fmt::format("{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", n.object->name(), r.position.x, r.position.y, r.size.x, r.size.y);
+  return fmt::format("{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", n.object->name(), r.position.x, r.position.y, r.size.x,
+                     r.size.y);
 }
 
 // Every fault on the world's screen now, one line each; empty when the screen reads well.

@@ -3,12 +3,12 @@
 // so the level's panels join by adding rows to a table. Today's calendar day is claimed at the
 // start, so the calendar, which would open by itself over every menu view, opens only where a
 // view asks for it.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -45,8 +45,9 @@ advance 3
 const View kMenuViews[] = {
     {"main menu", "expect inactive uiLogin7Day"},
     {"calendar", "press button7Day\nadvance 1\nexpect active uiLogin7Day"},
-    {"calendar, first day", "prefs set count_login 0\nprefs set login_7_claimed 0\nscene MainMenu\nadvance 3\n"
-                            "expect active uiLogin7Day"},
+    {"calendar, first day",
+     "prefs set count_login 0\nprefs set login_7_claimed 0\nscene MainMenu\nadvance 3\n"
+     "expect active uiLogin7Day"},
     {"settings", "press ShowPopSetting\nadvance 1"},
     {"display settings", "press ShowPopSetting\npress ShowPopDisplay\nadvance 1"},
     {"key settings", "press ShowPopSetting\npress ShowPopKeys\nadvance 1"},
@@ -57,14 +58,17 @@ const View kMenuViews[] = {
     {"modes", "press PlayButton\nadvance 1"},
     {"racing offer", "press PlayButton\npress RaceModeButton\nadvance 1"},
     {"stunt levels", "press PlayButton\npress StuntModeButton\nadvance 1"},
-    {"car notice", "prefs set UnlockedLevels 8\nscene MainMenu\nadvance 3\npress PlayButton\npress StuntModeButton\n"
-                   "press LevelStunt8\nadvance 1"},
-    {"calendar claimed", "prefs set count_login 2\nprefs set login_7_claimed 1\nprefs text last_day_play 2027-03-06T09:00:00\n"
-                         "clock 2027-03-07T10:00:00\nscene MainMenu\nadvance 1\npress btnActiveClaim\nexpect notice Successfully!"},
+    {"car notice",
+     "prefs set UnlockedLevels 8\nscene MainMenu\nadvance 3\npress PlayButton\npress StuntModeButton\n"
+     "press LevelStunt8\nadvance 1"},
+    {"calendar claimed",
+     "prefs set count_login 2\nprefs set login_7_claimed 1\nprefs text last_day_play 2027-03-06T09:00:00\n"
+     "clock 2027-03-07T10:00:00\nscene MainMenu\nadvance 1\npress btnActiveClaim\nexpect notice Successfully!"},
     {"garage", "press MainMenuCarButton\nadvance 1"},
     {"not enough coins", "press MainMenuCarButton\npress ChangeCar5\npress BuyBTN\nadvance 1"},
-    {"car bought", "prefs set TotalPoints 90000\nscene MainMenu\nadvance 3\npress MainMenuCarButton\n"
-                   "press ChangeCar5\npress BuyBTN\nadvance 1"},
+    {"car bought",
+     "prefs set TotalPoints 90000\nscene MainMenu\nadvance 3\npress MainMenuCarButton\n"
+     "press ChangeCar5\npress BuyBTN\nadvance 1"},
     {"exit", "platform android\nkey back\nadvance 1"},
     {"first-run notice", "prefs clear\nprefs set FirstTime 1\nprefs set policyshow 1\nscene MainMenu\nadvance 3"},
     {"no internet", "network off\npress PlayButton\npress OnlineDerbyButton\nadvance 1"},
@@ -72,14 +76,15 @@ const View kMenuViews[] = {
 };
 
 // The stunt scene's panels and popups, each reached as a player reaches it.
-#define STUNT_RUN(level, car)                                                                          \
-  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"    \
+#define STUNT_RUN(level, car)                                                                             \
+  "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"        \
   "prefs set tutoshow 1\nmode stunts\nprefs set CurrentLevel " #level "\nprefs set SelectedVehicle " #car \
   "\nscene Game\nadvance 1\n"
 #define PLAYING "press btnGotit\npress SkipBtn\nadvance 1\n"
-#define FIVE_FALLS "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n" \
-                   "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n"  \
-                   "place Player at tag:collider\nframes 3\n"
+#define FIVE_FALLS                                                                   \
+  "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n" \
+  "place Player at tag:collider\nframes 3\nplace Player at tag:collider\nframes 3\n" \
+  "place Player at tag:collider\nframes 3\n"
 
 const View kStuntViews[] = {
     {"intro with the hint", STUNT_RUN(4, 6) "expect active StartingMessage"},
@@ -87,23 +92,29 @@ const View kStuntViews[] = {
     {"driving", STUNT_RUN(4, 6) PLAYING "expect active Controls"},
     {"pause", STUNT_RUN(4, 6) PLAYING "press PauseButton\nadvance 1\nexpect active PausePanel"},
     {"complete", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active MissionCompletePanel"},
-    {"complete, reward taken", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\nexpect active buttonBot2"},
-    {"complete, countdown over", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 12\nexpect active btnCancel@MissionCompletePanel"},
+    {"complete, reward taken", STUNT_RUN(4, 6) PLAYING
+     "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\nexpect active buttonBot2"},
+    {"complete, countdown over",
+     STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 12\nexpect active btnCancel@MissionCompletePanel"},
     {"time up", STUNT_RUN(4, 6) PLAYING "advance 170\nexpect active timeFinishedPanel"},
-    {"failed", STUNT_RUN(4, 6) PLAYING "advance 170\ntimescale 1\nadvance 6\npress LevelFail@timeFinishedPanel\nadvance 1\nexpect active MissionFailPanel"},
-    {"out of lives", STUNT_RUN(4, 6) PLAYING FIVE_FALLS "place Player at tag:collider\nframes 3\nexpect active popLives"},
+    {"failed", STUNT_RUN(4, 6) PLAYING "advance 170\ntimescale 1\nadvance 6\npress "
+                                       "LevelFail@timeFinishedPanel\nadvance 1\nexpect active MissionFailPanel"},
+    {"out of lives",
+     STUNT_RUN(4, 6) PLAYING FIVE_FALLS "place Player at tag:collider\nframes 3\nexpect active popLives"},
     {"life offer", STUNT_RUN(4, 6) PLAYING FIVE_FALLS "press ResetCar\nframes 3\nexpect active popLiveButton"},
-    {"mode unlocked", "prefs set modelocks 0\n" STUNT_RUN(6, 6) PLAYING "place Player at tag:finish\nadvance 4\nexpect active modeDialogue"},
+    {"mode unlocked", "prefs set modelocks 0\n" STUNT_RUN(6, 6) PLAYING
+     "place Player at tag:finish\nadvance 4\nexpect active modeDialogue"},
     {"old car", STUNT_RUN(9, 1) PLAYING "place Player at tag:collider\nframes 3\nexpect active oldCarShowDialogue"},
-    {"car notice", STUNT_RUN(7, 1) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\n"
-                   "expect active popNotiUnlockCar"},
+    {"car notice",
+     STUNT_RUN(7, 1) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\n"
+                             "expect active popNotiUnlockCar"},
     {"rate", "prefs set rated 0\nprefs set KeyEpRateStar 0\nprefs set RandomStartGame 1\n" STUNT_RUN(3, 6) PLAYING
-             "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\nexpect active popRate"},
+     "place Player at tag:finish\nadvance 4\npress CollectReward\npress NextBTN\nadvance 1\nexpect active popRate"},
 };
 
 // The online match: the players joining, the starting popup once they have, and the fight with
 // the leaderboard and the opponents' labels (the autopilot drives into the pack).
-#define ONLINE_MATCH                                                                                \
+#define ONLINE_MATCH                                                                               \
   "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
   "network on\nprefs set SelectedVehicle 10\nscene DerbyModeOnline\n"
 const View kOnlineDerbyViews[] = {
@@ -112,7 +123,7 @@ const View kOnlineDerbyViews[] = {
     {"fighting", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 8"},
     {"fighting later", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 25"},
     {"match over", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 240\n"
-                   "expect active MissionCompletePanel"},
+                                "expect active MissionCompletePanel"},
 };
 
 // The online HUD's fixed pieces (the leaderboard, the car badge, the health bar) keep apart, and
@@ -147,10 +158,10 @@ std::vector<std::string> labelFaults(const engine::core::World& world) {
 // stays put (a count, a button, the leaderboard, the bars) nor on each other.
 std::vector<std::string> markerFaults(const engine::core::World& world) {
   std::vector<std::pair<std::string, engine::ui::Rect>> fixed;
-  for (const char* name : {"CarsLeftLabel", "CarsLeftText", "ChancesLeftLabel", "ChancesLeftText", "HealthBack", "btnRocket",
-                           "PauseButton", "camAngleChange", "buttongSoundControl", "TimeShow", "CoinIcon",
-                           "textPointsGamePlay", "SpeedometerPlate", "LeaderboardTitle", "profileCarParentGamePlay",
-                           "CarPlayerCard"}) {
+  for (const char* name :
+       {"CarsLeftLabel", "CarsLeftText", "ChancesLeftLabel", "ChancesLeftText", "HealthBack", "btnRocket",
+        "PauseButton", "camAngleChange", "buttongSoundControl", "TimeShow", "CoinIcon", "textPointsGamePlay",
+        "SpeedometerPlate", "LeaderboardTitle", "profileCarParentGamePlay", "CarPlayerCard"}) {
     const auto* o = world.findObject(name);
     const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
     if (r) fixed.emplace_back(name, r->screenRect());
@@ -196,12 +207,14 @@ std::vector<std::string> payoutTotalFaults(const engine::core::World& world) {
 }
 
 const View kPayoutViews[] = {
-    {"stunt reward taken", STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\n"
-                           "expect active buttonBot2"},
-    {"derby reward taken", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
-                           "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
-                           "press startTheRace\nadvance 4\nautopilot on\nadvance 200\nexpect active MissionCompletePanel\n"
-                           "press CollectReward\nadvance 1\nexpect active buttonBot2"},
+    {"stunt reward taken",
+     STUNT_RUN(4, 6) PLAYING "place Player at tag:finish\nadvance 4\npress CollectReward\nadvance 1\n"
+                             "expect active buttonBot2"},
+    {"derby reward taken",
+     "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+     "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+     "press startTheRace\nadvance 4\nautopilot on\nadvance 200\nexpect active MissionCompletePanel\n"
+     "press CollectReward\nadvance 1\nexpect active buttonBot2"},
 };
 
 // The greeting over the first level's tutorial stands in the gap between the RESET and VIEW
@@ -220,12 +233,13 @@ std::vector<std::string> greetingFaults(const engine::core::World& world) {
   return faults;
 }
 
-#define FIRST_LEVEL                                                                              \
+#define FIRST_LEVEL                                                                                \
   "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
   "prefs set tutoshow 0\nmode stunts\nprefs set CurrentLevel 1\nscene Game\nadvance 1\n" PLAYING "advance 0.6\n"
 const View kGreetingViews[] = {
     {"tutorial", FIRST_LEVEL "expect active TutorialCaption"},
-    {"tutorial done", FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
+    {"tutorial done",
+     FIRST_LEVEL "press TutorialNext\npress TutorialNext\npress TutorialNext\nexpect inactive Tutorial"},
 };
 
 // The top of the race's screen at the start: the clock, the place under it and the lights plate
@@ -239,10 +253,11 @@ std::vector<std::string> raceStartFaults(const engine::core::World& world) {
   "mode racing\nprefs set CurrentLevel " #level "\nscene SecondMode\n"
 const View kRaceStartViews[] = {
     {"red lights, one opponent", RACE_RUN(1) "advance 4.5\nexpect field Image@Light0.sprite Icons/light_red\n"
-                                 "expect text RacePosition 2/2"},
+                                             "expect text RacePosition 2/2"},
     {"red lights, five opponents", RACE_RUN(10) "advance 4.5\nexpect field Image@Light0.sprite Icons/light_red\n"
-                                   "expect text RacePosition 6/6"},
-    {"green light", RACE_RUN(1) "advance 6.2\nexpect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
+                                                "expect text RacePosition 6/6"},
+    {"green light",
+     RACE_RUN(1) "advance 6.2\nexpect field Image@Light0.sprite Icons/light_green\nexpect active DriveHint"},
 };
 
 // The stunt intro's SKIP stands over the speed's plate at the bottom, not on it.
@@ -262,9 +277,10 @@ std::vector<std::string> drivingHudFaults(const engine::core::World& world) {
 
 const View kDrivingViews[] = {
     {"stunt", STUNT_RUN(4, 6) PLAYING "expect active DriveHint"},
-    {"derby", "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
-              "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
-              "press startTheRace\nadvance 4\nexpect active DriveHint\nexpect active HealthText"},
+    {"derby",
+     "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n"
+     "prefs set modelocks 3\nmode derby\nprefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\n"
+     "press startTheRace\nadvance 4\nexpect active DriveHint\nexpect active HealthText"},
 };
 
 // The top bar's right-hand buttons stand evenly spaced, whichever of them are shown: the
@@ -281,21 +297,24 @@ std::vector<std::string> topBarRowFaults(const engine::core::World& world) {
   for (std::size_t i = 2; i < shown.size(); ++i) {
     const float before = shown[i - 1].min().x - shown[i - 2].max().x;
     const float gap = shown[i].min().x - shown[i - 1].max().x;
-    if (std::abs(gap - before) > 1.0f) faults.push_back(fmt::format("a gap of {:.0f} px after one of {:.0f} px", gap, before));
+    if (std::abs(gap - before) > 1.0f)
+      faults.push_back(fmt::format("a gap of {:.0f} px after one of {:.0f} px", gap, before));
   }
   return faults;
 }
 
 const View kTopBarViews[] = {
     {"calendar running", "expect active button7Day"},
-    {"calendar over", "prefs set count_login 8\nscene MainMenu\nadvance 3\nexpect inactive button7Day\nexpect active ShowDailyMission"},
-    {"garage, calendar over", "prefs set count_login 8\nscene MainMenu\nadvance 3\npress MainMenuCarButton\nadvance 1\n"
-                              "expect inactive button7Day"},
+    {"calendar over",
+     "prefs set count_login 8\nscene MainMenu\nadvance 3\nexpect inactive button7Day\nexpect active ShowDailyMission"},
+    {"garage, calendar over",
+     "prefs set count_login 8\nscene MainMenu\nadvance 3\npress MainMenuCarButton\nadvance 1\n"
+     "expect inactive button7Day"},
 };
 
 // Moments of the derby and the online match with cars out of view on every side: the player
 // drives into the pack, so opponents pass the screen's edges behind the buttons.
-#define DERBY_FIGHT                                                                                 \
+#define DERBY_FIGHT                                                                                \
   "ads first interstitial nofill\nads second interstitial nofill\nads third interstitial nofill\n" \
   "prefs set modelocks 3\nmode derby\nprefs set SelectedVehicle 0\n"
 const View kMarkerViews[] = {
@@ -303,9 +322,11 @@ const View kMarkerViews[] = {
     {"online, 12 s", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 12"},
     {"online, 20 s", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 10\nautopilot on\nadvance 20"},
     {"online, standing", ONLINE_MATCH "advance 10\npress startTheRace\nadvance 14"},
-    {"arena 1, standing", DERBY_FIGHT "prefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 9"},
-    {"arena 3, 10 s", DERBY_FIGHT "prefs set CurrentLevel 3\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 5\n"
-                      "autopilot on\nadvance 10"},
+    {"arena 1, standing",
+     DERBY_FIGHT "prefs set CurrentLevel 1\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 9"},
+    {"arena 3, 10 s",
+     DERBY_FIGHT "prefs set CurrentLevel 3\nscene DerbyMode\nadvance 1\npress startTheRace\nadvance 5\n"
+                 "autopilot on\nadvance 10"},
 };
 
 struct Screen {
@@ -475,10 +496,11 @@ TEST_P(MenuLayout, TheTopBarRowClosesUp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(kScreens),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name == std::string("16:9") ? "Wide16x9"
-                                                                   : caseInfo.param.name == std::string("4:3") ? "Square4x3"
-                                                                                                          : "Ultrawide21x9"); });
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(kScreens), [](const auto& caseInfo) {
+  return std::string(caseInfo.param.name == std::string("16:9")  ? "Wide16x9"
+                     : caseInfo.param.name == std::string("4:3") ? "Square4x3"
+                                                                 : "Ultrawide21x9");
+});
 
 }  // namespace
 }  // namespace velmora::app

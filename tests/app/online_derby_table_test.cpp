@@ -2,13 +2,13 @@
 // result panel, never hang, never on a fail or time-out panel. Prints a table of seed, rank,
 // match time and how many cars went down. VELMORA_ONLINE_SEEDS=20 runs the long table; the test
 // command runs three.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -64,8 +64,9 @@ TEST(OnlineDerbyTable, EveryMatchEndsOnTheResultPanel) {
       EXPECT_FALSE(m->MissionFailPanel->activeSelf());
       EXPECT_FALSE(m->timeFinishedPanel && m->timeFinishedPanel->activeSelf());
       EXPECT_GE(m->rankPlayer, 1);
-      std::printf("%4d | %4s | %7.0f | %9d | %s\n", seed, m->textRankPlayerComplete ? m->textRankPlayerComplete->text.c_str() : "?",
-                  180.0f - m->timer, m->countCarDestroy, m->listCheckCarDestroy.empty() || !m->listCheckCarDestroy[0] ? "no" : "yes");
+      std::printf("%4d | %4s | %7.0f | %9d | %s\n", seed,
+                  m->textRankPlayerComplete ? m->textRankPlayerComplete->text.c_str() : "?", 180.0f - m->timer,
+                  m->countCarDestroy, m->listCheckCarDestroy.empty() || !m->listCheckCarDestroy[0] ? "no" : "yes");
     }
     fs::remove_all(dir);
   }

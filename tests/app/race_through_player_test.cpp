@@ -1,14 +1,13 @@
 // The race never collides the player's car with the opponents' cars. Set up by the real race
 // start-up (each car's layer and the physics settings together), an opponent meets the player's
 // car standing across its way, drives on through it, and neither car is thrown.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -37,8 +36,9 @@ TEST(RaceCars, AnOpponentDrivesThroughThePlayersCar) {
   options.seed = 1;
   {
     Session session(options);
-    ASSERT_TRUE(runScript(session, "clock 2027-03-05T09:00:00\nmode racing\nprefs set CurrentLevel 1\n"
-                                   "scene SecondMode\nadvance 6\n"));
+    ASSERT_TRUE(runScript(session,
+                          "clock 2027-03-05T09:00:00\nmode racing\nprefs set CurrentLevel 1\n"
+                          "scene SecondMode\nadvance 6\n"));
     engine::core::World& world = session.app().world();
     engine::core::GameObject* player = world.findObject("Player");
     engine::core::GameObject* opponent = world.findObject("Opponent0");

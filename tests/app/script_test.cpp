@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-#include <sys/resource.h>
+#include "app/script.h"
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/script.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include "engine/core/log.h"
 
 namespace velmora::app {
@@ -107,24 +107,25 @@ TEST_F(ScriptTest, FailingExpectationSaysWhatItFound) {
 }
 
 TEST_F(ScriptTest, PassingScriptAndRestartKeepsTheStore) {
-  EXPECT_TRUE(run("prefs set TotalPoints 750\n"
-                  "prefs text last_day_play 2026-12-23 10:00\n"
-                  "frames 3\n"
-                  "expect scene Splash\n"
-                  "restart\n"
-                  "expect pref TotalPoints 750\n"
-                  "expect preftext last_day_play 2026-12-23 10:00\n"
-                  "prefs clear\n"
-                  "expect nopref TotalPoints\n"
-                  "scene 1\n"
-                  "expect scene MainMenu\n"
-                  "expect active GameManager\n"
-                  "expect log YourCountry : \n"
-                  "expect log scene loaded: MainMenu\n"
-                  "platform android\n"
-                  "key back\n"
-                  "key a\n"
-                  "frames 2\n"));
+  EXPECT_TRUE(
+      run("prefs set TotalPoints 750\n"
+          "prefs text last_day_play 2026-12-23 10:00\n"
+          "frames 3\n"
+          "expect scene Splash\n"
+          "restart\n"
+          "expect pref TotalPoints 750\n"
+          "expect preftext last_day_play 2026-12-23 10:00\n"
+          "prefs clear\n"
+          "expect nopref TotalPoints\n"
+          "scene 1\n"
+          "expect scene MainMenu\n"
+          "expect active GameManager\n"
+          "expect log YourCountry : \n"
+          "expect log scene loaded: MainMenu\n"
+          "platform android\n"
+          "key back\n"
+          "key a\n"
+          "frames 2\n"));
 }
 
 // The backup is refreshed at every scene load, so damage found at the next start loses only what
@@ -135,7 +136,8 @@ TEST_F(ScriptTest, DamageLosesAtMostWhatCameAfterTheLastSceneLoad) {
     Session session(options);
     ScriptRunner runner;
     std::ostringstream out, err;
-    ASSERT_TRUE(runner.load("prefs set FirstTime 1\nprefs set TotalPoints 400\nprefs set car5 1\nscene 1\n", err)) << err.str();
+    ASSERT_TRUE(runner.load("prefs set FirstTime 1\nprefs set TotalPoints 400\nprefs set car5 1\nscene 1\n", err))
+        << err.str();
     ASSERT_TRUE(runner.run(session, out, err)) << err.str();
     session.app().store()->waitForBackup();
     ASSERT_TRUE(session.app().store()->setInt("TotalPoints", 300));
@@ -177,7 +179,10 @@ TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
     SCOPED_TRACE(c.name);
     fs::remove_all(options.dataDir);
     if (!c.diskFills) {
-      { Session first(options); runOn(first, progress); }
+      {
+        Session first(options);
+        runOn(first, progress);
+      }
       { Session second(options); }  // its start backs the progress up
       fs::remove(options.dataDir / "prefs.db");
       fs::create_directory(options.dataDir / "prefs.db");
@@ -229,11 +234,12 @@ TEST_F(ScriptTest, SecondGameOnTheSameFolderIsRefused) {
 }
 
 TEST_F(ScriptTest, SqlInKeysIsJustAKey) {
-  EXPECT_TRUE(run("prefs set x');DROP_TABLE_prefs;-- 3\n"
-                  "prefs set TotalPoints 1\n"
-                  "restart\n"
-                  "expect pref x');DROP_TABLE_prefs;-- 3\n"
-                  "expect pref TotalPoints 1\n"));
+  EXPECT_TRUE(
+      run("prefs set x');DROP_TABLE_prefs;-- 3\n"
+          "prefs set TotalPoints 1\n"
+          "restart\n"
+          "expect pref x');DROP_TABLE_prefs;-- 3\n"
+          "expect pref TotalPoints 1\n"));
 }
 
 }  // namespace

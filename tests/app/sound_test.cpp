@@ -1,13 +1,13 @@
 // The game's sound as the speakers would get it: scripted scenes run headless with their mix
 // recorded through the real mixer (no device), then listened to by numbers.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "engine/audio/audio_mixer.h"
@@ -61,7 +61,8 @@ class SoundTest : public ::testing::Test {
   double rms(Span s) const {
     const auto [a, b] = frames(s);
     double sum = 0;
-    for (std::size_t i = 2 * a; i < 2 * b; ++i) sum += static_cast<double>(recorder.samples()[i]) * recorder.samples()[i];
+    for (std::size_t i = 2 * a; i < 2 * b; ++i)
+      sum += static_cast<double>(recorder.samples()[i]) * recorder.samples()[i];
     return b > a ? std::sqrt(sum / static_cast<double>(2 * (b - a))) : 0.0;
   }
   float peak(Span s) const {
@@ -120,10 +121,12 @@ TEST_F(SoundTest, ARaceStartWithFiveOpponentsNeverClipsAndBeepsItsLights) {
   EXPECT_EQ(mixer().playCount("sounds/light_green"), 1);
   // The lights: red at 2.5, 3.5 and 4.5 s after the scene loads, green at 5.5 s.
   for (double at : {2.5, 3.5, 4.5}) {
-    EXPECT_GT(toneLevel({start + at, start + at + 0.2}, 440), 4 * toneLevel({start + at - 0.35, start + at - 0.15}, 440))
+    EXPECT_GT(toneLevel({start + at, start + at + 0.2}, 440),
+              4 * toneLevel({start + at - 0.35, start + at - 0.15}, 440))
         << "a low beep at " << at << " s";
   }
-  EXPECT_GT(toneLevel({start + 5.5, start + 5.8}, 880), 4 * toneLevel({start + 5.1, start + 5.4}, 880)) << "high on green";
+  EXPECT_GT(toneLevel({start + 5.5, start + 5.8}, 880), 4 * toneLevel({start + 5.1, start + 5.4}, 880))
+      << "high on green";
 }
 
 TEST_F(SoundTest, TheEngineGrowsLouderAndHigherWithThrottleAndSpeed) {
@@ -179,7 +182,8 @@ TEST_F(SoundTest, ImpactsRocketsAndExplosionsSoundWhenTheyHappen) {
   EXPECT_EQ(mixer().playCount("sounds/explosion"), 1) << "the rocket found its target";
   const int hitsBefore = mixer().playCount("sounds/crash") + mixer().playCount("sounds/impact_soft");
   run("place Player at tag:opponent#1\nframes 3\nplace tag:opponent#1 at FallZone0\nadvance 1\n");
-  EXPECT_GT(mixer().playCount("sounds/crash") + mixer().playCount("sounds/impact_soft"), hitsBefore) << "ramming is heard";
+  EXPECT_GT(mixer().playCount("sounds/crash") + mixer().playCount("sounds/impact_soft"), hitsBefore)
+      << "ramming is heard";
   EXPECT_GE(mixer().playCount("sounds/wreck"), 1) << "the opponent pushed out is wrecked";
   EXPECT_LT(peak({0, now()}), kFullScale);
 }

@@ -113,8 +113,10 @@ int checkDemo(const char* file, const std::string& sky) {
   if (spread <= 0.08) ++failures;
 
   const Colour s = average(p, kSky);
-  if (sky == "day") expect(s.b > 0.6 && s.b > s.r + 0.15, "a blue day sky", kSky, s);
-  else expect(s.r > s.b - 0.05 && s.r > 0.3, "a warm sunset sky", kSky, s);
+  if (sky == "day")
+    expect(s.b > 0.6 && s.b > s.r + 0.15, "a blue day sky", kSky, s);
+  else
+    expect(s.r > s.b - 0.05 && s.r > 0.3, "a warm sunset sky", kSky, s);
   const Colour t = average(p, kTrack);
   const double sat = std::max({t.r, t.g, t.b}) - std::min({t.r, t.g, t.b});
   expect(t.luma() > 0.12 && t.luma() < 0.5 && sat < 0.12, "grey road under the car", kTrack, t);
@@ -151,8 +153,8 @@ int checkDiffer(const char* a, const char* b, const std::string& region) {
   const Colour ca = average(pa, r), cb = average(pb, r);
   const double d = std::abs(ca.r - cb.r) + std::abs(ca.g - cb.g) + std::abs(ca.b - cb.b);
   const bool ok = d > 0.15;
-  std::printf("%s %s changed by %.3f (%.2f %.2f %.2f -> %.2f %.2f %.2f)\n", ok ? "ok  " : "FAIL", r.name, d, ca.r,
-              ca.g, ca.b, cb.r, cb.g, cb.b);
+  std::printf("%s %s changed by %.3f (%.2f %.2f %.2f -> %.2f %.2f %.2f)\n", ok ? "ok  " : "FAIL", r.name, d, ca.r, ca.g,
+              ca.b, cb.r, cb.g, cb.b);
   return ok ? 0 : 1;
 }
 
@@ -179,6 +181,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && !std::strcmp(argv[1], "same")) return checkSame(argv[2], argv[3]);
   if (argc == 4 && !std::strcmp(argv[1], "ad")) return checkAd(argv[2], argv[3]);
   if (argc == 5 && !std::strcmp(argv[1], "differ")) return checkDiffer(argv[2], argv[3], argv[4]);
-  std::fprintf(stderr, "usage: %s demo FILE day|sunset | same A B | differ A B REGION | ad FILE interstitial|rewarded\n", argv[0]);
+  std::fprintf(stderr,
+               "usage: %s demo FILE day|sunset | same A B | differ A B REGION | ad FILE interstitial|rewarded\n",
+               argv[0]);
   return 2;
 }

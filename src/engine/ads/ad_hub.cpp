@@ -25,9 +25,12 @@ bool AdHub::fills(NetworkId network, AdKind kind) {
     return false;
   const FillSetting& f = kindSettings(settings, network, kind).fill;
   switch (f.mode) {
-    case FillSetting::Mode::Always: return true;
-    case FillSetting::Mode::Never: return false;
-    case FillSetting::Mode::Chance: break;
+    case FillSetting::Mode::Always:
+      return true;
+    case FillSetting::Mode::Never:
+      return false;
+    case FillSetting::Mode::Chance:
+      break;
   }
   return f.chance >= 1.0 || world.random().value() < f.chance;
 }
@@ -59,8 +62,7 @@ void AdHub::endOverlay(VideoEnd end) {
   Overlay ended = std::move(*overlay);
   overlay.reset();
   static constexpr const char* kEndNames[] = {"finished", "closed early", "failed"};
-  core::logInfo("[ads] {} {} {}", displayName(ended.network), kindName(ended.kind),
-                kEndNames[static_cast<int>(end)]);
+  core::logInfo("[ads] {} {} {}", displayName(ended.network), kindName(ended.kind), kEndNames[static_cast<int>(end)]);
   if (ended.onEnd) core::guarded("ad result", [&] { ended.onEnd(end); });
 }
 
@@ -68,8 +70,9 @@ void AdHub::tick() {
   const std::int64_t frame = world.time().frameCount;
   const double t = now() + kTimeEpsilon;
   std::vector<Delivery> due;
-  auto split = std::stable_partition(queue_.begin(), queue_.end(),
-                                     [&](const Delivery& d) { return !(d.notBeforeFrame <= frame && d.dueSeconds <= t); });
+  auto split = std::stable_partition(queue_.begin(), queue_.end(), [&](const Delivery& d) {
+    return !(d.notBeforeFrame <= frame && d.dueSeconds <= t);
+  });
   std::move(split, queue_.end(), std::back_inserter(due));
   queue_.erase(split, queue_.end());
   std::sort(due.begin(), due.end(), [](const Delivery& a, const Delivery& b) {

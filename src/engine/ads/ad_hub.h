@@ -16,7 +16,7 @@ namespace velmora::engine::ads::detail {
 struct Overlay {
   NetworkId network = NetworkId::First;
   AdKind kind = AdKind::Interstitial;
-  double shownAtSeconds = 0.0;         // real time
+  double shownAtSeconds = 0.0;  // real time
   std::int64_t shownFrame = 0;
   VideoEnd plannedEnd = VideoEnd::Finish;  // rewarded videos: how it will end unless closed
   std::function<void(VideoEnd)> onEnd;     // the network's report of how it ended

@@ -81,9 +81,12 @@ NetworkSettings network(const json& networks, const char* key) {
 
 std::string_view displayName(NetworkId network) {
   switch (network) {
-    case NetworkId::First: return kFirstNetworkName;
-    case NetworkId::Second: return kSecondNetworkName;
-    case NetworkId::Third: break;
+    case NetworkId::First:
+      return kFirstNetworkName;
+    case NetworkId::Second:
+      return kSecondNetworkName;
+    case NetworkId::Third:
+      break;
   }
   return kThirdNetworkName;
 }
@@ -142,9 +145,12 @@ AdSettings loadAdSettings(const std::filesystem::path& file) {
 
 NetworkSettings& networkSettings(AdSettings& settings, NetworkId network) {
   switch (network) {
-    case NetworkId::First: return settings.first;
-    case NetworkId::Second: return settings.second;
-    case NetworkId::Third: break;
+    case NetworkId::First:
+      return settings.first;
+    case NetworkId::Second:
+      return settings.second;
+    case NetworkId::Third:
+      break;
   }
   return settings.third;
 }

@@ -20,9 +20,7 @@ void FirstAd::loadAd() {
   state_ = State::Loading;
   const std::uint64_t number = ++loadNumber_;
   const bool fill = !placementId_.empty() && hub->fills(NetworkId::First, kind_);
-  const char* error = placementId_.empty() ? "Invalid placement id"
-                      : fill               ? ""
-                                           : "No fill";
+  const char* error = placementId_.empty() ? "Invalid placement id" : fill ? "" : "No fill";
   // Only a weak hold: a dropped object's answer is dropped with it.
   std::weak_ptr<FirstAd> weakSelf = weak_from_this();
   hub->schedule(kindSettings(hub->settings, NetworkId::First, kind_).loadLatencySeconds,

@@ -41,13 +41,17 @@ void SecondNetwork::load(AdKind kind, const std::string& unitId) {
   s.state = SlotState::Loading;
   const std::uint64_t number = ++s.loadNumber;
   const bool fill = initialized_ && !unitId.empty() && hub_.fills(NetworkId::Second, kind);
-  const std::string msg = !initialized_ ? "SDK not initialised" : unitId.empty() ? "invalid unit id" : fill ? unitId : "no fill";
-  hub_.schedule(kindSettings(hub_.settings, NetworkId::Second, kind).loadLatencySeconds, [this, kind, number, fill, msg] {
-    Slot& now = slot(kind);
-    if (now.loadNumber != number || now.state != SlotState::Loading) return;
-    now.state = fill ? SlotState::Loaded : SlotState::Empty;
-    emit(kind, fill ? kEventAdLoaded : kEventAdFailedToLoad, msg);
-  });
+  const std::string msg = !initialized_    ? "SDK not initialised"
+                          : unitId.empty() ? "invalid unit id"
+                          : fill           ? unitId
+                                           : "no fill";
+  hub_.schedule(kindSettings(hub_.settings, NetworkId::Second, kind).loadLatencySeconds,
+                [this, kind, number, fill, msg] {
+                  Slot& now = slot(kind);
+                  if (now.loadNumber != number || now.state != SlotState::Loading) return;
+                  now.state = fill ? SlotState::Loaded : SlotState::Empty;
+                  emit(kind, fill ? kEventAdLoaded : kEventAdFailedToLoad, msg);
+                });
 }
 
 void SecondNetwork::show(AdKind kind) {

@@ -8,9 +8,12 @@ namespace velmora::engine::ads {
 namespace {
 ShowResult resultOf(VideoEnd end) {
   switch (end) {
-    case VideoEnd::Finish: return ShowResult::Finished;
-    case VideoEnd::Skip: return ShowResult::Skipped;
-    case VideoEnd::Fail: break;
+    case VideoEnd::Finish:
+      return ShowResult::Finished;
+    case VideoEnd::Skip:
+      return ShowResult::Skipped;
+    case VideoEnd::Fail:
+      break;
   }
   return ShowResult::Failed;
 }

@@ -14,9 +14,9 @@ class AudioSource;
 class AudioListener : public core::Component {
   VELMORA_COMPONENT(AudioListener)
  public:
-  int audiblePerClip = 3;      // the nearest this many of one clip are heard
-  float panWidth = 0.7f;       // how far to one side a sound right beside the listener goes
-  float nearMetres = 4.0f;     // closer than this, full volume
+  int audiblePerClip = 3;   // the nearest this many of one clip are heard
+  float panWidth = 0.7f;    // how far to one side a sound right beside the listener goes
+  float nearMetres = 4.0f;  // closer than this, full volume
 
   // Gain for a source at distance metres whose silence starts at maxDistance: full inside
   // nearMetres, then falling smoothly to 0 at maxDistance.

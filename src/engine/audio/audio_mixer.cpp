@@ -57,6 +57,8 @@ void AudioMixer::setVolume(VoiceId voice, float volume) {
 }
 
 void AudioMixer::setPitch(VoiceId voice, float pitch) { output_->setPitch(voice, pitch); }
-void AudioMixer::setPan(VoiceId voice, float pan) { output_->setPan(voice, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f)); }
+void AudioMixer::setPan(VoiceId voice, float pan) {
+  output_->setPan(voice, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f));
+}
 
 }  // namespace velmora::engine::audio

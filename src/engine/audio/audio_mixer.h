@@ -23,13 +23,13 @@ class AudioMixer {
   void fadeInNewSounds(float seconds) { output_->fadeInNewSounds(seconds); }
   void setOutput(std::unique_ptr<AudioOutput> output);  // before any sound plays; none means NullAudioOutput
 
-  int playCount() const { return totalPlays_; }              // plays since start or resetCounts
-  int playCount(std::string_view clipName) const;            // plays of that clip
+  int playCount() const { return totalPlays_; }    // plays since start or resetCounts
+  int playCount(std::string_view clipName) const;  // plays of that clip
   void resetCounts();
 
   // Voices, used by AudioSource: one per source, opened on its first play.
   VoiceId openVoice();
-  void closeVoice(VoiceId voice);                                        // stops it
+  void closeVoice(VoiceId voice);  // stops it
   // volume before master; fromSeconds into the clip (0: the start).
   void play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float fromSeconds = 0.0f);
   void stop(VoiceId voice);

@@ -16,9 +16,7 @@ double AudioSource::position() const {
   return offset_ + (paused_ ? 0.0 : (now() - startedAt_) * pitch_);
 }
 
-bool AudioSource::finished() const {
-  return playing_ && !playingLoop_ && position() >= playingClip_->lengthSeconds;
-}
+bool AudioSource::finished() const { return playing_ && !playingLoop_ && position() >= playingClip_->lengthSeconds; }
 
 bool AudioSource::isPlaying() const { return playing_ && !paused_ && !finished(); }
 

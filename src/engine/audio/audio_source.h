@@ -39,12 +39,12 @@ class AudioSource : public core::Component {
   void setPlacement(float gain, float pan);
   float placementGain() const { return placementGain_; }
   float pan() const { return pan_; }
-  void stop();     // back to the start
-  void pause();    // keeps the position
-  void unPause();  // resumes a paused play
+  void stop();             // back to the start
+  void pause();            // keeps the position
+  void unPause();          // resumes a paused play
   bool isPlaying() const;  // false while paused, stopped or after a non-looping clip's end
   bool isPaused() const { return playing_ && paused_ && !finished(); }
-  float time() const;      // seconds into the clip (kept while paused); 0 when stopped or ended
+  float time() const;  // seconds into the clip (kept while paused); 0 when stopped or ended
 
   void exposeFields(core::FieldSink& sink) const override;
 

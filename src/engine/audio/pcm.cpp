@@ -1,8 +1,8 @@
 #include "engine/audio/pcm.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -26,13 +26,16 @@ float sampleAt(const unsigned char* p, int bits, bool isFloat) {
     return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
   }
   switch (bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<std::int16_t>(le(p, 2))) / 32768.0f;
+    case 8:
+      return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16:
+      return static_cast<float>(static_cast<std::int16_t>(le(p, 2))) / 32768.0f;
     case 24: {
       std::int32_t v = static_cast<std::int32_t>(le(p, 3) << 8) >> 8;
       return static_cast<float>(v) / 8388608.0f;
     }
-    default: return 0.0f;
+    default:
+      return 0.0f;
   }
 }
 

@@ -13,8 +13,8 @@ namespace velmora::engine::audio {
 
 struct Pcm {
   int rate = 44100;
-  int channels = 1;             // 1 or 2
-  std::vector<float> samples;   // -1..1, frames() * channels of them
+  int channels = 1;            // 1 or 2
+  std::vector<float> samples;  // -1..1, frames() * channels of them
   std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
@@ -48,8 +48,8 @@ bool writeWav16(const std::filesystem::path& file, int rate, int channels, const
   out.write("data", 4);
   u32(dataBytes);
   for (Sample v : samples)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-        std::lround(std::clamp(v, Sample(-1), Sample(1)) * Sample(32767)))));
+    u16(static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(std::lround(std::clamp(v, Sample(-1), Sample(1)) * Sample(32767)))));
   return static_cast<bool>(out);
 }
 

@@ -131,7 +131,8 @@ void SoftwareMixer::seek(VoiceId voice, float seconds) {
 
 void SoftwareMixer::fadeInNewSounds(float seconds) {
   std::lock_guard lock(mutex_);
-  if (std::isfinite(seconds) && seconds > 0.0f) fadeEnd_ = at_ + static_cast<std::size_t>(static_cast<double>(seconds) * rate_);
+  if (std::isfinite(seconds) && seconds > 0.0f)
+    fadeEnd_ = at_ + static_cast<std::size_t>(static_cast<double>(seconds) * rate_);
 }
 
 void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
@@ -143,11 +144,16 @@ void SoftwareMixer::renderVoice(Voice& v, float* out, std::size_t frames) {
   const int ch = pcm.channels;
   for (std::size_t i = 0; i < frames; ++i) {
     v.pitch += (v.targetPitch - v.pitch) * pitchGlide_;
-    if (v.gain < v.targetGain) v.gain = std::min(v.targetGain, v.gain + (v.riseStep > 0.0f ? std::min(v.riseStep, rampStep_) : rampStep_));
-    if (v.riseStep > 0.0f && v.gain >= v.targetGain) v.riseStep = 0.0f;
-    else if (v.gain > v.targetGain) v.gain = std::max(v.targetGain, v.gain - rampStep_);
-    if (v.pan < v.targetPan) v.pan = std::min(v.targetPan, v.pan + 2.0f * rampStep_);
-    else if (v.pan > v.targetPan) v.pan = std::max(v.targetPan, v.pan - 2.0f * rampStep_);
+    if (v.gain < v.targetGain)
+      v.gain = std::min(v.targetGain, v.gain + (v.riseStep > 0.0f ? std::min(v.riseStep, rampStep_) : rampStep_));
+    if (v.riseStep > 0.0f && v.gain >= v.targetGain)
+      v.riseStep = 0.0f;
+    else if (v.gain > v.targetGain)
+      v.gain = std::max(v.targetGain, v.gain - rampStep_);
+    if (v.pan < v.targetPan)
+      v.pan = std::min(v.targetPan, v.pan + 2.0f * rampStep_);
+    else if (v.pan > v.targetPan)
+      v.pan = std::max(v.targetPan, v.pan - 2.0f * rampStep_);
     if (v.paused && v.gain <= 0.0f) return;  // held where it is until resumed
     if (v.position >= length) {
       if (!v.loop) return;
@@ -180,7 +186,8 @@ void SoftwareMixer::limit(float* buf, std::size_t frames) {
     const float need = std::isfinite(peak) ? (peak > kCeiling ? kCeiling / peak : 1.0f) : 0.0f;
     // Running minimum of the needed gain over the last L frames.
     needed_[k % L] = need;
-    while (minTail_ != minHead_ && needed_[minQueue_[(minTail_ + Q - 1) % Q] % L] >= need) minTail_ = (minTail_ + Q - 1) % Q;
+    while (minTail_ != minHead_ && needed_[minQueue_[(minTail_ + Q - 1) % Q] % L] >= need)
+      minTail_ = (minTail_ + Q - 1) % Q;
     minQueue_[minTail_] = k;
     minTail_ = (minTail_ + 1) % Q;
     while (minQueue_[minHead_] + L <= k) minHead_ = (minHead_ + 1) % Q;
@@ -208,7 +215,9 @@ void SoftwareMixer::mix(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
   for (auto& [id, v] : voices_) renderVoice(v, out, frames);
   for (Voice& v : tails_) renderVoice(v, out, frames);
-  std::erase_if(tails_, [](const Voice& v) { return v.gain <= 0.0f || (!v.loop && v.position >= static_cast<double>(v.pcm->frames())); });
+  std::erase_if(tails_, [](const Voice& v) {
+    return v.gain <= 0.0f || (!v.loop && v.position >= static_cast<double>(v.pcm->frames()));
+  });
   limit(out, frames);
 }
 

@@ -18,16 +18,16 @@
 namespace velmora::engine::audio {
 
 struct MixStats {
-  float peak = 0.0f;               // largest |sample| written, after the limiter
-  std::size_t limitedFrames = 0;   // frames the limiter turned down
+  float peak = 0.0f;              // largest |sample| written, after the limiter
+  std::size_t limitedFrames = 0;  // frames the limiter turned down
   std::size_t framesMixed = 0;
 };
 
 class SoftwareMixer final : public AudioOutput {
  public:
   static constexpr int kDefaultRate = 44100;
-  static constexpr float kCeiling = 0.891f;          // -1 dBFS: the loudest any sample gets
-  static constexpr double kRampSeconds = 0.008;      // volume and pan changes, fades on stop and pause
+  static constexpr float kCeiling = 0.891f;      // -1 dBFS: the loudest any sample gets
+  static constexpr double kRampSeconds = 0.008;  // volume and pan changes, fades on stop and pause
   static constexpr double kLimiterLookaheadSeconds = 0.0015;
   static constexpr double kLimiterReleaseSeconds = 0.12;
 
@@ -55,11 +55,11 @@ class SoftwareMixer final : public AudioOutput {
  private:
   struct Voice {
     SharedPcm pcm;
-    double position = 0.0;  // frames into the clip
+    double position = 0.0;                   // frames into the clip
     float pitch = 1.0f, targetPitch = 1.0f;  // pitch glides to its target, never steps
     bool loop = false;
     bool paused = false;
-    bool ending = false;    // fading out, then gone
+    bool ending = false;                   // fading out, then gone
     float gain = 0.0f, targetGain = 0.0f;  // gain ramps towards its target
     float pan = 0.0f, targetPan = 0.0f;    // -1 left .. 1 right
     float volume = 0.0f;                   // what the game asked for
@@ -81,14 +81,14 @@ class SoftwareMixer final : public AudioOutput {
   // The limiter: audio delayed by its lookahead, the needed gain's running minimum over the
   // same window (a monotonic queue), a slow release and a box average that smooths the attack.
   std::size_t lookahead_;
-  std::vector<float> delay_;       // 2 * lookahead_ samples
-  std::vector<float> needed_;      // needed gain per frame in the window
+  std::vector<float> delay_;   // 2 * lookahead_ samples
+  std::vector<float> needed_;  // needed gain per frame in the window
   std::vector<std::size_t> minQueue_;
   std::size_t minHead_ = 0, minTail_ = 0;
   std::vector<float> box_;
   double boxSum_ = 0.0;
   float envelope_ = 1.0f;
-  std::size_t at_ = 0;  // frames through the limiter
+  std::size_t at_ = 0;       // frames through the limiter
   std::size_t fadeEnd_ = 0;  // sounds starting before this frame rise until it
   float releaseStep_;
   MixStats stats_;

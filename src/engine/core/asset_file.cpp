@@ -67,7 +67,8 @@ RwFile openAsset(const std::filesystem::path& file, std::string& error) {
 
 }  // namespace
 
-std::optional<std::string> readAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& error) {
+std::optional<std::string> readAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                         std::string& error) {
   RwFile rw = openAsset(file, error);
   if (!rw) return std::nullopt;
   const auto tooBig = [&]() -> std::optional<std::string> {

@@ -21,7 +21,8 @@ inline constexpr std::uintmax_t kMaxAssetFileBytes = 64u << 20;
 // nothing, with `error` saying why ("cannot read the file (...)", "not a regular file",
 // "expected a file of at most N bytes"). Never blocks on a FIFO or a device, and a file that
 // grows past maxBytes while it is read is refused too.
-std::optional<std::string> readAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& error);
+std::optional<std::string> readAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                         std::string& error);
 // The same with the asset limit, the reason logged as a warning.
 std::optional<std::string> readAssetFile(const std::filesystem::path& file);
 // A regular file is there to be read (a folder, a FIFO or a missing file is not).

@@ -46,17 +46,14 @@ void Component::stopAllSequences() {
   world().scheduler().stopSequencesOwnedBy(this);
 }
 
-bool Component::isRunning(SequenceHandle handle) const {
-  return handle && world().scheduler().isRunning(handle.id);
-}
+bool Component::isRunning(SequenceHandle handle) const { return handle && world().scheduler().isRunning(handle.id); }
 
 void Component::invoke(std::string name, float delaySeconds, std::function<void()> fn) {
   if (destroyed_) return;
   world().scheduler().invoke(this, std::move(name), delaySeconds, 0.0f, std::move(fn));
 }
 
-void Component::invokeRepeating(std::string name, float delaySeconds, float intervalSeconds,
-                                std::function<void()> fn) {
+void Component::invokeRepeating(std::string name, float delaySeconds, float intervalSeconds, std::function<void()> fn) {
   if (destroyed_) return;
   world().scheduler().invoke(this, std::move(name), delaySeconds, intervalSeconds, std::move(fn));
 }

@@ -65,14 +65,14 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // Lifecycle, in the order the engine calls them. The three per-frame calls' defaults tell the
   // engine that the component has none, so it stops calling them; an override never calls them.
-  virtual void awake() {}       // once, when first active in the hierarchy
-  virtual void onEnable() {}    // each time it becomes active and enabled
-  virtual void start() {}       // once, before its first every-frame call
+  virtual void awake() {}                                  // once, when first active in the hierarchy
+  virtual void onEnable() {}                               // each time it becomes active and enabled
+  virtual void start() {}                                  // once, before its first every-frame call
   virtual void fixedUpdate() { hasFixedUpdate_ = false; }  // every physics step
-  virtual void update() { hasUpdate_ = false; }           // every frame
-  virtual void lateUpdate() { hasLateUpdate_ = false; }   // after every frame's updates
-  virtual void onDisable() {}   // each time it stops being active and enabled
-  virtual void onDestroy() {}   // at removal, if it was ever awake
+  virtual void update() { hasUpdate_ = false; }            // every frame
+  virtual void lateUpdate() { hasLateUpdate_ = false; }    // after every frame's updates
+  virtual void onDisable() {}                              // each time it stops being active and enabled
+  virtual void onDestroy() {}                              // at removal, if it was ever awake
   // The saved values went back to what the store holds (a save that failed took this frame's
   // writes back): whatever this shows from them is shown again from the store.
   virtual void onSavedValuesRestored() {}
@@ -101,9 +101,9 @@ class Component : public std::enable_shared_from_this<Component> {
 }  // namespace velmora::engine::core
 
 // Gives a component its published type name: VELMORA_COMPONENT(GameManager)
-#define VELMORA_COMPONENT(TypeName)                                  \
- public:                                                             \
-  static constexpr std::string_view kTypeName = #TypeName;           \
+#define VELMORA_COMPONENT(TypeName)                                \
+ public:                                                           \
+  static constexpr std::string_view kTypeName = #TypeName;         \
   std::string_view typeName() const override { return kTypeName; } \
-                                                                     \
+                                                                   \
  private:

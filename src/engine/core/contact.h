@@ -16,8 +16,8 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Ref<GameObject> other;                // the object this one touches
-  glm::vec3 relativeVelocity{0.0f};     // metres per second, other minus this
+  Ref<GameObject> other;             // the object this one touches
+  glm::vec3 relativeVelocity{0.0f};  // metres per second, other minus this
   std::vector<ContactPoint> contacts;
 };
 

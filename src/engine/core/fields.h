@@ -42,7 +42,10 @@ class FieldSink {
       // A reference through an interface shows the name of the component's object.
       if (auto* c = v.component()) return std::string(nameOf(*c));
       return std::monostate{};
-    } else if constexpr (requires { v.get(); v.get()->name(); }) {
+    } else if constexpr (requires {
+                           v.get();
+                           v.get()->name();
+                         }) {
       // A reference to an object or component shows the name of its object.
       if (auto* p = v.get()) return std::string(nameOf(*p));
       return std::monostate{};
@@ -66,15 +69,13 @@ class FieldSink {
 }  // namespace velmora::engine::core
 
 // Lists a component's published fields by their own names: VELMORA_FIELDS(countWatchAds, countWinGame)
-#define VELMORA_FIELDS(...)                                               \
-  void exposeFields(::velmora::engine::core::FieldSink& sink) const override { \
-    sink.fields(#__VA_ARGS__, __VA_ARGS__);                               \
-  }
+#define VELMORA_FIELDS(...) \
+  void exposeFields(::velmora::engine::core::FieldSink& sink) const override { sink.fields(#__VA_ARGS__, __VA_ARGS__); }
 
 // A derived component's list: the base's published fields first, then its own. One list per class,
 // so a field the base declares is listed once, by the base: VELMORA_FIELDS_OF(LevelRunManager, AICar)
-#define VELMORA_FIELDS_OF(Base, ...)                                      \
+#define VELMORA_FIELDS_OF(Base, ...)                                           \
   void exposeFields(::velmora::engine::core::FieldSink& sink) const override { \
-    Base::exposeFields(sink);                                             \
-    sink.fields(#__VA_ARGS__, __VA_ARGS__);                               \
+    Base::exposeFields(sink);                                                  \
+    sink.fields(#__VA_ARGS__, __VA_ARGS__);                                    \
   }

@@ -20,9 +20,7 @@ void GameObject::setLayer(int layer) {
   layer_ = layer;
 }
 
-GameObject* GameObject::parent() const {
-  return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
-}
+GameObject* GameObject::parent() const { return transform_.parent() ? &transform_.parent()->gameObject() : nullptr; }
 
 GameObject* GameObject::findChild(std::string_view name) const {
   for (Transform* ch : transform_.children()) {

@@ -23,9 +23,7 @@ class InterfaceRef {
     interface_ = component;
   }
 
-  I* get() const {
-    return (component_ && !owner_.expired() && !component_->isDestroyed()) ? interface_ : nullptr;
-  }
+  I* get() const { return (component_ && !owner_.expired() && !component_->isDestroyed()) ? interface_ : nullptr; }
   // The component behind the interface while it lives.
   const Component* component() const { return get() ? component_ : nullptr; }
   I* operator->() const { return get(); }

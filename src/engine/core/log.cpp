@@ -51,9 +51,7 @@ const std::vector<std::string>& capturedLogLines() { return state().capture->lin
 
 void clearLogCapture() { state().capture->lines.clear(); }
 
-void setConsoleLogging(bool enabled) {
-  state().console->set_level(enabled ? spdlog::level::info : spdlog::level::off);
-}
+void setConsoleLogging(bool enabled) { state().console->set_level(enabled ? spdlog::level::info : spdlog::level::off); }
 
 void setConsoleVerbosity(Verbosity verbosity) {
   state().console->set_level(verbosity == Verbosity::Quiet     ? spdlog::level::warn

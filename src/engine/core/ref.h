@@ -9,7 +9,7 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: an empty reference reads naturally as nullptr
+  Ref(std::nullptr_t) {}             // NOLINT: an empty reference reads naturally as nullptr
   Ref(T* target) { reset(target); }  // NOLINT: taking a reference is as cheap as copying a pointer
   template <typename U>
   Ref(const Ref<U>& other) : owner_(other.owner_), raw_(other.raw_) {}  // NOLINT: upcast

@@ -17,6 +17,6 @@ void resetRunStatics();
 // Declares, beside a static field of a class or namespace, that a new run resets it to `initial`:
 //   static inline core::Ref<IngameManager> instance;
 //   VELMORA_RUN_STATIC(instance, nullptr);
-#define VELMORA_RUN_STATIC(field, initial)                                  \
-  static inline const bool field##RunStaticRegistered_ =                    \
+#define VELMORA_RUN_STATIC(field, initial)               \
+  static inline const bool field##RunStaticRegistered_ = \
       ::velmora::engine::core::registerRunStatic([] { field = initial; })

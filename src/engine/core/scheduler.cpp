@@ -91,17 +91,26 @@ void Scheduler::resumeFrameWaits() {
     if (s.suspendedAtFrame >= time_.frameCount) continue;
     bool due = false;
     switch (w.kind) {
-      case SequenceWait::Kind::Until: due = time_.now(w.clock) + kTimeEpsilon >= w.untilSeconds; break;
-      case SequenceWait::Kind::NextFrame: due = time_.frameCount > w.afterCount; break;
+      case SequenceWait::Kind::Until:
+        due = time_.now(w.clock) + kTimeEpsilon >= w.untilSeconds;
+        break;
+      case SequenceWait::Kind::NextFrame:
+        due = time_.frameCount > w.afterCount;
+        break;
       case SequenceWait::Kind::Predicate: {
         bool result = false;
         guarded("sequence condition", [&] { result = !w.predicate || w.predicate(); });
         due = result;
         break;
       }
-      case SequenceWait::Kind::Child: due = !isRunning(w.childId); break;
-      case SequenceWait::Kind::None: due = true; break;
-      case SequenceWait::Kind::NextFixedStep: break;
+      case SequenceWait::Kind::Child:
+        due = !isRunning(w.childId);
+        break;
+      case SequenceWait::Kind::None:
+        due = true;
+        break;
+      case SequenceWait::Kind::NextFixedStep:
+        break;
     }
     if (due) resume(s);
   }
@@ -123,8 +132,8 @@ void Scheduler::compact() {
 
 void Scheduler::invoke(Component* owner, std::string name, float delaySeconds, float intervalSeconds,
                        std::function<void()> fn) {
-  invokes_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delaySeconds), intervalSeconds,
-                      std::move(fn)});
+  invokes_.push_back(
+      {owner, std::move(name), time_.time + std::max(0.0f, delaySeconds), intervalSeconds, std::move(fn)});
 }
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {

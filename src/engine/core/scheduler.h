@@ -40,8 +40,7 @@ class Scheduler {
   void stopOwnedBy(const Component* owner);  // sequences and delayed calls
   bool isRunning(std::uint64_t id) const { return live_.count(id) != 0; }
 
-  void invoke(Component* owner, std::string name, float delaySeconds, float intervalSeconds,
-              std::function<void()> fn);
+  void invoke(Component* owner, std::string name, float delaySeconds, float intervalSeconds, std::function<void()> fn);
   void cancelInvoke(const Component* owner, std::string_view name);
   void cancelInvokes(const Component* owner);
   bool isInvoking(const Component* owner, std::string_view name) const;

@@ -36,10 +36,17 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) {
   const Time& t = s->scheduler->time();
   SequenceWait w = std::move(wait);
   switch (w.kind) {
-    case SequenceWait::Kind::Until: w.untilSeconds += t.now(w.clock); break;
-    case SequenceWait::Kind::NextFrame: w.afterCount = t.frameCount; break;
-    case SequenceWait::Kind::NextFixedStep: w.afterCount = t.fixedStepCount; break;
-    default: break;
+    case SequenceWait::Kind::Until:
+      w.untilSeconds += t.now(w.clock);
+      break;
+    case SequenceWait::Kind::NextFrame:
+      w.afterCount = t.frameCount;
+      break;
+    case SequenceWait::Kind::NextFixedStep:
+      w.afterCount = t.fixedStepCount;
+      break;
+    default:
+      break;
   }
   s->scheduler->suspend(*s, std::move(w));
 }

@@ -66,10 +66,10 @@ struct SequenceWait {
   enum class Kind { None, Until, NextFrame, NextFixedStep, Predicate, Child };
   Kind kind = Kind::None;
   Clock clock = Clock::Game;
-  double untilSeconds = 0.0;       // Kind::Until: clock reading to reach
-  std::int64_t afterCount = 0;     // NextFrame / NextFixedStep: frame or step count to pass
+  double untilSeconds = 0.0;        // Kind::Until: clock reading to reach
+  std::int64_t afterCount = 0;      // NextFrame / NextFixedStep: frame or step count to pass
   std::function<bool()> predicate;  // Kind::Predicate
-  std::uint64_t childId = 0;       // Kind::Child
+  std::uint64_t childId = 0;        // Kind::Child
 };
 
 struct WaitAwaiter {

@@ -47,8 +47,8 @@ class Transform {
     invalidate();
   }
 
-  glm::vec3 position() const;  // world position
-  glm::quat rotation() const;  // world rotation
+  glm::vec3 position() const;    // world position
+  glm::quat rotation() const;    // world rotation
   glm::vec3 lossyScale() const;  // world scale, ignoring skew from rotated parents
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);

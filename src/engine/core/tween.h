@@ -21,7 +21,7 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack, InOutSine };
 struct TweenOptions {
   Clock clock = Clock::Game;  // Game: freezes while paused; Real: runs on through a pause
   Ease ease = Ease::Linear;
-  float delaySeconds = 0.0f;   // wait before moving, on the same clock
+  float delaySeconds = 0.0f;  // wait before moving, on the same clock
   std::function<void()> onComplete;
 };
 
@@ -46,11 +46,11 @@ class Tweens {
                     TweenOptions options = {});
   // The general form: begin() runs when the tween starts moving (after its delay), then
   // apply(t) with the eased progress 0..1 every frame. Other modules build their tweens on it.
-  TweenHandle custom(GameObject& owner, float seconds, std::function<void()> begin,
-                     std::function<void(float)> apply, TweenOptions options = {});
+  TweenHandle custom(GameObject& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply,
+                     TweenOptions options = {});
 
-  void cancel(TweenHandle handle);     // no completion call
-  void cancelAll(GameObject& owner);   // every tween of that object
+  void cancel(TweenHandle handle);    // no completion call
+  void cancelAll(GameObject& owner);  // every tween of that object
   bool isTweening(const GameObject& owner) const;
   bool isRunning(TweenHandle handle) const;
 

@@ -77,8 +77,7 @@ void World::registerComponent(Component* c) {
   lateList_.push_back(c);
 }
 
-void World::runPhase(std::vector<Component*>& list, bool Component::*has, const char* call,
-                     void (Component::*fn)()) {
+void World::runPhase(std::vector<Component*>& list, bool Component::*has, const char* call, void (Component::*fn)()) {
   // Creation order; components added during the pass join at the end and are not started yet.
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -382,7 +381,8 @@ void World::compact() {
   needsCompaction_ = false;
   // The type indexes drop the removed components and count what they had seen anew.
   std::vector<std::size_t> aliveBefore(components_.size() + 1, 0);
-  for (std::size_t i = 0; i < components_.size(); ++i) aliveBefore[i + 1] = aliveBefore[i] + (components_[i]->destroyed_ ? 0 : 1);
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    aliveBefore[i + 1] = aliveBefore[i] + (components_[i]->destroyed_ ? 0 : 1);
   for (auto& [type, index] : typeIndexes_) {
     std::erase_if(index.matches, [](const TypedComponent& m) { return m.component->destroyed_; });
     index.scanned = aliveBefore[index.scanned];
@@ -399,8 +399,9 @@ void World::compact() {
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
       pendingStart_.end());
-  pendingWake_.erase(std::remove_if(pendingWake_.begin(), pendingWake_.end(), [](Component* c) { return c->destroyed_; }),
-                     pendingWake_.end());
+  pendingWake_.erase(
+      std::remove_if(pendingWake_.begin(), pendingWake_.end(), [](Component* c) { return c->destroyed_; }),
+      pendingWake_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                  objects_.end());
 }

@@ -79,8 +79,8 @@ class World {
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& tpl, glm::vec3 position = {}, glm::quat rotation = {1, 0, 0, 0},
                           GameObject* parent = nullptr);
-  void destroy(GameObject& object);      // at the end of this frame
-  void destroy(Component& component);    // at the end of this frame
+  void destroy(GameObject& object);    // at the end of this frame
+  void destroy(Component& component);  // at the end of this frame
   void destroyImmediate(GameObject& object);
   void dontDestroyOnLoad(GameObject& object);  // marks the root of object's tree to survive loads
 

@@ -12,9 +12,9 @@
 
 namespace velmora::engine::physics {
 
+using detail::nearestBody;
 using detail::toBt;
 using detail::toGlm;
-using detail::nearestBody;
 
 namespace {
 

@@ -26,8 +26,8 @@ struct PhysicsObject;
 struct ColliderDefinition {
   glm::vec3 centreMetres{0.0f};  // offset in the object's frame
   bool isTrigger = false;
-  float friction = 0.6f;         // Bullet's dry friction coefficient
-  float restitution = 0.0f;      // bounciness, 0 to 1
+  float friction = 0.6f;     // Bullet's dry friction coefficient
+  float restitution = 0.0f;  // bounciness, 0 to 1
   // A wheel stands on it: the ground and the track's pieces. Cars' wheel rays test only these
   // (static, not triggers), through a tree of their own; everything else a car meets (rails,
   // houses, rocks, walls, hazards, other cars) leaves it unset and is met by the chassis.

@@ -12,7 +12,7 @@
 namespace velmora::engine::physics {
 class RigidBody;
 class Collider;
-}
+}  // namespace velmora::engine::physics
 
 namespace velmora::engine::physics::detail {
 

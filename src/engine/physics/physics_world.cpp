@@ -65,7 +65,7 @@ bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
   constexpr btScalar kSlack = 1e-6f;
   const btMatrix3x3& A = ta.getBasis();
   const btMatrix3x3& B = tb.getBasis();
-  const btMatrix3x3 R = A.transposeTimes(B);  // B's axes in A's frame
+  const btMatrix3x3 R = A.transposeTimes(B);                  // B's axes in A's frame
   const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * A;  // B's centre in A's frame
   btScalar absR[3][3];
   for (int i = 0; i < 3; ++i)
@@ -110,7 +110,8 @@ bool shapesTouch(btCollisionWorld& world, btCollisionObject* a, btCollisionObjec
 // Whether a trigger overlaps the other object where the step's collision detection saw them
 // (otherPose: the other's pose then): boxes (the game's zones) against boxes or compounds of
 // boxes (the cars) exactly and cheaply, anything else through Bullet at the present poses.
-bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other, const btTransform& otherPose) {
+bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionObject* other,
+                  const btTransform& otherPose) {
   const btCollisionShape* zs = zone->getCollisionShape();
   const btCollisionShape* os = other->getCollisionShape();
   if (zs->getShapeType() != BOX_SHAPE_PROXYTYPE) return shapesTouch(world, zone, other);
@@ -125,8 +126,7 @@ bool touchingZone(btCollisionWorld& world, btCollisionObject* zone, btCollisionO
   }
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-    if (boxesOverlap(zt, ze, otherPose * compound->getChildTransform(i), box->getHalfExtentsWithMargin()))
-      return true;
+    if (boxesOverlap(zt, ze, otherPose * compound->getChildTransform(i), box->getHalfExtentsWithMargin())) return true;
   }
   return false;
 }
@@ -248,9 +248,9 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
 
-  std::vector<RigidBody*> bodies;     // in the world, in joining order
-  std::vector<Collider*> statics;     // static colliders and triggers in the world
-  btDbvt wheelSurfaces;               // the statics a wheel stands on, for the wheels' rays
+  std::vector<RigidBody*> bodies;  // in the world, in joining order
+  std::vector<Collider*> statics;  // static colliders and triggers in the world
+  btDbvt wheelSurfaces;            // the statics a wheel stands on, for the wheels' rays
   // The wheel rays' walk through the trees, kept from ray to ray so that a ray allocates nothing.
   btAlignedObjectArray<const btDbvtNode*> rayStack;
   std::unordered_map<const core::GameObject*, int> objectsPerOwner;
@@ -307,7 +307,8 @@ struct PhysicsWorld::Impl {
     if (s.lastSeen != stepSerial) {
       s.lastSeen = stepSerial;
       s.contacts.clear();
-      s.relativeVelocity = (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0) : velocityOf(r0) - velocityOf(r1);
+      s.relativeVelocity =
+          (s.second.get() == r1->owner) ? velocityOf(r1) - velocityOf(r0) : velocityOf(r0) - velocityOf(r1);
     }
     return s;
   }
@@ -492,7 +493,8 @@ struct WheelRayPolicy : btDbvt::ICollide {
   }
   void Process(const btDbvtNode* leaf) override {
     if (bodies) {
-      const auto* o = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+      const auto* o =
+          static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
       if (o == &self || !o->hasContactResponse() || !btRigidBody::upcast(o)) return;
       test(o);
     } else {
@@ -516,12 +518,14 @@ std::optional<PhysicsWorld::SurfaceHit> PhysicsWorld::castWheelRay(glm::vec3 fro
   const btScalar length = along.length();
   if (length <= 0.0f) return std::nullopt;
   const btVector3 dir = along / length;
-  const btVector3 inverse(dir.x() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.x(), dir.y() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.y(),
+  const btVector3 inverse(dir.x() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.x(),
+                          dir.y() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.y(),
                           dir.z() == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir.z());
   unsigned signs[3] = {inverse.x() < 0.0f, inverse.y() < 0.0f, inverse.z() < 0.0f};
   const btVector3 zero(0.0f, 0.0f, 0.0f);
   auto walk = [&](const btDbvt& tree) {
-    if (tree.m_root) tree.rayTestInternal(tree.m_root, a, b, inverse, signs, length, zero, zero, impl_->rayStack, policy);
+    if (tree.m_root)
+      tree.rayTestInternal(tree.m_root, a, b, inverse, signs, length, zero, zero, impl_->rayStack, policy);
   };
   walk(impl_->wheelSurfaces);
   // Bodies move, so the broadphase keeps them in its tree of moving proxies (set 0).

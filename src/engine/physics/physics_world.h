@@ -29,11 +29,11 @@ class RigidBody;
 class Collider;
 
 struct RaycastHit {
-  glm::vec3 point{0.0f};                   // world position, metres
-  glm::vec3 normal{0.0f};                  // surface normal at the point
-  float distanceMetres = 0.0f;             // from the ray's origin
-  core::Ref<core::GameObject> object;      // the object of the collider that was hit
-  core::Ref<RigidBody> body;               // its body, empty for static colliders
+  glm::vec3 point{0.0f};               // world position, metres
+  glm::vec3 normal{0.0f};              // surface normal at the point
+  float distanceMetres = 0.0f;         // from the ray's origin
+  core::Ref<core::GameObject> object;  // the object of the collider that was hit
+  core::Ref<RigidBody> body;           // its body, empty for static colliders
 };
 
 class PhysicsWorld : public core::System {
@@ -62,7 +62,7 @@ class PhysicsWorld : public core::System {
   };
   std::optional<SurfaceHit> castWheelRay(glm::vec3 from, glm::vec3 to, const btCollisionObject& self) const;
 
-  int bodyCount() const;  // rigid bodies in the world
+  int bodyCount() const;                             // rigid bodies in the world
   std::int64_t stepCount() const { return steps_; }  // steps taken since creation
 
   // The Bullet world itself, for the vehicle package's raycast vehicles.
@@ -85,7 +85,7 @@ class PhysicsWorld : public core::System {
   void addStatic(Collider& collider);  // static colliders and triggers
   void removeStatic(Collider& collider);
   void staticMoved(Collider& collider);  // after its pose or shape changed
-  void refreshBody(RigidBody& body);   // after a change of shape, mass or kind
+  void refreshBody(RigidBody& body);     // after a change of shape, mass or kind
 
   std::unique_ptr<Impl> impl_;
   std::int64_t steps_ = 0;

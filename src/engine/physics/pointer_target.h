@@ -15,9 +15,9 @@
 namespace velmora::engine::physics {
 
 struct PointerPress3D {
-  int pointerId = 0;            // mouse 0, or the touch's finger id
-  glm::vec2 position{0.0f};     // screen pixels, origin top-left, y down
-  RaycastHit hit;               // where the ray met the collider
+  int pointerId = 0;         // mouse 0, or the touch's finger id
+  glm::vec2 position{0.0f};  // screen pixels, origin top-left, y down
+  RaycastHit hit;            // where the ray met the collider
 };
 
 // Put on an object with a collider (or on a parent of it) to hear presses on it.

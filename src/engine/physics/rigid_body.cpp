@@ -11,9 +11,9 @@
 
 namespace velmora::engine::physics {
 
+using detail::nearestBody;
 using detail::toBt;
 using detail::toGlm;
-using detail::nearestBody;
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr float kMinMassKg = 0.001f;
 }  // namespace
 
 RigidBody::RigidBody(BodyDefinition definition)
-    : def_(definition), compound_(std::make_unique<btCompoundShape>(false)),
+    : def_(definition),
+      compound_(std::make_unique<btCompoundShape>(false)),
       record_(std::make_unique<detail::PhysicsObject>()) {
   btRigidBody::btRigidBodyConstructionInfo info(std::max(def_.massKg, kMinMassKg), nullptr, compound_.get());
   body_ = std::make_unique<btRigidBody>(info);
@@ -284,8 +285,8 @@ void RigidBody::syncBeforeStep(float deltaSeconds) {
     // it pushes is pushed as hard as it moved.
     const btVector3 before = body_->getWorldTransform().getOrigin();
     readPoseFromTransform();
-    const btVector3 v = deltaSeconds > 0.0f ? (body_->getWorldTransform().getOrigin() - before) / deltaSeconds
-                                            : btVector3(0, 0, 0);
+    const btVector3 v =
+        deltaSeconds > 0.0f ? (body_->getWorldTransform().getOrigin() - before) / deltaSeconds : btVector3(0, 0, 0);
     body_->setLinearVelocity(v);
     preStepVelocity_ = toGlm(v);
     world_->bulletWorld().updateSingleAabb(body_.get());

@@ -28,14 +28,14 @@ struct AxisLocks {
 
 struct BodyDefinition {
   float massKg = 1.0f;
-  bool kinematic = false;               // moved by its transform, never by physics
+  bool kinematic = false;  // moved by its transform, never by physics
   bool useGravity = true;
-  float linearDamping = 0.0f;           // fraction of velocity lost per second
-  float angularDamping = 0.05f;         // fraction of spin lost per second
-  glm::vec3 centreOfMassMetres{0.0f};   // in the object's frame
+  float linearDamping = 0.0f;          // fraction of velocity lost per second
+  float angularDamping = 0.05f;        // fraction of spin lost per second
+  glm::vec3 centreOfMassMetres{0.0f};  // in the object's frame
   AxisLocks locks{};
-  bool continuousCollision = false;     // for fast small bodies such as rockets
-  bool canSleep = true;                 // cars never sleep, or they would not answer input
+  bool continuousCollision = false;  // for fast small bodies such as rockets
+  bool canSleep = true;              // cars never sleep, or they would not answer input
 };
 
 class RigidBody : public core::Component {
@@ -49,9 +49,9 @@ class RigidBody : public core::Component {
   glm::vec3 centreOfMassMetres() const { return def_.centreOfMassMetres; }
   void setCentreOfMassMetres(glm::vec3 local);
 
-  glm::vec3 velocity() const;                    // metres per second, world
-  void setVelocity(glm::vec3 metresPerSecond);   // locked axes stay at zero
-  glm::vec3 angularVelocity() const;             // radians per second, world
+  glm::vec3 velocity() const;                   // metres per second, world
+  void setVelocity(glm::vec3 metresPerSecond);  // locked axes stay at zero
+  glm::vec3 angularVelocity() const;            // radians per second, world
   void setAngularVelocity(glm::vec3 radiansPerSecond);
   // Changes the velocity by deltaMetresPerSecond at once, whatever the mass.
   void addVelocityChange(glm::vec3 deltaMetresPerSecond);
@@ -75,7 +75,7 @@ class RigidBody : public core::Component {
   // Linear velocity before the last step, as the contact reports use it.
   glm::vec3 velocityBeforeStep() const { return preStepVelocity_; }
 
-  bool inWorld() const;                  // joined to a physics world now
+  bool inWorld() const;                                    // joined to a physics world now
   btRigidBody* bulletBody() const { return body_.get(); }  // for the vehicle package
 
  protected:

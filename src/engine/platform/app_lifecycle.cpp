@@ -35,14 +35,27 @@ std::string_view appEventName(AppEvent event) {
 
 void AppLifecycle::deliver(AppEvent event) {
   switch (event) {
-    case AppEvent::FocusLost: focused_ = false; break;
-    case AppEvent::FocusGained: focused_ = true; break;
-    case AppEvent::Minimised: minimised_ = true; break;
-    case AppEvent::Restored: minimised_ = false; break;
-    case AppEvent::WillEnterBackground: background_ = true; break;
-    case AppEvent::DidEnterForeground: background_ = false; break;
+    case AppEvent::FocusLost:
+      focused_ = false;
+      break;
+    case AppEvent::FocusGained:
+      focused_ = true;
+      break;
+    case AppEvent::Minimised:
+      minimised_ = true;
+      break;
+    case AppEvent::Restored:
+      minimised_ = false;
+      break;
+    case AppEvent::WillEnterBackground:
+      background_ = true;
+      break;
+    case AppEvent::DidEnterForeground:
+      background_ = false;
+      break;
     case AppEvent::LowMemory:
-    case AppEvent::Terminating: break;
+    case AppEvent::Terminating:
+      break;
   }
   core::logInfo("app event: {}", appEventName(event));
   // A listener may stop listening while it is told; the copy keeps the loop valid.

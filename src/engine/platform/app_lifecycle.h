@@ -18,7 +18,7 @@ enum class AppEvent {
   WillEnterBackground,  // Android: the game is about to stop running; save now
   DidEnterForeground,   // Android: running again (the GL context may have been lost)
   LowMemory,
-  Terminating,          // the system ends the process: save now, there is no later
+  Terminating,  // the system ends the process: save now, there is no later
 };
 
 // Names as scripts write them: "focus-lost", "focus-gained", "minimised", "restored",
@@ -34,7 +34,7 @@ class AppLifecycle {
   bool hidden() const { return !focused_ || minimised_ || background_; }
   bool inBackground() const { return background_; }
 
-  void deliver(AppEvent event);  // updates the state, then tells every listener in order of listening
+  void deliver(AppEvent event);   // updates the state, then tells every listener in order of listening
   int listen(Listener listener);  // returns the id to stop listening with
   void unlisten(int id);
 

@@ -12,10 +12,10 @@ namespace velmora::engine::platform {
 
 // What the search looks at; read from the process by AssetSearch::fromEnvironment.
 struct AssetSearch {
-  std::filesystem::path given;         // --assets; when set, the only candidate
-  std::filesystem::path environment;   // $VELMORA_ASSETS
-  std::filesystem::path executableDir; // the folder of the running binary
-  std::string xdgDataDirs;             // $XDG_DATA_DIRS, colon separated (empty: the standard default)
+  std::filesystem::path given;          // --assets; when set, the only candidate
+  std::filesystem::path environment;    // $VELMORA_ASSETS
+  std::filesystem::path executableDir;  // the folder of the running binary
+  std::string xdgDataDirs;              // $XDG_DATA_DIRS, colon separated (empty: the standard default)
 
   static AssetSearch fromEnvironment(std::filesystem::path given);
 };

@@ -15,9 +15,7 @@ int daysInMonth(std::int64_t year, int month) {
 }
 
 // Floor division, so dates before 1970 land on the right day.
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 // Days since 1970-01-01 of a civil date (Howard Hinnant's days_from_civil).
 std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
@@ -26,8 +24,7 @@ std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
   const std::int64_t yearOfEra = year - era * 400;
   const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;
   const std::int64_t dayOfYearFromMarch = (153 * monthFromMarch + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra =
-      yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYearFromMarch;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYearFromMarch;
   return era * 146097 + dayOfEra - 719468;
 }
 
@@ -42,10 +39,8 @@ CivilDate civilFromDays(std::int64_t days) {
   days += 719468;
   const std::int64_t era = floorDiv(days, 146097);
   const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYearFromMarch =
-      dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYearFromMarch = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const std::int64_t monthFromMarch = (5 * dayOfYearFromMarch + 2) / 153;
   const int day = static_cast<int>(dayOfYearFromMarch - (153 * monthFromMarch + 2) / 5 + 1);
   const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
@@ -85,8 +80,7 @@ DateTime dateTimeFromEpochSeconds(std::int64_t epochSeconds) {
 
 std::optional<std::int64_t> parseUtcDateTime(std::string_view text) {
   // Fixed layout: YYYY-MM-DDTHH:MM:SS, nothing before or after.
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   const int year = readDigits(text, 0, 4);
@@ -95,8 +89,8 @@ std::optional<std::int64_t> parseUtcDateTime(std::string_view text) {
   const int hour = readDigits(text, 11, 2);
   const int minute = readDigits(text, 14, 2);
   const int second = readDigits(text, 17, 2);
-  if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
-      minute > 59 || second < 0 || second > 59) {
+  if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59) {
     return std::nullopt;
   }
   if (day > daysInMonth(year, month)) return std::nullopt;
@@ -105,8 +99,8 @@ std::optional<std::int64_t> parseUtcDateTime(std::string_view text) {
 
 std::string formatDateTime(const DateTime& dateTime) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", dateTime.year,
-                dateTime.month, dateTime.day, dateTime.hour, dateTime.minute, dateTime.second);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", dateTime.year, dateTime.month, dateTime.day,
+                dateTime.hour, dateTime.minute, dateTime.second);
   return buffer;
 }
 

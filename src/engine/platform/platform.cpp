@@ -1,14 +1,14 @@
 #include "engine/platform/platform.h"
 
-#include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/language.h"
@@ -24,9 +24,7 @@ constexpr double kClockRoundingSeconds = 1e-6;
 
 Platform::RealSecondsFn steadyClockFromNow() {
   const auto start = std::chrono::steady_clock::now();
-  return [start] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
+  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 }
 
 std::int64_t systemEpochSeconds() {
@@ -43,8 +41,7 @@ NetworkReachability liveReachability() {
     found = (flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0;
   }
   freeifaddrs(interfaces);
-  return found ? NetworkReachability::ReachableViaLocalAreaNetwork
-               : NetworkReachability::NotReachable;
+  return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 std::optional<int> parseInt(std::string_view text) {
@@ -81,8 +78,7 @@ void Platform::setSystemLanguage(int language) { language_ = language; }
 DateTime Platform::utcNow() const {
   if (!clockSetTo_) return dateTimeFromEpochSeconds(systemEpochSeconds());
   const double elapsed = realSeconds_() - realSecondsAtClockSet_;
-  const auto elapsedSeconds =
-      static_cast<std::int64_t>(std::floor(elapsed + kClockRoundingSeconds));
+  const auto elapsedSeconds = static_cast<std::int64_t>(std::floor(elapsed + kClockRoundingSeconds));
   return dateTimeFromEpochSeconds(*clockSetTo_ + elapsedSeconds);
 }
 
@@ -115,8 +111,7 @@ bool Platform::isClockSet() const { return clockSetTo_.has_value(); }
 
 NetworkReachability Platform::networkReachability() const {
   if (networkOverride_) {
-    return *networkOverride_ ? NetworkReachability::ReachableViaLocalAreaNetwork
-                             : NetworkReachability::NotReachable;
+    return *networkOverride_ ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
   }
   return liveReachability();
 }
@@ -151,9 +146,7 @@ void Platform::showNotice(std::string text) {
 }
 
 std::string Platform::currentNotice() const {
-  if (notice_.empty() ||
-      realSeconds_() - noticeShownAt_ + kClockRoundingSeconds >= kNoticeDurationSeconds)
-    return {};
+  if (notice_.empty() || realSeconds_() - noticeShownAt_ + kClockRoundingSeconds >= kNoticeDurationSeconds) return {};
   return notice_;
 }
 

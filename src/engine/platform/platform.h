@@ -15,11 +15,7 @@
 namespace velmora::engine::platform {
 
 // How the device reaches the internet, in the phone's terms.
-enum class NetworkReachability {
-  NotReachable,
-  ReachableViaCarrierDataNetwork,
-  ReachableViaLocalAreaNetwork
-};
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // How long a notice stays on screen, in real seconds.
 inline constexpr double kNoticeDurationSeconds = 2.0;

@@ -1,10 +1,10 @@
 #include "engine/platform/user_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace velmora::engine::platform {
 

@@ -128,7 +128,7 @@ class RenderSettings : public core::Component {
 class BlobShadow : public core::Component {
   VELMORA_COMPONENT(BlobShadow)
  public:
-  glm::vec2 sizeMetres{2.8f, 5.2f};  // across and along the car, a little beyond its body
+  glm::vec2 sizeMetres{2.8f, 5.2f};      // across and along the car, a little beyond its body
   float heightAboveGroundMetres = 0.5f;  // the object's origin above the ground it stands on
   float opacity = 0.55f;
   // Where the shadow falls, when the scene knows the surface under the object (the stunt levels

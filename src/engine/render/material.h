@@ -16,9 +16,9 @@
 namespace velmora::engine::render {
 
 enum class ShaderKind {
-  Lit,     // sun, ambient light and fog
-  Unlit,   // colour and texture only (markings, glowing parts)
-  Sky,     // procedural sky, see makeSkyMaterial
+  Lit,    // sun, ambient light and fog
+  Unlit,  // colour and texture only (markings, glowing parts)
+  Sky,    // procedural sky, see makeSkyMaterial
 };
 
 class Material {
@@ -27,7 +27,7 @@ class Material {
 
   std::string name;
   ShaderKind shader;
-  bool transparent = false;  // see-through: blended by alpha, drawn after opaque surfaces
+  bool transparent = false;   // see-through: blended by alpha, drawn after opaque surfaces
   SharedTexture mainTexture;  // nullptr: plain colour
 
   glm::vec4 color() const { return getColor("_Color"); }

@@ -112,8 +112,10 @@ Mesh makeCylinder(int segments, bool drum, bool lowerEnd) {
     }
     for (int i = 1; i + 1 < segments; ++i) {
       const auto a = base + static_cast<std::uint32_t>(i), b = a + 1;
-      if (y > 0.0f) m.indices.insert(m.indices.end(), {base, b, a});
-      else m.indices.insert(m.indices.end(), {base, a, b});
+      if (y > 0.0f)
+        m.indices.insert(m.indices.end(), {base, b, a});
+      else
+        m.indices.insert(m.indices.end(), {base, a, b});
     }
   }
   return m;

@@ -38,8 +38,8 @@ SharedMesh cylinderMesh();  // upright along Y, radius 0.5, height 1
 enum class WheelDetail { Near, Far, Farthest };
 SharedMesh tyreMesh(WheelDetail detail = WheelDetail::Near);
 SharedMesh rimMesh(WheelDetail detail = WheelDetail::Near);
-SharedMesh sphereMesh();    // radius 0.5
-SharedMesh planeMesh();     // 1 x 1 in X-Z, facing +Y
+SharedMesh sphereMesh();  // radius 0.5
+SharedMesh planeMesh();   // 1 x 1 in X-Z, facing +Y
 // A mesh from positions and triangle indices; planar X-Z texture coordinates; flat normals, or
 // with smoothBelowDegrees > 0 smooth across every edge whose faces turn by less than that (a
 // curved surface of flat pieces shades as one, its slab's edges stay sharp).

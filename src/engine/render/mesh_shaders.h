@@ -16,7 +16,7 @@ enum MeshVariant : unsigned {
   kMeshLit = 2,
   kMeshTextured = 4,
   kMeshFog = 8,
-  kMeshBlob = 16,  // the blob shadow's disc (with kMeshInstanced)
+  kMeshBlob = 16,       // the blob shadow's disc (with kMeshInstanced)
   kMeshVertexFog = 32,  // haze worked out per vertex, for small triangles
 };
 

@@ -16,7 +16,8 @@ std::size_t fitParticleBudget(std::vector<ParticleSprite>& sprites, const glm::m
                               float budgetPixels, float* usedPixels) {
   std::vector<float> area(sprites.size());
   double total = 0.0;
-  for (std::size_t i = 0; i < sprites.size(); ++i) total += area[i] = spriteScreenArea(sprites[i], viewProj, focalPixels);
+  for (std::size_t i = 0; i < sprites.size(); ++i)
+    total += area[i] = spriteScreenArea(sprites[i], viewProj, focalPixels);
   if (total <= budgetPixels) {
     if (usedPixels) *usedPixels = static_cast<float>(total);
     return 0;

@@ -21,11 +21,16 @@ struct PresetLook {
 
 PresetLook lookOf(ParticlePreset p) {
   switch (p) {
-    case ParticlePreset::Smoke: return {20, 80, false, {0.3f, 0.3f, 0.3f, 0.6f}, {0.5f, 0.5f, 0.5f, 0}, 2.5f, 0.6f, 0.6f, 2.5f, 1.2f};
-    case ParticlePreset::Fire: return {40, 80, true, {1.0f, 0.7f, 0.2f, 0.9f}, {0.8f, 0.1f, 0.0f, 0}, 0.7f, 0.5f, 0.8f, 0.2f, 2.0f};
-    case ParticlePreset::Explosion: return {0, 120, true, {1.0f, 0.85f, 0.4f, 1.0f}, {0.4f, 0.1f, 0.05f, 0}, 0.9f, 9.0f, 1.2f, 3.0f, 0.5f};
-    case ParticlePreset::Sparks: return {0, 60, true, {1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 0.4f, 0.1f, 0}, 0.45f, 7.0f, 0.12f, 0.05f, -4.0f};
-    case ParticlePreset::Dust: return {15, 60, false, {0.6f, 0.52f, 0.4f, 0.45f}, {0.6f, 0.55f, 0.45f, 0}, 1.6f, 0.8f, 0.5f, 2.0f, 0.3f};
+    case ParticlePreset::Smoke:
+      return {20, 80, false, {0.3f, 0.3f, 0.3f, 0.6f}, {0.5f, 0.5f, 0.5f, 0}, 2.5f, 0.6f, 0.6f, 2.5f, 1.2f};
+    case ParticlePreset::Fire:
+      return {40, 80, true, {1.0f, 0.7f, 0.2f, 0.9f}, {0.8f, 0.1f, 0.0f, 0}, 0.7f, 0.5f, 0.8f, 0.2f, 2.0f};
+    case ParticlePreset::Explosion:
+      return {0, 120, true, {1.0f, 0.85f, 0.4f, 1.0f}, {0.4f, 0.1f, 0.05f, 0}, 0.9f, 9.0f, 1.2f, 3.0f, 0.5f};
+    case ParticlePreset::Sparks:
+      return {0, 60, true, {1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 0.4f, 0.1f, 0}, 0.45f, 7.0f, 0.12f, 0.05f, -4.0f};
+    case ParticlePreset::Dust:
+      return {15, 60, false, {0.6f, 0.52f, 0.4f, 0.45f}, {0.6f, 0.55f, 0.45f, 0}, 1.6f, 0.8f, 0.5f, 2.0f, 0.3f};
   }
   return lookOf(ParticlePreset::Smoke);
 }

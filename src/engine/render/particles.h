@@ -30,10 +30,10 @@ class ParticleSystem : public core::Component {
   explicit ParticleSystem(ParticlePreset preset = ParticlePreset::Smoke);
 
   ParticlePreset preset;
-  float emissionPerSecond;    // while playing; 0 for bursts only
-  int maxParticles;           // before the quality level's share
+  float emissionPerSecond;  // while playing; 0 for bursts only
+  int maxParticles;         // before the quality level's share
   bool playOnAwake = true;
-  bool additive;              // fire and sparks glow; smoke and dust cover
+  bool additive;  // fire and sparks glow; smoke and dust cover
   glm::vec4 startColor, endColor;
 
   void play() { playing_ = true; }

@@ -157,8 +157,8 @@ GpuMesh uploadBaked(const std::vector<BakedVertex>& vertices, const std::vector<
   setBakedLayout();
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   g.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(0);
   return g;
@@ -216,7 +216,7 @@ struct Renderer::Impl {
   GLuint skyTexture = 0;
   GLuint skyBoxVao = 0, skyBoxVbo = 0;
   GLsizei skyBoxVertices = 0, skyUpperVertices = 0;  // the box's upper half comes first
-  std::optional<SkyLook> skyBakedFrom;  // the sky the picture holds
+  std::optional<SkyLook> skyBakedFrom;               // the sky the picture holds
   GLuint instanceVbo = 0;
   // One instanced draw of `count` copies of a mesh, from instance `first` of the instance buffer.
   void drawInstances(const GpuMesh& g, std::size_t first, std::size_t count) {
@@ -246,7 +246,7 @@ struct Renderer::Impl {
     bool operator==(const StaticEntry&) const = default;
   };
   std::vector<StaticEntry> staticSet;
-  std::vector<BakedLook> staticLooks;          // the colours the merged cells hold
+  std::vector<BakedLook> staticLooks;  // the colours the merged cells hold
   // Looks recoloured after a build: from then on drawn on their own, taking their colour at each
   // draw, so a look that changes every frame never rebuilds the cells every frame.
   std::unordered_set<const Material*> liveLooks;
@@ -378,8 +378,9 @@ struct Renderer::Impl {
     pieces.reserve(staticSet.size());
     for (const StaticEntry& e : staticSet) {
       const MeshRenderer* r = e.renderer;
-      StaticPiece& piece = pieces.emplace_back(StaticPiece{r->mesh.get(), r->transform().localToWorldMatrix(), r->material,
-                                                           r->detailReach, liveLooks.contains(r->material.get())});
+      StaticPiece& piece =
+          pieces.emplace_back(StaticPiece{r->mesh.get(), r->transform().localToWorldMatrix(), r->material,
+                                          r->detailReach, liveLooks.contains(r->material.get())});
       for (const FarShape& f : r->farShapes) piece.farShapes.push_back({f.metres, f.mesh.get()});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
@@ -472,7 +473,8 @@ struct Renderer::Impl {
       };
       // The side faces' horizon runs across the middle of their view.
       const bool side = face != 2 && face != 3;
-      const std::vector<glm::vec2> spans = side ? std::vector<glm::vec2>{{-1, 0}, {0, 1}} : std::vector<glm::vec2>{{-1, 1}};
+      const std::vector<glm::vec2> spans =
+          side ? std::vector<glm::vec2>{{-1, 0}, {0, 1}} : std::vector<glm::vec2>{{-1, 1}};
       for (const glm::vec2 span : spans) {
         const SkyVertex a = corner(-1, span.x), b = corner(1, span.x), c = corner(1, span.y), d = corner(-1, span.y);
         auto& half = corner(0, (span.x + span.y) * 0.5f).dir.y > 0.0f ? upper : lower;
@@ -571,7 +573,10 @@ struct Renderer::Impl {
     if (!cam || !meshShaders.ok()) return;
 
     if (epoxy_is_desktop_gl()) {
-      if (QualitySettings::msaaSamples() > 0) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
+      if (QualitySettings::msaaSamples() > 0)
+        glEnable(GL_MULTISAMPLE);
+      else
+        glDisable(GL_MULTISAMPLE);
     }
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(1, viewport.y));
     const float farClip = std::max(cam->nearClipPlane * 2.0f, cam->farClipPlane * QualitySettings::farClipScale());
@@ -646,7 +651,10 @@ struct Renderer::Impl {
     std::vector<const GpuBatch*> cells;
     for (const GpuBatch& b : staticBatches) {
       if (b.seeThrough || !b.band.shows(eye)) continue;
-      if (frustum.sees(b.bounds)) cells.push_back(&b); else ++stats.culledBatches;
+      if (frustum.sees(b.bounds))
+        cells.push_back(&b);
+      else
+        ++stats.culledBatches;
     }
     std::stable_sort(cells.begin(), cells.end(), [&](const GpuBatch* a, const GpuBatch* b) {
       if (a->large != b->large) return b->large;
@@ -671,7 +679,10 @@ struct Renderer::Impl {
     glDepthMask(GL_FALSE);
     for (const GpuBatch& b : staticBatches) {
       if (!b.seeThrough || !b.band.shows(eye)) continue;
-      if (frustum.sees(b.bounds)) drawStatic(b); else ++stats.culledBatches;
+      if (frustum.sees(b.bounds))
+        drawStatic(b);
+      else
+        ++stats.culledBatches;
     }
     std::sort(seeThrough.begin(), seeThrough.end(), [&](const DynamicItem& a, const DynamicItem& b) {
       return glm::distance(glm::vec3(a.model[3]), eye) > glm::distance(glm::vec3(b.model[3]), eye);
@@ -739,7 +750,8 @@ struct Renderer::Impl {
       const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
       const auto base = static_cast<std::uint32_t>(vertices.size());
       for (const Vertex& v : shape->vertices)
-        vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
+        vertices.push_back(
+            {glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
       for (std::uint32_t i : shape->indices) indices.push_back(base + i);
     }
     return uploadBaked(vertices, indices);
@@ -748,7 +760,8 @@ struct Renderer::Impl {
   // Every copy of one baked model in one call, lit, plain-coloured.
   void drawBaked(std::vector<BakedItem>& items) {
     if (items.empty()) return;
-    std::stable_sort(items.begin(), items.end(), [](const BakedItem& a, const BakedItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const BakedItem& a, const BakedItem& b) { return a.mesh < b.mesh; });
     std::vector<Instance> instances;
     instances.reserve(items.size());
     for (const BakedItem& it : items) instances.push_back(it.instance);
@@ -781,15 +794,18 @@ struct Renderer::Impl {
         ++stats.culledBatches;
         continue;
       }
-      if (frustum.sees(c.bounds)) seen.push_back(&c); else ++stats.culledBatches;
+      if (frustum.sees(c.bounds))
+        seen.push_back(&c);
+      else
+        ++stats.culledBatches;
     }
     if (seen.empty()) return;
-    std::sort(seen.begin(), seen.end(), [&](const PlainCell* a, const PlainCell* b) {
-      return nearer(a->bounds, b->bounds, eye);
-    });
+    std::sort(seen.begin(), seen.end(),
+              [&](const PlainCell* a, const PlainCell* b) { return nearer(a->bounds, b->bounds, eye); });
     frameIndices.clear();
     for (const PlainCell* c : seen)
-      frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first, plainIndices.begin() + c->first + c->count);
+      frameIndices.insert(frameIndices.end(), plainIndices.begin() + c->first,
+                          plainIndices.begin() + c->first + c->count);
     // The moving objects' program, drawn just before: one change of program fewer in the frame.
     if (!meshShaders.use(kMeshInstanced | kMeshLit | haze(true))) return;
     glBindVertexArray(plainMesh.vao);
@@ -857,15 +873,16 @@ struct Renderer::Impl {
       const glm::vec3 p = t.position();
       const glm::vec3 up = s->hasSurface ? glm::normalize(s->surfaceNormal) : glm::vec3(0, 1, 0);
       // A hair above the ground so the disc never fights the road for depth.
-      const glm::vec3 at = s->hasSurface ? s->surfacePoint + up * 0.03f
-                                         : glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z);
+      const glm::vec3 at =
+          s->hasSurface ? s->surfacePoint + up * 0.03f : glm::vec3(p.x, p.y - s->heightAboveGroundMetres + 0.03f, p.z);
       // Along the car's nose, laid into the surface.
       glm::vec3 along = t.forward() - up * glm::dot(t.forward(), up);
-      if (glm::length(along) < 1e-4f) along = glm::abs(up.z) < 0.9f ? glm::cross(up, glm::vec3(1, 0, 0)) : glm::vec3(1, 0, 0);
+      if (glm::length(along) < 1e-4f)
+        along = glm::abs(up.z) < 0.9f ? glm::cross(up, glm::vec3(1, 0, 0)) : glm::vec3(1, 0, 0);
       along = glm::normalize(along);
       const glm::vec3 across = glm::cross(up, along);
-      glm::mat4 m(glm::vec4(across * s->sizeMetres.x, 0.0f), glm::vec4(up, 0.0f), glm::vec4(along * s->sizeMetres.y, 0.0f),
-                  glm::vec4(at, 1.0f));
+      glm::mat4 m(glm::vec4(across * s->sizeMetres.x, 0.0f), glm::vec4(up, 0.0f),
+                  glm::vec4(along * s->sizeMetres.y, 0.0f), glm::vec4(at, 1.0f));
       models.push_back({m, glm::vec4(0.0f, 0.0f, 0.0f, s->opacity)});
     }
     if (models.empty()) return;
@@ -894,7 +911,8 @@ struct Renderer::Impl {
       auto& out = ps->additive ? glowing : covering;
       for (const Particle& p : ps->particles()) {
         const float t = std::clamp(p.ageSeconds / p.lifeSeconds, 0.0f, 1.0f);
-        out.push_back({glm::vec4(p.position, glm::mix(p.startSize, p.endSize, t)), glm::mix(ps->startColor, ps->endColor, t)});
+        out.push_back(
+            {glm::vec4(p.position, glm::mix(p.startSize, p.endSize, t)), glm::mix(ps->startColor, ps->endColor, t)});
       }
     }
     if (covering.empty() && glowing.empty()) return;
@@ -904,7 +922,8 @@ struct Renderer::Impl {
     const float budget = QualitySettings::particleScreens() * screen;
     float used = 0.0f;
     stats.particlesCulled += static_cast<int>(fitParticleBudget(covering, viewProj, focal, budget, &used));
-    stats.particlesCulled += static_cast<int>(fitParticleBudget(glowing, viewProj, focal, std::max(0.0f, budget - used)));
+    stats.particlesCulled +=
+        static_cast<int>(fitParticleBudget(glowing, viewProj, focal, std::max(0.0f, budget - used)));
     if (covering.empty() && glowing.empty()) return;
     glUseProgram(particle.id());
     glUniformMatrix4fv(particle.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -915,9 +934,13 @@ struct Renderer::Impl {
     for (int pass = 0; pass < 2; ++pass) {
       const auto& list = pass == 0 ? covering : glowing;
       if (list.empty()) continue;
-      if (pass == 0) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      if (pass == 0)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                   GL_STREAM_DRAW);
       glEnableVertexAttribArray(1);
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), nullptr);
       glVertexAttribDivisor(1, 1);
@@ -935,9 +958,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer(core::World& world) : impl_(std::make_unique<Impl>(world)) {}
 Renderer::~Renderer() = default;
-bool Renderer::ok() const {
-  return impl_->meshShaders.ok() && impl_->skyBox.ok() && impl_->particle.ok();
-}
+bool Renderer::ok() const { return impl_->meshShaders.ok() && impl_->skyBox.ok() && impl_->particle.ok(); }
 void Renderer::setViewport(glm::ivec2 p) { impl_->viewport = glm::max(p, glm::ivec2(1)); }
 glm::ivec2 Renderer::viewport() const { return impl_->viewport; }
 void Renderer::draw() { impl_->draw(); }

@@ -16,12 +16,12 @@
 namespace velmora::engine::render {
 
 struct RenderStats {
-  int drawCalls = 0;   // of the last drawn frame
+  int drawCalls = 0;  // of the last drawn frame
   int triangles = 0;
   int staticBatches = 0;  // merged draws among the calls
   int culledBatches = 0;  // static cells out of view, not drawn
   int instancedDraws = 0;
-  int particles = 0;  // drawn this frame
+  int particles = 0;        // drawn this frame
   int particlesCulled = 0;  // left out to keep within the quality level's overdraw budget
 };
 

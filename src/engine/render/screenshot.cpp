@@ -20,7 +20,8 @@ bool saveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
   std::vector<unsigned char> flipped(pixels.size());
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y; ++y)
-    std::copy_n(&pixels[static_cast<std::size_t>(size.y - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&pixels[static_cast<std::size_t>(size.y - 1 - y) * row], row,
+                &flipped[static_cast<std::size_t>(y) * row]);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
   if (file.has_parent_path()) {
     std::error_code ec;

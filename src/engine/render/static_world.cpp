@@ -82,8 +82,8 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
         const int cx = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.x / cellMetres));
         const int cz = large || mat.transparent ? 0 : static_cast<int>(std::floor(mid.z / cellMetres));
         const float reach = large ? 0.0f : piece.detailReach;
-        const Key key{mat.transparent, merged ? 0 : mat.id(), large, reach, band.beyondMetres, band.withinMetres,
-                      band.anchor.x, band.anchor.y, cx, cz};
+        const Key key{mat.transparent,   merged ? 0 : mat.id(), large,         reach, band.beyondMetres,
+                      band.withinMetres, band.anchor.x,         band.anchor.y, cx,    cz};
         auto [it, added] = slots.try_emplace(key, batches.size());
         if (added) {
           StaticBatch& fresh = batches.emplace_back();

@@ -54,7 +54,7 @@ struct StaticPiece {
   glm::mat4 model;  // to world
   SharedMaterial material;
   float detailReach = 0.0f;  // small scenery, drawn only near the eye (MeshRenderer): batches of its own per reach
-  bool ownLook = false;  // never merged: its look changes colour while it shows (see BakedLook)
+  bool ownLook = false;      // never merged: its look changes colour while it shows (see BakedLook)
   // Simpler shapes drawn instead of `mesh` beyond their distances, nearest first
   // (MeshRenderer::farShapes).
   struct Far {
@@ -83,8 +83,8 @@ struct StaticBatch {
   // The look it is drawn with; for the merged plain looks, the first of them (its colour is not
   // used: every vertex carries its own).
   SharedMaterial look;
-  bool merged = false;     // plain opaque looks with their colours baked in
-  bool large = false;      // triangles wider than a large cell (the ground to the horizon): drawn after the cells
+  bool merged = false;       // plain opaque looks with their colours baked in
+  bool large = false;        // triangles wider than a large cell (the ground to the horizon): drawn after the cells
   float detailReach = 0.0f;  // small scenery of one reach only; 0 for the rest
   ShapeBand band;
   Aabb bounds;
@@ -108,8 +108,8 @@ struct StaticWorld {
 bool mergeableLook(const Material& m);
 
 struct CellSizes {
-  float plainMetres = 64.0f;   // merged plain looks: their cells are drawn together in one call
-  float ownMetres = 256.0f;    // a textured look's cells, a draw each; wider triangles are large
+  float plainMetres = 64.0f;  // merged plain looks: their cells are drawn together in one call
+  float ownMetres = 256.0f;   // a textured look's cells, a draw each; wider triangles are large
 };
 
 StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells = {});

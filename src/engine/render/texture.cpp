@@ -35,8 +35,8 @@ std::optional<Texture> readPicture(const core::Resources& resources, std::string
     return std::nullopt;
   }
   int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
-                                          &w, &h, &n, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                          static_cast<int>(bytes->size()), &w, &h, &n, 4);
   if (!pixels) {
     core::logWarn("picture unreadable: {} ({})", name, stbi_failure_reason());
     return std::nullopt;

@@ -1,10 +1,5 @@
 #include "engine/store/store.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,6 +8,11 @@
 #include <set>
 #include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store_check.h"
@@ -46,9 +46,9 @@ std::string keptAs(const std::optional<fs::path>& movedTo) {
 // the write fails with EFBIG and is refused like one on a full disk. A handler someone else
 // installed is left alone.
 void refuseWritesPastTheFileSizeLimit() {
-  struct sigaction current{};
+  struct sigaction current {};
   if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
@@ -246,8 +246,7 @@ struct Store::Impl {
       showBackupReadOnly(why + ", and it cannot be read either: ", std::string(kNotSavedFromNow) + ".");
       return;
     }
-    startReadOnly(std::move(check.connection.values),
-                  why + ": your progress is shown, but " + kNotSavedFromNow + ".");
+    startReadOnly(std::move(check.connection.values), why + ": your progress is shown, but " + kNotSavedFromNow + ".");
   }
 
   // A backup's values if it passes the checks, read without touching it.
@@ -302,9 +301,9 @@ struct Store::Impl {
       movedTo = moveAside(file);
       // Without the move the damaged bytes would be overwritten; better not to save at all.
       if (!movedTo) {
-        showBackupReadOnly("Saved progress is damaged and could not be moved aside (" +
-                               std::string(std::strerror(errno)) + "): ",
-                           std::string(kNotSavedFromNow) + ". The damaged file was left as it is.");
+        showBackupReadOnly(
+            "Saved progress is damaged and could not be moved aside (" + std::string(std::strerror(errno)) + "): ",
+            std::string(kNotSavedFromNow) + ". The damaged file was left as it is.");
         return;
       }
       logWarn("Store: damaged {} moved aside to {}", file.string(), movedTo->string());
@@ -336,8 +335,8 @@ struct Store::Impl {
     std::string error;
     if (!createFresh(file, error)) {
       logError("Store: could not create {}: {}", file.string(), error);
-      startWithout(what + ", no backup could be read and a fresh store could not be made (" + error + "): " +
-                   kNotSavedFromNow + "." + keptAs(movedTo));
+      startWithout(what + ", no backup could be read and a fresh store could not be made (" + error +
+                   "): " + kNotSavedFromNow + "." + keptAs(movedTo));
       return;
     }
     openChecked(what + " and no backup could be read; starting fresh." + keptAs(movedTo));

@@ -1,8 +1,8 @@
 #pragma once
 // The saved store: all of the player's progress as integer and text values by key, kept in one
 // SQLite file. Used from the game thread only (a backup may run on a thread of its own).
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -35,7 +35,7 @@ class Store {
   struct Change {
     enum class Kind { kSet, kDelete, kDeleteAll };
     Kind kind = Kind::kSet;
-    std::string key;                      // empty for kDeleteAll
+    std::string key;                       // empty for kDeleteAll
     std::variant<int, std::string> value;  // kSet only
   };
   // Where a commit stands when the observer hears of its writes: about to be made (a kill from

@@ -80,8 +80,7 @@ int readIntPragma(sqlite3* db, const char* sql, int& out) {
 std::string_view columnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   const int size = sqlite3_column_bytes(statement, column);
-  return text != nullptr ? std::string_view(text, static_cast<std::size_t>(size))
-                         : std::string_view();
+  return text != nullptr ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
 }
 
 // A URI, so that read-only and immutable opens can say so; '?' and '#' in a folder name would
@@ -134,7 +133,10 @@ bool configureForWrites(sqlite3* db, std::string& error) {
 // was put there by hand and is read as the nearest int (logged), or left out.
 std::optional<Value> readValue(sqlite3_stmt* statement, int column, const fs::path& file, std::string_view key) {
   const auto clamped = [&](double value, const char* what) {
-    const int near = value != value ? 0 : value <= INT_MIN ? INT_MIN : value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+    const int near = value != value     ? 0
+                     : value <= INT_MIN ? INT_MIN
+                     : value >= INT_MAX ? INT_MAX
+                                        : static_cast<int>(value);
     logWarn("Store {}: {} under '{}' read as {}", file.string(), what, key, near);
     return Value(near);
   };
@@ -221,8 +223,10 @@ CheckResult proveWritable(sqlite3* db, Connection& connection, const fs::path& f
     rc = stepOnce(connection.deleteOne.get());
   }
   CheckResult result;
-  if (rc != SQLITE_OK) result = writeFailed(rc, db, "writing");
-  else result.outcome = CheckOutcome::kGood;
+  if (rc != SQLITE_OK)
+    result = writeFailed(rc, db, "writing");
+  else
+    result.outcome = CheckOutcome::kGood;
   if (sqlite3_get_autocommit(db) == 0) execute(db, "ROLLBACK");
   return result;
 }
@@ -330,7 +334,8 @@ CheckResult openAndCheck(const fs::path& file, OpenMode mode, const fs::path& ba
   selectAll.reset();
 
   if (mode == OpenMode::kReadWrite) {
-    if (CheckResult proof = proveWritable(db.get(), connection, file, backupCopy); proof.outcome != CheckOutcome::kGood) {
+    if (CheckResult proof = proveWritable(db.get(), connection, file, backupCopy);
+        proof.outcome != CheckOutcome::kGood) {
       proof.connection.values = std::move(connection.values);
       return proof;
     }

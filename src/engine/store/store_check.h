@@ -1,14 +1,14 @@
 #pragma once
 // Private to the store: opening a store file and checking that it is a whole Velmora store,
 // reading every value and writing nothing.
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+
+#include <sqlite3.h>
 
 namespace velmora::engine::store::detail {
 
@@ -27,9 +27,7 @@ using Value = std::variant<int, std::string>;
 // Lets reads look up a string_view without building a std::string.
 struct KeyHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept {
-    return std::hash<std::string_view>{}(key);
-  }
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 

@@ -1,12 +1,12 @@
 #include "engine/store/store_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store_check.h"
@@ -51,8 +51,8 @@ std::optional<std::uint64_t> backupNumber(std::string_view name) {
 // A name from an earlier version, which named backups by the clock: prefs-<YYYYMMDD>T<HHMMSS>Z-NNN.db.
 bool clockNamedBackup(std::string_view name) {
   const std::string_view middle = backupMiddle(name);
-  return middle.size() == 20 && allDigits(middle.substr(0, 8)) && middle[8] == 'T' &&
-         allDigits(middle.substr(9, 6)) && middle.substr(15, 2) == "Z-" && allDigits(middle.substr(17, 3));
+  return middle.size() == 20 && allDigits(middle.substr(0, 8)) && middle[8] == 'T' && allDigits(middle.substr(9, 6)) &&
+         middle.substr(15, 2) == "Z-" && allDigits(middle.substr(17, 3));
 }
 
 }  // namespace
@@ -171,7 +171,8 @@ std::optional<PendingBackup> beginBackup(const fs::path& backupDir, std::string&
   }
   std::uint64_t next = 1;
   for (const fs::path& existing : listBackups(backupDir)) {
-    if (const auto number = backupNumber(existing.filename().string())) next = std::max<std::uint64_t>(next, *number + 1);
+    if (const auto number = backupNumber(existing.filename().string()))
+      next = std::max<std::uint64_t>(next, *number + 1);
   }
   if (next > kLastBackupNumber) {
     error = "the backup numbers in " + backupDir.string() + " have run out";

@@ -1,13 +1,13 @@
 #pragma once
 // Private to the store: the files in a data folder besides the live store, and the moves that
 // never overwrite one of them (damaged files kept aside, backups, fresh and restored stores).
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace velmora::engine::store::detail {
 

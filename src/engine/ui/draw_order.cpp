@@ -18,10 +18,12 @@ struct Lists {
 
 enum class Layer { Plain, Modal, Over };
 
-void visit(core::GameObject& object, const Frame& frame, const Canvas& canvas, float scaleFactor,
-           float screenHeight, Layer layer, Lists& out) {
-  if (object.getComponent<OverModal>()) layer = Layer::Over;
-  else if (layer == Layer::Plain && object.getComponent<Modal>()) layer = Layer::Modal;
+void visit(core::GameObject& object, const Frame& frame, const Canvas& canvas, float scaleFactor, float screenHeight,
+           Layer layer, Lists& out) {
+  if (object.getComponent<OverModal>())
+    layer = Layer::Over;
+  else if (layer == Layer::Plain && object.getComponent<Modal>())
+    layer = Layer::Modal;
   std::vector<UiNode>& list = layer == Layer::Over ? out.over : layer == Layer::Modal ? out.modal : out.plain;
   list.push_back({&object, &canvas, frame, screenRect(frame, scaleFactor, screenHeight)});
   for (core::Transform* child : object.transform().children()) {

@@ -179,8 +179,10 @@ FocusNavigator::Keys FocusNavigator::readKeys(const platform::Input& in) {
     const char* arrow;
     const char* letter;
   };
-  static constexpr DirectionKeys kKeys[] = {
-      {Direction::Up, "up", "w"}, {Direction::Down, "down", "s"}, {Direction::Left, "left", "a"}, {Direction::Right, "right", "d"}};
+  static constexpr DirectionKeys kKeys[] = {{Direction::Up, "up", "w"},
+                                            {Direction::Down, "down", "s"},
+                                            {Direction::Left, "left", "a"},
+                                            {Direction::Right, "right", "d"}};
   // A key tapped within one frame is never seen held, so presses count on their own.
   Direction pressed = Direction::None, keyHeld = Direction::None;
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {

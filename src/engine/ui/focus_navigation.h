@@ -9,10 +9,10 @@
 // A move goes to the nearest candidate within 45 degrees of the direction; with none there it
 // stays put (no wrap at the edges). A focused button that stops being a candidate (hidden, covered by
 // a popup's scope) hands the focus to the front scope's `first` button when it can be pressed,
-// else to the first candidate (top row, leftmost) that is not `neverFirst`; with only such buttons nothing is focused until a direction key moves there. The
-// first key press with nothing focused, and the first one after the mouse or a finger was used,
-// only shows the highlight. Keys held when the navigator is switched on (a panel opening while
-// the player drives with them) do nothing until they are all let go.
+// else to the first candidate (top row, leftmost) that is not `neverFirst`; with only such buttons nothing is focused
+// until a direction key moves there. The first key press with nothing focused, and the first one after the mouse or a
+// finger was used, only shows the highlight. Keys held when the navigator is switched on (a panel opening while the
+// player drives with them) do nothing until they are all let go.
 #include <functional>
 
 #include "engine/core/component.h"

@@ -50,9 +50,9 @@ RectLayout anchorsAtCorners(const RectLayout& layout, glm::vec2 parentSize);
 
 // A laid-out rectangle and the mapping of its local space (origin at its pivot) to canvas units.
 struct Frame {
-  Rect rect;                // in its own units, relative to its pivot
-  glm::vec2 origin{0.0f};   // canvas-unit position of the pivot, y up from the canvas's bottom
-  glm::vec2 scale{1.0f};    // local units to canvas units, every parent's scale included
+  Rect rect;               // in its own units, relative to its pivot
+  glm::vec2 origin{0.0f};  // canvas-unit position of the pivot, y up from the canvas's bottom
+  glm::vec2 scale{1.0f};   // local units to canvas units, every parent's scale included
 };
 
 // The root frame of a canvas that is canvasSize units large (pivot at its centre).

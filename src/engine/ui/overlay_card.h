@@ -12,11 +12,11 @@
 namespace velmora::engine::ui {
 
 struct OverlayCard {
-  std::string title;                // in the strip at the top of the card
-  std::string message;              // in the middle of the card
+  std::string title;                              // in the strip at the top of the card
+  std::string message;                            // in the middle of the card
   glm::vec4 accentColor{0.2f, 0.4f, 0.9f, 1.0f};  // the title strip
-  std::optional<float> progress;    // 0..1: a progress bar under the message
-  bool closeButtonShown = false;    // the close button in the screen's top-right corner
+  std::optional<float> progress;                  // 0..1: a progress bar under the message
+  bool closeButtonShown = false;                  // the close button in the screen's top-right corner
 };
 
 // Where the card's parts sit on a screen of this size (pixels, origin top-left, y down).

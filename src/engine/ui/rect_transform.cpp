@@ -14,7 +14,9 @@ RectTransform::RectTransform(const RectLayout& l)
       anchoredPosition(l.anchoredPosition),
       sizeDelta(l.sizeDelta) {}
 
-RectLayout RectTransform::layout() const { return RectLayout{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+RectLayout RectTransform::layout() const {
+  return RectLayout{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+}
 
 void RectTransform::setLayout(const RectLayout& l) {
   anchorMin = l.anchorMin;

@@ -11,7 +11,9 @@
 
 namespace velmora::engine::ui {
 
-std::filesystem::path defaultFontFile(const std::filesystem::path& assetsDir) { return assetsDir / "fonts" / "DejaVuSans.ttf"; }
+std::filesystem::path defaultFontFile(const std::filesystem::path& assetsDir) {
+  return assetsDir / "fonts" / "DejaVuSans.ttf";
+}
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
   std::vector<std::uint32_t> out;

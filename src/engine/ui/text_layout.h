@@ -43,7 +43,7 @@ class FontMetrics {
 
   bool ok() const;
   float advance(std::uint32_t codepoint, float pixelSize) const;  // pixels; outside Latin-1 reads as '?'
-  float lineHeight(float pixelSize) const;                         // ascent - descent + line gap, pixels
+  float lineHeight(float pixelSize) const;                        // ascent - descent + line gap, pixels
   // The room a text takes in a box maxWidth wide: its widest line and the height of all its lines.
   glm::vec2 measure(std::string_view text, float pixelSize, float maxWidth) const;
 

@@ -31,7 +31,8 @@ core::TweenHandle tweenValue(C& target, V to, float seconds, core::TweenOptions 
 
 }  // namespace
 
-core::TweenHandle tweenAnchoredPosition(RectTransform& target, glm::vec2 to, float seconds, core::TweenOptions options) {
+core::TweenHandle tweenAnchoredPosition(RectTransform& target, glm::vec2 to, float seconds,
+                                        core::TweenOptions options) {
   return tweenValue(
       target, to, seconds, std::move(options), [](RectTransform& r) { return r.anchoredPosition; },
       [](RectTransform& r, glm::vec2 v) { r.anchoredPosition = v; });

@@ -107,9 +107,7 @@ class AiCarController : public core::Component {
   VELMORA_FIELDS(currentWaypoint_, laps_, maxSpeedKmh_, passRadiusMetres_, derbyMode_, stuckSeconds_, reversing_,
                  inBrakeZone_, brakeZoneSpeedKmh_, target_)
   // For scripts, by the accessor's name.
-  void exposeReadouts(core::FieldSink& sink) const override {
-    sink.fields("currentWaypoint", currentWaypoint());
-  }
+  void exposeReadouts(core::FieldSink& sink) const override { sink.fields("currentWaypoint", currentWaypoint()); }
 
   void onTriggerEnter(core::GameObject& other) override;
   void onTriggerExit(core::GameObject& other) override;

@@ -68,7 +68,8 @@ glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 // other scenery, which the chassis meets. Bullet treats whatever a ray hits as fixed ground.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(const physics::PhysicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(const physics::PhysicsWorld& world, const btCollisionObject* chassis)
+      : world_(world), chassis_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     const auto hit = world_.castWheelRay(toGlm(from), toGlm(to), *chassis_);
@@ -160,7 +161,8 @@ void CarController::awake() {
   b->setCentreOfMassMetres(def_.centreOfMassMetres);
   b->setCanSleep(false);
   body_ = b;
-  const float x[kWheelCount] = {-def_.halfTrackMetres, def_.halfTrackMetres, -def_.halfTrackMetres, def_.halfTrackMetres};
+  const float x[kWheelCount] = {-def_.halfTrackMetres, def_.halfTrackMetres, -def_.halfTrackMetres,
+                                def_.halfTrackMetres};
   const float z[kWheelCount] = {def_.frontAxleMetres, def_.frontAxleMetres, def_.rearAxleMetres, def_.rearAxleMetres};
   for (int i = 0; i < kWheelCount; ++i) {
     const glm::vec3 mount(x[i], def_.wheelMountHeightMetres, z[i]);
@@ -305,7 +307,8 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer, bo
 
   float drive = 0.0f;
   float brake = 0.0f;
-  const bool backing = in.throttle < 0.0f || (in.brake > 0.0f && in.throttle <= 0.0f && forward < kReverseEngageMetresPerSecond);
+  const bool backing =
+      in.throttle < 0.0f || (in.brake > 0.0f && in.throttle <= 0.0f && forward < kReverseEngageMetresPerSecond);
   if (!acceptsInput_) {
     brake = std::clamp(brakeWithoutInput_, 0.0f, 1.0f);
     gear_ = 0;
@@ -396,7 +399,8 @@ void CarController::applyDrive(const CarInput& in, float dt, bool fromPlayer, bo
   }
 }
 
-float CarController::playerSteerLockDegrees(float forwardMetresPerSecond, float bankSupportMetresPerSecondSquared) const {
+float CarController::playerSteerLockDegrees(float forwardMetresPerSecond,
+                                            float bankSupportMetresPerSecondSquared) const {
   const float wheelbase = wheelbaseMetres(def_);
   const float v2 = std::max(forwardMetresPerSecond * forwardMetresPerSecond, 1e-3f);
   const float mu = def_.playerSteerGripShare * def_.grip;
@@ -415,7 +419,8 @@ float CarController::playerSteerLockDegrees(float forwardMetresPerSecond, float 
 }
 
 float CarController::steerDegreesForCurvature(float curvaturePerMetre) const {
-  return std::min(glm::degrees(std::atan(std::max(curvaturePerMetre, 0.0f) * wheelbaseMetres(def_))), def_.maxSteerAngleDegrees);
+  return std::min(glm::degrees(std::atan(std::max(curvaturePerMetre, 0.0f) * wheelbaseMetres(def_))),
+                  def_.maxSteerAngleDegrees);
 }
 
 float CarController::bankSupportRightMetresPerSecondSquared() const {

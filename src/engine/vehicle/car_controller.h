@@ -41,8 +41,8 @@ struct CarDefinition {
   int gearCount = 5;
   DriveWheels driveWheels = DriveWheels::All;
   float maxSteerAngleDegrees = 32.0f;
-  float steerDegreesPerSecond = 120.0f;   // how fast the wheels turn towards the asked angle
-  float highSpeedSteerFraction = 0.35f;   // share of the steering angle left at top speed
+  float steerDegreesPerSecond = 120.0f;  // how fast the wheels turn towards the asked angle
+  float highSpeedSteerFraction = 0.35f;  // share of the steering angle left at top speed
   // The player's keys and buttons ask all or nothing, so their lock follows the speed: at most the
   // angle that turns the car with this share of what the tyres hold sideways (grip x g), plus
   // what a banked surface leaning into the turn carries (full lock when slow, a few degrees at
@@ -52,19 +52,19 @@ struct CarDefinition {
   // speeds swings the nose a little, not round.
   float playerMaxTurnDegreesPerSecond = 45.0f;
   float steerReturnDegreesPerSecond = 360.0f;
-  float grip = 1.5f;                      // tyre friction coefficient
-  float rearGripFactor = 1.1f;            // a bit more grip behind keeps the car from spinning
-  float suspensionStiffness = 30.0f;      // per kilogram of car, Bullet's convention
+  float grip = 1.5f;                  // tyre friction coefficient
+  float rearGripFactor = 1.1f;        // a bit more grip behind keeps the car from spinning
+  float suspensionStiffness = 30.0f;  // per kilogram of car, Bullet's convention
   float suspensionCompression = 4.4f;
   float suspensionDamping = 2.3f;
   float suspensionRestLengthMetres = 0.3f;
   float suspensionTravelMetres = 0.2f;
-  float rollInfluence = 0.1f;             // 0: side forces never roll the car; 1: fully
+  float rollInfluence = 0.1f;  // 0: side forces never roll the car; 1: fully
   float wheelRadiusMetres = 0.34f;
   float halfTrackMetres = 0.8f;
   float frontAxleMetres = 1.3f;
   float rearAxleMetres = -1.3f;
-  float wheelMountHeightMetres = -0.1f;   // where the suspension meets the chassis
+  float wheelMountHeightMetres = -0.1f;  // where the suspension meets the chassis
 };
 
 // A limit on the keys' lock for one step, from a guide that reads the road (side 0: none).
@@ -104,9 +104,9 @@ class CarController : public core::Component {
   // keys are, whose lock a road's bend may guide.
   void setDriverInput(const CarInput& input, bool asPlayer = false, bool fromKeys = false);
   void clearDriverInput();
-  const CarInput& currentInput() const { return input_; }  // what the car used at the last step
-  bool inputWasPlayers() const { return inputFromPlayer_; }  // ... and whether as the player's keys
-  bool inputWasKeys() const { return inputFromKeys_; }        // ... and whether its steer was keys
+  const CarInput& currentInput() const { return input_; }         // what the car used at the last step
+  bool inputWasPlayers() const { return inputFromPlayer_; }       // ... and whether as the player's keys
+  bool inputWasKeys() const { return inputFromKeys_; }            // ... and whether its steer was keys
   float steerAngleDegrees() const { return steerAngleDegrees_; }  // front wheels now, + right
   // The most the player's full steer turns the front wheels at this forward speed, on a surface
   // whose bank carries `bankSupportMetresPerSecondSquared` sideways into the turn asked for
@@ -126,11 +126,11 @@ class CarController : public core::Component {
   float maxEngineRpm() const { return maxEngineRpm_; }
   void setMaxEngineRpm(float rpm);
 
-  float speedKmh() const { return speedKmh_; }                      // ground speed, any direction
+  float speedKmh() const { return speedKmh_; }                         // ground speed, any direction
   float forwardSpeedMetresPerSecond() const { return forwardSpeed_; }  // along the car's nose
-  float engineRpm() const { return rpm_; }                          // for the engine sound
-  int gear() const { return gear_; }                                // 1.., -1 reverse, 0 neutral
-  bool wheelTouches(int wheel) const;                               // its ray reaches the ground
+  float engineRpm() const { return rpm_; }                             // for the engine sound
+  int gear() const { return gear_; }                                   // 1.., -1 reverse, 0 neutral
+  bool wheelTouches(int wheel) const;                                  // its ray reaches the ground
   int wheelsOnGround() const;
 
   // The wheel-collider object and the visual model of a wheel (kFrontLeft ...); made as children

@@ -81,7 +81,8 @@ void ChaseCamera::lateUpdate() {
   const glm::vec3 back(std::sin(h), 0.0f, std::cos(h));
   const glm::vec3 base(tp.x, smoothedY_, tp.z);
   transform().setPosition(base - back * distance + glm::vec3(0.0f, height, 0.0f));
-  const float ahead = std::min(lookAheadMetres + speed_ * lookAheadSeconds, std::max(lookAheadMetres, maxLookAheadMetres));
+  const float ahead =
+      std::min(lookAheadMetres + speed_ * lookAheadSeconds, std::max(lookAheadMetres, maxLookAheadMetres));
   transform().lookAt(base + back * ahead + glm::vec3(0.0f, lookHeightMetres, 0.0f));
 }
 

@@ -16,10 +16,10 @@ class ChaseCamera : public core::Component {
 
   core::GameObject* target() const { return target_.get(); }
   void setTarget(core::GameObject* target);  // also jumps straight behind it
-  float distance = 6.0f;         // metres behind the target
-  float height = 2.5f;           // metres above it
-  float lookHeightMetres = 1.0f; // the point looked at, above the target's origin
-  float lookAheadMetres = 0.0f;  // and this far ahead of it along the heading, to show the road
+  float distance = 6.0f;                     // metres behind the target
+  float height = 2.5f;                       // metres above it
+  float lookHeightMetres = 1.0f;             // the point looked at, above the target's origin
+  float lookAheadMetres = 0.0f;              // and this far ahead of it along the heading, to show the road
   // Plus the road the target covers in this many seconds (at most maxLookAheadMetres in all), so
   // at speed the view pitches up to where the car will be, not where it is.
   float lookAheadSeconds = 0.0f;
@@ -33,7 +33,7 @@ class ChaseCamera : public core::Component {
   void attach(core::GameObject& mount);  // take the mount's pose every frame
   void detach();                         // back to following the target, straight behind it
   bool attached() const { return static_cast<bool>(mount_); }
-  void placeAt(glm::vec3 position);      // jump there now; following goes on from it
+  void placeAt(glm::vec3 position);  // jump there now; following goes on from it
 
   VELMORA_FIELDS(target_, distance, height)
 
@@ -47,7 +47,7 @@ class ChaseCamera : public core::Component {
   core::Ref<core::GameObject> mount_;
   float headingDegrees_ = 0.0f;
   float smoothedY_ = 0.0f;
-  float speed_ = 0.0f;           // the target's, smoothed
+  float speed_ = 0.0f;  // the target's, smoothed
   glm::vec3 lastTargetPosition_{0.0f};
   bool hasState_ = false;
 };

@@ -14,13 +14,13 @@
 namespace velmora::engine::vehicle {
 namespace {
 
-constexpr float kDipSeconds = 0.14f;      // the clutch in and out at a change up
-constexpr float kDipPitch = 0.06f;        // share the pitch sags in the dip
-constexpr float kDipLoad = 0.6f;          // share of the pull lost in the dip
+constexpr float kDipSeconds = 0.14f;  // the clutch in and out at a change up
+constexpr float kDipPitch = 0.06f;    // share the pitch sags in the dip
+constexpr float kDipLoad = 0.6f;      // share of the pull lost in the dip
 constexpr float kRpmFollowSeconds = 0.06f;
 constexpr float kThrottleUpSeconds = 0.08f;
 constexpr float kThrottleDownSeconds = 0.25f;
-constexpr float kFadeOutSeconds = 1.2f;   // under a result panel
+constexpr float kFadeOutSeconds = 1.2f;  // under a result panel
 constexpr float kFadeInSeconds = 0.3f;
 
 float follow(float value, float target, float seconds, float dt) {
@@ -105,7 +105,8 @@ void EngineSound::update() {
   const float dip = dip_ > 0.0f ? std::sin(std::numbers::pi_v<float> * dip_ / kDipSeconds) : 0.0f;
 
   rpm_ = rpm_ <= 0.0f ? car->engineRpm() : follow(rpm_, car->engineRpm(), kRpmFollowSeconds, dt);
-  load_ = follow(load_, throttle * (1.0f - kDipLoad * dip), throttle > load_ ? kThrottleUpSeconds : kThrottleDownSeconds, dt);
+  load_ = follow(load_, throttle * (1.0f - kDipLoad * dip),
+                 throttle > load_ ? kThrottleUpSeconds : kThrottleDownSeconds, dt);
   drive_ = follow(drive_, running ? 1.0f : 0.0f, running ? kFadeInSeconds : kFadeOutSeconds / 3.0f, dt);
 
   const float share = car->maxEngineRpm() > 0.0f ? rpm_ / car->maxEngineRpm() : 0.0f;

@@ -27,9 +27,9 @@ class EngineSound : public core::Component {
   float referenceRpm = 3000.0f;
   // Lower: a recording played far below its own speed sounds muffled, and idling is low.
   float idleReferenceRpm = 1500.0f;
-  float volume = 0.5f;              // at full throttle and the top of the revolutions
-  float maxDistanceMetres = 0.0f;   // 0: heard everywhere (the player's own car)
-  float detuneShare = 0.0f;         // up to this share off pitch, fixed per car (0.03: 3%)
+  float volume = 0.5f;             // at full throttle and the top of the revolutions
+  float maxDistanceMetres = 0.0f;  // 0: heard everywhere (the player's own car)
+  float detuneShare = 0.0f;        // up to this share off pitch, fixed per car (0.03: 3%)
 
   // The on-load layer's pitch at these revolutions, before the gear-change dip; 0.1..3. The
   // idle layer runs at the same speed relative to its own recording.
@@ -56,10 +56,10 @@ class EngineSound : public core::Component {
   bool everDriven_ = false;
   float detune_ = 1.0f;
   float startOffset_ = 0.0f;
-  float rpm_ = 0.0f;        // smoothed revolutions
-  float load_ = 0.0f;       // smoothed throttle, 0..1
-  float drive_ = 1.0f;      // 1 while driven, fading to 0 when not
-  float dip_ = 0.0f;        // seconds of clutch dip left
+  float rpm_ = 0.0f;    // smoothed revolutions
+  float load_ = 0.0f;   // smoothed throttle, 0..1
+  float drive_ = 1.0f;  // 1 while driven, fading to 0 when not
+  float dip_ = 0.0f;    // seconds of clutch dip left
   int gear_ = 0;
   float pitch_ = 1.0f;
   float loudness_ = 0.0f;

@@ -87,8 +87,8 @@ void KeySteerGuide::fixedUpdate() {
   const float steer = car->inputWasKeys() ? car->currentInput().steer : 0.0f;
   const int key = steer > 0.0f ? 1 : (steer < 0.0f ? -1 : 0);
   if (key != heldFromBend_ || --heldSteps_ <= 0) heldFromBend_ = 0;  // let go, the other key, or long past the bend
-  const KeySteerBend bend =
-      keySteerBend(line_, transform().position(), transform().forward(), car->forwardSpeedMetresPerSecond(), heldFromBend_);
+  const KeySteerBend bend = keySteerBend(line_, transform().position(), transform().forward(),
+                                         car->forwardSpeedMetresPerSecond(), heldFromBend_);
   if (bend.side != 0 && key == bend.side && bend.bends) {
     heldFromBend_ = bend.side;
     heldSteps_ = kHeldFromBendSteps;

@@ -4,11 +4,10 @@
 // inside and off. While a key is held the way the road ahead bends, this guide limits that lock
 // to what follows the road: the curve that reaches the road's middle a look-ahead away, moved a
 // little inside, so a held key drifts the car to the inside of the bend and holds it there, and
-// still holds it for a moment and a half on the straight after the bend while the key stays down. A hairpin still gets the
-// lock it needs; the key against the bend, a key pressed on a straight and the car well off the
-// road are not guided, so the player can still leave the road on purpose.
-// Only the keys and on-screen buttons are guided: a stick or wheel asks for an angle itself.
-// Add it to the player's car with the road's middle (points in driving order).
+// still holds it for a moment and a half on the straight after the bend while the key stays down. A hairpin still gets
+// the lock it needs; the key against the bend, a key pressed on a straight and the car well off the road are not
+// guided, so the player can still leave the road on purpose. Only the keys and on-screen buttons are guided: a stick or
+// wheel asks for an angle itself. Add it to the player's car with the road's middle (points in driving order).
 #include <vector>
 
 #include <glm/glm.hpp>

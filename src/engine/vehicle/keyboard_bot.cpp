@@ -16,7 +16,8 @@ namespace {
 
 // Physics steps between seeing and pressing: the first whole step at or past the reaction time
 // (one more when the driver it follows decides after it in the step).
-const int kDelaySteps = static_cast<int>(std::ceil(KeyboardBot::kReactionSeconds / core::Time::kFixedDeltaSeconds - 1e-3f));
+const int kDelaySteps =
+    static_cast<int>(std::ceil(KeyboardBot::kReactionSeconds / core::Time::kFixedDeltaSeconds - 1e-3f));
 // A person steers for where the nose will point a moment on, not where it points now; without
 // that, all-or-nothing keys pressed late swing the car from side to side.
 constexpr float kLookAheadSeconds = 0.3f;

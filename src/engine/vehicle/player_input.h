@@ -12,7 +12,7 @@ struct CarInput {
 };
 
 struct PlayerInput {
-  CarInput car;            // held until changed
+  CarInput car;  // held until changed
   // The steer is a key's all-or-nothing press (keys, on-screen arrows, the key bots), not a
   // stick's or wheel's angle: only a key's lock is guided along the road's bends.
   bool steerFromKeys = false;

@@ -1,11 +1,10 @@
 #include "game/ads/ads_manager.h"
 
-#include "engine/platform/frame_rate.h"
-
 #include "engine/ads/ad_networks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/frame_rate.h"
 #include "engine/platform/platform.h"
 #include "game/ads/full_ads_manager.h"
 

@@ -1,14 +1,14 @@
 #pragma once
-// The app-wide ad helper: sets the app's target frame rate (engine/platform/frame_rate.h), asks for the launch interstitial, answers whether
-// the internet is reachable, and carries a simpler rewarded entry on the third network alone
-// plus the short on-screen notice.
+// The app-wide ad helper: sets the app's target frame rate (engine/platform/frame_rate.h), asks for the launch
+// interstitial, answers whether the internet is reachable, and carries a simpler rewarded entry on the third network
+// alone plus the short on-screen notice.
 #include <functional>
 #include <string>
 
 #include "engine/ads/third_network.h"
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::ads {
 

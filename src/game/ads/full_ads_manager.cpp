@@ -58,9 +58,10 @@ void FullAdsManager::LoadFullAds() {
     core::logInfo("====> Start Load {} ads", upper(eads::kSecondNetworkName));
     self->ad->loadInterstitial(self->interstitial_second_ID);
     // One more subscription per failure, as the SDK's event works; each repeats the same writes.
-    self->ad->addInterstitialEventHandler(self->weakFromThis(), [self](const std::string& eventName, const std::string& msg) {
-      if (self) self->onSecondInterstitialEvent(eventName, msg);
-    });
+    self->ad->addInterstitialEventHandler(self->weakFromThis(),
+                                          [self](const std::string& eventName, const std::string& msg) {
+                                            if (self) self->onSecondInterstitialEvent(eventName, msg);
+                                          });
   });
   interstitialAd->loadAd();
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/ads/ad_networks.h"
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::ads {
 

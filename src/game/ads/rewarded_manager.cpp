@@ -56,9 +56,10 @@ void RewardedManager::LoadRewardedVideoAds() {
     core::logInfo("====> Start Load {} rewarded ads", upper(eads::kSecondNetworkName));
     self->ad->loadRewardedVideo(self->video_second_ID);
     // One more subscription per failure; a repeated completion finds the action already cleared.
-    self->ad->addRewardedVideoEventHandler(self->weakFromThis(), [self](const std::string& eventName, const std::string& msg) {
-      if (self) self->onSecondRewardedEvent(eventName, msg);
-    });
+    self->ad->addRewardedVideoEventHandler(self->weakFromThis(),
+                                           [self](const std::string& eventName, const std::string& msg) {
+                                             if (self) self->onSecondRewardedEvent(eventName, msg);
+                                           });
   });
   rewardedVideoAd->setOnCompleted([self] {
     if (self) self->RewardedHere(0);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/ads/ad_networks.h"
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::ads {
 

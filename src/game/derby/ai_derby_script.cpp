@@ -139,13 +139,16 @@ void aiDerbyScript::CheckExplodeCarAI() {
 void aiDerbyScript::destroyCar(Form form, const core::Collision* c) {
   if (vehicleDestroyed) return;
   if (c && (form == Form::A || form == Form::B)) {
-    if (auto* body = RB.get()) body->addVelocityChangeAtPoint(form == Form::A ? kRamPush : kCrushPush, firstPoint(*c, gameObject()));
+    if (auto* body = RB.get())
+      body->addVelocityChangeAtPoint(form == Form::A ? kRamPush : kCrushPush, firstPoint(*c, gameObject()));
   }
   vehicleDestroyed = true;
   wreckedBy_ = form;
   gameObject().setTag(state::tags::kUntagged);
   if (auto* ai = AIControllerScript.get()) ai->setEnabled(false);
-  const WheelDebris debris = form == Form::C ? WheelDebris::Stay : form == Form::B ? WheelDebris::DropDetached : WheelDebris::Drop;
+  const WheelDebris debris = form == Form::C   ? WheelDebris::Stay
+                             : form == Form::B ? WheelDebris::DropDetached
+                                               : WheelDebris::Drop;
   wreckCar(gameObject(), carController.get(), wheelModels, effects(), debris);
   if (DerbyRun* run = gamescript.get()) run->RemoveCar(&gameObject());
   invoke("RemoveCar", kRemoveAfterSeconds, [this] { RemoveCar(); });

@@ -20,12 +20,12 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
   VELMORA_COMPONENT(aiDerbyScript)
 
  public:
-  int IDAICar = 0;                                  // slot number (the online derby's)
+  int IDAICar = 0;                                   // slot number (the online derby's)
   engine::core::Ref<engine::ui::Image> healthImage;  // the bar on the car's floating panel
   int Health = kFullHealth;
-  int fullHealth = kFullHealth;                     // what its bar shows full
-  int DecreasingValue = 10;                         // damage per hit
-  float fillamount = 1.0f;                          // the bar's last fill
+  int fullHealth = kFullHealth;  // what its bar shows full
+  int DecreasingValue = 10;      // damage per hit
+  float fillamount = 1.0f;       // the bar's last fill
   engine::core::Ref<engine::vehicle::AiCarController> AIControllerScript;
   engine::core::Ref<engine::vehicle::CarController> carController;
   engine::core::Ref<engine::physics::RigidBody> RB;
@@ -36,7 +36,7 @@ class aiDerbyScript : public engine::core::Component, public RocketTarget {
   float time_ = 3.0f;                               // seconds to the next push tick
   bool canChasePlayer = true;
   ObjectRef sparkParticle;
-  bool PlayerHitting = false;                       // the player pushes it now or did < 3 s ago
+  bool PlayerHitting = false;  // the player pushes it now or did < 3 s ago
 
   VELMORA_FIELDS(IDAICar, Health, DecreasingValue, fillamount, vehicleDestroyed, time_, canChasePlayer, PlayerHitting)
 

@@ -18,9 +18,8 @@ void BoxWarning::awake() {
 void BoxWarning::CallStart() {
   const glm::vec3 closed{0.0f, scaleStart.y, 0.0f};
   core::Ref<core::GameObject> self(&gameObject());
-  world().tweens().scale(gameObject(), closed, state::GameManager::TimeWarning, {.onComplete = [self] {
-                           core::setActive(self, false);
-                         }});
+  world().tweens().scale(gameObject(), closed, state::GameManager::TimeWarning,
+                         {.onComplete = [self] { core::setActive(self, false); }});
 }
 
 void BoxWarning::update() {

@@ -19,7 +19,8 @@ void BulletDerby::start() {
 void BulletDerby::moveToDrawnPlace() {
   if (listPos.empty()) return;
   const int i = world().random().range(0, static_cast<int>(listPos.size()));
-  if (core::GameObject* p = listPos[static_cast<std::size_t>(i)].get()) transform().setPosition(p->transform().position());
+  if (core::GameObject* p = listPos[static_cast<std::size_t>(i)].get())
+    transform().setPosition(p->transform().position());
 }
 
 void BulletDerby::show(bool shown) {

@@ -39,7 +39,8 @@ void CoinDerbyParent::putOnFreeSpot(core::GameObject& obj) {
     i = world().random().range(0, spots);
   } while (listCoin[static_cast<std::size_t>(i)]);
   listCoin[static_cast<std::size_t>(i)] = &obj;
-  if (core::GameObject* spot = listPos[static_cast<std::size_t>(i)].get()) obj.transform().setPosition(spot->transform().position());
+  if (core::GameObject* spot = listPos[static_cast<std::size_t>(i)].get())
+    obj.transform().setPosition(spot->transform().position());
   if (auto* c = obj.getComponent<CoinDerby>()) c->number = i;
 }
 

@@ -14,16 +14,16 @@ class CoinDerbyParent : public engine::core::Component {
   VELMORA_COMPONENT(CoinDerbyParent)
 
  public:
-  std::vector<engine::core::Ref<engine::core::GameObject>> coin;     // the coins of this field
-  std::vector<engine::core::Ref<engine::core::GameObject>> listPos;  // the spots: the field's children
-  std::vector<engine::core::Ref<engine::core::GameObject>> listCoin; // by spot: the coin on it, or empty
+  std::vector<engine::core::Ref<engine::core::GameObject>> coin;      // the coins of this field
+  std::vector<engine::core::Ref<engine::core::GameObject>> listPos;   // the spots: the field's children
+  std::vector<engine::core::Ref<engine::core::GameObject>> listCoin;  // by spot: the coin on it, or empty
 
   VELMORA_FIELDS(coin, listPos, listCoin)
 
   static constexpr float kBackAfterSeconds = 10.0f;
 
-  void CallStart();                                  // every coin on a free spot
-  void ResetCoin(engine::core::GameObject* obj);     // a coin was taken
+  void CallStart();                               // every coin on a free spot
+  void ResetCoin(engine::core::GameObject* obj);  // a coin was taken
 
  protected:
   void start() override;

@@ -216,8 +216,10 @@ void DerbyAutopilot::pursue(std::string_view tag, core::GameObject* pickUp) {
     chase(state::tags::kOpponent, nullptr);
     return;
   }
-  if (pickUp) goTo(pickUp->transform().position());
-  else chase(tag, nullptr);
+  if (pickUp)
+    goTo(pickUp->transform().position());
+  else
+    chase(tag, nullptr);
 }
 
 void DerbyAutopilot::fixedUpdate() {
@@ -271,7 +273,8 @@ void DerbyAutopilot::fixedUpdate() {
     float kmh = pilot->maxSpeedKmh;
     core::GameObject* t = driver->target();
     if (t && (t == goal_.get() || t->compareTag(state::tags::kLife)))
-      kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre, kApproachMinKmh, kmh);
+      kmh = std::clamp(glm::length(t->transform().position() - transform().position()) * kApproachKmhPerMetre,
+                       kApproachMinKmh, kmh);
     driver->setMaxSpeedKmh(kmh);
   }
   // Twice a second is as often as the autopilot retargets anyway, and at once after a retreat.
@@ -280,12 +283,16 @@ void DerbyAutopilot::fixedUpdate() {
     const bool low = self && healthAtOrBelow(self->Health, self->fullHealth, kLowHealthPercent);
     core::GameObject* ammo = r->rocketsLeft() <= kFetchAmmoAtRockets ? nearestAmmo() : nullptr;
     const bool lifeFound = anyActiveTagged(world(), state::tags::kLife) && lifeGivenUpFor_ <= 0.0f;
-    if (low && lifeFound) pursue(state::tags::kLife, nullptr);
-    else if (ammo) pursue(kGoalTag, ammo);
-    else pursue(state::tags::kOpponent, nullptr);
+    if (low && lifeFound)
+      pursue(state::tags::kLife, nullptr);
+    else if (ammo)
+      pursue(kGoalTag, ammo);
+    else
+      pursue(state::tags::kOpponent, nullptr);
   }
   // Only while the button could be pressed: the car is driven and the run is on.
-  if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds && anyActiveTagged(world(), state::tags::kOpponent)) {
+  if (driven && r->rocketsLeft() > 0 && sinceRocket_ >= kRocketGapSeconds &&
+      anyActiveTagged(world(), state::tags::kOpponent)) {
     sinceRocket_ = 0.0f;
     r->ClickButtonRocket();
   }

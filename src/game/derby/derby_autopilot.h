@@ -24,18 +24,18 @@ class DerbyAutopilot : public engine::core::Component {
  public:
   engine::core::InterfaceRef<DerbyRun> run;  // handed over by the run that spawns the car
 
-  static constexpr int kLowHealthPercent = 75;   // at or below it (of full health) the car goes for health
-  static constexpr float kRocketGapSeconds = 3.0f;  // between two rockets, so one can land first
-  static constexpr int kFetchAmmoAtRockets = 2;     // at or below this many rockets it fetches ammunition
-  static constexpr float kRetreatSeconds = 1.5f;    // driving home after the floor ended ahead
-  static constexpr float kRetreatKmh = 15.0f;       // and at most this fast
-  static constexpr float kSwerveSeconds = 1.0f;     // driving past a hazard block on the way
-  static constexpr float kSwerveClearMetres = 4.5f; // beside the block: its half width and the car's
-  static constexpr float kSwervePastMetres = 3.0f;  // and this far beyond its middle
-  static constexpr float kSamePlaceMetres = 3.0f;   // pick-ups this close lie on one place
-  static constexpr float kRetreatBackMetres = 10.0f; // back the way it came when home lies over a drop
-  static constexpr float kDetourSeconds = 2.5f;      // driving round what it backed out from
-  static constexpr int kGivenUpPlaces = 4;           // rocket places it leaves alone at once
+  static constexpr int kLowHealthPercent = 75;        // at or below it (of full health) the car goes for health
+  static constexpr float kRocketGapSeconds = 3.0f;    // between two rockets, so one can land first
+  static constexpr int kFetchAmmoAtRockets = 2;       // at or below this many rockets it fetches ammunition
+  static constexpr float kRetreatSeconds = 1.5f;      // driving home after the floor ended ahead
+  static constexpr float kRetreatKmh = 15.0f;         // and at most this fast
+  static constexpr float kSwerveSeconds = 1.0f;       // driving past a hazard block on the way
+  static constexpr float kSwerveClearMetres = 4.5f;   // beside the block: its half width and the car's
+  static constexpr float kSwervePastMetres = 3.0f;    // and this far beyond its middle
+  static constexpr float kSamePlaceMetres = 3.0f;     // pick-ups this close lie on one place
+  static constexpr float kRetreatBackMetres = 10.0f;  // back the way it came when home lies over a drop
+  static constexpr float kDetourSeconds = 2.5f;       // driving round what it backed out from
+  static constexpr int kGivenUpPlaces = 4;            // rocket places it leaves alone at once
   static constexpr std::string_view kGoalTag = "DerbyAutopilotGoal";  // the mark it drives to
 
   bool retreating() const { return retreat_ > 0.0f; }
@@ -56,7 +56,7 @@ class DerbyAutopilot : public engine::core::Component {
   // A hazard block on the way within about a second, seen from the car's middle and its corners.
   engine::core::GameObject* hazardAhead() const;
   void chase(std::string_view tag, engine::core::GameObject* now);
-  void goTo(glm::vec3 at);  // the goal mark there, and after it
+  void goTo(glm::vec3 at);                                              // the goal mark there, and after it
   void pursue(std::string_view tag, engine::core::GameObject* pickUp);  // pickUp: a rocket pick-up to drive over
   engine::core::GameObject* nearestAmmo() const;
   float sinceRocket_ = 0.0f;
@@ -74,7 +74,7 @@ class DerbyAutopilot : public engine::core::Component {
   bool pursuingLife_ = false;
   bool wasReversing_ = false;
   float pursuedFor_ = 0.0f, lifeGivenUpFor_ = 0.0f;
-  glm::vec3 home_{0.0f};                              // the car's start: away from every edge
+  glm::vec3 home_{0.0f};  // the car's start: away from every edge
 };
 
 }  // namespace velmora::game::derby

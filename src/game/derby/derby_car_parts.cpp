@@ -10,8 +10,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles.h"
-#include "game/state/sound_manager.h"
 #include "game/state/palette.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -113,7 +113,8 @@ void RightingTippedCar::fixedUpdate() {
   if (glm::length(ahead) < 0.1f) ahead = glm::vec3(-t.up().x, 0.0f, -t.up().z);
   if (glm::length(ahead) < 0.1f) ahead = glm::vec3(0, 0, 1);
   const float yaw = std::atan2(ahead.x, ahead.z);
-  engine::physics::place(car, t.position() + glm::vec3(0, kLiftMetres, 0), glm::angleAxis(yaw, glm::vec3(0, 1, 0)), false);
+  engine::physics::place(car, t.position() + glm::vec3(0, kLiftMetres, 0), glm::angleAxis(yaw, glm::vec3(0, 1, 0)),
+                         false);
   body->setVelocity({0, 0, 0});
   body->setAngularVelocity({0, 0, 0});
 }

@@ -75,7 +75,8 @@ void DerbyMarkers::lateUpdate() {
   std::size_t used = 0;
   std::vector<engine::ui::Rect> hud, placed;
   for (const core::Ref<core::GameObject>& widget : keepClear)
-    if (const core::GameObject* o = widget.get(); o && o->activeInHierarchy()) hud.push_back(engine::ui::screenCoverOf(*o));
+    if (const core::GameObject* o = widget.get(); o && o->activeInHierarchy())
+      hud.push_back(engine::ui::screenCoverOf(*o));
   if (m && !m->GameFinished) {
     const state::Palette& colours = state::palette();
     for (const auto& ref : m->AICar) {
@@ -98,7 +99,8 @@ void DerbyMarkers::lateUpdate() {
     }
   }
   shown_ = static_cast<int>(used);
-  for (std::size_t i = used; i < markers.size(); ++i) core::setActive(markers[i].disc.get() ? &markers[i].disc->gameObject() : nullptr, false);
+  for (std::size_t i = used; i < markers.size(); ++i)
+    core::setActive(markers[i].disc.get() ? &markers[i].disc->gameObject() : nullptr, false);
 }
 
 void HealthFigure::lateUpdate() {

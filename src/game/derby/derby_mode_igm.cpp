@@ -112,7 +112,8 @@ void DerbyModeIGM::dressArena() {
     rand = world().random().range(0, static_cast<int>(enviornmentMaterial.size()));
     const auto slot = static_cast<std::size_t>(data->enviornmentno);
     if (slot < enviornmentMeshRenderer.size()) {
-      if (auto* r = enviornmentMeshRenderer[slot].get()) r->material = enviornmentMaterial[static_cast<std::size_t>(rand)];
+      if (auto* r = enviornmentMeshRenderer[slot].get())
+        r->material = enviornmentMaterial[static_cast<std::size_t>(rand)];
     }
   }
   respawingtime = data->respawningTime;
@@ -246,7 +247,8 @@ void DerbyModeIGM::chasePlayer() {
   if (GameFinished || AICar.empty()) return;
   const int pick = world().random().range(0, static_cast<int>(AICar.size()));
   core::GameObject* car = AICar[static_cast<std::size_t>(pick)].get();
-  if (auto* ai = car ? car->getComponent<vehicle::AiCarController>() : nullptr) ai->setMode(vehicle::DriverMode::ChaseTarget);
+  if (auto* ai = car ? car->getComponent<vehicle::AiCarController>() : nullptr)
+    ai->setMode(vehicle::DriverMode::ChaseTarget);
 }
 
 void DerbyModeIGM::playerHit() {

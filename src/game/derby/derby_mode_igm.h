@@ -26,30 +26,30 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
  public:
   DerbyModeIGM();
 
-  std::vector<core::Template> OpponentPlayers;            // by opponent slot
+  std::vector<core::Template> OpponentPlayers;             // by opponent slot
   core::Template position;                                 // the floating health panel
   std::vector<core::Ref<core::GameObject>> positionpanel;  // the spawned panels, by slot
   std::vector<core::Ref<core::GameObject>> AICar;          // the opponents still in the fight, by slot order
   core::Ref<engine::ui::Button> btnRocket;
   core::Ref<engine::ui::Text> StartRaceText;
   static constexpr int kChances = 2;
-  int TotalChancesleft = kChances;                         // falls out of the arena still allowed
+  int TotalChancesleft = kChances;  // falls out of the arena still allowed
   core::Ref<engine::ui::Text> CarsLeftText, ChancesLeftText;
-  core::Ref<core::GameObject> positionCanvas;              // parent of the health panels
-  core::Ref<engine::ui::Image> HealthImage;                // the player's health bar
+  core::Ref<core::GameObject> positionCanvas;  // parent of the health panels
+  core::Ref<engine::ui::Image> HealthImage;    // the player's health bar
   core::Ref<core::GameObject> CrackPanel;
-  core::Template healthobject;                             // the health pick-up
+  core::Template healthobject;  // the health pick-up
   std::vector<core::Ref<engine::render::MeshRenderer>> enviornmentMeshRenderer;
   std::vector<engine::render::SharedMaterial> enviornmentMaterial;
-  bool startGame = false;                                  // the countdown is over: the timer runs
-  int rand = 0;                                            // the arena material drawn
-  float respawingtime = 10.0f;                             // seconds before a health pick-up
+  bool startGame = false;       // the countdown is over: the timer runs
+  int rand = 0;                 // the arena material drawn
+  float respawingtime = 10.0f;  // seconds before a health pick-up
   core::Template rocketPrefab;
   int numberRocket = 1;
   core::Ref<engine::ui::Text> textNumberRocket;
-  core::Ref<core::GameObject> popRocket;                   // out of rockets: 2 for a video
-  core::Ref<core::GameObject> startingPopup;               // before the fight: 2 rockets for a video
-  core::Ref<core::GameObject> rocketClimbPoint;            // the player's car's upper launch point, if it has one
+  core::Ref<core::GameObject> popRocket;         // out of rockets: 2 for a video
+  core::Ref<core::GameObject> startingPopup;     // before the fight: 2 rockets for a video
+  core::Ref<core::GameObject> rocketClimbPoint;  // the player's car's upper launch point, if it has one
   engine::audio::SharedClip SoundBG1, SoundBG2;
 
   VELMORA_FIELDS_OF(LevelRunManager, Player, LevlesScript, AICar, TotalChancesleft, startGame, rand, respawingtime,
@@ -72,8 +72,8 @@ class DerbyModeIGM : public level::LevelRunManager, public DerbyRun {
   virtual void SpawnOpponentVehicle();
   void UpdateTotalCarsLeft();
   void UpdateChancesLeft();
-  virtual void startTheRace();     // the countdown
-  void startRace();                // " START ": every car released, the first health pick-up wait
+  virtual void startTheRace();  // the countdown
+  void startRace();             // " START ": every car released, the first health pick-up wait
   void StartChasing() override;
   void chasePlayer();
   void playerHit() override;

@@ -10,8 +10,8 @@
 #include "game/derby/box_warning.h"
 #include "game/derby/player_derby_online_script.h"
 #include "game/derby/profile_car.h"
-#include "game/level/panels/mission_complete.h"
 #include "game/level/hud/follow_target.h"
+#include "game/level/panels/mission_complete.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
@@ -92,7 +92,8 @@ void DerbyModeOnlineManager::SpawnPlayerVehicle() {
   core::GameObject& row = world().instantiate(profileCarFrefab, {}, {}, profileCarParentGamePlay.get());
   row.setName(std::string("ProfileCar_") + ProfileCar::kYou);
   auto* gm = GameManager::instance.get();
-  if (auto* profile = row.getComponent<ProfileCar>()) profile->CallStart(ProfileCar::kYou, gm ? gm->GetYouSprite() : core::Sprite{});
+  if (auto* profile = row.getComponent<ProfileCar>())
+    profile->CallStart(ProfileCar::kYou, gm ? gm->GetYouSprite() : core::Sprite{});
   listProfileCarGamePlay.emplace_back(&row);
   listCheckCarDestroy.push_back(false);
 }
@@ -120,9 +121,11 @@ core::Sequence DerbyModeOnlineManager::joinOpponents() {
     row.setName("ProfileCar_" + name);
     if (auto* script = car ? car->getComponent<AIDerbyOnlineScript>() : nullptr) script->nameCar = name;
     if (core::GameObject* panel = positionpanel[static_cast<std::size_t>(i)].get()) {
-      if (auto* label = panel->getComponent<level::FollowTarget>(); label && label->nameCar) label->nameCar->text = name;
+      if (auto* label = panel->getComponent<level::FollowTarget>(); label && label->nameCar)
+        label->nameCar->text = name;
     }
-    if (auto* profile = row.getComponent<ProfileCar>()) profile->CallStart(name, gm ? gm->GetRandomSprite() : core::Sprite{});
+    if (auto* profile = row.getComponent<ProfileCar>())
+      profile->CallStart(name, gm ? gm->GetRandomSprite() : core::Sprite{});
     listProfileCarGamePlay.emplace_back(&row);
     listCheckCarDestroy.push_back(false);
     co_await core::wait(kJoinSeconds);

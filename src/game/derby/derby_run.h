@@ -10,15 +10,15 @@ namespace velmora::game::derby {
 class DerbyRun {
  public:
   virtual ~DerbyRun() = default;
-  virtual bool gameFinished() const = 0;           // the run's GameFinished
-  virtual void StartChasing() = 0;                 // a new chaser is drawn 2 s later
+  virtual bool gameFinished() const = 0;                      // the run's GameFinished
+  virtual void StartChasing() = 0;                            // a new chaser is drawn 2 s later
   virtual void RemoveCar(engine::core::GameObject* car) = 0;  // an opponent is out of the fight
-  virtual void playerHit() = 0;                    // the player's car fell out of the arena
-  virtual void startSpawnHealthObj() = 0;          // a health pick-up was taken
-  virtual void showCarckPanel() = 0;               // the player's car was hit
-  virtual void MissionFail() = 0;                  // the player's car was destroyed
-  virtual void EarnRocket() = 0;                   // a rocket pick-up was taken
-  virtual engine::ui::Image* playerHealthBar() const = 0;  // the HUD's health bar, or nullptr
+  virtual void playerHit() = 0;                               // the player's car fell out of the arena
+  virtual void startSpawnHealthObj() = 0;                     // a health pick-up was taken
+  virtual void showCarckPanel() = 0;                          // the player's car was hit
+  virtual void MissionFail() = 0;                             // the player's car was destroyed
+  virtual void EarnRocket() = 0;                              // a rocket pick-up was taken
+  virtual engine::ui::Image* playerHealthBar() const = 0;     // the HUD's health bar, or nullptr
   // For a computer at the player's wheel: rockets left, and the rocket button.
   virtual int rocketsLeft() const = 0;
   virtual void ClickButtonRocket() = 0;

@@ -19,14 +19,14 @@ class LevelDataDerbyModeScript : public level::LevelRecord {
   std::vector<ObjectRef> spawnPoint;        // [0] the player's start; [i + 1] opponent slot i's
   std::vector<ObjectRef> HealthSpawnPoint;  // where a health pick-up may appear
   int totalAICars = 0;
-  std::vector<ObjectRef> waypoints;         // opponent slot i's path (a waypoint container)
-  int enviornmentno = 0;                    // the entry of enviornmentMeshRenderer that takes the material
-  float respawningTime = 10.0f;             // seconds before each health pick-up
-  int Aispeed = 60;                         // the opponents' top speed at start, km/h
-  int nextwaypoinypassRadius = 5;           // metres
+  std::vector<ObjectRef> waypoints;  // opponent slot i's path (a waypoint container)
+  int enviornmentno = 0;             // the entry of enviornmentMeshRenderer that takes the material
+  float respawningTime = 10.0f;      // seconds before each health pick-up
+  int Aispeed = 60;                  // the opponents' top speed at start, km/h
+  int nextwaypoinypassRadius = 5;    // metres
 
-  VELMORA_FIELDS(spawnPoint, HealthSpawnPoint, totalAICars, LevelTimer, waypoints, enviornmentno, respawningTime, Aispeed,
-                 nextwaypoinypassRadius)
+  VELMORA_FIELDS(spawnPoint, HealthSpawnPoint, totalAICars, LevelTimer, waypoints, enviornmentno, respawningTime,
+                 Aispeed, nextwaypoinypassRadius)
 };
 
 }  // namespace velmora::game::derby

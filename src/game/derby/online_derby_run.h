@@ -7,7 +7,7 @@ namespace velmora::game::derby {
 class OnlineDerbyRun {
  public:
   virtual ~OnlineDerbyRun() = default;
-  virtual bool matchIsOver() const = 0;            // one participant left undestroyed
+  virtual bool matchIsOver() const = 0;              // one participant left undestroyed
   virtual void SetUpEffectWarning(bool ective) = 0;  // the player's car left (true) or re-entered the zone
 };
 

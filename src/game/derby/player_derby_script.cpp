@@ -1,15 +1,14 @@
 #include "game/derby/player_derby_script.h"
 
-#include "game/level/hud/hit_feedback.h"
-
 #include <algorithm>
 
 #include "engine/core/world.h"
 #include "game/derby/bullet_derby.h"
 #include "game/derby/coin_derby.h"
+#include "game/level/hud/hit_feedback.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/state/sound_manager.h"
 #include "game/state/layers.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 
@@ -31,7 +30,8 @@ void PlayerDerbyScript::showBar(bool colourAlways) {
   if (!bar) return;
   bar->setFillAmount(healthFill(Health, fullHealth));
   // A hit only ever darkens the bar: above 60 % it keeps the colour it had.
-  if (colourBar && (colourAlways || healthAtOrBelow(Health, fullHealth, 60))) bar->color = healthBandColour(Health, fullHealth);
+  if (colourBar && (colourAlways || healthAtOrBelow(Health, fullHealth, 60)))
+    bar->color = healthBandColour(Health, fullHealth);
 }
 
 void PlayerDerbyScript::onTriggerEnter(core::GameObject& other) {
@@ -71,8 +71,7 @@ void PlayerDerbyScript::onCollisionEnter(const core::Collision& c) {
 
 void PlayerDerbyScript::hit(const core::Collision& c) {
   // Felt as hard as it was: a ram at 10 m/s or more flashes and shakes at full strength.
-  if (auto* feel = level::HitFeedback::instance.get())
-    feel->hit(glm::length(c.relativeVelocity) / (5.0f * kHitSpeed));
+  if (auto* feel = level::HitFeedback::instance.get()) feel->hit(glm::length(c.relativeVelocity) / (5.0f * kHitSpeed));
   if (Health > 0) {
     if (DerbyRun* run = managerScript.get()) run->showCarckPanel();
     Health -= kHitDamage;

@@ -20,19 +20,19 @@ class PlayerDerbyScript : public engine::core::Component {
   engine::core::Ref<engine::vehicle::CarController> carController;
   engine::core::InterfaceRef<DerbyRun> managerScript;  // handed over by the run that spawns the car
   engine::core::Ref<engine::physics::RigidBody> RB;
-  int Health = kFullHealth;                            // the template's starting health
-  int fullHealth = kFullHealth;                        // the template's: a full bar, a pick-up's cap
+  int Health = kFullHealth;      // the template's starting health
+  int fullHealth = kFullHealth;  // the template's: a full bar, a pick-up's cap
   std::array<ObjectRef, engine::vehicle::kWheelCount> wheelModels;
   bool vehicleDestroyed = false;
   ObjectRef SmokeBlast, Smoke, fireSmoke;
-  ObjectRef posRocketLeft, posRocketRight;             // launch points; the rockets take their own offsets
+  ObjectRef posRocketLeft, posRocketRight;  // launch points; the rockets take their own offsets
 
   VELMORA_FIELDS(Health, vehicleDestroyed)
 
-  static constexpr float kHitSpeed = 2.0f;             // relative m/s a hit must beat
+  static constexpr float kHitSpeed = 2.0f;  // relative m/s a hit must beat
   static constexpr int kHitDamage = 10;
   static constexpr float kRemoveAfterSeconds = 10.0f;
-  static constexpr double kSameCrashSeconds = 0.5;     // touches of one car or block this close are one hit
+  static constexpr double kSameCrashSeconds = 0.5;  // touches of one car or block this close are one hit
 
   void RemoveCar();  // removes the wreck
 

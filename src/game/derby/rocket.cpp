@@ -3,8 +3,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "game/derby/derby_run.h"
-#include "game/state/sound_manager.h"
 #include "game/state/layers.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::derby {
 

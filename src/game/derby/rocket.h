@@ -17,8 +17,8 @@ class Rocket : public engine::core::Component {
   engine::core::Ref<engine::core::GameObject> explode;  // explosion, hidden until impact
   engine::core::Ref<engine::core::GameObject> rocket;   // the visible body, hidden at impact
   engine::core::Ref<engine::core::GameObject> target;   // the opponent it homes on
-  float speed = 30.0f;                                   // metres per second
-  bool checkMove = false;                                // the homing flight has begun
+  float speed = 30.0f;                                  // metres per second
+  bool checkMove = false;                               // the homing flight has begun
   glm::vec3 posRocketLeft{-1.1f, -0.35f, 0.3f};
   glm::vec3 posRocketRight{1.1f, -0.35f, 0.3f};
   engine::core::Ref<engine::physics::BoxCollider> box;

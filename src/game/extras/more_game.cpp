@@ -52,7 +52,8 @@ void PopMoreGame::start() {
   const state::StoreSettings& settings = state::storeSettings();
   wireStoreButton(btn_mg1, settings.promotedFirstPackage, open);
   // The three other panels all promote the second game.
-  for (const auto* image : {&btn_mg2, &btn_mg3, &btn_mg4}) wireStoreButton(*image, settings.promotedSecondPackage, open);
+  for (const auto* image : {&btn_mg2, &btn_mg3, &btn_mg4})
+    wireStoreButton(*image, settings.promotedSecondPackage, open);
   hidePanels();
 }
 

@@ -3,10 +3,10 @@
 // four promotion panels. The store packages come from the build's store settings.
 #include <string>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/ui/image.h"
 
 namespace velmora::game::extras {
@@ -41,9 +41,9 @@ class PopMoreGame : public engine::core::Component {
   VELMORA_FIELDS(moreGame1, moreGame2, moreGame3, moreGame4, btn_mg1, btn_mg2, btn_mg3, btn_mg4)
 
   void OnClickMoregame(const std::string& url);  // hands url to the platform's URL opener
-  void NextSceneMainMenu();    // hides the four panels
-  void NextSceneStart();       // hides the four panels
-  void NextSceneSelectMode();  // hides the four panels
+  void NextSceneMainMenu();                      // hides the four panels
+  void NextSceneStart();                         // hides the four panels
+  void NextSceneSelectMode();                    // hides the four panels
 
  protected:
   void awake() override;

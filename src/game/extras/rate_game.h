@@ -4,11 +4,11 @@
 // scene changes once created, with its popup panel (keep the panel under its object).
 #include <array>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_statics.h"
 #include "engine/ui/image.h"
 
 namespace velmora::game::extras {
@@ -27,9 +27,9 @@ class RateGame : public engine::core::Component {
 
   VELMORA_FIELDS(star, main)
 
-  void OpenPopUp(bool check);                         // shows (true) or hides the popup panel
-  void ButtonStar(int index);                         // the player tapped star index (1 to 5)
-  engine::core::Sequence OpenRateGame(int index);     // after a tap: the real-time wait, store page, close
+  void OpenPopUp(bool check);                      // shows (true) or hides the popup panel
+  void ButtonStar(int index);                      // the player tapped star index (1 to 5)
+  engine::core::Sequence OpenRateGame(int index);  // after a tap: the real-time wait, store page, close
 
   static constexpr float kCloseAfterRealSeconds = 1.0f;  // lets the player see the lit stars, even when paused
 

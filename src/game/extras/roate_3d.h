@@ -13,12 +13,12 @@ class Roate3D : public engine::physics::PointerTarget3D {
   VELMORA_COMPONENT(Roate3D)
 
  public:
-  float speedRotate = 0.5f;   // degrees of turn per pixel of pointer travel
-  glm::vec3 mPosDelta{0.0f};  // pointer travel this frame, scaled (y up, as the screen reads)
-  glm::vec3 mPrevPos{0.0f};   // pointer position last frame (pixels, y up)
+  float speedRotate = 0.5f;                          // degrees of turn per pixel of pointer travel
+  glm::vec3 mPosDelta{0.0f};                         // pointer travel this frame, scaled (y up, as the screen reads)
+  glm::vec3 mPrevPos{0.0f};                          // pointer position last frame (pixels, y up)
   engine::core::Transform* m_Transform = nullptr;    // the object that turns: its own
   engine::core::Transform* cam_Transform = nullptr;  // the drawn camera, for the screen's right
-  bool isPress = false;       // the pointer went down on this object and is still held
+  bool isPress = false;                              // the pointer went down on this object and is still held
 
   VELMORA_FIELDS(speedRotate, isPress)
 

@@ -20,8 +20,8 @@ class splPageControl : public engine::core::Component {
 
   VELMORA_FIELDS(popupNetwork, btnStartGame, GameTitle)
 
-  void InitPush();                         // does nothing
-  engine::core::Sequence NextScene();      // kSplashSeconds of game time, then the main menu
+  void InitPush();                     // does nothing
+  engine::core::Sequence NextScene();  // kSplashSeconds of game time, then the main menu
 
   static constexpr float kSplashSeconds = 6.0f;  // game seconds the splash stays
   static constexpr int kMainMenuBuildIndex = 1;

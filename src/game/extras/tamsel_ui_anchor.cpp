@@ -11,7 +11,8 @@ void TamselUiAnchor::setanchors(engine::core::GameObject& gameObject) {
   auto* rect = gameObject.getComponent<ui::RectTransform>();
   engine::core::GameObject* parent = gameObject.parent();
   auto* parentRect = parent ? parent->getComponent<ui::RectTransform>() : nullptr;
-  if (rect && parentRect && parentRect->canvas()) rect->setLayout(ui::anchorsAtCorners(rect->layout(), parentRect->rect().size));
+  if (rect && parentRect && parentRect->canvas())
+    rect->setLayout(ui::anchorsAtCorners(rect->layout(), parentRect->rect().size));
   for (engine::core::Transform* child : gameObject.transform().children()) {
     if (child->gameObject().activeSelf()) setanchors(child->gameObject());
   }

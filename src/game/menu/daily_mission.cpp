@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/ui/canvas_position.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/ui/canvas_position.h"
 
 namespace velmora::game::menu {
 

@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/core/run_statics.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_statics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -24,22 +24,22 @@ class DailyMission : public engine::core::Component {
   using TextRef = engine::core::Ref<engine::ui::Text>;
   using ImageRef = engine::core::Ref<engine::ui::Image>;
 
-  std::vector<ObjectRef> mission;          // the rows, by mission number 0..3
-  ButtonRef btnCollectAds;                 // collect button of mission 0
-  std::vector<ButtonRef> btnCollectWin;    // collect buttons of missions 1..3 (index mission - 1)
-  TextRef txtCountAds;                     // progress of mission 0
-  std::vector<TextRef> txtCountWin;        // progress of missions 1..3 (index mission - 1)
-  std::vector<TextRef> txtReaward;         // reward by mission number; the coin flight starts here
-  ImageRef imgCollectAds;                  // collect button images: mission 0 ...
-  std::vector<ImageRef> imgCollectWin;     // ... and missions 1..3 (index mission - 1)
-  ImageRef popMissAds;                     // row backgrounds, same indexing
+  std::vector<ObjectRef> mission;        // the rows, by mission number 0..3
+  ButtonRef btnCollectAds;               // collect button of mission 0
+  std::vector<ButtonRef> btnCollectWin;  // collect buttons of missions 1..3 (index mission - 1)
+  TextRef txtCountAds;                   // progress of mission 0
+  std::vector<TextRef> txtCountWin;      // progress of missions 1..3 (index mission - 1)
+  std::vector<TextRef> txtReaward;       // reward by mission number; the coin flight starts here
+  ImageRef imgCollectAds;                // collect button images: mission 0 ...
+  std::vector<ImageRef> imgCollectWin;   // ... and missions 1..3 (index mission - 1)
+  ImageRef popMissAds;                   // row backgrounds, same indexing
   std::vector<ImageRef> popMissWin;
-  engine::core::Sprite btnCollect;         // the collect button once the mission is done
-  engine::core::Sprite popSuccess;         // the row background once the mission is done
+  engine::core::Sprite btnCollect;  // the collect button once the mission is done
+  engine::core::Sprite popSuccess;  // the row background once the mission is done
   int maxCountAds = 1;
   std::vector<int> maxCountWin{1, 3, 5};
   std::vector<int> reward{200, 200, 300, 400};
-  int countNotice = 0;                     // done, not yet collected, while the popup is open
+  int countNotice = 0;  // done, not yet collected, while the popup is open
 
   VELMORA_FIELDS(mission, txtReaward, maxCountAds, maxCountWin, reward, countNotice)
 

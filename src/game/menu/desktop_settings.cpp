@@ -45,8 +45,10 @@ void DisplaySettingsPanel::NextQuality() {
   if (level < -1 || level >= QualitySettings::kLevelCount) level = -1;
   level = level + 1 >= QualitySettings::kLevelCount ? -1 : level + 1;
   // Automatic is no saved choice: the device rule decides again.
-  if (level < 0) Prefs::DeleteKey(keys::GRAPHICS_QUALITY);
-  else Prefs::SetInt(keys::GRAPHICS_QUALITY, level);
+  if (level < 0)
+    Prefs::DeleteKey(keys::GRAPHICS_QUALITY);
+  else
+    Prefs::SetInt(keys::GRAPHICS_QUALITY, level);
 }
 
 void DisplaySettingsPanel::update() {
@@ -58,7 +60,8 @@ void DisplaySettingsPanel::update() {
   show(vsyncValue, onOff(Prefs::GetInt(keys::VSYNC, 0) != 0));
   show(pauseValue, onOff(Prefs::GetInt(keys::PAUSE_WHEN_HIDDEN, 1) != 0));
   const int level = Prefs::GetInt(keys::GRAPHICS_QUALITY, -1);
-  show(qualityValue, level >= 0 && level < QualitySettings::kLevelCount ? upper(QualitySettings::levelName(level)) : "AUTO");
+  show(qualityValue,
+       level >= 0 && level < QualitySettings::kLevelCount ? upper(QualitySettings::levelName(level)) : "AUTO");
 }
 
 void KeyBindingsPanel::Listen(int row) {

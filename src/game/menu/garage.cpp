@@ -31,7 +31,8 @@ void showNumber(const MainMenuManager::TextRef& text, int value) {
 // A per-car table entry; a table shorter than the car list reads as the type's zero.
 template <typename T>
 T entry(const std::vector<T>& table, int carNumber) {
-  return carNumber >= 0 && carNumber < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(carNumber)] : T{};
+  return carNumber >= 0 && carNumber < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(carNumber)]
+                                                                      : T{};
 }
 
 // Car 0 is always owned, whatever "car0" holds.

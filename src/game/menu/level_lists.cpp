@@ -34,9 +34,15 @@ void MainMenuManager::CreateLevel() {
 void MainMenuManager::UnlockNextLevel(ModeLevel mode, int level) {
   const std::vector<ObjectRef>* list = nullptr;
   switch (mode) {
-    case ModeLevel::StuntMode: list = &ListLevelStunts; break;
-    case ModeLevel::RaceMode: list = &ListLevelRace; break;
-    case ModeLevel::DerbyMode: list = &ListLevelDerby; break;
+    case ModeLevel::StuntMode:
+      list = &ListLevelStunts;
+      break;
+    case ModeLevel::RaceMode:
+      list = &ListLevelRace;
+      break;
+    case ModeLevel::DerbyMode:
+      list = &ListLevelDerby;
+      break;
   }
   if (!list || level < 0 || level >= static_cast<int>(list->size())) return;
   if (core::GameObject* next = (*list)[static_cast<std::size_t>(level)].get()) {

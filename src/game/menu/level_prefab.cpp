@@ -31,9 +31,12 @@ using engine::core::setActive;
 
 std::string_view progressKey(ModeLevel mode) {
   switch (mode) {
-    case ModeLevel::RaceMode: return keys::UNLOCKED_RACE_LEVELS;
-    case ModeLevel::DerbyMode: return keys::UNLOCKED_DERBY_LEVELS;
-    case ModeLevel::StuntMode: break;
+    case ModeLevel::RaceMode:
+      return keys::UNLOCKED_RACE_LEVELS;
+    case ModeLevel::DerbyMode:
+      return keys::UNLOCKED_DERBY_LEVELS;
+    case ModeLevel::StuntMode:
+      break;
   }
   return keys::UNLOCKED_LEVELS;
 }
@@ -46,7 +49,8 @@ void LevelPrefab::CallStart(int levelNumber) {
   if (auto* t = txtHealth.get()) t->gameObject().setName("txtHealth" + suffix);
   if (auto* disc = imgMedal.get()) {
     disc->setName("imgMedal" + suffix);
-    if (auto* letter = disc->getComponentInChildren<engine::ui::Text>(true)) letter->gameObject().setName("txtMedal" + suffix);
+    if (auto* letter = disc->getComponentInChildren<engine::ui::Text>(true))
+      letter->gameObject().setName("txtMedal" + suffix);
   }
   if (auto* t = txtLevel.get()) t->text = std::to_string(level);
   SetUp();
@@ -69,9 +73,12 @@ void LevelPrefab::SetUp() {
 
 state::Mode recordMode(ModeLevel mode) {
   switch (mode) {
-    case ModeLevel::RaceMode: return state::Mode::Racing;
-    case ModeLevel::DerbyMode: return state::Mode::Derby;
-    case ModeLevel::StuntMode: break;
+    case ModeLevel::RaceMode:
+      return state::Mode::Racing;
+    case ModeLevel::DerbyMode:
+      return state::Mode::Derby;
+    case ModeLevel::StuntMode:
+      break;
   }
   return state::Mode::Stunts;
 }
@@ -82,16 +89,21 @@ state::MedalTimes medalTimesOf(ModeLevel mode, int level) {
   const auto at = static_cast<std::size_t>(mode);
   if (!menu || at >= menu->levelMedalTimes.size()) return {};
   const auto& list = menu->levelMedalTimes[at];
-  return level >= 1 && level <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(level - 1)] : state::MedalTimes{};
+  return level >= 1 && level <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(level - 1)]
+                                                              : state::MedalTimes{};
 }
 
 // Each medal has its colour and its letter, so that no one needs to tell the colours apart.
 glm::vec4 medalColour(state::Medal medal) {
   switch (medal) {
-    case state::Medal::Gold: return {1.0f, 0.78f, 0.15f, 1.0f};
-    case state::Medal::Silver: return {0.78f, 0.8f, 0.86f, 1.0f};
-    case state::Medal::Bronze: return {0.8f, 0.5f, 0.25f, 1.0f};
-    case state::Medal::None: break;
+    case state::Medal::Gold:
+      return {1.0f, 0.78f, 0.15f, 1.0f};
+    case state::Medal::Silver:
+      return {0.78f, 0.8f, 0.86f, 1.0f};
+    case state::Medal::Bronze:
+      return {0.8f, 0.5f, 0.25f, 1.0f};
+    case state::Medal::None:
+      break;
   }
   return {0, 0, 0, 0};
 }
@@ -107,8 +119,10 @@ void LevelPrefab::showRecord() {
   if (auto* t = txtHealth.get()) {
     const bool shown = best > 0 && modeLevel == ModeLevel::DerbyMode;
     t->gameObject().setActive(shown);
-    t->text = shown ? std::to_string(Prefs::GetInt(keys::indexed(state::record_keys::BEST_WIN_DERBY_HEALTH, level), 0)) + " HP"
-                    : "";
+    t->text =
+        shown
+            ? std::to_string(Prefs::GetInt(keys::indexed(state::record_keys::BEST_WIN_DERBY_HEALTH, level), 0)) + " HP"
+            : "";
   }
   const state::Medal medal = state::medalFor(best, medalTimesOf(modeLevel, level));
   setActive(imgMedal, medal != state::Medal::None);
@@ -123,7 +137,8 @@ MedalCount countMedals(ModeLevel mode, const std::vector<state::MedalTimes>& tim
   for (std::size_t i = 0; i < times.size(); ++i) {
     if (!times[i].known()) continue;
     c.possible += 3;
-    c.won += static_cast<int>(state::medalFor(state::bestTimeCentis(recordMode(mode), static_cast<int>(i) + 1), times[i]));
+    c.won +=
+        static_cast<int>(state::medalFor(state::bestTimeCentis(recordMode(mode), static_cast<int>(i) + 1), times[i]));
   }
   return c;
 }
@@ -154,9 +169,15 @@ void LevelPrefab::ClickLevel() {
   MainMenuManager* menu = MainMenuManager::instance.get();
   if (!menu) return;
   switch (modeLevel) {
-    case ModeLevel::StuntMode: menu->LoadScene(); break;
-    case ModeLevel::RaceMode: menu->LoadRacingScene(); break;
-    case ModeLevel::DerbyMode: menu->LoadDerbygScene(); break;
+    case ModeLevel::StuntMode:
+      menu->LoadScene();
+      break;
+    case ModeLevel::RaceMode:
+      menu->LoadRacingScene();
+      break;
+    case ModeLevel::DerbyMode:
+      menu->LoadDerbygScene();
+      break;
   }
 }
 

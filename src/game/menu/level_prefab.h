@@ -2,12 +2,12 @@
 // One button of a level list: playable, locked, or offering itself for one rewarded video. A
 // tap on a playable one writes the level and starts its mode's scene, past the car gates of
 // stunt levels 8 and 9 and the rate gate of level 4.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
-#include <vector>
-
 #include "game/state/enums.h"
 #include "game/state/medal_times.h"
 
@@ -22,8 +22,8 @@ class LevelPrefab : public engine::core::Component {
   state::StateLevel stateLevel = state::StateLevel::Lock;
   engine::core::Ref<engine::ui::Text> txtLevel;
   engine::core::Ref<engine::core::GameObject> imgLock, imgWatchAds;
-  engine::core::Ref<engine::ui::Text> txtBest;    // the level's best time, under the number
-  engine::core::Ref<engine::ui::Text> txtHealth;  // a derby arena's: the health left in its fastest win
+  engine::core::Ref<engine::ui::Text> txtBest;           // the level's best time, under the number
+  engine::core::Ref<engine::ui::Text> txtHealth;         // a derby arena's: the health left in its fastest win
   engine::core::Ref<engine::core::GameObject> imgMedal;  // the medal won: a disc of its colour with its letter
 
   VELMORA_FIELDS(modeLevel, level, stateLevel, txtLevel, imgLock, imgWatchAds)

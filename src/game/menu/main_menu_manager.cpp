@@ -11,9 +11,7 @@
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
 #include "game/extras/more_game.h"
-#include "game/ui/animation_popup.h"
 #include "game/level/player/starting_message.h"
-#include "game/ui/scene_mood.h"
 #include "game/menu/modes_locks_handler.h"
 #include "game/menu/rotate_camera.h"
 #include "game/menu/ui_login_7_day.h"
@@ -23,6 +21,8 @@
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/settings_panel.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/scene_mood.h"
 
 namespace velmora::game::menu {
 
@@ -145,17 +145,11 @@ void MainMenuManager::applySound(bool on) {
                          ButtonBackSound.get());
 }
 
-void MainMenuManager::SetSteeringControls() {
-  state::chooseControlScheme(1, schemePictures());
-}
+void MainMenuManager::SetSteeringControls() { state::chooseControlScheme(1, schemePictures()); }
 
-void MainMenuManager::SettiltControls() {
-  state::chooseControlScheme(2, schemePictures());
-}
+void MainMenuManager::SettiltControls() { state::chooseControlScheme(2, schemePictures()); }
 
-void MainMenuManager::SetButtonControls() {
-  state::chooseControlScheme(0, schemePictures());
-}
+void MainMenuManager::SetButtonControls() { state::chooseControlScheme(0, schemePictures()); }
 
 void MainMenuManager::ControlSound() {
   const bool on = !CheckSound;

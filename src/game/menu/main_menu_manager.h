@@ -12,18 +12,18 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
-#include "game/state/enums.h"
 #include "game/menu/popup_queue.h"
+#include "game/state/enums.h"
 #include "game/state/medal_times.h"
 #include "game/state/settings_panel.h"
 
@@ -76,7 +76,7 @@ class MainMenuManager : public core::Component {
   ObjectRef Player;                            // the shown car
   ObjectRef SpawnObject;                       // where the shown car stands
   int currentVehicle = 0;
-  std::vector<int> CarUnlockingPoints;         // price by car number
+  std::vector<int> CarUnlockingPoints;  // price by car number
   // By car number: why the car cannot be bought or unlocked (its data could not be read), or
   // empty. A price read as a default would give the car away.
   std::vector<std::string> carNotForSale;
@@ -95,9 +95,8 @@ class MainMenuManager : public core::Component {
   VELMORA_FIELDS(eraseAll, modeSelection, MainMenuPanel, upperPanel, MainMenuCar, LevelSelectionPanel,
                  RaceLevelSelectionPanel, DerbyLevelSelectionPanel, PopUnlockMode, LoadingPanel, ExitPanel,
                  thanksGiving, CheckSound, TimetoWait, countLevelStunts, countLevelRace, countLevelDerby,
-                 ListLevelStunts, ListLevelRace, ListLevelDerby, Player, currentVehicle, CarUnlockingPoints,
-                 BuyBTN, ColorSelectionPanel, btnWatchAdsUnlockCar, maxCountWatchAds, valueSpeed, valueAcelerate,
-                 valueControl)
+                 ListLevelStunts, ListLevelRace, ListLevelDerby, Player, currentVehicle, CarUnlockingPoints, BuyBTN,
+                 ColorSelectionPanel, btnWatchAdsUnlockCar, maxCountWatchAds, valueSpeed, valueAcelerate, valueControl)
 
   static inline core::Ref<MainMenuManager> instance;
   VELMORA_RUN_STATIC(instance, nullptr);
@@ -214,7 +213,7 @@ class MainMenuManager : public core::Component {
   PopupQueue autoPopups_;
 
   // --- garage (garage.cpp)
-  int carCount() const;  // places in the car list: the templates', or the game's 18 before they are set
+  int carCount() const;               // places in the car list: the templates', or the game's 18 before they are set
   bool forSale(int carNumber) const;  // its data could be read, so its price and video count are real
   // The running fill of each stat bar; a new fill replaces the one on its bar.
   core::SequenceHandle fillSpeedSequence_, fillAcelerateSequence_, fillControlSequence_;

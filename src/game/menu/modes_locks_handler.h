@@ -3,10 +3,10 @@
 // player try a locked mode once.
 #include <vector>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::menu {
 

@@ -3,10 +3,10 @@
 // unlocked sky shows its two claimed marks instead of its video button.
 #include <vector>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::menu {
 
@@ -15,7 +15,7 @@ class PopSkybox : public engine::core::Component {
 
  public:
   using ObjectRef = engine::core::Ref<engine::core::GameObject>;
-  std::vector<ObjectRef> btnAds;          // by sky index, the watch-video button
+  std::vector<ObjectRef> btnAds;                    // by sky index, the watch-video button
   std::vector<ObjectRef> imgClaim, imgSkyboxClaim;  // by sky index, the unlocked marks
 
   VELMORA_FIELDS(btnAds, imgClaim, imgSkyboxClaim)

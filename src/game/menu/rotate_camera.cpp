@@ -73,8 +73,8 @@ int RotateCamera::fingersDown() const {
   if (auto* input = world().service<Input>()) {
     const auto& touches = input->touches();
     fingers = std::max(fingers, static_cast<int>(std::count_if(touches.begin(), touches.end(), [](const auto& t) {
-                                  return t.phase != TouchPhase::Ended;
-                                })));
+                         return t.phase != TouchPhase::Ended;
+                       })));
   }
   return fingers;
 }

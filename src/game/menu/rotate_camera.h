@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace velmora::game::menu {
@@ -47,11 +47,11 @@ class RotateCamera : public engine::core::Component {
   // Forgets every pointer held on the view, without a release: the drag ends.
   void releasePointers();
 
-  static constexpr float kTouchDegreesPerPixel = 0.008f;   // times xSpeed / ySpeed, on a phone
-  static constexpr float kPointerAxisFactor = 0.02f;       // times xSpeed / ySpeed and the pointer axis
+  static constexpr float kTouchDegreesPerPixel = 0.008f;  // times xSpeed / ySpeed, on a phone
+  static constexpr float kPointerAxisFactor = 0.02f;      // times xSpeed / ySpeed and the pointer axis
   // The desktop pointer axis reads a tenth of the mouse's travel in pixels, the usual mouse feel.
   static constexpr float kPointerAxisPerPixel = 0.1f;
-  static constexpr float kRunOutMinTravelPixels = 5.0f;    // a release after less travel ends the drag
+  static constexpr float kRunOutMinTravelPixels = 5.0f;  // a release after less travel ends the drag
   static constexpr float kRunOutIntervalSeconds = 0.02f;
   static constexpr float kRunOutSeconds = 0.01f;
   static constexpr float kStartPitchDegrees = 3.0f;
@@ -67,9 +67,9 @@ class RotateCamera : public engine::core::Component {
   void endDragOnSecondFinger();
   void place();
 
-  std::set<int> heldOnView_;          // pointers that went down on the garage view and are held
-  int primaryPointer_ = -1;           // the first of them: its press and release count
-  glm::vec2 movedThisFrame_{0.0f};    // the primary pointer's travel since the last placement, pixels
+  std::set<int> heldOnView_;        // pointers that went down on the garage view and are held
+  int primaryPointer_ = -1;         // the first of them: its press and release count
+  glm::vec2 movedThisFrame_{0.0f};  // the primary pointer's travel since the last placement, pixels
 };
 
 // The garage view: a full-screen UI object behind the garage's widgets, so a drag that starts on

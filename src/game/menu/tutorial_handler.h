@@ -19,11 +19,11 @@ class TutorialHandler : public engine::core::Component {
  public:
   using ObjectRef = engine::core::Ref<engine::core::GameObject>;
 
-  std::vector<std::string> textToShow;     // the step captions
-  std::vector<ObjectRef> objectsToShow;    // one per step: what the step points at
-  int index = 0;                           // the step shown, from 0
+  std::vector<std::string> textToShow;            // the step captions
+  std::vector<ObjectRef> objectsToShow;           // one per step: what the step points at
+  int index = 0;                                  // the step shown, from 0
   engine::core::Ref<engine::ui::Text> textField;  // the caption
-  ObjectRef captionPanel;                  // the caption with its next button, shown from the first step
+  ObjectRef captionPanel;                         // the caption with its next button, shown from the first step
 
   VELMORA_FIELDS(textToShow, objectsToShow, index, textField, captionPanel)
 

@@ -9,9 +9,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/rewarded_manager.h"
-#include "game/ui/canvas_position.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/state/prefs.h"
+#include "game/ui/canvas_position.h"
 
 namespace velmora::game::menu {
 
@@ -97,12 +97,18 @@ core::GameObject* UILogin7Day::claimedMark(int day) const { return childAt(child
 
 core::GameObject* UILogin7Day::coinPoint(int day) const {
   switch (day) {
-    case 1: return posCoin1.get();
-    case 2: return posCoin2.get();
-    case 4: return posCoin4.get();
-    case 5: return posCoin5.get();
-    case 6: return posCoin6.get();
-    default: return nullptr;
+    case 1:
+      return posCoin1.get();
+    case 2:
+      return posCoin2.get();
+    case 4:
+      return posCoin4.get();
+    case 5:
+      return posCoin5.get();
+    case 6:
+      return posCoin6.get();
+    default:
+      return nullptr;
   }
 }
 

@@ -25,10 +25,10 @@ class UILogin7Day : public engine::core::Component {
   // The day cards, index day - 1. A card's child 0 is its today highlight; child 2 of its
   // child 2 is its claimed mark.
   std::vector<ObjectRef> listUIReward;
-  ObjectRef btnActiveClaim;    // plain claim
-  ObjectRef btnActiveClaimX2;  // claim with a video, three times the coins
-  int countLogin = 1;          // the day shown, 1..7
-  bool isReady = false;        // today's reward can be claimed
+  ObjectRef btnActiveClaim;                                    // plain claim
+  ObjectRef btnActiveClaimX2;                                  // claim with a video, three times the coins
+  int countLogin = 1;                                          // the day shown, 1..7
+  bool isReady = false;                                        // today's reward can be claimed
   ObjectRef posCoin1, posCoin2, posCoin4, posCoin5, posCoin6;  // coin-flight starts of the coin days
 
   VELMORA_FIELDS(listUIReward, btnActiveClaim, btnActiveClaimX2, countLogin, isReady)

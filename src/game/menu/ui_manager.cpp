@@ -9,15 +9,15 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/rewarded_manager.h"
 #include "game/extras/more_game.h"
-#include "game/ui/animation_popup.h"
-#include "game/ui/canvas_position.h"
-#include "game/ui/effect_up_score.h"
-#include "game/ui/scene_mood.h"
 #include "game/menu/daily_mission.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pop_skybox.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/canvas_position.h"
+#include "game/ui/effect_up_score.h"
+#include "game/ui/scene_mood.h"
 
 namespace velmora::game::menu {
 
@@ -267,12 +267,23 @@ void UIManager::ChangeMode(int mode) {
   GameManager* gm = GameManager::instance.get();
   Mode picked;
   switch (mode) {
-    case 1: picked = Mode::Derby; break;
-    case 2: picked = Mode::Stunts; break;
-    case 3: picked = Mode::Racing; break;
-    case 4: picked = Mode::Free; break;
-    case 5: picked = Mode::DerbyOnline; break;
-    default: return;
+    case 1:
+      picked = Mode::Derby;
+      break;
+    case 2:
+      picked = Mode::Stunts;
+      break;
+    case 3:
+      picked = Mode::Racing;
+      break;
+    case 4:
+      picked = Mode::Free;
+      break;
+    case 5:
+      picked = Mode::DerbyOnline;
+      break;
+    default:
+      return;
   }
   if (gm) gm->currentMode = picked;
   if (mode == 5) PlayDerByModeOnline();

@@ -6,16 +6,16 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/render/material.h"
 #include "engine/ui/animation_states.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/state/game_manager.h"
 #include "game/ui/effect_coin.h"
 #include "game/ui/rate_popup_host.h"
-#include "game/state/game_manager.h"
 
 namespace velmora::game::menu {
 
@@ -26,15 +26,15 @@ class UIManager : public level::RatePopupHost {
 
  public:
   core::Ref<state::GameManager> gameManager;
-  core::Ref<engine::ui::Text> TotalCoins;          // coin display; landing point of flying coins
+  core::Ref<engine::ui::Text> TotalCoins;  // coin display; landing point of flying coins
   std::vector<core::Ref<level::EffectCoin>> effcoin;
   ObjectRef posStartEffCoin1, posStartEffCoin2, posStartEffCoin3, posStartEffCoin4;
-  ObjectRef posEndEffCoin;                          // the coin icon that swells on a landing
+  ObjectRef posEndEffCoin;  // the coin icon that swells on a landing
   core::Ref<engine::ui::Button> btnBigBonus;
   core::Ref<engine::ui::Text> txtCountDownBigBonus;
   core::Ref<engine::ui::AnimationStates> animBigBonus;
   bool fillBigBonusFull = false;
-  std::vector<ObjectRef> mission;                   // one per daily mission; only its length is used
+  std::vector<ObjectRef> mission;  // one per daily mission; only its length is used
   int countNotice = 0;
   int maxCountAds = 1;
   std::vector<int> maxCountWin{1, 3, 5};
@@ -50,10 +50,10 @@ class UIManager : public level::RatePopupHost {
   bool Rotateskybox = true;
   float skyboxRotationSpeed = 1.0f;
 
-  VELMORA_FIELDS(TotalCoins, effcoin, posEndEffCoin, txtCountDownBigBonus, fillBigBonusFull, mission,
-                 countNotice, maxCountAds, maxCountWin, noticeDailyMission, txtNoticeDailyMission, popDailyMission,
-                 popRate, Rate, Rate_success, textRate, textEpRate, _Star, popNotiUnlockCar, levelCarNoticeUnlock,
-                 handUnlockCar, popSetting, popSkybox, popInternet, Rotateskybox, skyboxRotationSpeed)
+  VELMORA_FIELDS(TotalCoins, effcoin, posEndEffCoin, txtCountDownBigBonus, fillBigBonusFull, mission, countNotice,
+                 maxCountAds, maxCountWin, noticeDailyMission, txtNoticeDailyMission, popDailyMission, popRate, Rate,
+                 Rate_success, textRate, textEpRate, _Star, popNotiUnlockCar, levelCarNoticeUnlock, handUnlockCar,
+                 popSetting, popSkybox, popInternet, Rotateskybox, skyboxRotationSpeed)
 
   static inline core::Ref<UIManager> instance;
   VELMORA_RUN_STATIC(instance, nullptr);

@@ -1,4 +1,5 @@
 #include "game/race/finish_line.h"
+
 #include "game/state/layers.h"
 
 namespace velmora::game::race {

@@ -13,7 +13,7 @@ class FinishLine : public engine::core::Component {
 
  public:
   engine::core::InterfaceRef<RaceRun> GameMAnager;  // the scene's race, set by the scene
-  int position = 1;  // opponents arrived so far; the race scene starts it at 0
+  int position = 1;                                 // opponents arrived so far; the race scene starts it at 0
 
   VELMORA_FIELDS(GameMAnager, position)
 

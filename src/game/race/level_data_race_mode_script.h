@@ -23,8 +23,8 @@ class LevelDataRaceModeScript : public level::LevelRecord {
   std::vector<ObjectRef> spawnPoint;     // [0] the player; [k] opponent k-1
   int totalAICars = 0;                   // opponents in this level
   std::vector<ObjectRef> CheckPointsArea;
-  ObjectRef CameraPosition;              // intro camera mount (the race shows no intro)
-  std::vector<ObjectRef> waypoints;      // [k] the container whose children opponent k drives
+  ObjectRef CameraPosition;          // intro camera mount (the race shows no intro)
+  std::vector<ObjectRef> waypoints;  // [k] the container whose children opponent k drives
   // Not part of the record proper: the opponents' car templates and drivers from the level's
   // file, and the line the autopilot drives for the player.
   std::vector<level::RaceOpponent> opponents;

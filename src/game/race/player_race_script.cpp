@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/state/sound_manager.h"
 #include "game/state/layers.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::race {
 

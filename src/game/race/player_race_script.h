@@ -19,9 +19,9 @@ class PlayerRaceScript : public engine::core::Component {
 
   engine::core::InterfaceRef<RaceRun> managerScript;  // the scene's race, handed over at spawn
   engine::core::Ref<engine::physics::RigidBody> RB;
-  ObjectRef PathGroup;          // the played level's `checkpoints`
-  level::CheckpointPath path;   // the checkpoints in order
-  ObjectRef PosReset;           // the current respawn point; path[0] at start
+  ObjectRef PathGroup;         // the played level's `checkpoints`
+  level::CheckpointPath path;  // the checkpoints in order
+  ObjectRef PosReset;          // the current respawn point; path[0] at start
 
   VELMORA_FIELDS(managerScript, RB, PathGroup, path, PosReset)
 

@@ -28,7 +28,7 @@ namespace {
 // The starting lights, on game time from the start of the sequence.
 constexpr float kPanelShownSeconds = 1.0f;
 constexpr float kFirstRedSeconds = 2.5f;
-constexpr float kRedGapSeconds = 1.0f;       // the second and third red follow a second apart
+constexpr float kRedGapSeconds = 1.0f;  // the second and third red follow a second apart
 constexpr float kSlideDownAfterGreenSeconds = 1.0f;
 constexpr float kHiddenAfterSlideSeconds = 1.2f;
 
@@ -122,7 +122,8 @@ void RaceModeIGM::SpawnOpponentVehicle() {
       core::logError("race level {}: opponent {} has no car, start pose or path", currentLevel, k);
       continue;
     }
-    core::GameObject& car = world().instantiate(OpponentPlayers[at], pose->transform().position(), pose->transform().rotation());
+    core::GameObject& car =
+        world().instantiate(OpponentPlayers[at], pose->transform().position(), pose->transform().rotation());
     AICar[at] = &car;
     if (auto* ai = car.getComponent<vehicle::AiCarController>()) ai->setWaypointContainer(data->waypoints[at].get());
     if (auto* c = carOf(&car)) c->setAcceptsInput(false);

@@ -24,13 +24,13 @@ class RaceModeIGM : public level::LevelRunWithLives, public RaceRun {
  public:
   RaceModeIGM();
 
-  std::vector<core::Template> OpponentPlayers;     // [k] the car of opponent k, driver included
-  std::vector<core::Ref<core::GameObject>> AICar;  // the spawned opponents
-  core::Ref<core::GameObject> controlButtons;      // the driving buttons, hidden on arrival
-  core::Ref<engine::ui::Text> LevelFailInfo;       // the fail panel's reason line
+  std::vector<core::Template> OpponentPlayers;         // [k] the car of opponent k, driver included
+  std::vector<core::Ref<core::GameObject>> AICar;      // the spawned opponents
+  core::Ref<core::GameObject> controlButtons;          // the driving buttons, hidden on arrival
+  core::Ref<engine::ui::Text> LevelFailInfo;           // the fail panel's reason line
   std::array<core::Ref<engine::ui::Image>, 4> Lights;  // the starting lights, left to right
   core::Sprite RedLight, GreenLight;
-  core::Ref<core::GameObject> LightsPanel;         // has AnimationStates with "SlideDown"
+  core::Ref<core::GameObject> LightsPanel;  // has AnimationStates with "SlideDown"
 
   VELMORA_FIELDS_OF(LevelRunWithLives, AICar, controlButtons, LevelFailInfo, LightsPanel, Trial, hideRect)
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/ui/animation_popup.h"
 #include "game/menu/daily_mission.h"
 #include "game/scenes/ui_builder.h"
+#include "game/ui/animation_popup.h"
 
 namespace velmora::game::scenes {
 
@@ -33,16 +33,20 @@ Row missionRow(core::World& world, core::GameObject& card, DailyMission& mission
   core::GameObject& r = row.gameObject();
   text(world, "Task", r, task, 30, {{0, 0.5f}, {0, 0.5f}, {28, 0}, {360, 50}}, ui::TextAlignment::Left);
   const std::string countName = number == 0 ? "txtCountAds" : "txtCountWin" + n;
-  ui::Text& count = text(world, countName, r, "0", 30, {{0, 0.5f}, {1, 0.5f}, {430, 0}, {60, 50}}, ui::TextAlignment::Right);
+  ui::Text& count =
+      text(world, countName, r, "0", 30, {{0, 0.5f}, {1, 0.5f}, {430, 0}, {60, 50}}, ui::TextAlignment::Right);
   text(world, "Target", r, "/ " + std::to_string(target), 30, {{0, 0.5f}, {0, 0.5f}, {436, 0}, {70, 50}},
        ui::TextAlignment::Left);
   image(world, "CoinIcon", r, {{0, 0.5f}, {0.5f, 0.5f}, {550, 0}, {40, 40}}, kWhite, "Icons/coin");
-  ui::Text& reward = text(world, "txtReaward" + n, r, "0", 30, {{0, 0.5f}, {0, 0.5f}, {576, 0}, {90, 50}},
-                          ui::TextAlignment::Left);
+  ui::Text& reward =
+      text(world, "txtReaward" + n, r, "0", 30, {{0, 0.5f}, {0, 0.5f}, {576, 0}, {90, 50}}, ui::TextAlignment::Left);
   core::Ref<DailyMission> ref(&missions);
-  ui::Button& collect = button(world, "CollectMission" + n, r, "COLLECT", {{1, 0.5f}, {1, 0.5f}, {-16, 0}, {170, 64}},
-                               "CollectMission", [ref, number] { if (auto* d = ref.get()) d->CollectMission(number); },
-                               kWhite, n);
+  ui::Button& collect = button(
+      world, "CollectMission" + n, r, "COLLECT", {{1, 0.5f}, {1, 0.5f}, {-16, 0}, {170, 64}}, "CollectMission",
+      [ref, number] {
+        if (auto* d = ref.get()) d->CollectMission(number);
+      },
+      kWhite, n);
   collect.gameObject().getComponent<ui::Image>()->sprite = core::Sprite{"Icons/button_off"};
   return {&row, &count, &collect, &reward};
 }

@@ -165,7 +165,8 @@ class DemoHud : public core::Component {
     if (!c) return;
     if (auto* f = speedFill.get()) f->setFillAmount(std::abs(c->speedMs) / kTopSpeedMs);
     if (auto* d = lapDial.get()) d->setFillAmount(std::fmod(c->distanceMetres, lapLength()) / lapLength());
-    if (auto* t = speedText.get()) t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * core::kKmhPerMetrePerSecond)) + " km/h";
+    if (auto* t = speedText.get())
+      t->text = std::to_string(static_cast<int>(std::abs(c->speedMs) * core::kKmhPerMetrePerSecond)) + " km/h";
   }
 };
 
@@ -220,7 +221,8 @@ void buildTrack(core::World& world) {
     piece(world, "Road", render::boxMesh(), road, p.position + glm::vec3(0, -0.05f, 0), q,
           {kRoadWidthMetres, 0.1f, step * 1.04f}, &track);
     if (i % 3 == 0)
-      piece(world, "Line", render::boxMesh(), line, p.position + glm::vec3(0, 0.005f, 0), q, {0.3f, 0.02f, step * 0.5f}, &track);
+      piece(world, "Line", render::boxMesh(), line, p.position + glm::vec3(0, 0.005f, 0), q, {0.3f, 0.02f, step * 0.5f},
+            &track);
   }
   // Kerbs on both edges all the way round, a block every 2 m.
   std::vector<level::EdgeSample> left, right;
@@ -243,7 +245,8 @@ void buildTrack(core::World& world) {
     const TrackPoint p = trackAt(static_cast<float>(i) * L / 48.0f);
     const glm::vec3 outward = glm::normalize(glm::vec3(p.position.x, 0, p.position.z * 0.35f));
     const glm::vec3 base = p.position + outward * (kRoadWidthMetres + 6.0f + static_cast<float>(i % 4) * 3.0f);
-    piece(world, "LampPole", render::cylinderMesh(), pole, base + glm::vec3(0, 4, 0), {1, 0, 0, 0}, {0.25f, 8, 0.25f}, &track);
+    piece(world, "LampPole", render::cylinderMesh(), pole, base + glm::vec3(0, 4, 0), {1, 0, 0, 0}, {0.25f, 8, 0.25f},
+          &track);
     clear.push_back({{base.x, base.z}, {base.x, base.z}, 2.0f});
   }
   dressing.scatter({-450.0f, -450.0f}, {450.0f, 450.0f}, 0.0f, clear, 7u);
@@ -252,11 +255,10 @@ void buildTrack(core::World& world) {
     const glm::vec3 at(-kTurnRadiusMetres - 22.0f, 0.75f, -45.0f + 30.0f * static_cast<float>(i));
     piece(world, "Ramp", render::wedgeMesh(), ramp, at, yaw(glm::pi<float>()), {6, 1.5f, 8}, &track);
   }
-
 }
 
 // The car: a body, a see-through cabin and four wheels that share one mesh and material,
-  // so they are one instanced draw.
+// so they are one instanced draw.
 DemoCar& buildCar(core::World& world) {
   auto paint = render::makeMaterial("CarPaint", {0.85f, 0.1f, 0.12f, 1});
   auto glass = render::makeMaterial("Glass", {0.55f, 0.75f, 0.9f, 0.45f});
@@ -298,7 +300,6 @@ void buildBonfire(core::World& world) {
   core::GameObject& smoke = world.createObject("BonfireSmoke");
   smoke.transform().setPosition({kTurnRadiusMetres + 16.0f, 1.5f, -20.0f});
   smoke.addComponent<render::ParticleSystem>(render::ParticlePreset::Smoke);
-
 }
 
 // The camera that follows the car.
@@ -309,7 +310,6 @@ void buildCamera(core::World& world, core::GameObject& car) {
   auto& chase = camObj.addComponent<DemoChaseCamera>();
   chase.target = &car;
   camObj.transform().setPosition({kTurnRadiusMetres, 4, -90});
-
 }
 
 // What the HUD's component and the sound are wired to.
@@ -331,7 +331,8 @@ DemoHudParts buildHud(core::World& world, render::RenderSettings& settings, cons
   panelImage.color = {0.05f, 0.07f, 0.12f, 0.7f};
   label(world, "TitleText", panel, "Velmora demo", 40, {0, 1}, {20, -14}, {400, 50}, ui::TextAlignment::Left);
   auto& skyText = label(world, "SkyText", panel, "Sky: Day", 26, {0, 1}, {20, -66}, {400, 34}, ui::TextAlignment::Left);
-  auto& speedText = label(world, "SpeedText", panel, "0 km/h", 26, {0, 1}, {20, -104}, {400, 34}, ui::TextAlignment::Left);
+  auto& speedText =
+      label(world, "SpeedText", panel, "0 km/h", 26, {0, 1}, {20, -104}, {400, 34}, ui::TextAlignment::Left);
 
   core::GameObject& barBack = world.createObject("SpeedBarBack", &canvasObj);
   rect(barBack, {0, 1}, {0, 1}, {24, -186}, {440, 22});
@@ -383,7 +384,6 @@ void buildSound(core::World& world, core::GameObject& car, ui::Button& btn) {
   hum.setVolume(0.5f);
   auto& click = audio.addComponent<engine::audio::AudioSource>(sounds.load("sounds/click"));
   btn.addOnClick("PlayClick", [&click] { click.play(); });
-
 }
 
 void buildDemo(core::World& world) {

@@ -37,24 +37,25 @@ constexpr float kBoxMarginMetres = 10.0f;
 constexpr float kBoxHeightMetres = 8.0f;
 
 core::Template profileRowTemplate() {
-  return {"ProfileCar", [](core::GameObject& root) {
-            core::World& world = root.world();
-            core::World::BuildScope scope(world);
-            root.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kRowSize});
-            auto& row = root.addComponent<derby::ProfileCar>();
-            row.imageBack = &image(world, "RowBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kRowSize}, kRowColour);
-            row.imageFlag = &image(world, "imageFlag", root, {{0, 0.5f}, {0, 0.5f}, {6, 0}, {40, 26}}, kWhite);
-            row.imageFlag->preserveAspect = true;
-            row.textName = &text(world, "textName", root, "", 20, {{0, 0.5f}, {0, 0.5f}, {54, 0}, {170, 30}},
-                                 ui::TextAlignment::Left);
-            core::GameObject& mark = world.createObject("imageDestroy", &root);
-            mark.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kRowSize});
-            image(world, "DestroyLine", mark, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kRowSize.x - 10, 3}}, kDestroyedColour);
-            text(world, "DestroyX", mark, "X", 24, {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {30, 30}}).color = kDestroyedColour;
-            row.imageDestroy = &mark;
-            mark.setActive(false);
-            row.youColour = kYouColour;
-          }};
+  return {
+      "ProfileCar", [](core::GameObject& root) {
+        core::World& world = root.world();
+        core::World::BuildScope scope(world);
+        root.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kRowSize});
+        auto& row = root.addComponent<derby::ProfileCar>();
+        row.imageBack = &image(world, "RowBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kRowSize}, kRowColour);
+        row.imageFlag = &image(world, "imageFlag", root, {{0, 0.5f}, {0, 0.5f}, {6, 0}, {40, 26}}, kWhite);
+        row.imageFlag->preserveAspect = true;
+        row.textName =
+            &text(world, "textName", root, "", 20, {{0, 0.5f}, {0, 0.5f}, {54, 0}, {170, 30}}, ui::TextAlignment::Left);
+        core::GameObject& mark = world.createObject("imageDestroy", &root);
+        mark.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kRowSize});
+        image(world, "DestroyLine", mark, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kRowSize.x - 10, 3}}, kDestroyedColour);
+        text(world, "DestroyX", mark, "X", 24, {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {30, 30}}).color = kDestroyedColour;
+        row.imageDestroy = &mark;
+        mark.setActive(false);
+        row.youColour = kYouColour;
+      }};
 }
 
 }  // namespace
@@ -65,12 +66,15 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   core::GameObject& board = world.createObject("Leaderboard", &hud);
   board.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
   m.leaderboard = &board;
-  core::GameObject& leaderboardTitle =
-      text(world, "LeaderboardTitle", board, "PLAYERS", 22, {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
-          .gameObject();
+  core::GameObject& leaderboardTitle = text(world, "LeaderboardTitle", board, "PLAYERS", 22,
+                                            {{0, 1}, {0, 1}, {20, -104}, {260, 30}}, ui::TextAlignment::Left)
+                                           .gameObject();
   core::GameObject& list = world.createObject("profileCarParentGamePlay", &board);
-  list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
-                                                       .anchoredPosition = {20, -136}, .sizeDelta = {kRowSize.x, 6 * 38.0f}});
+  list.addComponent<ui::RectTransform>(ui::RectLayout{.anchorMin = {0, 1},
+                                                      .anchorMax = {0, 1},
+                                                      .pivot = {0, 1},
+                                                      .anchoredPosition = {20, -136},
+                                                      .sizeDelta = {kRowSize.x, 6 * 38.0f}});
   auto& grid = list.addComponent<ui::GridLayout>();
   grid.cellSize = kRowSize;
   grid.spacing = {0, 4};
@@ -81,7 +85,8 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   // The player's car on a card under the left end of its health bar (kept clear of the
   // leaderboard on a 4:3 screen too): a HUD badge, not a car in the sky.
   ui::Image& badge = image(world, "CarPlayerCard", hud, {{0.5f, 1}, {0.5f, 1}, {-133, -178}, {100, 54}}, kRowColour);
-  m.imageCarPlayer = &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
+  m.imageCarPlayer =
+      &image(world, "imageCarPlayer", badge.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {92, 48}}, kWhite);
 
   // The opponents' labels give way to the leaderboard and the badge (and, as offline, to each other).
   if (auto* labels = m.positionCanvas ? m.positionCanvas->getComponent<level::LabelsGiveWay>() : nullptr) {
@@ -99,7 +104,8 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   core::GameObject& warning = world.createObject("effectWarning", &hud);
   warning.addComponent<ui::RectTransform>(ui::RectLayout::stretch());
   image(world, "WarningTint", warning, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0.8f, 0.05f, 0.05f, 0.18f});
-  text(world, "WarningText", warning, "OUTSIDE THE ARENA! GET BACK IN!", 36, {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {900, 60}})
+  text(world, "WarningText", warning, "OUTSIDE THE ARENA! GET BACK IN!", 36,
+       {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {900, 60}})
       .color = {1.0f, 0.3f, 0.2f, 1.0f};
   warning.setActive(false);
   m.effectWarning = &warning;
@@ -108,7 +114,8 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
   core::GameObject& joining = panel(world, "loading1", *layers.modePopups, {780, 420});
   core::GameObject& card = *joining.findChild("Card");
   text(world, "JoiningTitle", card, "FINDING PLAYERS...", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 60}});
-  text(world, "JoiningHint", card, "The match starts when the arena is full.", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {560, 36}});
+  text(world, "JoiningHint", card, "The match starts when the arena is full.", 22,
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {560, 36}});
   m.loading1 = &joining;
 
   if (core::GameObject* done = m.MissionCompletePanel.get()) {
@@ -124,7 +131,8 @@ void buildOnlineDerbyUi(core::World& world, const LevelRunUi& layers, derby::Der
     }
     if (doneCard) {
       text(world, "RankLabel", *doneCard, "YOUR RANK", 24, {{0.5f, 1}, {0.5f, 1}, {0, -228}, {300, 34}});
-      m.textRankPlayerComplete = &text(world, "textRankPlayerComplete", *doneCard, "", 84, {{0.5f, 1}, {0.5f, 1}, {0, -260}, {300, 96}});
+      m.textRankPlayerComplete =
+          &text(world, "textRankPlayerComplete", *doneCard, "", 84, {{0.5f, 1}, {0.5f, 1}, {0, -260}, {300, 96}});
       m.textRankPlayerComplete->color = kYouColour;
     }
   }
@@ -155,10 +163,12 @@ void buildClosingBox(core::World& world, const level::DerbyLevelData& level, der
   box.setTag(derby::kSafeZoneTag);
   box.transform().setPosition({centre.x, kBoxHeightMetres * 0.5f, centre.y});
   box.transform().setLocalScale({size.x, kBoxHeightMetres, size.y});
-  box.addComponent<engine::physics::BoxCollider>(glm::vec3(1.0f), engine::physics::ColliderDefinition{.isTrigger = true});
+  box.addComponent<engine::physics::BoxCollider>(glm::vec3(1.0f),
+                                                 engine::physics::ColliderDefinition{.isTrigger = true});
   // Red and clear stripes on the four walls; the box's own renderer carries the shared material.
   static const render::SharedMaterial stripes = [] {
-    render::SharedMaterial mat = render::makeMaterial("BoxWarning", {1.0f, 0.25f, 0.15f, 0.55f}, render::ShaderKind::Unlit);
+    render::SharedMaterial mat =
+        render::makeMaterial("BoxWarning", {1.0f, 0.25f, 0.15f, 0.55f}, render::ShaderKind::Unlit);
     mat->transparent = true;
     mat->mainTexture = render::checkerTexture(0xff3020ffu, 0xff302020u, 64, 4);
     mat->setTextureScale({8.0f, 1.0f});
@@ -166,7 +176,10 @@ void buildClosingBox(core::World& world, const level::DerbyLevelData& level, der
   }();
   const struct {
     glm::vec3 at, scale;
-  } walls[] = {{{0.5f, 0, 0}, {0.002f, 1, 1}}, {{-0.5f, 0, 0}, {0.002f, 1, 1}}, {{0, 0, 0.5f}, {1, 1, 0.002f}}, {{0, 0, -0.5f}, {1, 1, 0.002f}}};
+  } walls[] = {{{0.5f, 0, 0}, {0.002f, 1, 1}},
+               {{-0.5f, 0, 0}, {0.002f, 1, 1}},
+               {{0, 0, 0.5f}, {1, 1, 0.002f}},
+               {{0, 0, -0.5f}, {1, 1, 0.002f}}};
   for (const auto& w : walls) {
     core::GameObject& wall = world.createObject("BoxWall", &box);
     wall.transform().setLocalPosition(w.at);

@@ -18,14 +18,14 @@
 #include "engine/render/particles.h"
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/derby/ai_derby_online_script.h"
 #include "game/derby/ai_derby_script.h"
 #include "game/derby/bullet_derby.h"
 #include "game/derby/coin_derby.h"
 #include "game/derby/derby_autopilot.h"
-#include "game/derby/derby_mode_igm.h"
 #include "game/derby/derby_car_parts.h"
+#include "game/derby/derby_mode_igm.h"
 #include "game/derby/derby_mode_online_manager.h"
-#include "game/derby/ai_derby_online_script.h"
 #include "game/derby/player_derby_online_script.h"
 #include "game/derby/player_derby_script.h"
 #include "game/derby/rocket.h"
@@ -40,8 +40,8 @@
 #include "game/scenes/played_level.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/state/keys.h"
-#include "game/state/prefs.h"
 #include "game/state/layers.h"
+#include "game/state/prefs.h"
 
 namespace velmora::game::scenes {
 
@@ -68,8 +68,9 @@ using DerbyRunData = PlayedLevel<level::DerbyLevelData>;
 // `fixedLevel` 0: the saved level; the online match always plays its own.
 std::optional<DerbyRunData> loadDerbyRun(core::World& world, int fixedLevel) {
   const std::filesystem::path assets = world.resources().root();
-  return loadPlayedLevel(world, level::derbyLevelCount(assets), {"derby level", "Derby level"},
-                         [&](int n) { return level::loadDerbyLevel(level::derbyLevelPath(assets, n)); }, fixedLevel);
+  return loadPlayedLevel(
+      world, level::derbyLevelCount(assets), {"derby level", "Derby level"},
+      [&](int n) { return level::loadDerbyLevel(level::derbyLevelPath(assets, n)); }, fixedLevel);
 }
 
 // --- the effects every derby car carries, hidden until its health calls for them
@@ -123,9 +124,12 @@ core::Template healthTemplate() {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
             root.setTag(state::tags::kLife);
-            root.addComponent<physics::BoxCollider>(kPickUpTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
-            static const render::SharedMaterial white = render::makeMaterial("HealthWhite", {1, 1, 1, 1}, render::ShaderKind::Unlit);
-            static const render::SharedMaterial green = render::makeMaterial("HealthGreen", {0.1f, 0.85f, 0.2f, 1}, render::ShaderKind::Unlit);
+            root.addComponent<physics::BoxCollider>(kPickUpTriggerMetres,
+                                                    physics::ColliderDefinition{.isTrigger = true});
+            static const render::SharedMaterial white =
+                render::makeMaterial("HealthWhite", {1, 1, 1, 1}, render::ShaderKind::Unlit);
+            static const render::SharedMaterial green =
+                render::makeMaterial("HealthGreen", {0.1f, 0.85f, 0.2f, 1}, render::ShaderKind::Unlit);
             core::GameObject& box = world.createObject("HealthBox", &root);
             box.transform().setLocalPosition({0, 0.8f, 0});
             box.transform().setLocalScale({1.2f, 1.2f, 1.2f});
@@ -142,7 +146,8 @@ core::Template rocketTemplate() {
   return {"Rocket", [](core::GameObject& root) {
             core::World& world = root.world();
             core::World::BuildScope scope(world);
-            root.addComponent<physics::BoxCollider>(kRocketTriggerMetres, physics::ColliderDefinition{.isTrigger = true});
+            root.addComponent<physics::BoxCollider>(kRocketTriggerMetres,
+                                                    physics::ColliderDefinition{.isTrigger = true});
             auto& rocket = root.addComponent<derby::Rocket>();
             static const render::SharedMaterial body = render::makeMaterial("RocketBody", {0.85f, 0.85f, 0.88f, 1});
             core::GameObject& look = world.createObject("rocket", &root);
@@ -253,7 +258,8 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
     return;
   }
   core::GameObject& managerObj = world.createObject(online ? "DerbyModeOnlineManager" : "DerbyModeIGM");
-  derby::DerbyModeOnlineManager* onlineRun = online ? &managerObj.addComponent<derby::DerbyModeOnlineManager>() : nullptr;
+  derby::DerbyModeOnlineManager* onlineRun =
+      online ? &managerObj.addComponent<derby::DerbyModeOnlineManager>() : nullptr;
   DerbyModeIGM& m = onlineRun ? *onlineRun : managerObj.addComponent<DerbyModeIGM>();
   m.Trial = trial;
   core::GameObject& hudObj = world.createObject("UIGamePlay");
@@ -262,7 +268,8 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
   buildRunCamera(world, m);
   buildLevels(world, m, *data);
   std::vector<core::Template> cars = level::carTemplatesFrom(data->cars);
-  m.OpponentPlayers = online ? opponentTemplates<derby::AIDerbyOnlineScript>(cars) : opponentTemplates<derby::aiDerbyScript>(cars);
+  m.OpponentPlayers =
+      online ? opponentTemplates<derby::AIDerbyOnlineScript>(cars) : opponentTemplates<derby::aiDerbyScript>(cars);
   m.healthobject = healthTemplate();
   m.rocketPrefab = rocketTemplate();
   addPlayerVehicles(world, m, std::move(cars), [online](core::GameObject& car) {
@@ -283,7 +290,9 @@ void buildDerbyScene(core::World& world, bool trial, bool online) {
   // Each car's starting health is its template's.
   for (std::size_t i = 0; i < m.PlayerVehicles.size() && i < data->cars.size(); ++i) {
     core::Template& tpl = m.PlayerVehicles[i];
-    tpl.build = [build = std::move(tpl.build), health = data->cars[i] ? data->cars[i]->derbyHealth : level::kDefaultDerbyHealth](core::GameObject& car) {
+    tpl.build = [build = std::move(tpl.build), health = data->cars[i]
+                                                            ? data->cars[i]->derbyHealth
+                                                            : level::kDefaultDerbyHealth](core::GameObject& car) {
       if (build) build(car);
       if (auto* script = car.getComponent<derby::PlayerDerbyScript>()) script->Health = script->fullHealth = health;
     };

@@ -54,7 +54,8 @@ core::Template healthPanelTemplate() {
             core::World::BuildScope scope(world);
             root.addComponent<ui::RectTransform>(ui::RectLayout{.sizeDelta = kPanelSize});
             auto& label = root.addComponent<level::FollowTarget>();
-            image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)}, {0, 0, 0, 0.7f});
+            image(world, "PanelBack", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize + glm::vec2(6)},
+                  {0, 0, 0, 0.7f});
             ui::Image& bar = image(world, "HealthBar", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanelSize},
                                    startingBarColour({0.9f, 0.15f, 0.1f, 1.0f}));
             bar.fillMethod = ui::FillMethod::Horizontal;
@@ -75,18 +76,20 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   m.positionCanvas->addComponent<level::LabelsGiveWay>();
   m.StartRaceText = &text(world, "StartRaceText", layer, "", 72, {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 110}});
   // The counts end left of the speaker (x 190), and the health bar sits under the drive hint.
-  fixed.push_back(
-      &text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}}, ui::TextAlignment::Left)
-           .gameObject());
-  m.CarsLeftText = &text(world, "CarsLeftText", layer, "0", 40, {{0, 1}, {0, 1}, {146, -14}, {40, 44}}, ui::TextAlignment::Left);
-  fixed.push_back(
-      &text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {130, 30}}, ui::TextAlignment::Left)
-           .gameObject());
+  fixed.push_back(&text(world, "CarsLeftLabel", layer, "OPPONENTS", 22, {{0, 1}, {0, 1}, {20, -20}, {130, 30}},
+                        ui::TextAlignment::Left)
+                       .gameObject());
+  m.CarsLeftText =
+      &text(world, "CarsLeftText", layer, "0", 40, {{0, 1}, {0, 1}, {146, -14}, {40, 44}}, ui::TextAlignment::Left);
+  fixed.push_back(&text(world, "ChancesLeftLabel", layer, "CHANCES", 22, {{0, 1}, {0, 1}, {20, -64}, {130, 30}},
+                        ui::TextAlignment::Left)
+                       .gameObject());
   m.ChancesLeftText =
       &text(world, "ChancesLeftText", layer, "2", 40, {{0, 1}, {0, 1}, {146, -58}, {40, 44}}, ui::TextAlignment::Left);
   fixed.push_back(&m.CarsLeftText->gameObject());
   fixed.push_back(&m.ChancesLeftText->gameObject());
-  fixed.push_back(&image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f}).gameObject());
+  fixed.push_back(
+      &image(world, "HealthBack", layer, {{0.5f, 1}, {0.5f, 1}, {0, -128}, {366, 30}}, {0, 0, 0, 0.6f}).gameObject());
   const Place barPlace{{0.5f, 1}, {0.5f, 1}, {0, -131}, {360, 24}};
   ui::Image& bar = image(world, "HealthImage", layer, barPlace, startingBarColour(derby::kHealthGreen));
   bar.fillMethod = ui::FillMethod::Horizontal;
@@ -113,8 +116,8 @@ void buildDerbyHud(core::World& world, core::GameObject& layer, DerbyModeIGM& m,
   if (auto* cam = m.chaseCamera.get()) markers.camera = cam->gameObject().getComponent<render::Camera>();
   for (core::GameObject* widget : fixed) markers.keepClear.emplace_back(widget);
   for (int i = 0; i < kMarkerCount; ++i) {
-    ui::Image& disc = image(world, "DerbyMarker" + std::to_string(i), layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}},
-                            kWhite, "Icons/disc");
+    ui::Image& disc = image(world, "DerbyMarker" + std::to_string(i), layer,
+                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}}, kWhite, "Icons/disc");
     ui::Text& label = text(world, "DerbyMarkerText" + std::to_string(i), disc.gameObject(), "", 24,
                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56}});
     label.color = {0.08f, 0.08f, 0.1f, 1.0f};
@@ -157,8 +160,9 @@ void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM&
   text(world, "StartingTitle", card, "WRECK EVERY OPPONENT!", 40, {{0.5f, 1}, {0.5f, 1}, {0, -30}, {660, 56}});
   text(world, "StartingHint", card, startingHint(world), 24, {{0.5f, 1}, {0.5f, 1}, {0, -96}, {660, 70}});
   core::Ref<core::GameObject> startingRef(&starting);
-  button(world, "WatchAdsGetRocket", card, "+2 ROCKETS FOR A VIDEO", {{0.5f, 0}, {0.5f, 0}, {-160, 50}, {300, 76}},
-         "WatchAdsGetRocket", [&m] { m.WatchAdsGetRocket(); }, kVideoButtonColour);
+  button(
+      world, "WatchAdsGetRocket", card, "+2 ROCKETS FOR A VIDEO", {{0.5f, 0}, {0.5f, 0}, {-160, 50}, {300, 76}},
+      "WatchAdsGetRocket", [&m] { m.WatchAdsGetRocket(); }, kVideoButtonColour);
   button(world, "startTheRace", card, "FIGHT!", {{0.5f, 0}, {0.5f, 0}, {180, 50}, {260, 76}}, "startTheRace",
          [&m, startingRef] {
            core::setActive(startingRef, false);
@@ -171,10 +175,13 @@ void buildDerbyPopups(core::World& world, core::GameObject& layer, DerbyModeIGM&
   core::GameObject& popCard = *pop.findChild("Card");
   text(world, "PopRocketTitle", popCard, "NO ROCKETS LEFT", 40, {{0.5f, 1}, {0.5f, 1}, {0, -30}, {580, 56}});
   core::Ref<core::GameObject> popRef(&pop);
-  button(world, "WatchAdsGetRocketPopup", popCard, "+2 ROCKETS FOR A VIDEO", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 76}},
-         "WatchAdsGetRocketPopup", [&m] { m.WatchAdsGetRocketPopup(); }, kVideoButtonColour);
-  button(world, "DeactivatePanel@popRocket", popCard, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 36}, {220, 56}}, "DeactivatePanel",
-         [&m, popRef] { m.DeactivatePanel(popRef.get()); }, {0.3f, 0.3f, 0.35f, 1}, "popRocket");
+  button(
+      world, "WatchAdsGetRocketPopup", popCard, "+2 ROCKETS FOR A VIDEO",
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 76}}, "WatchAdsGetRocketPopup", [&m] { m.WatchAdsGetRocketPopup(); },
+      kVideoButtonColour);
+  button(
+      world, "DeactivatePanel@popRocket", popCard, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 36}, {220, 56}},
+      "DeactivatePanel", [&m, popRef] { m.DeactivatePanel(popRef.get()); }, {0.3f, 0.3f, 0.35f, 1}, "popRocket");
   pop.setActive(false);
   focusScope(&pop, "DeactivatePanel@popRocket");
 }

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "game/ui/animation_popup.h"
 #include "game/menu/desktop_settings.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/actions.h"
+#include "game/ui/animation_popup.h"
 
 namespace velmora::game::scenes {
 
@@ -31,14 +31,16 @@ std::function<void()> swap(core::GameObject& from, core::GameObject& to) {
 
 // A row: the caption on the left, the button showing its value on the right; returns the value
 // (named NAME + "Value", so scripts can read it).
-ui::Text& row(core::World& world, core::GameObject& card, int index, const std::string& name, const std::string& caption,
-              const std::string& operation, std::function<void()> onClick, float cardWidth) {
+ui::Text& row(core::World& world, core::GameObject& card, int index, const std::string& name,
+              const std::string& caption, const std::string& operation, std::function<void()> onClick,
+              float cardWidth) {
   const float y = kRowsTop - kRowHeight * static_cast<float>(index);
   const float half = cardWidth * 0.5f;
   text(world, name + "Label", card, caption, 26, {{0.5f, 1}, {0.5f, 1}, {-half * 0.42f, y}, {half * 1.05f, 44}},
        ui::TextAlignment::Left);
   const glm::vec2 size(half * 0.8f, 44.0f);
-  ui::Button& b = button(world, name, card, "", {{0.5f, 1}, {0.5f, 1}, {half * 0.5f, y}, size}, operation, std::move(onClick));
+  ui::Button& b =
+      button(world, name, card, "", {{0.5f, 1}, {0.5f, 1}, {half * 0.5f, y}, size}, operation, std::move(onClick));
   return text(world, name + "Value", b.gameObject(), "-", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size});
 }
 
@@ -57,8 +59,8 @@ float keysPopupHeight() { return 220.0f + kRowHeight * static_cast<float>(state:
 void buildDesktopSettings(core::World& world, core::GameObject& settings, core::GameObject& display,
                           core::GameObject& keys) {
   core::GameObject& settingsCard = *settings.findChild("Card");
-  button(world, "ShowPopDisplay", settingsCard, "DISPLAY", {{0.5f, 0}, {0.5f, 0}, {-250, 30}, {200, 56}}, "ShowPopDisplay",
-         swap(settings, display));
+  button(world, "ShowPopDisplay", settingsCard, "DISPLAY", {{0.5f, 0}, {0.5f, 0}, {-250, 30}, {200, 56}},
+         "ShowPopDisplay", swap(settings, display));
   button(world, "ShowPopKeys", settingsCard, "KEYS", {{0.5f, 0}, {0.5f, 0}, {250, 30}, {200, 56}}, "ShowPopKeys",
          swap(settings, keys));
 

@@ -11,13 +11,13 @@
 #include "game/level/builders/track_builder.h"
 #include "game/level/data/level_data.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/stunt/path_follow.h"
-#include "game/stunt/player_script.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/scenes/level_run_ui.h"
 #include "game/scenes/level_run_world.h"
 #include "game/scenes/played_level.h"
 #include "game/scenes/stunt_ui.h"
+#include "game/stunt/ingame_manager.h"
+#include "game/stunt/path_follow.h"
+#include "game/stunt/player_script.h"
 
 namespace velmora::game::scenes {
 

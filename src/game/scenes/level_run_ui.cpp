@@ -7,8 +7,6 @@
 #include "engine/vehicle/steering_wheel.h"
 #include "game/level/hud/drive_control.h"
 #include "game/level/hud/drive_hint.h"
-#include "game/ui/effect_coin.h"
-#include "game/ui/effect_up_score.h"
 #include "game/level/hud/speedometer.h"
 #include "game/level/hud/steer_scheme_view.h"
 #include "game/level/hud/touch_pads_view.h"
@@ -21,6 +19,8 @@
 #include "game/scenes/rate_popup_ui.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/effect_up_score.h"
 
 namespace velmora::game::scenes {
 
@@ -55,21 +55,24 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   m.TimeShow = &text(world, "TimeShow", canvasObj, "00:00", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {300, 60}});
   fixed.push_back(&m.TimeShow->gameObject());
   // The last seconds are also marked by a sign, not by the timer's colour alone.
-  m.timeWarning = &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {92, -16}, {40, 60}}).gameObject();
+  m.timeWarning =
+      &text(world, "TimeWarning", canvasObj, "!", 44, {{0.5f, 1.0f}, {0.5f, 1.0f}, {92, -16}, {40, 60}}).gameObject();
   m.timeWarning->setActive(false);
   if (lives) {
-    fixed.push_back(&image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart").gameObject());
-    hud.text_Lives = &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}},
-                           ui::TextAlignment::Left);
+    fixed.push_back(&image(world, "LivesIcon", canvasObj, {{0, 1}, {0, 1}, {20, -20}, {56, 56}}, kWhite, "Icons/heart")
+                         .gameObject());
+    hud.text_Lives =
+        &text(world, "text_Lives", canvasObj, "5", 40, {{0, 1}, {0, 1}, {86, -20}, {100, 56}}, ui::TextAlignment::Left);
     fixed.push_back(&hud.text_Lives->gameObject());
   }
-  fixed.push_back(&image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin").gameObject());
-  hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40, {{1, 1}, {1, 1}, {-120, -20}, {170, 56}},
-                                 ui::TextAlignment::Left);
+  fixed.push_back(
+      &image(world, "CoinIcon", canvasObj, {{1, 1}, {1, 1}, {-300, -20}, {56, 56}}, kWhite, "Icons/coin").gameObject());
+  hud.textPointsGamePlay = &text(world, "textPointsGamePlay", canvasObj, "0", 40,
+                                 {{1, 1}, {1, 1}, {-120, -20}, {170, 56}}, ui::TextAlignment::Left);
   hud.textPointsGamePlay->gameObject().addComponent<level::EffectUpScore>();
   fixed.push_back(&hud.textPointsGamePlay->gameObject());
-  hud.TotalCoins = &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}},
-                         ui::TextAlignment::Left);
+  hud.TotalCoins =
+      &text(world, "TotalCoins", canvasObj, "", 30, {{1, 1}, {1, 1}, {-120, -84}, {170, 40}}, ui::TextAlignment::Left);
   hud.TotalCoins->gameObject().addComponent<level::EffectUpScore>();
   // It counts up while the reward panel is up and the payout coins land on it over the panel's
   // dimming: it shows over the popups as they do, or the count runs half hidden under the card.
@@ -77,7 +80,8 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
 
   // The coin that flies to the counter on a pick-up, and the payout coins of a reward.
   hud.coinAnimUI =
-      &image(world, "coinAnimUI", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}}, kWhite, "Icons/coin").gameObject();
+      &image(world, "coinAnimUI", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}}, kWhite, "Icons/coin")
+           .gameObject();
   hud.coinAnimUI->setActive(false);
   hud.posStartAnimCoin = &marker(world, "posStartAnimCoin", canvasObj, {0.5f, 0.4f});
   hud.posMidAnimCoin = &marker(world, "posMidAnimCoin", canvasObj, {0.7f, 0.7f});
@@ -99,7 +103,8 @@ void buildHud(core::World& world, core::GameObject& canvasObj, LevelRunManager& 
   m.airCallout = &text(world, "AirCallout", canvasObj, "", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {560, 56}});
   m.airCallout->gameObject().setActive(false);
   hud.effCrack =
-      &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack").gameObject();
+      &image(world, "effCrack", canvasObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720}}, kWhite, "Icons/crack")
+           .gameObject();
   hud.effCrack->setActive(false);
 
   // The speed, bottom middle between the touch steering and pedals, under the car, where the eye
@@ -144,9 +149,10 @@ core::GameObject& buildDriveControls(core::World& world, core::GameObject& canva
 
   core::GameObject& tools = group(world, "DriveTools", canvasObj);
   if (lives) {
-    fixed.push_back(&button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar",
-                            [lives] { lives->ResetCar(); })
-                         .gameObject());
+    fixed.push_back(
+        &button(world, "ResetCar", tools, "RESET", {{0, 1}, {0, 1}, {20, -100}, {150, 56}}, "ResetCar", [lives] {
+           lives->ResetCar();
+         }).gameObject());
   }
   // The speaker goes with the driving tools, so the intro's keys land on SKIP.
   fixed.push_back(&soundSwitch(world, tools, {{0, 1}, {0, 1}, {190, -20}, {56, 56}}).gameObject());
@@ -167,7 +173,7 @@ struct OfferTexts {
   const char* panelName;
   const char* titleName;
   const char* title;
-  const char* videoName;    // the button that offers the video; also its operation
+  const char* videoName;  // the button that offers the video; also its operation
   const char* videoCaption;
 };
 
@@ -185,12 +191,12 @@ core::GameObject& countdownOffer(core::World& world, core::GameObject& canvasObj
   // The countdown says what it counts: the seconds the offer stays.
   text(world, "CountDownLabel@" + name, card, "OFFER ENDS IN", 26, {{0.5f, 1.0f}, {1.0f, 1.0f}, {20, -100}, {300, 56}},
        ui::TextAlignment::Right);
-  countdown.txtCountDown =
-      &text(world, "txtCountDown@" + name, card, "5", 40, {{0.5f, 1.0f}, {0.0f, 1.0f}, {40, -100}, {80, 56}},
-            ui::TextAlignment::Left);
-  countdown.btnCancel = &button(world, "LevelFail@" + name, card, "GIVE UP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {240, 60}},
-                                "LevelFail", std::move(onGiveUp), kQuietButtonColour)
-                             .gameObject();
+  countdown.txtCountDown = &text(world, "txtCountDown@" + name, card, "5", 40,
+                                 {{0.5f, 1.0f}, {0.0f, 1.0f}, {40, -100}, {80, 56}}, ui::TextAlignment::Left);
+  countdown.btnCancel =
+      &button(world, "LevelFail@" + name, card, "GIVE UP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {240, 60}},
+              "LevelFail", std::move(onGiveUp), kQuietButtonColour)
+           .gameObject();
   offer.setActive(false);
   focusScope(&offer);
   return offer;
@@ -209,14 +215,17 @@ void buildPausePanel(core::World& world, core::GameObject& canvasObj, LevelRunMa
   button(world, "modeSelectionClick@PausePanel", card, "MENU", {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, 10}, {300, 60}},
          "modeSelectionClick", [&m] { m.modeSelectionClick(); });
   // The three control schemes and the sound switch.
-  auto scheme = [&](const char* name, const char* caption, float x, const char* operation, void (LevelRunManager::*set)()) {
+  auto scheme = [&](const char* name, const char* caption, float x, const char* operation,
+                    void (LevelRunManager::*set)()) {
     return button(world, name, card, caption, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110}, {210, 56}}, operation,
                   [&m, set] { (m.*set)(); })
         .gameObject()
         .getComponent<ui::Image>();
   };
-  m.ButtonsControlIMG = scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
-  m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
+  m.ButtonsControlIMG =
+      scheme("ButtonsControlIMG", "BUTTONS", -230, "SetButtonControls", &LevelRunManager::SetButtonControls);
+  m.SteeringControlsIMG =
+      scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls", &LevelRunManager::SetSteeringControls);
   m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", &LevelRunManager::SettiltControls);
   ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 30}, {230, 56}},
                              "ControlSound", [&m] { m.ControlSound(); });
@@ -244,7 +253,8 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.MissionCompletePanel = &done;
   core::GameObject& card = *done.findChild("Card");
   text(world, "CompleteTitle", card, "LEVEL COMPLETE!", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {700, 64}});
-  m.rewardCaption = &text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
+  m.rewardCaption =
+      &text(world, "RewardLabel", card, "REWARD", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -110}, {300, 40}});
   m.currentPoints = &text(world, "currentPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {-160, -160}, {300, 56}});
   text(world, "TotalLabel", card, "YOUR COINS", 26, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -110}, {300, 40}});
   m.TotalPoints = &text(world, "TotalPoints", card, "0", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {160, -160}, {300, 56}});
@@ -255,11 +265,14 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   m.buttonBot1 = &rowReward;
   button(world, "CollectReward", rowReward, "COLLECT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-180, 60}, {300, 72}},
          "CollectReward", [&m] { m.CollectReward(); });
-  ui::Button& triple = button(world, "WatchAdsX2Reward", rowReward, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {180, 60}, {300, 72}},
-                              "WatchAdsX2Reward", [&m] { m.WatchAdsX2Reward(); }, kVideoButtonColour);
+  ui::Button& triple = button(
+      world, "WatchAdsX2Reward", rowReward, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, {180, 60}, {300, 72}}, "WatchAdsX2Reward",
+      [&m] { m.WatchAdsX2Reward(); }, kVideoButtonColour);
   // The video mark and "x3" say what the button does; the number is what it pays.
-  image(world, "VideoMark", triple.gameObject(), {{0.0f, 0.5f}, {0.0f, 0.5f}, {16, 0}, {48, 34}}, kWhite, "Icons/video");
-  m.txtPointsX3 = &text(world, "txtPointsX3", triple.gameObject(), "0", 30, {{0.5f, 0.5f}, {0.5f, 0.5f}, {4, 0}, {160, 72}});
+  image(world, "VideoMark", triple.gameObject(), {{0.0f, 0.5f}, {0.0f, 0.5f}, {16, 0}, {48, 34}}, kWhite,
+        "Icons/video");
+  m.txtPointsX3 =
+      &text(world, "txtPointsX3", triple.gameObject(), "0", 30, {{0.5f, 0.5f}, {0.5f, 0.5f}, {4, 0}, {160, 72}});
   text(world, "TripleMark", triple.gameObject(), "x3", 30, {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {60, 72}},
        ui::TextAlignment::Right);
   if (m.rules.countUpRewardTexts) {
@@ -269,14 +282,17 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
 
   core::GameObject& rowAfter = group(world, "buttonBot2", card);
   m.buttonBot2 = &rowAfter;
-  m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}}, "NextLevel",
-                      [&m] { m.NextLevel(); }).gameObject();
-  m.unlockModeButton = &button(world, "WatchAdsUnlockMode", rowAfter, "UNLOCK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
-                               "WatchAdsUnlockMode", [&m] { m.WatchAdsUnlockMode(); }, kVideoButtonColour)
-                            .gameObject();
+  m.NextBTN = &button(world, "NextBTN", rowAfter, "NEXT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
+                      "NextLevel", [&m] { m.NextLevel(); })
+                   .gameObject();
+  m.unlockModeButton =
+      &button(
+           world, "WatchAdsUnlockMode", rowAfter, "UNLOCK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {220, 60}, {220, 72}},
+           "WatchAdsUnlockMode", [&m] { m.WatchAdsUnlockMode(); }, kVideoButtonColour)
+           .gameObject();
   m.unlockModeButton->setActive(false);
-  button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}},
-         "RestartLevel", [&m] { m.RestartLevel(); });
+  button(world, "RestartLevel@MissionCompletePanel", rowAfter, "RETRY",
+         {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {200, 72}}, "RestartLevel", [&m] { m.RestartLevel(); });
   button(world, "modeSelectionClick@MissionCompletePanel", rowAfter, "MENU",
          {{0.5f, 0.0f}, {0.5f, 0.0f}, {-220, 60}, {200, 72}}, "modeSelectionClick", [&m] { m.modeSelectionClick(); });
   // Once the reward is taken, NEXT is the way on: on the keys it takes the highlight first.
@@ -287,14 +303,17 @@ void buildCompletePanel(core::World& world, core::GameObject& canvasObj, LevelRu
   // The countdown that tempts the player towards the tripled reward.
   auto& countdown = done.addComponent<level::MissionComplete>();
   countdown.imageTime =
-      &image(world, "imageTime", card, {{0.5f, 0.0f}, {0.5f, 0.5f}, {180, 150}, {64, 64}}, kVideoButtonColour).gameObject();
+      &image(world, "imageTime", card, {{0.5f, 0.0f}, {0.5f, 0.5f}, {180, 150}, {64, 64}}, kVideoButtonColour)
+           .gameObject();
   countdown.txtCountDown =
       &text(world, "txtCountDown", *countdown.imageTime, "5", 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}});
   countdown.imageHand =
-      &image(world, "imageHand", card, {{0.5f, 0.0f}, {0.5f, 1.0f}, {250, 70}, {72, 72}}, kWhite, "Icons/hand").gameObject();
-  countdown.btnCancel = &button(world, "btnCancel@MissionCompletePanel", rowReward, "NO THANKS",
-                                {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 12}, {220, 40}}, "CollectReward",
-                                [&m] { m.CollectReward(); }, kQuietButtonColour)
+      &image(world, "imageHand", card, {{0.5f, 0.0f}, {0.5f, 1.0f}, {250, 70}, {72, 72}}, kWhite, "Icons/hand")
+           .gameObject();
+  countdown.btnCancel = &button(
+                             world, "btnCancel@MissionCompletePanel", rowReward, "NO THANKS",
+                             {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 12}, {220, 40}}, "CollectReward",
+                             [&m] { m.CollectReward(); }, kQuietButtonColour)
                              .gameObject();
   done.setActive(false);
   focusScope(&done);
@@ -309,32 +328,34 @@ void buildFailAndTimePanels(core::World& world, core::GameObject& canvasObj, Lev
   text(world, "FailTitle", failCard, "LEVEL FAILED", 46, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {600, 64}});
   button(world, "RestartLevel@MissionFailPanel", failCard, "RETRY", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-150, 60}, {260, 72}},
          "RestartLevel", [&m] { m.RestartLevel(); });
-  button(world, "modeSelectionClick@MissionFailPanel", failCard, "MENU", {{0.5f, 0.0f}, {0.5f, 0.0f}, {150, 60}, {260, 72}},
-         "modeSelectionClick", [&m] { m.modeSelectionClick(); });
+  button(world, "modeSelectionClick@MissionFailPanel", failCard, "MENU",
+         {{0.5f, 0.0f}, {0.5f, 0.0f}, {150, 60}, {260, 72}}, "modeSelectionClick", [&m] { m.modeSelectionClick(); });
   fail.setActive(false);
   focusScope(&fail);
 
-  m.timeFinishedPanel = &countdownOffer(world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN",
-                                                          "+60 SECONDS"},
-                                       [&m] { m.ExtraTimeBTN(); },
-                                       [&m] { m.GiveUpOnTimeOut(); });
+  m.timeFinishedPanel = &countdownOffer(
+      world, canvasObj, {"timeFinishedPanel", "TimeUpTitle", "TIME UP!", "ExtraTimeBTN", "+60 SECONDS"},
+      [&m] { m.ExtraTimeBTN(); }, [&m] { m.GiveUpOnTimeOut(); });
 }
 
 // Out of lives: six more for a video, or give up; and the offer on a reset with none left.
 void buildLifePanels(core::World& world, core::GameObject& canvasObj, UIGamePlay& hud) {
   // The caption says what the player keeps after the video's respawn.
   const std::string extraLives = "+" + std::to_string(UIGamePlay::kExtraLivesKept) + " LIVES";
-  hud.popLives = &countdownOffer(world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", extraLives.c_str()},
-                                 [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
+  hud.popLives = &countdownOffer(
+      world, canvasObj, {"popLives", "LivesTitle", "OUT OF LIVES", "ExtraLifeBTN", extraLives.c_str()},
+      [&hud] { hud.ExtraLifeBTN(); }, [&hud] { hud.LevelFail(); });
 
   core::GameObject& offer = panel(world, "popLiveButton", canvasObj, {640, 360});
   hud.popLiveButton = &offer;
   core::GameObject& offerCard = *offer.findChild("Card");
   text(world, "OfferTitle", offerCard, "NO LIVES LEFT", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {560, 56}});
-  button(world, "ExtraLifeBTN@popLiveButton", offerCard, extraLives, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
-         "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
-  button(world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
-         "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);
+  button(
+      world, "ExtraLifeBTN@popLiveButton", offerCard, extraLives, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 76}},
+      "ExtraLifeBTN", [&hud] { hud.ExtraLifeBTN(); }, kVideoButtonColour);
+  button(
+      world, "HintPopupGetLive", offerCard, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {220, 56}},
+      "HintPopupGetLive", [&hud] { hud.HintPopupGetLive(); }, kQuietButtonColour);
   offer.setActive(false);
   focusScope(&offer, "HintPopupGetLive");
 }

@@ -17,7 +17,8 @@ engine::core::GameObject& buildRunCamera(engine::core::World& world, level::Leve
 // Each car template made the player's car: named "Player" and tagged so, driven by the keys (and
 // the autopilot when asked), with its engine sound; `addModeParts` adds the mode's own car
 // components (the stunt's contacts, the race's respawns). Fills the run's PlayerVehicles.
-void addPlayerVehicles(engine::core::World& world, level::LevelRunManager& run, std::vector<engine::core::Template> cars,
+void addPlayerVehicles(engine::core::World& world, level::LevelRunManager& run,
+                       std::vector<engine::core::Template> cars,
                        std::function<void(engine::core::GameObject&)> addModeParts);
 
 }  // namespace velmora::game::scenes

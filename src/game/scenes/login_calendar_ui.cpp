@@ -35,11 +35,11 @@ std::string amountText(int amount) {
 // A day card. Its children in order: the today highlight, the day's title, the body (picture,
 // amount, claimed mark), as the calendar reads them by position.
 core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day, float x, core::GameObject*& picture) {
-  ui::Image& c = image(world, "Day" + std::to_string(day), parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 40}, kCardSize},
-                       kCardColour);
+  ui::Image& c =
+      image(world, "Day" + std::to_string(day), parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 40}, kCardSize}, kCardColour);
   core::GameObject& cardObj = c.gameObject();
-  ui::Image& today = image(world, "TodayHighlight" + std::to_string(day), cardObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize + 12.0f},
-                           kTodayColour);
+  ui::Image& today = image(world, "TodayHighlight" + std::to_string(day), cardObj,
+                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize + 12.0f}, kTodayColour);
   text(world, "TodayLabel", today.gameObject(), "TODAY", 20, {{0.5f, 0}, {0.5f, 0}, {0, 10}, {130, 28}});
   // A slow shine turning behind today's reward.
   image(world, "TodayRays", today.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {150, 150}}, kWhite, "Icons/rays")
@@ -61,7 +61,8 @@ core::GameObject& dayCard(core::World& world, core::GameObject& parent, int day,
     picture = &pic.gameObject();
   }
   text(world, "Amount", body, coins ? amountText(*coins) : "NEW CAR", 24, {{0.5f, 0}, {0.5f, 0}, {0, 46}, {136, 32}});
-  ui::Image& claimed = image(world, "Claimed" + std::to_string(day), body, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize}, kClaimedShade);
+  ui::Image& claimed = image(world, "Claimed" + std::to_string(day), body,
+                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize}, kClaimedShade);
   image(world, "Check", claimed.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {70, 70}}, kWhite, "Icons/check");
   text(world, "ClaimedLabel", claimed.gameObject(), "CLAIMED", 20, {{0.5f, 0}, {0.5f, 0}, {0, 16}, {136, 28}});
   claimed.gameObject().setActive(false);
@@ -90,16 +91,28 @@ void buildLoginCalendar(core::World& world, core::GameObject& popup, menu::MainM
   login.posCoin6 = coinPoints[6];
 
   core::Ref<UILogin7Day> ref(&login);
-  login.btnActiveClaim = &button(world, "btnActiveClaim", card, "CLAIM", {{0.5f, 0}, {0.5f, 0}, {-180, 104}, {300, 72}},
-                                 "ButtonClaim", [ref] { if (auto* l = ref.get()) l->ButtonClaim(1); }, kButtonColour, "1")
-                              .gameObject();
-  login.btnActiveClaimX2 = &button(world, "btnActiveClaimX2", card, "CLAIM X3 (VIDEO)",
-                                   {{0.5f, 0}, {0.5f, 0}, {180, 104}, {300, 72}}, "ButtonClaimX2Ads",
-                                   [ref] { if (auto* l = ref.get()) l->ButtonClaimX2Ads(); }, kVideoButtonColour)
+  login.btnActiveClaim =
+      &button(
+           world, "btnActiveClaim", card, "CLAIM", {{0.5f, 0}, {0.5f, 0}, {-180, 104}, {300, 72}}, "ButtonClaim",
+           [ref] {
+             if (auto* l = ref.get()) l->ButtonClaim(1);
+           },
+           kButtonColour, "1")
+           .gameObject();
+  login.btnActiveClaimX2 = &button(
+                                world, "btnActiveClaimX2", card, "CLAIM X3 (VIDEO)",
+                                {{0.5f, 0}, {0.5f, 0}, {180, 104}, {300, 72}}, "ButtonClaimX2Ads",
+                                [ref] {
+                                  if (auto* l = ref.get()) l->ButtonClaimX2Ads();
+                                },
+                                kVideoButtonColour)
                                 .gameObject();
   // In the top corner: the claim's "Successfully!" notice shows near the bottom of the screen.
   button(world, "CloseLogin", card, "CLOSE", {{1, 1}, {1, 1}, {-100, -40}, {160, 44}}, "CloseLogin",
-         [ref] { if (auto* l = ref.get()) l->CloseLogin(); }, {0.3f, 0.3f, 0.35f, 1});
+         [ref] {
+           if (auto* l = ref.get()) l->CloseLogin();
+         },
+         {0.3f, 0.3f, 0.35f, 1});
   m.uiLogin7Day = &popup;
   popup.setActive(false);
 }

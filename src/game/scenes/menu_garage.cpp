@@ -11,10 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/extras/roate_3d.h"
 #include "game/level/builders/car_paint.h"
 #include "game/level/builders/car_template.h"
 #include "game/level/data/car_data.h"
-#include "game/extras/roate_3d.h"
 #include "game/menu/rotate_camera.h"
 #include "game/scenes/ui_builder.h"
 
@@ -75,7 +75,8 @@ void buildShowroom(core::World& world, core::GameObject& floor) {
   const render::SharedMaterial pillar = render::makeMaterial("ShowroomPillar", {0.30f, 0.32f, 0.38f, 1.0f});
   const render::SharedMaterial window =
       render::makeMaterial("ShowroomWindow", {0.98f, 0.62f, 0.36f, 1.0f}, render::ShaderKind::Unlit);
-  const render::SharedMaterial glow = render::makeMaterial("ShowroomLight", {1.0f, 0.97f, 0.88f, 1.0f}, render::ShaderKind::Unlit);
+  const render::SharedMaterial glow =
+      render::makeMaterial("ShowroomLight", {1.0f, 0.97f, 0.88f, 1.0f}, render::ShaderKind::Unlit);
   const render::SharedMaterial tiles = render::makeMaterial("ShowroomFloor", {0.16f, 0.17f, 0.20f, 1.0f});
   const float side = 2.0f * kShowroomRadiusMetres * std::tan(glm::pi<float>() / kShowroomWalls);
   for (int i = 0; i < kShowroomWalls; ++i) {
@@ -85,8 +86,10 @@ void buildShowroom(core::World& world, core::GameObject& floor) {
     const float h = kShowroomHeightMetres;
     showroomBox(world, hall, wall, out * kShowroomRadiusMetres + glm::vec3(0, h / 2, 0), {side, h, 0.4f}, yaw);
     // A tall window a little in front of the wall, and the lit band along the top.
-    showroomBox(world, hall, window, out * (kShowroomRadiusMetres - 0.25f) + glm::vec3(0, 3.6f, 0), {side * 0.62f, 5.0f, 0.1f}, yaw);
-    showroomBox(world, hall, glow, out * (kShowroomRadiusMetres - 0.3f) + glm::vec3(0, h - 0.6f, 0), {side, 0.3f, 0.1f}, yaw);
+    showroomBox(world, hall, window, out * (kShowroomRadiusMetres - 0.25f) + glm::vec3(0, 3.6f, 0),
+                {side * 0.62f, 5.0f, 0.1f}, yaw);
+    showroomBox(world, hall, glow, out * (kShowroomRadiusMetres - 0.3f) + glm::vec3(0, h - 0.6f, 0), {side, 0.3f, 0.1f},
+                yaw);
     // A pillar at the corner to the next wall.
     const float c = a + glm::pi<float>() / kShowroomWalls;
     const float corner = kShowroomRadiusMetres / std::cos(glm::pi<float>() / kShowroomWalls) - 0.3f;
@@ -99,12 +102,13 @@ void buildShowroom(core::World& world, core::GameObject& floor) {
                       glm::vec3(0, 3.6f, 0),
                   {0.15f, 5.0f, 0.08f}, yaw);
     // A darker band of floor along the wall, where the light from the stand does not reach.
-    showroomBox(world, hall, tiles, out * (kShowroomRadiusMetres - 2.5f) + glm::vec3(0, 0.005f, 0),
-                {side, 0.01f, 4.6f}, yaw);
+    showroomBox(world, hall, tiles, out * (kShowroomRadiusMetres - 2.5f) + glm::vec3(0, 0.005f, 0), {side, 0.01f, 4.6f},
+                yaw);
   }
   for (int i = 0; i < kFloorLights; ++i) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / kFloorLights;
-    showroomBox(world, hall, glow, glm::vec3(std::sin(a), 0.0f, std::cos(a)) * kFloorLightRingMetres + glm::vec3(0, 0.02f, 0),
+    showroomBox(world, hall, glow,
+                glm::vec3(std::sin(a), 0.0f, std::cos(a)) * kFloorLightRingMetres + glm::vec3(0, 0.02f, 0),
                 {0.16f, 0.03f, 0.16f}, glm::degrees(a));
   }
 }
@@ -113,15 +117,17 @@ void buildStand(core::World& world, MainMenuManager& m) {
   core::GameObject& floor = world.createObject("GarageFloor");
   floor.transform().setPosition({0.0f, -0.5f, 0.0f});
   floor.addComponent<engine::physics::BoxCollider>(glm::vec3(60.0f, 1.0f, 60.0f),
-                                                 engine::physics::ColliderDefinition{.wheelsStandOnIt = true});
+                                                   engine::physics::ColliderDefinition{.wheelsStandOnIt = true});
   core::GameObject& ground = world.createObject("GarageGround", &floor);
   ground.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
   ground.transform().setLocalScale({60.0f, 1.0f, 60.0f});
-  ground.addComponent<render::MeshRenderer>(render::planeMesh(), render::makeMaterial("GarageGround", {0.22f, 0.24f, 0.28f, 1.0f}));
+  ground.addComponent<render::MeshRenderer>(render::planeMesh(),
+                                            render::makeMaterial("GarageGround", {0.22f, 0.24f, 0.28f, 1.0f}));
   core::GameObject& turntable = world.createObject("Turntable", &floor);
   turntable.transform().setLocalPosition({0.0f, 0.52f, 0.0f});
   turntable.transform().setLocalScale({kTurntableDiameterMetres, 0.04f, kTurntableDiameterMetres});
-  turntable.addComponent<render::MeshRenderer>(render::cylinderMesh(), render::makeMaterial("Turntable", {0.55f, 0.57f, 0.62f, 1.0f}));
+  turntable.addComponent<render::MeshRenderer>(render::cylinderMesh(),
+                                               render::makeMaterial("Turntable", {0.55f, 0.57f, 0.62f, 1.0f}));
   buildShowroom(world, floor);
 
   // High overhead, so the orbiting camera never sees a side of the car in full shade.
@@ -197,14 +203,15 @@ void loadCars(core::World& world, MainMenuManager& m) {
 // --- the panel
 
 // A notice over the garage with one OK button that closes it.
-core::GameObject& notice(core::World& world, const std::string& name, core::GameObject& parent, const std::string& message,
-                         MainMenuManager& m) {
+core::GameObject& notice(core::World& world, const std::string& name, core::GameObject& parent,
+                         const std::string& message, MainMenuManager& m) {
   core::GameObject& p = panel(world, name, parent, {620, 300});
   core::GameObject& card = *p.findChild("Card");
   text(world, "Message", card, message, 32, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {580, 100}});
   core::Ref<core::GameObject> self(&p);
-  button(world, "OK@" + name, card, "OK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {200, 64}}, "DeactivatePanel",
-         [&m, self] { m.DeactivatePanel(self.get()); }, kButtonColour, name);
+  button(
+      world, "OK@" + name, card, "OK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {200, 64}}, "DeactivatePanel",
+      [&m, self] { m.DeactivatePanel(self.get()); }, kButtonColour, name);
   p.setActive(false);
   return p;
 }
@@ -215,18 +222,21 @@ void buildCarList(core::World& world, core::GameObject& garage, MainMenuManager&
   const float gap = 8.0f;
   for (int n = 0; n < static_cast<int>(m.PlayerVehicles.size()); ++n) {
     const int column = n % kListColumns, row = n / kListColumns;
-    const glm::vec2 offset{(column - (kListColumns - 1) / 2.0f) * (size.x + gap), 20.0f + (1 - row) * (size.y + gap + 10)};
-    ui::Button& b = button(world, "ChangeCar" + std::to_string(n), list, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, offset, size},
-                           "ChangeCar", [&m, n] { m.ChangeCar(n); }, {0.9f, 0.92f, 0.96f, 1.0f}, std::to_string(n));
+    const glm::vec2 offset{(column - (kListColumns - 1) / 2.0f) * (size.x + gap),
+                           20.0f + (1 - row) * (size.y + gap + 10)};
+    ui::Button& b = button(
+        world, "ChangeCar" + std::to_string(n), list, "", {{0.5f, 0.0f}, {0.5f, 0.0f}, offset, size}, "ChangeCar",
+        [&m, n] { m.ChangeCar(n); }, {0.9f, 0.92f, 0.96f, 1.0f}, std::to_string(n));
     core::GameObject& face = b.gameObject();
     face.getComponent<ui::Image>()->sprite = core::Sprite{carPicture(n)};
     face.getComponent<ui::Image>()->preserveAspect = true;
 
-    ui::Image& pop = image(world, "imgPopCurentCar" + std::to_string(n), face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
-                           {kMarkColour.r, kMarkColour.g, kMarkColour.b, 0.3f});
+    ui::Image& pop =
+        image(world, "imgPopCurentCar" + std::to_string(n), face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
+              {kMarkColour.r, kMarkColour.g, kMarkColour.b, 0.3f});
     m.imgPopCurentCar.emplace_back(&pop.gameObject());
-    ui::Image& arrow = image(world, "arrowCurentCar" + std::to_string(n), face, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 2}, {60, 6}},
-                             kMarkColour);
+    ui::Image& arrow = image(world, "arrowCurentCar" + std::to_string(n), face,
+                             {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 2}, {60, 6}}, kMarkColour);
     m.arrowCurentCar.emplace_back(&arrow.gameObject());
     ui::Image& lock = image(world, "imgLockCar" + std::to_string(n), face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
                             {0.0f, 0.0f, 0.0f, 0.55f});
@@ -239,7 +249,8 @@ void buildStatBars(core::World& world, core::GameObject& garage, MainMenuManager
   core::GameObject& stats = group(world, "CarStats", garage);
   auto bar = [&](const std::string& label, const std::string& name, float top) -> MainMenuManager::ImageRef {
     text(world, label, stats, label, 22, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top}, {260, 30}}, ui::TextAlignment::Left);
-    image(world, name + "Back", stats, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top - 34}, {260, 18}}, {0.1f, 0.1f, 0.12f, 0.8f});
+    image(world, name + "Back", stats, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top - 34}, {260, 18}},
+          {0.1f, 0.1f, 0.12f, 0.8f});
     ui::Image& fill = image(world, name, stats, {{0.0f, 1.0f}, {0.0f, 1.0f}, {30, top - 34}, {260, 18}}, kMarkColour);
     fill.fillMethod = ui::FillMethod::Horizontal;
     fill.setFillAmount(0.0f);
@@ -262,8 +273,9 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
                         m.DeactivatePanel(garageRef.get());
                       });
 
-  core::GameObject& buy = button(world, "BuyBTN", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {240, 76}}, "BuyVehicle",
-                                 [&m] { m.BuyVehicle(); }, {0.15f, 0.65f, 0.3f, 1.0f}).gameObject();
+  core::GameObject& buy = button(world, "BuyBTN", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {240, 76}},
+                                 "BuyVehicle", [&m] { m.BuyVehicle(); }, {0.15f, 0.65f, 0.3f, 1.0f})
+                              .gameObject();
   m.BuyBTN = &buy;
   text(world, "BuyCaption", buy, "BUY", 26, {{0.0f, 0.5f}, {0.0f, 0.5f}, {16, 0}, {70, 40}}, ui::TextAlignment::Left);
   image(world, "PriceCoin", buy, {{0.0f, 0.5f}, {0.0f, 0.5f}, {86, 0}, {34, 34}}, kWhite, "Icons/coin");
@@ -275,15 +287,18 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
                               {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -110}, {300, 76}}, ui::TextAlignment::Right);
   m.carNotForSaleText->gameObject().setActive(false);
 
-  core::GameObject& video = button(world, "btnWatchAdsUnlockCar", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -200}, {240, 76}},
-                                   "WatchAdsUnlockCar", [&m] { m.WatchAdsUnlockCar(); }, kVideoButtonColour).gameObject();
+  core::GameObject& video =
+      button(
+          world, "btnWatchAdsUnlockCar", shop, "", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-30, -200}, {240, 76}},
+          "WatchAdsUnlockCar", [&m] { m.WatchAdsUnlockCar(); }, kVideoButtonColour)
+          .gameObject();
   m.btnWatchAdsUnlockCar = &video;
   text(world, "VideoCaption", video, "UNLOCK BY VIDEO", 18, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -6}, {230, 26}});
-  m.txtCurrentCountWatchAds = &text(world, "txtCurrentCountWatchAds", video, "0", 28, {{0.5f, 0.0f}, {1.0f, 0.0f}, {-12, 6}, {80, 36}},
-                                    ui::TextAlignment::Right);
+  m.txtCurrentCountWatchAds = &text(world, "txtCurrentCountWatchAds", video, "0", 28,
+                                    {{0.5f, 0.0f}, {1.0f, 0.0f}, {-12, 6}, {80, 36}}, ui::TextAlignment::Right);
   text(world, "VideoSlash", video, "/", 28, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 6}, {24, 36}});
-  m.txtMaxCountWatchAds = &text(world, "txtMaxCountWatchAds", video, "0", 28, {{0.5f, 0.0f}, {0.0f, 0.0f}, {12, 6}, {80, 36}},
-                                ui::TextAlignment::Left);
+  m.txtMaxCountWatchAds = &text(world, "txtMaxCountWatchAds", video, "0", 28,
+                                {{0.5f, 0.0f}, {0.0f, 0.0f}, {12, 6}, {80, 36}}, ui::TextAlignment::Left);
 
   // The colour choices, shown for owned cars.
   core::GameObject& colours = group(world, "ColorSelectionPanel", garage);
@@ -293,9 +308,9 @@ void buildShopColumn(core::World& world, core::GameObject& garage, MainMenuManag
     // Under the menu's top bar, between the BACK button and the shop column: twelve at 44 units
     // apart keep clear of both on the narrowest screen, 4:3's 1108 units.
     const glm::vec2 offset{(i - (count - 1) / 2.0f) * 44.0f, -110.0f};
-    button(world, "ChangeColor" + std::to_string(i), colours, "", {{0.5f, 1.0f}, {0.5f, 1.0f}, offset, {40, 40}},
-                                "ChangeColor", [&m, i] { m.ChangeColor(i); }, m.Colors[static_cast<std::size_t>(i)],
-                                std::to_string(i));
+    button(
+        world, "ChangeColor" + std::to_string(i), colours, "", {{0.5f, 1.0f}, {0.5f, 1.0f}, offset, {40, 40}},
+        "ChangeColor", [&m, i] { m.ChangeColor(i); }, m.Colors[static_cast<std::size_t>(i)], std::to_string(i));
   }
 }
 
@@ -314,16 +329,20 @@ void buildGarage(core::World& world, core::GameObject& canvas, MainMenuManager& 
   view.addComponent<menu::RotateCameraView>().camera = m.CameraScript;
 
   core::Ref<core::GameObject> garageRef(&garage);
-  button(world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -100}, {150, 56}}, "BackSceneMenu",
-         [&m, garageRef] {
-           m.BackSceneMenu();
-           m.ActivatePanel(m.MainMenuPanel.get());
-           m.DeactivatePanel(garageRef.get());
-         }, kDimButtonColour);
+  button(
+      world, "BackSceneMenu@MainMenuCar", garage, "BACK", {{0.0f, 1.0f}, {0.0f, 1.0f}, {20, -100}, {150, 56}},
+      "BackSceneMenu",
+      [&m, garageRef] {
+        m.BackSceneMenu();
+        m.ActivatePanel(m.MainMenuPanel.get());
+        m.DeactivatePanel(garageRef.get());
+      },
+      kDimButtonColour);
   // Just inside the side columns, clear of the longest car seen from the side.
   button(world, "PreviousCar", garage, "<", {{0.0f, 0.5f}, {0.0f, 0.5f}, {310, 40}, {64, 110}}, "PreviousCar",
          [&m] { m.PreviousCar(); });
-  button(world, "NextCar", garage, ">", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-300, 40}, {64, 110}}, "NextCar", [&m] { m.NextCar(); });
+  button(world, "NextCar", garage, ">", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-300, 40}, {64, 110}}, "NextCar",
+         [&m] { m.NextCar(); });
 
   buildStatBars(world, garage, m);
   buildShopColumn(world, garage, m);

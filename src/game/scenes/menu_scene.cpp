@@ -12,15 +12,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
-#include "engine/ui/modal.h"
 #include "engine/ui/animation_states.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/row_layout.h"
-#include "game/ui/animation_popup.h"
-#include "game/ui/effect_coin.h"
-#include "game/ui/effect_up_score.h"
 #include "game/extras/menu_controller.h"
+#include "game/level/data/level_data.h"
+#include "game/level/data/race_level_data.h"
 #include "game/menu/level_prefab.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
@@ -34,14 +33,15 @@
 #include "game/scenes/menu_garage.h"
 #include "game/scenes/more_games_ui.h"
 #include "game/scenes/rate_popup_ui.h"
-#include "game/level/data/level_data.h"
-#include "game/level/data/race_level_data.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/records.h"
 #include "game/state/sound_manager.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/effect_up_score.h"
 
 namespace velmora::game::scenes {
 
@@ -77,7 +77,8 @@ std::function<void()> onUi(UIManager& u, Fn fn) {
 }
 
 // Opens one panel in place of another, with the click sound.
-std::function<void()> swapPanels(MainMenuManager& m, core::Ref<core::GameObject> show, core::Ref<core::GameObject> hide) {
+std::function<void()> swapPanels(MainMenuManager& m, core::Ref<core::GameObject> show,
+                                 core::Ref<core::GameObject> hide) {
   return onMenu(m, [show, hide](MainMenuManager& menu) {
     menu.ActivatePanel(show.get());
     menu.DeactivatePanel(hide.get());
@@ -90,7 +91,6 @@ core::GameObject& popupPanel(core::World& world, const std::string& name, core::
   p.addComponent<level::AnimationPopup>().content = p.findChild("Card");
   return p;
 }
-
 
 // The panels and popups of the menu, each with the button that closes it (none: it must be
 // answered).
@@ -149,7 +149,8 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   image(world, "CoinIcon", bar, {{0, 1}, {0, 1}, {20, -16}, {56, 56}}, kWhite, "Icons/coin");
   // Left to right from the coins, right to left from the settings: at 4:3 the bar is 1108 units
   // wide and its two halves meet with a few units to spare.
-  ui::Text& coins = text(world, "TotalCoins", bar, "0", 40, {{0, 1}, {0, 1}, {86, -16}, {150, 56}}, ui::TextAlignment::Left);
+  ui::Text& coins =
+      text(world, "TotalCoins", bar, "0", 40, {{0, 1}, {0, 1}, {86, -16}, {150, 56}}, ui::TextAlignment::Left);
   coins.shrinkToFit = true;  // any saved total, to the last coin
   coins.gameObject().addComponent<level::EffectUpScore>();
   u.TotalCoins = &coins;
@@ -158,9 +159,8 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   button(world, "WatchAdsGet200Coin", bar, "+1000", {{0, 1}, {0, 1}, {246, -16}, {130, 56}}, "WatchAdsGet200Coin",
          onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsGet200Coin(1); }), kVideoButtonColour, "1");
 
-  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0, 1}, {0, 1}, {386, -16}, {190, 64}},
-                             "WatchAdsBigBonus", onUi(u, [](UIManager& ui) { ui.WatchAdsBigBonus(); }),
-                             kVideoButtonColour);
+  ui::Button& bonus = button(world, "btnBigBonus", bar, "", {{0, 1}, {0, 1}, {386, -16}, {190, 64}}, "WatchAdsBigBonus",
+                             onUi(u, [](UIManager& ui) { ui.WatchAdsBigBonus(); }), kVideoButtonColour);
   u.btnBigBonus = &bonus;
   text(world, "BigBonusLabel", bonus.gameObject(), "BIG BONUS 2000", 18, {{0.5f, 1}, {0.5f, 1}, {0, -2}, {190, 24}});
   u.txtCountDownBigBonus =
@@ -178,12 +178,13 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
   ui::Image& badge = image(world, "noticeDailyMission", missions.gameObject(), {{1, 1}, {0.5f, 0.5f}, {0, 0}, {34, 34}},
                            {0.9f, 0.15f, 0.15f, 1});
   u.noticeDailyMission = &badge.gameObject();
-  u.txtNoticeDailyMission =
-      &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
+  u.txtNoticeDailyMission = &text(world, "txtNoticeDailyMission", badge.gameObject(), "0", 22,
+                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 34}});
   badge.gameObject().setActive(false);
 
   m.button7Day = &button(world, "button7Day", bar, "7 DAYS", {{1, 1}, {1, 1}, {0, -16}, {90, 56}}, "ShowPopLogin7D",
-                         onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); })).gameObject();
+                         onMenu(m, [](MainMenuManager& menu) { menu.ShowPopLogin7D(); }))
+                      .gameObject();
   button(world, "ShowPopSkybox", bar, "SKY", {{1, 1}, {1, 1}, {0, -16}, {80, 56}}, "ShowPopSkybox",
          onUi(u, [](UIManager& ui) { ui.ShowPopSkybox(); }));
   button(world, "ShowPopSetting", bar, "SETTINGS", {{1, 1}, {1, 1}, {0, -16}, {150, 56}}, "ShowPopSetting",
@@ -201,11 +202,13 @@ void buildUpperPanel(core::World& world, core::GameObject& canvasObj, MainMenuMa
                                            &u.posStartEffCoin4};
   for (int i = 0; i < 4; ++i) {
     *fields[i] = &image(world, "posStartEffCoin" + std::to_string(i + 1), canvasObj,
-                        {starts[i], {0.5f, 0.5f}, {0, 0}, {10, 10}}, {1, 1, 1, 0}).gameObject();
+                        {starts[i], {0.5f, 0.5f}, {0, 0}, {10, 10}}, {1, 1, 1, 0})
+                      .gameObject();
   }
   for (int i = 0; i < kMenuCoinFlights; ++i) {
     core::GameObject& c = image(world, "effcoin" + std::to_string(i), canvasObj,
-                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin").gameObject();
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}}, kWhite, "Icons/coin")
+                              .gameObject();
     u.effcoin.emplace_back(&c.addComponent<level::EffectCoin>());
     c.addComponent<ui::OverModal>();
     c.setActive(false);
@@ -223,12 +226,13 @@ void buildMainPanel(core::World& world, core::GameObject& canvasObj, MainMenuMan
   button(world, "PlayButton", main, "PLAY", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {340, 96}}, "ActivatePanel",
          swapPanels(m, m.modeSelection, m.MainMenuPanel), kButtonColour, "modeSelection");
   button(world, "MainMenuCarButton", main, "GARAGE", {{0.5f, 0}, {0.5f, 0}, {-250, 60}, {220, 72}}, "ActivatePanel",
-         onMenu(m, [](MainMenuManager& menu) {
-           menu.ActivatePanel(menu.MainMenuCar.get());
-           menu.DeactivatePanel(menu.MainMenuPanel.get());
-           menu.EnableCameraScript();
-           menu.playButtonSound();
-         }),
+         onMenu(m,
+                [](MainMenuManager& menu) {
+                  menu.ActivatePanel(menu.MainMenuCar.get());
+                  menu.DeactivatePanel(menu.MainMenuPanel.get());
+                  menu.EnableCameraScript();
+                  menu.playButtonSound();
+                }),
          kButtonColour, "MainMenuCar");
   button(world, "RateUsButton", main, "RATE US", {{0.5f, 0}, {0.5f, 0}, {0, 60}, {220, 72}}, "ShowPopRateUs",
          onUi(u, [](UIManager& ui) { ui.ShowPopRateUs(false); }), kButtonColour, "0");
@@ -260,29 +264,28 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
     text(world, "Title", p, title, 32, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 90}});
     button(world, unlockOp, p, "UNLOCK FOR A VIDEO", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -20}, {300, 80}}, unlockOp,
            std::move(unlock), kVideoButtonColour);
-    core::GameObject& trial =
-        button(world, "ClickPlayTrial" + std::to_string(trialMode), p, "TRY IT ONCE",
-               {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -20}, {300, 80}}, "ClickPlayTrial",
-               onMenu(m, [trialMode](MainMenuManager& menu) { menu.ClickPlayTrial(trialMode); }), kButtonColour,
-               std::to_string(trialMode))
-            .gameObject();
+    core::GameObject& trial = button(world, "ClickPlayTrial" + std::to_string(trialMode), p, "TRY IT ONCE",
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -20}, {300, 80}}, "ClickPlayTrial",
+                                     onMenu(m, [trialMode](MainMenuManager& menu) { menu.ClickPlayTrial(trialMode); }),
+                                     kButtonColour, std::to_string(trialMode))
+                                  .gameObject();
     p.setActive(false);
     return std::pair<core::Ref<core::GameObject>, core::Ref<core::GameObject>>{&p, &trial};
   };
-  const auto [derbyPage, derbyTrial] =
-      page("UnlockDerbyPage", "DERBY IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockDerbyMode",
-           onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockDerbyMode(); }),
-           static_cast<int>(ModeLevel::DerbyMode));
-  const auto [racePage, raceTrial] =
-      page("UnlockRacePage", "RACING IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockRacingMode",
-           onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockRacingMode(); }),
-           static_cast<int>(ModeLevel::RaceMode));
+  const auto [derbyPage, derbyTrial] = page(
+      "UnlockDerbyPage", "DERBY IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockDerbyMode",
+      onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockDerbyMode(); }), static_cast<int>(ModeLevel::DerbyMode));
+  const auto [racePage, raceTrial] = page(
+      "UnlockRacePage", "RACING IS LOCKED: FINISH STUNT LEVELS OR WATCH A VIDEO", "WatchAdsUnlockRacingMode",
+      onMenu(m, [](MainMenuManager& menu) { menu.WatchAdsUnlockRacingMode(); }), static_cast<int>(ModeLevel::RaceMode));
   core::Ref<core::GameObject> offerRef(&offer);
   button(world, "DeactivatePanel@PopUnlockMode", offerCard, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}},
-         "DeactivatePanel", onMenu(m, [offerRef](MainMenuManager& menu) {
-           menu.DeactivatePanel(offerRef.get());
-           menu.playButtonBackSound();
-         }),
+         "DeactivatePanel",
+         onMenu(m,
+                [offerRef](MainMenuManager& menu) {
+                  menu.DeactivatePanel(offerRef.get());
+                  menu.playButtonBackSound();
+                }),
          kGreyButton, "PopUnlockMode");
   offer.setActive(false);
 
@@ -298,23 +301,24 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
   auto modeButton = [&](const std::string& name, const std::string& caption, float x, int openAt, int modeArg,
                         core::Ref<core::GameObject> list, core::Ref<core::GameObject> lockedPage) {
     ui::Button& b = modeTile(name, caption, x, "ChangeMode",
-                           onMenu(m, [=](MainMenuManager& menu) {
-                             menu.playButtonSound();
-                             if (state::Prefs::GetInt(state::keys::MODE_LOCKS, 0) < openAt) {
-                               for (const auto& p : pages) {
-                                 if (p) p->setActive(p == lockedPage);
-                               }
-                               if (auto* o = menu.PopUnlockMode.get()) {
-                                 o->setActive(true);
-                                 if (auto* anim = o->getComponent<level::AnimationPopup>()) anim->Reset();
-                               }
-                               return;
-                             }
-                             menu.ActivatePanel(list.get());
-                             menu.DeactivatePanel(menu.modeSelection.get());
-                             if (auto* ui = UIManager::instance.get()) ui->ChangeMode(modeArg);
-                           }),
-                           std::to_string(modeArg));
+                             onMenu(m,
+                                    [=](MainMenuManager& menu) {
+                                      menu.playButtonSound();
+                                      if (state::Prefs::GetInt(state::keys::MODE_LOCKS, 0) < openAt) {
+                                        for (const auto& p : pages) {
+                                          if (p) p->setActive(p == lockedPage);
+                                        }
+                                        if (auto* o = menu.PopUnlockMode.get()) {
+                                          o->setActive(true);
+                                          if (auto* anim = o->getComponent<level::AnimationPopup>()) anim->Reset();
+                                        }
+                                        return;
+                                      }
+                                      menu.ActivatePanel(list.get());
+                                      menu.DeactivatePanel(menu.modeSelection.get());
+                                      if (auto* ui = UIManager::instance.get()) ui->ChangeMode(modeArg);
+                                    }),
+                             std::to_string(modeArg));
     return &image(world, name + "Lock", b.gameObject(), {{1, 1}, {1, 1}, {-8, -8}, {56, 56}}, kWhite, "Icons/lock")
                 .gameObject();
   };
@@ -323,24 +327,28 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
   ui::Image& stuntLock = image(world, "StuntModeButtonLock", stunt.gameObject(), {{1, 1}, {1, 1}, {-8, -8}, {56, 56}},
                                kWhite, "Icons/lock");
   locks.modeLocks.emplace_back(&stuntLock.gameObject());
-  locks.modeLocks.emplace_back(modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
+  locks.modeLocks.emplace_back(
+      modeButton("DerbyModeButton", "DERBY", -130, 1, 1, m.DerbyLevelSelectionPanel, derbyPage));
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
   // Medals won of medals possible, under the caption of the modes whose levels have them.
   for (auto [tile, mode] : {std::pair{&stunt.gameObject(), ModeLevel::StuntMode},
                             std::pair{card.findChild("RaceModeButton"), ModeLevel::RaceMode}}) {
     const menu::MedalCount c = menu::countMedals(mode, m.levelMedalTimes[static_cast<std::size_t>(mode)]);
     if (!tile || c.possible == 0) continue;
-    text(world, "MedalCount@" + tile->name(), *tile, "MEDALS " + std::to_string(c.won) + "/" + std::to_string(c.possible), 22,
+    text(world, "MedalCount@" + tile->name(), *tile,
+         "MEDALS " + std::to_string(c.won) + "/" + std::to_string(c.possible), 22,
          {{0.5f, 0}, {0.5f, 0}, {0, 10}, {230, 30}});
   }
   locks.btnTrial = {nullptr, derbyTrial, raceTrial};
-  modeTile("OnlineDerbyButton", "ONLINE\nDERBY", 390, "ChangeMode", onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }), "5");
+  modeTile("OnlineDerbyButton", "ONLINE\nDERBY", 390, "ChangeMode", onUi(u, [](UIManager& ui) { ui.ChangeMode(5); }),
+           "5");
   button(world, "BackSceneStart", card, "BACK", {{0, 0}, {0, 0}, {30, 30}, {180, 60}}, "BackSceneStart",
-         onMenu(m, [](MainMenuManager& menu) {
-           menu.BackSceneStart();
-           menu.ActivatePanel(menu.MainMenuPanel.get());
-           menu.DeactivatePanel(menu.modeSelection.get());
-         }),
+         onMenu(m,
+                [](MainMenuManager& menu) {
+                  menu.BackSceneStart();
+                  menu.ActivatePanel(menu.MainMenuPanel.get());
+                  menu.DeactivatePanel(menu.modeSelection.get());
+                }),
          kGreyButton);
   modes.setActive(false);
 }
@@ -348,43 +356,47 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
 // --- the three level lists
 
 core::Template levelButtonTemplate(const std::string& name, ModeLevel mode) {
-  return core::Template{name, [mode](core::GameObject& root) {
-                          core::World& world = root.world();
-                          root.addComponent<ui::RectTransform>();
-                          root.addComponent<ui::Image>().color = kButtonColour;
-                          auto& level = root.addComponent<menu::LevelPrefab>();
-                          level.modeLevel = mode;
-                          core::Ref<menu::LevelPrefab> ref(&level);
-                          root.addComponent<ui::Button>().addOnClick("ClickLevel", [ref] {
-                            if (auto* l = ref.get()) l->ClickLevel();
-                          });
-                          level.txtLevel = &text(world, "txtLevel", root, "", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100}});
-                          level.imgLock = &image(world, "imgLock", root, {{1, 1}, {0.5f, 0.5f}, {-10, -10}, {44, 44}},
-                                                 kWhite, "Icons/lock").gameObject();
-                          ui::Image& video = image(world, "imgWatchAds", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {72, 56}},
-                                                   kWhite, "Icons/video");
-                          text(world, "Caption", video.gameObject(), "UNLOCK", 18, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {110, 24}});
-                          level.imgWatchAds = &video.gameObject();
-                          // The record: the best time along the bottom, the medal in the corner.
-                          level.txtBest = &text(world, "txtBest", root, "", 18, {{0.5f, 0}, {0.5f, 0}, {0, 4}, {116, 24}});
-                          level.txtHealth = &text(world, "txtHealth", root, "", 16, {{1, 1}, {1, 1}, {-6, -6}, {64, 22}},
-                                                  ui::TextAlignment::Right);
-                          level.txtHealth->gameObject().setActive(false);
-                          ui::Image& medal = image(world, "imgMedal", root, {{0, 1}, {0.5f, 0.5f}, {20, -18}, {32, 32}},
-                                                   kWhite, "Icons/disc");
-                          text(world, "txtMedal", medal.gameObject(), "", 20, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 32}})
-                              .color = {0.1f, 0.1f, 0.12f, 1.0f};
-                          level.imgMedal = &medal.gameObject();
-                          medal.gameObject().setActive(false);
-                        }};
+  return core::Template{
+      name, [mode](core::GameObject& root) {
+        core::World& world = root.world();
+        root.addComponent<ui::RectTransform>();
+        root.addComponent<ui::Image>().color = kButtonColour;
+        auto& level = root.addComponent<menu::LevelPrefab>();
+        level.modeLevel = mode;
+        core::Ref<menu::LevelPrefab> ref(&level);
+        root.addComponent<ui::Button>().addOnClick("ClickLevel", [ref] {
+          if (auto* l = ref.get()) l->ClickLevel();
+        });
+        level.txtLevel = &text(world, "txtLevel", root, "", 40, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100}});
+        level.imgLock =
+            &image(world, "imgLock", root, {{1, 1}, {0.5f, 0.5f}, {-10, -10}, {44, 44}}, kWhite, "Icons/lock")
+                 .gameObject();
+        ui::Image& video =
+            image(world, "imgWatchAds", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {72, 56}}, kWhite, "Icons/video");
+        text(world, "Caption", video.gameObject(), "UNLOCK", 18, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {110, 24}});
+        level.imgWatchAds = &video.gameObject();
+        // The record: the best time along the bottom, the medal in the corner.
+        level.txtBest = &text(world, "txtBest", root, "", 18, {{0.5f, 0}, {0.5f, 0}, {0, 4}, {116, 24}});
+        level.txtHealth =
+            &text(world, "txtHealth", root, "", 16, {{1, 1}, {1, 1}, {-6, -6}, {64, 22}}, ui::TextAlignment::Right);
+        level.txtHealth->gameObject().setActive(false);
+        ui::Image& medal =
+            image(world, "imgMedal", root, {{0, 1}, {0.5f, 0.5f}, {20, -18}, {32, 32}}, kWhite, "Icons/disc");
+        text(world, "txtMedal", medal.gameObject(), "", 20, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 32}}).color = {
+            0.1f, 0.1f, 0.12f, 1.0f};
+        level.imgMedal = &medal.gameObject();
+        medal.gameObject().setActive(false);
+      }};
 }
 
-core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, MainMenuManager& m, const std::string& name,
-                            const std::string& title, core::Ref<core::GameObject>& parentField) {
+core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, MainMenuManager& m,
+                            const std::string& name, const std::string& title,
+                            core::Ref<core::GameObject>& parentField) {
   core::GameObject& list = screenPanel(world, name, canvasObj, {1160, 600});
   core::GameObject& card = *list.findChild("Card");
   text(world, "Title", card, title, 40, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {800, 56}});
-  core::GameObject& grid = image(world, "Levels", card, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {1020, 400}}, {0, 0, 0, 0}).gameObject();
+  core::GameObject& grid =
+      image(world, "Levels", card, {{0.5f, 1}, {0.5f, 1}, {0, -90}, {1020, 400}}, {0, 0, 0, 0}).gameObject();
   auto& layout = grid.addComponent<ui::GridLayout>();
   layout.cellSize = {120, 110};
   layout.spacing = {30, 20};
@@ -392,11 +404,12 @@ core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, Mai
   parentField = &grid;
   core::Ref<core::GameObject> self(&list);
   button(world, "Back@" + name, card, "BACK", {{0, 0}, {0, 0}, {30, 24}, {180, 60}}, "DeactivatePanel",
-         onMenu(m, [self](MainMenuManager& menu) {
-           menu.DeactivatePanel(self.get());
-           menu.ActivatePanel(menu.modeSelection.get());
-           menu.playButtonBackSound();
-         }),
+         onMenu(m,
+                [self](MainMenuManager& menu) {
+                  menu.DeactivatePanel(self.get());
+                  menu.ActivatePanel(menu.modeSelection.get());
+                  menu.playButtonBackSound();
+                }),
          kGreyButton, name);
   list.setActive(false);
   return list;
@@ -436,8 +449,10 @@ void buildLevelLists(core::World& world, core::GameObject& canvasObj, MainMenuMa
   m.levelRacePrefab = levelButtonTemplate("LevelRace", ModeLevel::RaceMode);
   m.levelDerbyPrefab = levelButtonTemplate("LevelDerby", ModeLevel::DerbyMode);
   m.LevelSelectionPanel = &levelList(world, canvasObj, m, "LevelSelectionPanel", "STUNT LEVELS", m.levelStuntsParent);
-  m.RaceLevelSelectionPanel = &levelList(world, canvasObj, m, "RaceLevelSelectionPanel", "RACE LEVELS", m.levelRaceParent);
-  m.DerbyLevelSelectionPanel = &levelList(world, canvasObj, m, "DerbyLevelSelectionPanel", "DERBY LEVELS", m.levelDerbyParent);
+  m.RaceLevelSelectionPanel =
+      &levelList(world, canvasObj, m, "RaceLevelSelectionPanel", "RACE LEVELS", m.levelRaceParent);
+  m.DerbyLevelSelectionPanel =
+      &levelList(world, canvasObj, m, "DerbyLevelSelectionPanel", "DERBY LEVELS", m.levelDerbyParent);
 }
 
 // --- popups: settings, skies, unlock-car notice, no network, exit, first run, loading
@@ -474,10 +489,10 @@ void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuMana
                                [](MainMenuManager& menu) { menu.SetButtonControls(); });
   m.SteeringControlsIMG = scheme("SteeringControlsIMG", "WHEEL", 0, "SetSteeringControls",
                                  [](MainMenuManager& menu) { menu.SetSteeringControls(); });
-  m.TiltControlsIMG = scheme("TiltControlsIMG", "TILT", 230, "SettiltControls",
-                             [](MainMenuManager& menu) { menu.SettiltControls(); });
-  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {240, 60}}, "ControlSound",
-                             onMenu(m, [](MainMenuManager& menu) { menu.ControlSound(); }));
+  m.TiltControlsIMG =
+      scheme("TiltControlsIMG", "TILT", 230, "SettiltControls", [](MainMenuManager& menu) { menu.SettiltControls(); });
+  ui::Button& sound = button(world, "ControlSound", card, "", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {240, 60}},
+                             "ControlSound", onMenu(m, [](MainMenuManager& menu) { menu.ControlSound(); }));
   const SoundFaces faces = soundStateFaces(world, sound.gameObject(), {240, 60});
   m.ImgSoundOn = faces.on;
   m.ImgSoundOff = faces.off;
@@ -485,14 +500,15 @@ void buildSettings(core::World& world, core::GameObject& canvasObj, MainMenuMana
   // The player's own additions: the ghost of the best run, and the colour-blind-safe palette.
   settingSwitch(world, card, "ToggleGhost", state::record_keys::SHOW_GHOST, 1, "GHOST ON", "GHOST OFF",
                 {{0.5f, 0}, {0.5f, 0}, {-135, 190}, {250, 60}});
-  settingSwitch(world, card, "ToggleColourBlind", state::record_keys::COLOUR_BLIND, 0, "COLOURS: SAFE", "COLOURS: USUAL",
-                {{0.5f, 0}, {0.5f, 0}, {135, 190}, {250, 60}});
+  settingSwitch(world, card, "ToggleColourBlind", state::record_keys::COLOUR_BLIND, 0, "COLOURS: SAFE",
+                "COLOURS: USUAL", {{0.5f, 0}, {0.5f, 0}, {135, 190}, {250, 60}});
   core::Ref<core::GameObject> self(&pop);
-  button(world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
-         [self] {
-           if (auto* p = self.get()) p->getComponent<level::AnimationPopup>()->HintAnimated();
-         },
-         kGreyButton);
+  button(
+      world, "HintPopSetting", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HintAnimated",
+      [self] {
+        if (auto* p = self.get()) p->getComponent<level::AnimationPopup>()->HintAnimated();
+      },
+      kGreyButton);
   pop.setActive(false);
 }
 
@@ -517,7 +533,8 @@ void buildSkyPopup(core::World& world, core::GameObject& canvasObj, UIManager& u
     for (char& c : skyCaption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     text(world, "Caption", strip.gameObject(), skyCaption, 18, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 26}});
     auto mark = [&](const std::string& name, const std::string& caption, glm::vec2 at) {
-      core::GameObject& o = text(world, name, tile.gameObject(), caption, 18, {at, {0.5f, 0.5f}, {0, 0}, {110, 26}}).gameObject();
+      core::GameObject& o =
+          text(world, name, tile.gameObject(), caption, 18, {at, {0.5f, 0.5f}, {0, 0}, {110, 26}}).gameObject();
       o.setActive(i < 2);
       return core::Ref<core::GameObject>(&o);
     };
@@ -527,10 +544,13 @@ void buildSkyPopup(core::World& world, core::GameObject& canvasObj, UIManager& u
       skies.btnAds.emplace_back();
       continue;
     }
-    ui::Button& video = button(world, "WatchAdsGetSkybox" + std::to_string(i), tile.gameObject(), "VIDEO",
-                               {{0.5f, 0}, {0.5f, 0}, {0, 6}, {100, 40}}, "WatchAdsGetSkybox",
-                               [ref, i] { if (auto* s = ref.get()) s->WatchAdsGetSkybox(i); }, kVideoButtonColour,
-                               std::to_string(i));
+    ui::Button& video = button(
+        world, "WatchAdsGetSkybox" + std::to_string(i), tile.gameObject(), "VIDEO",
+        {{0.5f, 0}, {0.5f, 0}, {0, 6}, {100, 40}}, "WatchAdsGetSkybox",
+        [ref, i] {
+          if (auto* s = ref.get()) s->WatchAdsGetSkybox(i);
+        },
+        kVideoButtonColour, std::to_string(i));
     skies.btnAds.emplace_back(&video.gameObject());
   }
   button(world, "HidePopSkybox", card, "CLOSE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 56}}, "HidePopSkybox",
@@ -571,10 +591,11 @@ void buildNotices(core::World& world, core::GameObject& canvasObj, MainMenuManag
          onMenu(m, [](MainMenuManager& menu) { menu.ExitYesClick(); }));
   core::Ref<core::GameObject> exitRef(&exit);
   button(world, "ExitNoClick", exitCard, "NO", {{0.5f, 0}, {0.5f, 0}, {130, 40}, {200, 64}}, "ExitNoClick",
-         onMenu(m, [exitRef](MainMenuManager& menu) {
-           menu.ExitNoClick();
-           if (auto* e = exitRef.get()) e->getComponent<level::AnimationPopup>()->HintAnimated();
-         }),
+         onMenu(m,
+                [exitRef](MainMenuManager& menu) {
+                  menu.ExitNoClick();
+                  if (auto* e = exitRef.get()) e->getComponent<level::AnimationPopup>()->HintAnimated();
+                }),
          kGreyButton);
   exit.setActive(false);
 
@@ -585,10 +606,12 @@ void buildNotices(core::World& world, core::GameObject& canvasObj, MainMenuManag
        {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 120}});
   core::Ref<core::GameObject> thanksRef(&thanks);
   button(world, "DeactivatePanel@thanksGiving", thanksCard, "LET'S GO", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {260, 70}},
-         "DeactivatePanel", onMenu(m, [thanksRef](MainMenuManager& menu) {
-           menu.DeactivatePanel(thanksRef.get());
-           menu.EnableCameraScript();
-         }),
+         "DeactivatePanel",
+         onMenu(m,
+                [thanksRef](MainMenuManager& menu) {
+                  menu.DeactivatePanel(thanksRef.get());
+                  menu.EnableCameraScript();
+                }),
          kButtonColour, "thanksGiving");
   thanks.setActive(false);
 

@@ -45,9 +45,15 @@ core::GameObject& buildPopMoreGame(core::World& world, core::GameObject& canvas)
     core::GameObject& card = *panelObj.findChild("Card");
     text(world, "Title", card, "MORE GAMES", 40, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {660, 56}});
     text(world, "Pitch", card, kPanelTexts[i], 28, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {660, 80}});
-    *buttons[i] = &buildPromotionButton(world, "btn_mg" + n, card, "GET IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-130, 40}, {220, 64}});
-    button(world, "btnCloseMoreGame" + n, card, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {130, 40}, {220, 64}},
-           "NextSceneMainMenu", [popRef] { if (auto* p = popRef.get()) p->NextSceneMainMenu(); }, kCloseColour);
+    *buttons[i] =
+        &buildPromotionButton(world, "btn_mg" + n, card, "GET IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-130, 40}, {220, 64}});
+    button(
+        world, "btnCloseMoreGame" + n, card, "CLOSE", {{0.5f, 0.0f}, {0.5f, 0.0f}, {130, 40}, {220, 64}},
+        "NextSceneMainMenu",
+        [popRef] {
+          if (auto* p = popRef.get()) p->NextSceneMainMenu();
+        },
+        kCloseColour);
     *panels[i] = &panelObj;
   }
   return root;

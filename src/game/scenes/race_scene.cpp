@@ -32,8 +32,8 @@
 #include "game/scenes/race_ui.h"
 #include "game/scenes/scene_sounds.h"
 #include "game/state/keys.h"
-#include "game/state/prefs.h"
 #include "game/state/layers.h"
+#include "game/state/prefs.h"
 
 namespace velmora::game::scenes {
 
@@ -95,7 +95,8 @@ void buildRaceParts(core::World& world, RaceModeIGM& m, race::LevelDataRaceModeS
                     const level::RaceLevelData& data, const level::StuntTrack& track, core::GameObject& root) {
   record.spawnPoint.emplace_back(track.spawnPoint);
   for (std::size_t k = 1; k < data.spawnPoint.size(); ++k)
-    record.spawnPoint.emplace_back(&poseObject(world, "spawnPoint" + std::to_string(k), root, data.spawnPoint[k].position,
+    record.spawnPoint.emplace_back(&poseObject(world, "spawnPoint" + std::to_string(k), root,
+                                               data.spawnPoint[k].position,
                                                core::Transform::fromEuler(data.spawnPoint[k].rotation)));
   core::GameObject& paths = world.createObject("waypoints", &root);
   for (std::size_t k = 0; k < data.waypoints.size(); ++k)
@@ -189,7 +190,7 @@ void buildOpponentFollow(core::World& world, const RaceRunData& data) {
   const glm::vec3 body = first ? first->look.bodySize : level::CarLook{}.bodySize;
   core::GameObject& volume = world.createObject("OpponentFollow");
   volume.addComponent<engine::physics::BoxCollider>(body + 2.0f * kFollowMarginMetres,
-                                                   engine::physics::ColliderDefinition{.isTrigger = true});
+                                                    engine::physics::ColliderDefinition{.isTrigger = true});
   volume.addComponent<race::OpponentFollow>();
 }
 

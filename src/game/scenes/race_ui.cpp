@@ -36,8 +36,8 @@ void buildLightsPanel(core::World& world, core::GameObject& layer, RaceModeIGM& 
   m.GreenLight = world.resources().loadSprite("Icons/light_green");
   for (int i = 0; i < 4; ++i) {
     m.Lights[static_cast<std::size_t>(i)] =
-        &image(world, "Light" + std::to_string(i), panelObj, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-180.0f + 120.0f * i, 0}, {100, 100}},
-               kWhite, "Icons/light_off");
+        &image(world, "Light" + std::to_string(i), panelObj,
+               {{0.5f, 0.5f}, {0.5f, 0.5f}, {-180.0f + 120.0f * i, 0}, {100, 100}}, kWhite, "Icons/light_off");
   }
   auto& anim = panelObj.addComponent<ui::AnimationStates>();
   core::Ref<core::GameObject> self(&panelObj);

@@ -72,10 +72,18 @@ SceneSounds buildSceneSounds(core::World& world, std::initializer_list<const cha
   manager.sourceCoin = &coinSource;
   using state::Sfx;
   const std::pair<Sfx, const char*> cues[] = {
-      {Sfx::ImpactSoft, "impact_soft"},     {Sfx::ImpactHard, "crash"},         {Sfx::Landing, "landing"},
-      {Sfx::Fall, "fall"},                  {Sfx::RocketLaunch, "rocket_launch"}, {Sfx::Explosion, "explosion"},
-      {Sfx::Wreck, "wreck"},                {Sfx::LightRed, "light_red"},       {Sfx::LightGreen, "light_green"},
-      {Sfx::Finish, "finish"},              {Sfx::CountdownTick, "countdown_tick"}, {Sfx::CountdownGo, "countdown_go"},
+      {Sfx::ImpactSoft, "impact_soft"},
+      {Sfx::ImpactHard, "crash"},
+      {Sfx::Landing, "landing"},
+      {Sfx::Fall, "fall"},
+      {Sfx::RocketLaunch, "rocket_launch"},
+      {Sfx::Explosion, "explosion"},
+      {Sfx::Wreck, "wreck"},
+      {Sfx::LightRed, "light_red"},
+      {Sfx::LightGreen, "light_green"},
+      {Sfx::Finish, "finish"},
+      {Sfx::CountdownTick, "countdown_tick"},
+      {Sfx::CountdownGo, "countdown_go"},
   };
   for (const auto& [cue, name] : cues) manager.clips[static_cast<std::size_t>(cue)] = soundClip(world, name);
   for (int i = 0; i < kCueVoices; ++i)

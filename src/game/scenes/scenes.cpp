@@ -3,15 +3,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/run_statics.h"
 #include "game/ads/ad_services.h"
-#include "game/state/audio_control.h"
-#include "game/state/game_manager.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/derby_scene.h"
 #include "game/scenes/game_scene.h"
-#include "game/scenes/splash_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/race_scene.h"
+#include "game/scenes/splash_scene.h"
 #include "game/scenes/test_arena.h"
+#include "game/state/audio_control.h"
+#include "game/state/game_manager.h"
 
 namespace velmora::game::scenes {
 
@@ -22,9 +22,7 @@ namespace {
 
 // The game state's object; the boot step makes one, and the start-up scene carries another that
 // gives way to it, as any later copy must.
-void addGameManager(core::World& world) {
-  world.createObject("GameManager").addComponent<GameManager>();
-}
+void addGameManager(core::World& world) { world.createObject("GameManager").addComponent<GameManager>(); }
 
 }  // namespace
 

@@ -38,10 +38,10 @@ constexpr int kRatePopupSortOrder = 50;
 void buildLoadingLook(core::World& world, core::GameObject& canvasObj, const std::string& title) {
   text(world, "GameTitle", canvasObj, title, 110, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {1000, 140}});
   text(world, "Loading", canvasObj, "LOADING...", 26, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {600, 40}});
-  ui::Image& back = image(world, "LoadingBarBack", canvasObj, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 110}, {640, 24}},
-                          kBarBackColour);
-  ui::Image& bar = image(world, "LoadingBar", back.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 24}},
-                         kBarColour);
+  ui::Image& back =
+      image(world, "LoadingBarBack", canvasObj, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 110}, {640, 24}}, kBarBackColour);
+  ui::Image& bar =
+      image(world, "LoadingBar", back.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 24}}, kBarColour);
   bar.fillMethod = ui::FillMethod::Horizontal;
   bar.setFillAmount(0.0f);
   ui::tweenFillAmount(bar, 1.0f, splPageControl::kSplashSeconds);
@@ -52,8 +52,9 @@ void buildSplashPanels(core::World& world, core::GameObject& canvasObj, splPageC
   core::Ref<splPageControl> ref(&control);
   // No operation uses the start button, so a player never sees one that does nothing.
   ui::Button& start = button(world, "btnStartGame", canvasObj, "START",
-                             {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 200}, {260, 70}}, "InitPush",
-                             [ref] { if (auto* c = ref.get()) c->InitPush(); });
+                             {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 200}, {260, 70}}, "InitPush", [ref] {
+                               if (auto* c = ref.get()) c->InitPush();
+                             });
   start.gameObject().setActive(false);
   control.btnStartGame = &start;
   core::GameObject& notice = panel(world, "popupNetwork", canvasObj, {640, 300});
@@ -84,11 +85,21 @@ void buildPrivacyPolicy(core::World& world, core::GameObject& canvasObj) {
   Place left = bottomRow, right = bottomRow;
   left.offset.x = -250;
   right.offset.x = 250;
-  button(world, "btnDecline", card, "DECLINE", left, "noClicked",
-         [ref] { if (auto* p = ref.get()) p->noClicked(); }, kQuietButtonColour);
-  button(world, "btnReadPolicy", card, "READ POLICY", bottomRow, "showPrivacyClicked",
-         [ref] { if (auto* p = ref.get()) p->showPrivacyClicked(); }, kQuietButtonColour);
-  button(world, "btnAccept", card, "ACCEPT", right, "yesClicked", [ref] { if (auto* p = ref.get()) p->yesClicked(); });
+  button(
+      world, "btnDecline", card, "DECLINE", left, "noClicked",
+      [ref] {
+        if (auto* p = ref.get()) p->noClicked();
+      },
+      kQuietButtonColour);
+  button(
+      world, "btnReadPolicy", card, "READ POLICY", bottomRow, "showPrivacyClicked",
+      [ref] {
+        if (auto* p = ref.get()) p->showPrivacyClicked();
+      },
+      kQuietButtonColour);
+  button(world, "btnAccept", card, "ACCEPT", right, "yesClicked", [ref] {
+    if (auto* p = ref.get()) p->yesClicked();
+  });
   policy.privacyPolicyDialogue = &dialog;
   dialog.setActive(Prefs::GetInt(state::keys::POLICY_SHOW, 0) == 0);
 }
@@ -106,15 +117,23 @@ void buildRateGame(core::World& world) {
   rate.starGold = core::Sprite{"Icons/star_on"};
   rate.starFail = core::Sprite{"Icons/star_off"};
   for (int i = 1; i <= static_cast<int>(rate.star.size()); ++i) {
-    ui::Button& star = button(world, "star" + std::to_string(i), card, "",
-                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 110.0f, 10}, {90, 90}}, "ButtonStar",
-                              [ref, i] { if (auto* r = ref.get()) r->ButtonStar(i); }, kWhite, std::to_string(i));
+    ui::Button& star = button(
+        world, "star" + std::to_string(i), card, "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 110.0f, 10}, {90, 90}},
+        "ButtonStar",
+        [ref, i] {
+          if (auto* r = ref.get()) r->ButtonStar(i);
+        },
+        kWhite, std::to_string(i));
     ui::Image* face = star.gameObject().getComponent<ui::Image>();
     face->sprite = rate.starFail;
     rate.star[static_cast<std::size_t>(i - 1)] = face;
   }
-  button(world, "btnRateLater", card, "LATER", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {220, 60}}, "OpenPopUp",
-         [ref] { if (auto* r = ref.get()) r->OpenPopUp(false); }, kQuietButtonColour, "false");
+  button(
+      world, "btnRateLater", card, "LATER", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {220, 60}}, "OpenPopUp",
+      [ref] {
+        if (auto* r = ref.get()) r->OpenPopUp(false);
+      },
+      kQuietButtonColour, "false");
   rate.main = &popup;
   const bool laterLaunch = Prefs::GetInt(state::keys::POLICY_SHOW, 0) == 1;
   popup.setActive(laterLaunch && Prefs::GetInt(state::keys::RATED, 0) == 0);

@@ -27,8 +27,10 @@ namespace {
 
 void buildStuntHud(core::World& world, core::GameObject& layer, IngameManager& m) {
   // Over the speed's plate at the bottom (6-50 units up), clear of it.
-  m.SkipButton = &button(world, "SkipButton", layer, "SKIP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {260, 76}}, "SkipBtn",
-                         [&m] { m.SkipBtn(); }).gameObject();
+  m.SkipButton =
+      &button(world, "SkipButton", layer, "SKIP", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {260, 76}}, "SkipBtn", [&m] {
+         m.SkipBtn();
+       }).gameObject();
   m.SkipButton->setActive(false);
 
   m.tutoObjects = buildTutorial(world, layer);
@@ -59,8 +61,9 @@ void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager
     core::GameObject& card = *d.findChild("Card");
     textField = &text(world, textName, card, "", 30, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {700, 120}});
     core::Ref<core::GameObject> self(&d);
-    button(world, "DeactivatePanel@" + name, card, "OK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {200, 64}},
-           "DeactivatePanel", [&m, self] { m.DeactivatePanel(self.get()); }, kButtonColour, name);
+    button(
+        world, "DeactivatePanel@" + name, card, "OK", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {200, 64}},
+        "DeactivatePanel", [&m, self] { m.DeactivatePanel(self.get()); }, kButtonColour, name);
     d.setActive(false);
     focusScope(&d, "DeactivatePanel@" + name);
   };
@@ -85,23 +88,28 @@ void buildStuntPopups(core::World& world, core::GameObject& layer, IngameManager
   core::GameObject& hintCard = *hint.findChild("Card");
   // The first levels run without a clock, so their hint does not warn of the time running out.
   const bool timed = state::Prefs::GetInt(state::keys::CURRENT_LEVEL, 1) >= IngameManager::kFirstTimedLevel;
-  ui::Text& hintText = text(world, "HintText", hintCard,
-                            timed ? "REACH THE FINISH BEFORE THE TIME RUNS OUT!" : "REACH THE FINISH: THERE IS NO TIME LIMIT!", 28,
-                            {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
+  ui::Text& hintText =
+      text(world, "HintText", hintCard,
+           timed ? "REACH THE FINISH BEFORE THE TIME RUNS OUT!" : "REACH THE FINISH: THERE IS NO TIME LIMIT!", 28,
+           {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {600, 90}});
   auto& message = hint.addComponent<level::StartingMessage>();
   core::Ref<core::GameObject> hintRef(&hint);
   core::Ref<level::StartingMessage> messageRef(&message);
   core::Ref<ui::Text> hintTextRef(&hintText);
-  message.btnGotit = &button(world, "btnGotit", hintCard, "GOT IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-120, 40}, {200, 60}},
-                             "DeactivatePanel", [&m, hintRef] { m.DeactivatePanel(hintRef.get()); }, kButtonColour,
-                             "StartingMessage").gameObject();
-  message.btnAds = &button(world, "btnAds", hintCard, "MORE TIPS", {{0.5f, 0.0f}, {0.5f, 0.0f}, {120, 40}, {200, 60}},
-                           "HintBtnAds", [messageRef, hintTextRef] {
-                             auto* s = messageRef.get();
-                             if (!s) return;
-                             s->HintBtnAds();
-                             showStuntTips(hintTextRef.get(), level::TouchPadsView::drivesByTouch(s->world()));
-                           }).gameObject();
+  message.btnGotit =
+      &button(
+           world, "btnGotit", hintCard, "GOT IT", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-120, 40}, {200, 60}},
+           "DeactivatePanel", [&m, hintRef] { m.DeactivatePanel(hintRef.get()); }, kButtonColour, "StartingMessage")
+           .gameObject();
+  message.btnAds =
+      &button(world, "btnAds", hintCard, "MORE TIPS", {{0.5f, 0.0f}, {0.5f, 0.0f}, {120, 40}, {200, 60}}, "HintBtnAds",
+              [messageRef, hintTextRef] {
+                auto* s = messageRef.get();
+                if (!s) return;
+                s->HintBtnAds();
+                showStuntTips(hintTextRef.get(), level::TouchPadsView::drivesByTouch(s->world()));
+              })
+           .gameObject();
   focusScope(&hint, "btnGotit");
 }
 

@@ -26,9 +26,12 @@ enum class Scheme { Buttons, Wheel, Tilt };
 
 Scheme savedScheme() {
   switch (state::Prefs::GetInt(state::keys::CONTROLS, 0)) {
-    case 1: return Scheme::Wheel;
-    case 2: return Scheme::Tilt;
-    default: return Scheme::Buttons;
+    case 1:
+      return Scheme::Wheel;
+    case 2:
+      return Scheme::Tilt;
+    default:
+      return Scheme::Buttons;
   }
 }
 
@@ -38,11 +41,10 @@ std::vector<std::string> captions(Scheme scheme, bool touch, const engine::platf
   const std::string reset = "STUCK OR UPSIDE DOWN? RESET TAKES YOU BACK TO YOUR LAST COIN (IT COSTS A LIFE)";
   if (!touch) {
     namespace action = state::action;
-    const std::string steer =
-        state::keysAsShipped(keys, {action::STEER_LEFT, action::STEER_RIGHT})
-            ? "KEYS: LEFT AND RIGHT OR A AND D TO STEER"
-            : "KEYS: " + state::keyWords(keys, action::STEER_LEFT) + " LEFT, " + state::keyWords(keys, action::STEER_RIGHT) +
-                  " RIGHT";
+    const std::string steer = state::keysAsShipped(keys, {action::STEER_LEFT, action::STEER_RIGHT})
+                                  ? "KEYS: LEFT AND RIGHT OR A AND D TO STEER"
+                                  : "KEYS: " + state::keyWords(keys, action::STEER_LEFT) + " LEFT, " +
+                                        state::keyWords(keys, action::STEER_RIGHT) + " RIGHT";
     return {"KEYS: " + state::keyWords(keys, action::THROTTLE) + " TO DRIVE, " + state::keyWords(keys, action::BRAKE) +
                 " TO BRAKE",
             steer + "\n" + state::keyWords(keys, action::HANDBRAKE) + " IS THE HANDBRAKE", reset};
@@ -101,10 +103,12 @@ std::vector<core::Ref<core::GameObject>> buildTutorial(core::World& world, core:
   core::GameObject& panel = group(world, "TutorialCaption", overlay);
   panel.addComponent<ui::Image>().color = {0.0f, 0.0f, 0.0f, 0.35f};
   ui::Image& card = image(world, "TutorialCard", panel, {{0.5f, 1}, {0.5f, 1}, {0, -175}, {920, 150}}, kPanelColour);
-  tutorial.textField = &text(world, "TutorialText", card.gameObject(), "", 28, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-85, 0}, {720, 136}});
+  tutorial.textField =
+      &text(world, "TutorialText", card.gameObject(), "", 28, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-85, 0}, {720, 136}});
   core::Ref<TutorialHandler> ref(&tutorial);
-  button(world, "TutorialNext", card.gameObject(), "NEXT", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {150, 70}}, "next",
-         [ref] { if (auto* t = ref.get()) t->next(); });
+  button(world, "TutorialNext", card.gameObject(), "NEXT", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {150, 70}}, "next", [ref] {
+    if (auto* t = ref.get()) t->next();
+  });
   // The card stretches with the screen's width, its text and button with it.
   extras::TamselUiAnchor::setanchors(card.gameObject());
   panel.addComponent<ui::FocusScope>();

@@ -1,8 +1,7 @@
 #include "game/scenes/ui_builder.h"
 
-#include "engine/ui/focus_navigation.h"
-
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/modal.h"
 #include "game/state/buttong_sound_control.h"
 
@@ -69,8 +68,8 @@ ui::Image& image(core::World& world, const std::string& name, core::GameObject& 
 }
 
 ui::Button& button(core::World& world, const std::string& name, core::GameObject& parent, const std::string& caption,
-                   const Place& place, const std::string& operation, std::function<void()> onClick,
-                   glm::vec4 colour, const std::string& argument) {
+                   const Place& place, const std::string& operation, std::function<void()> onClick, glm::vec4 colour,
+                   const std::string& argument) {
   ui::Image& face = image(world, name, parent, place, colour);
   core::GameObject& o = face.gameObject();
   auto& b = o.addComponent<ui::Button>();
@@ -82,7 +81,8 @@ ui::Button& button(core::World& world, const std::string& name, core::GameObject
     b.addOnClick(operation, argument, std::move(onClick));
   }
   if (!caption.empty()) {
-    text(world, "Caption", o, caption, static_cast<int>(place.size.y * 0.42f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
+    text(world, "Caption", o, caption, static_cast<int>(place.size.y * 0.42f),
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size});
   }
   return b;
 }
@@ -103,8 +103,8 @@ SoundFaces soundStateFaces(core::World& world, core::GameObject& button, glm::ve
 
 ui::Button& soundSwitch(core::World& world, core::GameObject& parent, const Place& place) {
   ui::Image& face = image(world, "buttongSoundControl", parent, place, kPanelColour);
-  ui::Image& icon = image(world, "SoundIcon", face.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size * 0.8f},
-                          kWhite, "Icons/sound_on");
+  ui::Image& icon = image(world, "SoundIcon", face.gameObject(),
+                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, place.size * 0.8f}, kWhite, "Icons/sound_on");
   auto& control = icon.gameObject().addComponent<state::buttongSoundControl>();
   control.sprOn = core::Sprite{"Icons/sound_on"};
   control.sprOff = core::Sprite{"Icons/sound_off"};

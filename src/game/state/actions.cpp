@@ -55,8 +55,10 @@ void loadKeyBindings(engine::platform::ActionMap& actions, const engine::store::
 void saveKeyBindings(const engine::platform::ActionMap& actions, engine::store::Store& store) {
   for (const auto& d : actions.definitions()) {
     const std::string key = std::string(keys::KEY_BINDING) + d.name;
-    if (actions.isDefault(d.name)) store.deleteKey(key);
-    else store.setText(key, engine::platform::ActionMap::keysText(actions.keys(d.name)));
+    if (actions.isDefault(d.name))
+      store.deleteKey(key);
+    else
+      store.setText(key, engine::platform::ActionMap::keysText(actions.keys(d.name)));
   }
 }
 

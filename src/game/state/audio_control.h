@@ -3,11 +3,10 @@
 // every start of the app.
 #include <string_view>
 
-#include "engine/core/world.h"
-
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
+#include "engine/core/world.h"
 
 namespace velmora::game::state {
 

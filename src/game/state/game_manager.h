@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_statics.h"
 #include "game/state/enums.h"
 #include "game/state/keys.h"
 
@@ -44,8 +44,8 @@ class GameManager : public engine::core::Component {
   static constexpr std::string_view TotalPoint = keys::TOTAL_POINTS;
   static constexpr std::string_view Car0 = "car0", Car1 = "car1", Car2 = "car2", Car3 = "car3", Car4 = "car4",
                                     Car5 = "car5", Car6 = "car6", Car7 = "car7", Car8 = "car8", Car9 = "car9",
-                                    Car10 = "car10", Car11 = "car11", Car12 = "car12", Car13 = "car13",
-                                    Car14 = "car14", Car15 = "car15", Car16 = "car16", Car17 = "car17";
+                                    Car10 = "car10", Car11 = "car11", Car12 = "car12", Car13 = "car13", Car14 = "car14",
+                                    Car15 = "car15", Car16 = "car16", Car17 = "car17";
   static constexpr std::string_view CountAdsUnlockCar = keys::COUNT_ADS_UNLOCK_CAR;
   static constexpr std::string_view Skybox = keys::SKYBOX;
   static constexpr std::string_view CurrentLevel = keys::CURRENT_LEVEL;
@@ -62,7 +62,7 @@ class GameManager : public engine::core::Component {
   static constexpr std::string_view KeyStar = keys::KEY_STAR;
   static constexpr std::string_view KeyEpRateStar = keys::KEY_EP_RATE_STAR;
 
-  static constexpr int MaxLives = 5;           // lives at the start of a stunt or race level
+  static constexpr int MaxLives = 5;            // lives at the start of a stunt or race level
   static constexpr float TimeWarning = 170.0f;  // seconds left when the online arena starts closing
 
   // Flag-picture code by system language number (0-42); codes are picture names.

@@ -20,17 +20,17 @@ inline constexpr int kSolidSceneryLayer = 12;
 // Contact tags: what a car, a zone or a pick-up is to the code that touches it. The level files
 // and scripts write the same words (`tag:Player`), so each is spelt letter for letter.
 namespace tags {
-inline constexpr const char* kPlayer = "Player";            // the player's car
-inline constexpr const char* kOpponent = "opponent";        // a computer's car
-inline constexpr const char* kOnlineOpponent = "opponent3"; // an online derby rival's car
-inline constexpr const char* kCollider = "collider";        // a zone a car falls out in
-inline constexpr const char* kAiCollider = "aicollider";    // a zone only computers' cars reset in
-inline constexpr const char* kDestructor = "destructor";    // a hazard block that breaks a car
-inline constexpr const char* kFinish = "finish";            // the stunt level's finish trigger
-inline constexpr const char* kCoin = "Coin";                // a coin to pick up
-inline constexpr const char* kLife = "life";                // an extra life to pick up
-inline constexpr const char* kRocket = "BulletRocket";      // a derby rocket in flight
-inline constexpr const char* kUntagged = "Untagged";        // no tag
+inline constexpr const char* kPlayer = "Player";             // the player's car
+inline constexpr const char* kOpponent = "opponent";         // a computer's car
+inline constexpr const char* kOnlineOpponent = "opponent3";  // an online derby rival's car
+inline constexpr const char* kCollider = "collider";         // a zone a car falls out in
+inline constexpr const char* kAiCollider = "aicollider";     // a zone only computers' cars reset in
+inline constexpr const char* kDestructor = "destructor";     // a hazard block that breaks a car
+inline constexpr const char* kFinish = "finish";             // the stunt level's finish trigger
+inline constexpr const char* kCoin = "Coin";                 // a coin to pick up
+inline constexpr const char* kLife = "life";                 // an extra life to pick up
+inline constexpr const char* kRocket = "BulletRocket";       // a derby rocket in flight
+inline constexpr const char* kUntagged = "Untagged";         // no tag
 }  // namespace tags
 
 }  // namespace velmora::game::state

@@ -12,10 +12,14 @@ namespace velmora::game::state {
 namespace {
 std::string_view timePrefix(Mode mode) {
   switch (mode) {
-    case Mode::Stunts: return record_keys::BEST_TIME_STUNT;
-    case Mode::Racing: return record_keys::BEST_TIME_RACE;
-    case Mode::Derby: return record_keys::BEST_WIN_DERBY;
-    default: return {};
+    case Mode::Stunts:
+      return record_keys::BEST_TIME_STUNT;
+    case Mode::Racing:
+      return record_keys::BEST_TIME_RACE;
+    case Mode::Derby:
+      return record_keys::BEST_WIN_DERBY;
+    default:
+      return {};
   }
 }
 }  // namespace
@@ -67,20 +71,28 @@ Medal medalFor(int centis, const MedalTimes& t) {
 
 const char* medalName(Medal medal) {
   switch (medal) {
-    case Medal::Gold: return "GOLD";
-    case Medal::Silver: return "SILVER";
-    case Medal::Bronze: return "BRONZE";
-    case Medal::None: break;
+    case Medal::Gold:
+      return "GOLD";
+    case Medal::Silver:
+      return "SILVER";
+    case Medal::Bronze:
+      return "BRONZE";
+    case Medal::None:
+      break;
   }
   return "";
 }
 
 const char* medalLetter(Medal medal) {
   switch (medal) {
-    case Medal::Gold: return "G";
-    case Medal::Silver: return "S";
-    case Medal::Bronze: return "B";
-    case Medal::None: break;
+    case Medal::Gold:
+      return "G";
+    case Medal::Silver:
+      return "S";
+    case Medal::Bronze:
+      return "B";
+    case Medal::None:
+      break;
   }
   return "";
 }

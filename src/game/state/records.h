@@ -12,13 +12,13 @@
 namespace velmora::game::state {
 
 namespace record_keys {
-inline constexpr std::string_view BEST_TIME_STUNT = "BestTimeStunt";          // + level: centiseconds
-inline constexpr std::string_view BEST_TIME_RACE = "BestTimeRace";            // + level: centiseconds
-inline constexpr std::string_view BEST_WIN_DERBY = "BestWinDerby";            // + level: centiseconds
+inline constexpr std::string_view BEST_TIME_STUNT = "BestTimeStunt";             // + level: centiseconds
+inline constexpr std::string_view BEST_TIME_RACE = "BestTimeRace";               // + level: centiseconds
+inline constexpr std::string_view BEST_WIN_DERBY = "BestWinDerby";               // + level: centiseconds
 inline constexpr std::string_view BEST_WIN_DERBY_HEALTH = "BestWinDerbyHealth";  // + level: health left then
-inline constexpr std::string_view BEST_AIR_STUNT = "BestAirStunt";            // + level: centiseconds in the air
-inline constexpr std::string_view SHOW_GHOST = "ShowGhost";                   // 1 (default) the ghost car shows
-inline constexpr std::string_view COLOUR_BLIND = "ColourBlindPalette";        // 1: the colour-blind-safe palette
+inline constexpr std::string_view BEST_AIR_STUNT = "BestAirStunt";               // + level: centiseconds in the air
+inline constexpr std::string_view SHOW_GHOST = "ShowGhost";                      // 1 (default) the ghost car shows
+inline constexpr std::string_view COLOUR_BLIND = "ColourBlindPalette";           // 1: the colour-blind-safe palette
 }  // namespace record_keys
 
 // The time key of a mode's level ("BestTimeStunt3"), empty for a mode without times.

@@ -35,7 +35,8 @@ inline void chooseControlScheme(int scheme, const ControlSchemePictures& picture
 
 // The panel's sound switch shown on or off: its icon, and the music at 0.8 and the button
 // sounds at full volume, or all silent.
-inline void showSoundSwitch(bool on, const engine::core::Ref<engine::core::GameObject>& onIcon, const engine::core::Ref<engine::core::GameObject>& offIcon,
+inline void showSoundSwitch(bool on, const engine::core::Ref<engine::core::GameObject>& onIcon,
+                            const engine::core::Ref<engine::core::GameObject>& offIcon,
                             engine::audio::AudioSource* music, engine::audio::AudioSource* click,
                             engine::audio::AudioSource* back) {
   engine::core::setActive(onIcon, on);

@@ -17,13 +17,13 @@ constexpr float kPlacedCueMetres = 80.0f;
 // 0.6 and a crash over the music and the engines still leaves the limiter little to do; the
 // beeps and the jingle, clear tones that carry over everything, at 0.65.
 constexpr std::array<float, kSfxCount> kCueGain = {
-    0.6f,  // ImpactSoft
-    0.6f,  // ImpactHard
-    0.6f,  // Landing
-    0.7f,  // Fall
-    0.6f,  // RocketLaunch
-    0.6f,  // Explosion
-    0.6f,  // Wreck
+    0.6f,   // ImpactSoft
+    0.6f,   // ImpactHard
+    0.6f,   // Landing
+    0.7f,   // Fall
+    0.6f,   // RocketLaunch
+    0.6f,   // Explosion
+    0.6f,   // Wreck
     0.65f,  // LightRed
     0.65f,  // LightGreen
     0.65f,  // Finish

@@ -19,10 +19,10 @@
 namespace velmora::game::state {
 
 enum class Sfx {
-  ImpactSoft,     // a knock: a kerb, a light touch of a wall or car
-  ImpactHard,     // a crash into a wall, a rail or a car
-  Landing,        // the car comes down on its wheels from a jump
-  Fall,           // the car has fallen off the course; it is put back
+  ImpactSoft,  // a knock: a kerb, a light touch of a wall or car
+  ImpactHard,  // a crash into a wall, a rail or a car
+  Landing,     // the car comes down on its wheels from a jump
+  Fall,        // the car has fallen off the course; it is put back
   RocketLaunch,
   Explosion,
   Wreck,          // a car is finished: metal and glass
@@ -44,8 +44,8 @@ class SoundManager : public engine::core::Component {
   static constexpr float kLoudImpactSpeed = 18.0f;
   static constexpr float kImpactGapSeconds = 0.12f;  // a scrape is not a drum roll
 
-  engine::core::Ref<engine::audio::AudioSource> sourceCoin;  // holds the coin sound
-  std::array<engine::audio::SharedClip, kSfxCount> clips;     // by Sfx
+  engine::core::Ref<engine::audio::AudioSource> sourceCoin;           // holds the coin sound
+  std::array<engine::audio::SharedClip, kSfxCount> clips;             // by Sfx
   std::vector<engine::core::Ref<engine::audio::AudioSource>> voices;  // one-shots share these
 
   VELMORA_FIELDS(sourceCoin)

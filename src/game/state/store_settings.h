@@ -9,11 +9,11 @@
 namespace velmora::game::state {
 
 struct StoreSettings {
-  std::string ownPackage = "com.velmora.stunts";                      // the game's own store package
-  std::string privacyPolicyUrl = "https://velmora.example/privacy";   // the privacy-policy page
-  std::string moreGamePackage = "com.velmora.offroad";                // MoreGame's promoted game
-  std::string promotedFirstPackage = "com.velmora.drift";             // PopMoreGame's btn_mg1
-  std::string promotedSecondPackage = "com.velmora.parking";          // PopMoreGame's btn_mg2 .. btn_mg4
+  std::string ownPackage = "com.velmora.stunts";                     // the game's own store package
+  std::string privacyPolicyUrl = "https://velmora.example/privacy";  // the privacy-policy page
+  std::string moreGamePackage = "com.velmora.offroad";               // MoreGame's promoted game
+  std::string promotedFirstPackage = "com.velmora.drift";            // PopMoreGame's btn_mg1
+  std::string promotedSecondPackage = "com.velmora.parking";         // PopMoreGame's btn_mg2 .. btn_mg4
 };
 
 // Reads settings from JSON text; on a bad shape returns false and sets error to the JSON path

@@ -5,11 +5,11 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/key_steer_guide.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/stunt/player_script.h"
 #include "game/level/player/starting_message.h"
 #include "game/level/records/air_time.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/stunt/player_script.h"
 
 namespace velmora::game::level {
 
@@ -265,9 +265,7 @@ void IngameManager::ResumeButton(core::GameObject* pausePanel) {
   CheckSound();
 }
 
-void IngameManager::ownadCloseClick() {
-  core::setActive(ownAd, false);
-}
+void IngameManager::ownadCloseClick() { core::setActive(ownAd, false); }
 
 void IngameManager::ownadClick() { core::setActive(ownAd, false); }
 

@@ -4,12 +4,12 @@
 // warning, mode unlocks, the car gates of the level files, the finish camera that keeps the car
 // in view).
 #include <string>
-#include "engine/core/run_statics.h"
 #include <vector>
 
-#include "game/stunt/stunt_run.h"
-#include "game/stunt/level_data_script.h"
+#include "engine/core/run_statics.h"
 #include "game/level/run/level_run_with_lives.h"
+#include "game/stunt/level_data_script.h"
+#include "game/stunt/stunt_run.h"
 
 namespace velmora::game::level {
 
@@ -37,8 +37,8 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   static constexpr const char* kOldCarBeastText =
       "THIS CAR IS TOO OLD TO PERFORM NEW STUNTS!\nBUY NEW BEAST CAR FROM MAIN MENU";
 
-  void checkForold();      // the old-car warning, at every respawn that moves the car
-  void LookAtTarget();     // once won, the camera keeps the car in view
+  void checkForold();   // the old-car warning, at every respawn that moves the car
+  void LookAtTarget();  // once won, the camera keeps the car in view
   void ownadCloseClick();
   void ownadClick();
   void ShowEnviornment();  // the intro view
@@ -75,9 +75,9 @@ class IngameManager : public LevelRunWithLives, public StuntRun {
   void respawnCar() override;
 
  private:
-  void unlockModes();       // the mode unlock by level number, first step of the completion
-  bool carGateStops();      // the next level's car gate; true keeps the player on this level
-  void slowOldCars();       // the older cars on later levels
+  void unlockModes();   // the mode unlock by level number, first step of the completion
+  bool carGateStops();  // the next level's car gate; true keeps the player on this level
+  void slowOldCars();   // the older cars on later levels
   std::size_t oldCarSubscription_ = 0;
 };
 

@@ -17,8 +17,8 @@ class LevelDataScript : public LevelRecord {
 
  public:
   engine::core::Ref<engine::core::GameObject> finishCameraTargetPosition;  // camera pose when won
-  engine::core::Ref<engine::core::GameObject> checkpoints;  // parent of the respawn path
-  engine::core::Ref<engine::core::GameObject> spawnPoint;   // where the car is created
+  engine::core::Ref<engine::core::GameObject> checkpoints;                 // parent of the respawn path
+  engine::core::Ref<engine::core::GameObject> spawnPoint;                  // where the car is created
   std::vector<engine::core::Ref<engine::core::GameObject>> CheckPointsArea;
   engine::core::Ref<engine::core::GameObject> CameraPosition;  // intro view; hidden when it ends
   // Not part of the level record proper: the line the autopilot drives (the checkpoints when

@@ -33,9 +33,7 @@ void pathFollow::GetPath() {
   if (core::GameObject* group = PathGroup.get()) collectActive(*group, path);
 }
 
-void pathFollow::start() {
-  GetPath();
-}
+void pathFollow::start() { GetPath(); }
 
 void pathFollow::update() { Move(); }
 
@@ -64,8 +62,8 @@ void pathFollow::Move() {
   }
   // Measured to the point now approached: at the end of the forward pass that is the restart
   // point, so the mount flies back to it before it hands over.
-  if (LastPoint && levelDistance(self.position(), point->transform().position()) <= DistanceFrompoint +
-                                                                                       kHandOverExtraMetres) {
+  if (LastPoint &&
+      levelDistance(self.position(), point->transform().position()) <= DistanceFrompoint + kHandOverExtraMetres) {
     if (StuntRun* run = managerScript.get()) run->SkipBtn();
     gameObject().setActive(false);
   }

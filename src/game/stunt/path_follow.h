@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
+#include "engine/core/interface_ref.h"
 #include "engine/core/ref.h"
 #include "game/stunt/stunt_run.h"
 
@@ -17,12 +17,12 @@ class pathFollow : public engine::core::Component {
  public:
   std::vector<engine::core::Ref<engine::core::GameObject>> path;  // the points to visit, built at start
   engine::core::Ref<engine::core::GameObject> PathGroup;          // parent whose descendants are the points
-  int currentPathObject = 0;   // index of the point being approached
-  int RestartingPoint = 0;     // index approached after the last point
-  float movingSpeed = 1.0f;    // metres per second
-  float damping = 1.0f;        // turn rate factor, per second
-  float DistanceFrompoint = 1.0f;  // arrival radius, metres, measured level (height ignored)
-  bool LastPoint = false;      // the end of the path was passed
+  int currentPathObject = 0;                                      // index of the point being approached
+  int RestartingPoint = 0;                                        // index approached after the last point
+  float movingSpeed = 1.0f;                                       // metres per second
+  float damping = 1.0f;                                           // turn rate factor, per second
+  float DistanceFrompoint = 1.0f;                      // arrival radius, metres, measured level (height ignored)
+  bool LastPoint = false;                              // the end of the path was passed
   engine::core::InterfaceRef<StuntRun> managerScript;  // receives the hand-over; set by the scene
 
   VELMORA_FIELDS(path, PathGroup, currentPathObject, RestartingPoint, movingSpeed, damping, DistanceFrompoint,

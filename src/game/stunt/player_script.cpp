@@ -5,8 +5,8 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/checkpoint_path.h"
 #include "game/state/game_manager.h"
-#include "game/state/sound_manager.h"
 #include "game/state/layers.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::level {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
-#include "engine/core/interface_ref.h"
 #include "engine/core/game_object.h"
+#include "engine/core/interface_ref.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/stunt/stunt_run.h"
@@ -42,11 +42,11 @@ class PlayerScript : public engine::core::Component {
   using ObjectRef = engine::core::Ref<engine::core::GameObject>;
 
   engine::core::InterfaceRef<StuntRun> managerScript;  // the scene's stunt run, handed over at spawn
-  engine::core::Ref<engine::physics::RigidBody> RB;  // the car's own body
-  std::vector<ObjectRef> path;                     // the respawn path: the level's checkpoints
-  ObjectRef PathGroup;                             // the played level's `checkpoints` parent
-  ObjectRef PosReset;                              // the current respawn point; path[0] at start
-  bool winGame = false;                            // the finish was reached
+  engine::core::Ref<engine::physics::RigidBody> RB;    // the car's own body
+  std::vector<ObjectRef> path;                         // the respawn path: the level's checkpoints
+  ObjectRef PathGroup;                                 // the played level's `checkpoints` parent
+  ObjectRef PosReset;                                  // the current respawn point; path[0] at start
+  bool winGame = false;                                // the finish was reached
 
   VELMORA_FIELDS(managerScript, RB, path, PathGroup, PosReset, winGame)
 

@@ -13,7 +13,7 @@ class AnimationPopup : public engine::core::Component {
 
  public:
   engine::core::Ref<engine::core::GameObject> content;  // the popup body that shrinks
-  float timeHint = 0.3f;                                 // seconds of the closing shrink (scene setting)
+  float timeHint = 0.3f;                                // seconds of the closing shrink (scene setting)
 
   VELMORA_FIELDS(content, timeHint)
 

@@ -28,8 +28,7 @@ void setCanvasPosition(core::GameObject& object, glm::vec2 position) {
   rect->anchoredPosition += (position - frame->origin) / scale;
 }
 
-core::TweenHandle flyTo(core::GameObject& object, glm::vec2 position, float seconds,
-                        std::function<void()> onComplete) {
+core::TweenHandle flyTo(core::GameObject& object, glm::vec2 position, float seconds, std::function<void()> onComplete) {
   core::Ref<core::GameObject> target(&object);
   auto from = std::make_shared<glm::vec2>(canvasPosition(object).value_or(position));
   core::TweenOptions options;

@@ -1,9 +1,8 @@
 #include "game/ui/effect_coin.h"
 
 #include "engine/core/world.h"
-
-#include "game/ui/canvas_position.h"
 #include "game/state/sound_manager.h"
+#include "game/ui/canvas_position.h"
 
 namespace velmora::game::level {
 
@@ -35,8 +34,8 @@ void EffectCoin::arrived() {
   if (onArrived) onArrived();
 }
 
-core::Sequence payoutFlight(std::vector<core::Ref<EffectCoin>> coins, glm::vec2 start,
-                            core::Ref<core::GameObject> end, float gapSeconds) {
+core::Sequence payoutFlight(std::vector<core::Ref<EffectCoin>> coins, glm::vec2 start, core::Ref<core::GameObject> end,
+                            float gapSeconds) {
   for (const core::Ref<EffectCoin>& ref : coins) {
     if (EffectCoin* coin = ref.get()) {
       hud_detail::setCanvasPosition(coin->gameObject(), start);

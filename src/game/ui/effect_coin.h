@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::level {
 

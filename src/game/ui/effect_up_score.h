@@ -14,24 +14,24 @@ class EffectUpScore : public engine::core::Component {
   VELMORA_COMPONENT(EffectUpScore)
 
  public:
-  int timeEffect = 10;                                            // length in physics steps
-  int timeHalfEffect = 5;                                         // timeEffect / 2, recomputed at start
+  int timeEffect = 10;                                                // length in physics steps
+  int timeHalfEffect = 5;                                             // timeEffect / 2, recomputed at start
   glm::vec4 colorEffect{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};  // yellow at the peak
-  int addSizeFont = 5;                                            // font-size increase at the peak
-  glm::vec4 oldColor{1.0f};                                       // the text's own colour, read at start
-  float oldSize = 20.0f;                                          // the text's own font size, read at start
+  int addSizeFont = 5;                                                // font-size increase at the peak
+  glm::vec4 oldColor{1.0f};                                           // the text's own colour, read at start
+  float oldSize = 20.0f;                                              // the text's own font size, read at start
   // Double, not float: every saved coin total is shown exactly (a float drifts above 16.7 million).
-  double scoreNew = 0.0;                                          // the value counted to
-  double scoreRun = 0.0;                                          // the value shown
-  double stepScore = 0.0;                                         // per step
-  glm::vec4 stepColor{0.0f};                                      // per step, each channel
-  float stepSize = 0.0f;                                          // per step
-  int runTime = 0;                                                // steps done in this half
-  bool runUp = true;                                              // the rising half
-  bool mesEffect = false;                                         // running
+  double scoreNew = 0.0;      // the value counted to
+  double scoreRun = 0.0;      // the value shown
+  double stepScore = 0.0;     // per step
+  glm::vec4 stepColor{0.0f};  // per step, each channel
+  float stepSize = 0.0f;      // per step
+  int runTime = 0;            // steps done in this half
+  bool runUp = true;          // the rising half
+  bool mesEffect = false;     // running
 
-  VELMORA_FIELDS(timeEffect, timeHalfEffect, addSizeFont, oldSize, scoreNew, scoreRun, stepScore, stepSize,
-                 runTime, runUp, mesEffect)
+  VELMORA_FIELDS(timeEffect, timeHalfEffect, addSizeFont, oldSize, scoreNew, scoreRun, stepScore, stepSize, runTime,
+                 runUp, mesEffect)
 
   // Counts from 0 to score.
   void StartEffect(double score);

@@ -4,10 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "game/ui/animation_popup.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
 #include "game/state/store_settings.h"
+#include "game/ui/animation_popup.h"
 
 namespace velmora::game::level {
 

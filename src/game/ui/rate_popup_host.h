@@ -15,11 +15,11 @@ class RatePopupHost : public engine::core::Component {
  public:
   using ObjectRef = engine::core::Ref<engine::core::GameObject>;
 
-  ObjectRef popRate;                   // the popup, with an AnimationPopup
-  ObjectRef Rate, Rate_success;        // its asking and thank-you pages
-  ObjectRef textRate, textEpRate;      // the plain invitation and the level-gate text
+  ObjectRef popRate;                                        // the popup, with an AnimationPopup
+  ObjectRef Rate, Rate_success;                             // its asking and thank-you pages
+  ObjectRef textRate, textEpRate;                           // the plain invitation and the level-gate text
   std::vector<engine::core::Ref<engine::ui::Image>> _Star;  // the five stars
-  engine::core::Sprite starOn, starOff;  // lit and unlit star pictures
+  engine::core::Sprite starOn, starOff;                     // lit and unlit star pictures
 
   void ShowPopRateUs(bool epRate);  // opens it; epRate shows the gate text
   void HintPopRate();               // animated close

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads_test_support.h"
 
@@ -52,9 +52,8 @@ TEST_F(AdNetworksTest, AnswersComeOnALaterFrameAfterTheLatencyNeverInsideTheRequ
     auto ad = watchedInterstitial(n, first, *world);
     n.second().initialize("second-app", {});
     auto owner = std::make_shared<int>(0);
-    n.second().addInterstitialEventHandler(owner, [&](const std::string& name, const std::string&) {
-      second.items.push_back(name);
-    });
+    n.second().addInterstitialEventHandler(
+        owner, [&](const std::string& name, const std::string&) { second.items.push_back(name); });
 
     frames(1);
     ad->loadAd();
@@ -103,7 +102,8 @@ TEST_F(AdNetworksTest, FillDecidesEachLoad) {
     auto ad = watchedInterstitial(n, first, *world);
     auto owner = std::make_shared<int>(0);
     n.second().initialize("second-app", {});
-    n.second().addInterstitialEventHandler(owner, [&](const std::string& name, const std::string&) { second.push_back(name); });
+    n.second().addInterstitialEventHandler(
+        owner, [&](const std::string& name, const std::string&) { second.push_back(name); });
     ad->loadAd();
     n.second().loadInterstitial("second-interstitial");
     n.third().initialize("third-game");
@@ -157,7 +157,8 @@ TEST_F(AdNetworksTest, FirstNetworkObjectsThatCannotCallBackStaySilent) {
     SCOPED_TRACE(c.name);
     core::GameObject& receiver = world->createObject("Receiver");
     Answers a;
-    auto ad = watchedInterstitial(n, a, *world, std::string(c.name) == "empty placement id" ? "" : "first-interstitial");
+    auto ad =
+        watchedInterstitial(n, a, *world, std::string(c.name) == "empty placement id" ? "" : "first-interstitial");
     ad->tieTo(receiver);
     ad->loadAd();
     c.after(ad, receiver);
@@ -194,18 +195,23 @@ TEST_F(AdNetworksTest, RewardedVideoEndsAsSetPerNetwork) {
   struct Case {
     NetworkId network;
     VideoEnd end;
-    bool fromScript;  // set through setNextRewardedEnd instead of the settings
+    bool fromScript;     // set through setNextRewardedEnd instead of the settings
     const char* report;  // what reached the game; "" for nothing
   };
   const Case cases[] = {
-      {NetworkId::First, VideoEnd::Finish, false, "completed"},  {NetworkId::First, VideoEnd::Skip, false, ""},
-      {NetworkId::First, VideoEnd::Fail, true, ""},               {NetworkId::Second, VideoEnd::Finish, true, "onRewardedVideoCompleted"},
-      {NetworkId::Second, VideoEnd::Skip, true, ""},              {NetworkId::Second, VideoEnd::Fail, false, ""},
-      {NetworkId::Third, VideoEnd::Finish, false, "Finished"},    {NetworkId::Third, VideoEnd::Skip, true, "Skipped"},
+      {NetworkId::First, VideoEnd::Finish, false, "completed"},
+      {NetworkId::First, VideoEnd::Skip, false, ""},
+      {NetworkId::First, VideoEnd::Fail, true, ""},
+      {NetworkId::Second, VideoEnd::Finish, true, "onRewardedVideoCompleted"},
+      {NetworkId::Second, VideoEnd::Skip, true, ""},
+      {NetworkId::Second, VideoEnd::Fail, false, ""},
+      {NetworkId::Third, VideoEnd::Finish, false, "Finished"},
+      {NetworkId::Third, VideoEnd::Skip, true, "Skipped"},
       {NetworkId::Third, VideoEnd::Fail, false, "Failed"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.network) << "/" << static_cast<int>(c.end) << "/" << c.fromScript);
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.network) << "/" << static_cast<int>(c.end) << "/"
+                                      << c.fromScript);
     AdSettings s = quickSettings();
     if (!c.fromScript) networkSettings(s, c.network).rewardedEnd = c.end;
     AdNetworks& n = makeNetworks(s);
@@ -353,9 +359,8 @@ TEST_F(AdNetworksTest, SecondNetworkEventsReachEveryLiveSubscription) {
   auto kept = std::make_shared<int>(0);
   auto gone = std::make_shared<int>(0);
   n.second().loadInterstitial("second-interstitial");  // before initialising
-  n.second().addInterstitialEventHandler(kept, [&](const std::string& name, const std::string& msg) {
-    events.push_back("a " + name + " " + msg);
-  });
+  n.second().addInterstitialEventHandler(
+      kept, [&](const std::string& name, const std::string& msg) { events.push_back("a " + name + " " + msg); });
   seconds(0.2);
   EXPECT_EQ(events, std::vector<std::string>{"a onAdFailedToLoad SDK not initialised"});
 
@@ -363,8 +368,10 @@ TEST_F(AdNetworksTest, SecondNetworkEventsReachEveryLiveSubscription) {
   n.second().initialize("second-app", {});
   n.second().initialize("", {});  // a later call keeps the first
   EXPECT_TRUE(n.second().isInitialized());
-  n.second().addInterstitialEventHandler(kept, [&](const std::string& name, const std::string&) { events.push_back("b " + name); });
-  n.second().addInterstitialEventHandler(gone, [&](const std::string& name, const std::string&) { events.push_back("c " + name); });
+  n.second().addInterstitialEventHandler(
+      kept, [&](const std::string& name, const std::string&) { events.push_back("b " + name); });
+  n.second().addInterstitialEventHandler(
+      gone, [&](const std::string& name, const std::string&) { events.push_back("c " + name); });
   gone.reset();
   EXPECT_EQ(n.second().handlerCount(AdKind::Interstitial), 2u);
   n.second().loadInterstitial("second-interstitial");

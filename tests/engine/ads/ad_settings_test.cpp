@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "engine/ads/ad_settings.h"
 
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
-#include "engine/ads/ad_settings.h"
 #include "engine/core/log.h"
 
 namespace velmora::engine::ads {

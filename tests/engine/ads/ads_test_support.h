@@ -1,10 +1,10 @@
 #pragma once
 // A world on its own virtual clock with a platform and the three simulated networks.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "engine/ads/ad_networks.h"
 #include "engine/core/log.h"
@@ -16,7 +16,8 @@ namespace velmora::engine::ads::testing {
 // Every network fills, answers after 0.1 s, closes its interstitial after 0.2 s and plays 0.5 s videos.
 inline AdSettings quickSettings() {
   AdSettings s;
-  s.ids = {"first-interstitial", "first-rewarded", "second-app", "second-interstitial", "second-rewarded", "third-game"};
+  s.ids = {"first-interstitial",  "first-rewarded",  "second-app",
+           "second-interstitial", "second-rewarded", "third-game"};
   for (NetworkSettings* n : {&s.first, &s.second, &s.third}) {
     n->interstitial.loadLatencySeconds = 0.1;
     n->rewarded.loadLatencySeconds = 0.1;

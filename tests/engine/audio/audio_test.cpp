@@ -127,8 +127,8 @@ TEST(AudioSource, PauseKeepsThePositionAndStopGoesBackToTheStart) {
   EXPECT_EQ(s.engine.time(), 0.0f);
   s.engine.unPause();  // nothing to resume after a stop
   EXPECT_FALSE(s.engine.isPlaying());
-  EXPECT_EQ(s.out->calls, (std::vector<std::string>{"play 1 Engine", "pause 1", "resume 1", "play 1 Engine",
-                                                    "stop 1"}));
+  EXPECT_EQ(s.out->calls,
+            (std::vector<std::string>{"play 1 Engine", "pause 1", "resume 1", "play 1 Engine", "stop 1"}));
 }
 
 // Pitch is speed: the 1 s clip's time runs at it from the moment it changes, and the output
@@ -238,8 +238,8 @@ TEST_P(MasterVolume, IsClampedAndAppliedToPlayingVoices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MasterVolume,
-                         ::testing::Values(VolumeCase{-1.0f, 0.0f}, VolumeCase{0.25f, 0.25f},
-                                           VolumeCase{2.0f, 1.0f}, VolumeCase{std::nanf(""), 0.0f}));
+                         ::testing::Values(VolumeCase{-1.0f, 0.0f}, VolumeCase{0.25f, 0.25f}, VolumeCase{2.0f, 1.0f},
+                                           VolumeCase{std::nanf(""), 0.0f}));
 
 TEST(AudioMixer, CountsPlaysPerClip) {
   Sound s;

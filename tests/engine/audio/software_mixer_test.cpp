@@ -1,4 +1,6 @@
 // The mix as it reaches the speakers: levels, ramps, loops, pan and the limiter, sample by sample.
+#include "engine/audio/software_mixer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -6,17 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/pcm.h"
-#include "engine/audio/software_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -31,7 +32,8 @@ SharedPcm tonePcm(double hz, double seconds, float amplitude, int rate = kRate) 
   p->channels = 1;
   const auto n = static_cast<std::size_t>(seconds * rate);
   for (std::size_t i = 0; i < n; ++i)
-    p->samples.push_back(amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate)));
+    p->samples.push_back(amplitude *
+                         static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate)));
   return p;
 }
 
@@ -175,7 +177,8 @@ TEST(SoftwareMixer, PanSeekAndAScenesFadeIn) {
 TEST(Pcm, DecodesTheCommonWavFormatsAndRefusesTheRest) {
   const auto dir = std::filesystem::temp_directory_path() / ("velmora_pcm_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  auto write = [&](const std::string& name, int format, int channels, int bits, const std::vector<unsigned char>& data) {
+  auto write = [&](const std::string& name, int format, int channels, int bits,
+                   const std::vector<unsigned char>& data) {
     std::ofstream out(dir / name, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

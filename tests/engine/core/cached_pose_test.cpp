@@ -1,10 +1,9 @@
 // The cached world poses and the per-type component index: whatever changes, what they answer
 // is what a fresh computation would answer, to the bit and in creation order.
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "probe.h"
 
@@ -36,14 +35,32 @@ TEST(CachedPose, EveryChangeAboveAnObjectReachesItsPose) {
     std::function<void()> apply;
   };
   const Change changes[] = {
-      {"the root moves", [&] { root.transform().setPosition({4, 0, -2}); }},
-      {"the middle turns", [&] { mid.transform().setEulerAngles({0, 30, 10}); }},
-      {"the middle is scaled", [&] { mid.transform().setLocalScale({2, 1, 0.5f}); }},
-      {"the root turns by rotate", [&] { root.transform().rotate({5, 0, 0}); }},
+      {"the root moves",
+       [&] {
+         root.transform().setPosition({4, 0, -2});
+       }},
+      {"the middle turns",
+       [&] {
+         mid.transform().setEulerAngles({0, 30, 10});
+       }},
+      {"the middle is scaled",
+       [&] {
+         mid.transform().setLocalScale({2, 1, 0.5f});
+       }},
+      {"the root turns by rotate",
+       [&] {
+         root.transform().rotate({5, 0, 0});
+       }},
       {"the leaf moves to another parent, keeping its place", [&] { leaf.transform().setParent(&other.transform()); }},
-      {"the new parent moves", [&] { other.transform().translate({0, 3, 0}); }},
+      {"the new parent moves",
+       [&] {
+         other.transform().translate({0, 3, 0});
+       }},
       {"the leaf comes back, keeping its local pose", [&] { leaf.transform().setParent(&mid.transform(), false); }},
-      {"the root looks somewhere", [&] { root.transform().lookAt({10, 5, 10}); }},
+      {"the root looks somewhere",
+       [&] {
+         root.transform().lookAt({10, 5, 10});
+       }},
       {"the middle is removed at once", [&] { w.destroyImmediate(mid); }},
   };
   for (const Change& c : changes) {

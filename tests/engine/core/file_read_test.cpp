@@ -1,12 +1,12 @@
 // Reading a file the game is given (through the one file layer) never hangs on a FIFO or reads
 // a device without end, and refuses anything past its size limit.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/asset_file.h"
 

@@ -18,8 +18,7 @@ TEST(Lifecycle, CallOrderOverAFrameAndRemoval) {
   EXPECT_EQ(log.calls, (Calls{"a.awake", "a.onEnable"}));
   log.clear();
   w.runFrame();
-  EXPECT_EQ(log.calls, (Calls{"a.start", "a.update", "a.lateUpdate"}))
-      << "no physics-step call before start";
+  EXPECT_EQ(log.calls, (Calls{"a.start", "a.update", "a.lateUpdate"})) << "no physics-step call before start";
   log.clear();
   w.runFrame();
   EXPECT_EQ(log.calls, (Calls{"a.fixedUpdate", "a.update", "a.lateUpdate"}));
@@ -148,8 +147,8 @@ TEST(Removal, ImmediateRemovalInsideOwnCallIsSafe) {
   };
   w.runFrame();
   EXPECT_FALSE(r);
-  EXPECT_EQ(log.calls, (Calls{"sibling.awake", "sibling.onEnable", "sibling.start", "sibling.onDisable",
-                              "sibling.onDestroy"}));
+  EXPECT_EQ(log.calls,
+            (Calls{"sibling.awake", "sibling.onEnable", "sibling.start", "sibling.onDisable", "sibling.onDestroy"}));
 }
 
 TEST(Removal, ComponentRemovalKeepsObject) {

@@ -19,11 +19,17 @@ TEST_F(BodyTest, EachColliderShapeRestsOnTheGroundAtItsSize) {
       {"box", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f, 0.6f, 1.0f)); }, 0.3f},
       {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>(0.5f); }, 0.5f},
       {"capsule", [](GameObject& o) { o.addComponent<CapsuleCollider>(0.3f, 2.0f); }, 1.0f},
-      {"hull", [](GameObject& o) {
+      {"hull",
+       [](GameObject& o) {
          o.addComponent<ConvexHullCollider>(std::vector<glm::vec3>{
              {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.8f, 0}});
-       }, 0.01f},
-      {"offset box", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f), ColliderDefinition{.centreMetres = {0, 0.5f, 0}}); }, 0.0f},
+       },
+       0.01f},
+      {"offset box",
+       [](GameObject& o) {
+         o.addComponent<BoxCollider>(glm::vec3(1.0f), ColliderDefinition{.centreMetres = {0, 0.5f, 0}});
+       },
+       0.0f},
   };
   std::vector<GameObject*> objects;
   float x = -20.0f;

@@ -1,7 +1,8 @@
+#include "engine/physics/pointer_target.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/physics/pointer_target.h"
 #include "engine/render/components.h"
 #include "physics_fixture.h"
 
@@ -25,7 +26,9 @@ class ScenePointerTest : public testing::PhysicsTest {
     camera.addComponent<render::Camera>();
     for (core::GameObject* o : {&near, &far}) {
       auto& t = o->addComponent<PointerTarget3D>();
-      t.whenPressed = [this, o](const PointerPress3D& p) { pressed.push_back(o->name() + " " + std::to_string(p.pointerId)); };
+      t.whenPressed = [this, o](const PointerPress3D& p) {
+        pressed.push_back(o->name() + " " + std::to_string(p.pointerId));
+      };
     }
     steps(1);
   }

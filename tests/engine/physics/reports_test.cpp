@@ -89,7 +89,8 @@ TEST_F(TriggerTest, LeavingTheWorldReportsTheExitAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    GameObject& z = zone(std::string("Zone ") + c.how, {0.0f, 0.0f, 20.0f * static_cast<float>(&c - cases)}, glm::vec3(2.0f));
+    GameObject& z =
+        zone(std::string("Zone ") + c.how, {0.0f, 0.0f, 20.0f * static_cast<float>(&c - cases)}, glm::vec3(2.0f));
     auto& zr = z.addComponent<Recorder>();
     GameObject& car = box("Car", z.transform().position(), glm::vec3(0.5f), floating());
     steps(1);

@@ -26,11 +26,11 @@ class WheelRayTest : public PhysicsTest {
 TEST_F(WheelRayTest, SeesTheGroundTheTrackAndBodiesOnly) {
   ground(400.0f);
   const ColliderDefinition track{.wheelsStandOnIt = true};
-  still("Track", {20, 0, 0}, track);                                          // top at 2
-  still("Rock", {40, 0, 0}, {});                                              // scenery: not stood on
-  still("Gate", {60, 0, 0}, {.isTrigger = true, .wheelsStandOnIt = true});    // triggers never
-  box("Crate", {80, 1, 0}, glm::vec3(2.0f), floating());                      // a body: top at 2
-  GameObject& car = box("Car", {100, 1, 0}, glm::vec3(2.0f), floating());     // the ray's own car
+  still("Track", {20, 0, 0}, track);                                        // top at 2
+  still("Rock", {40, 0, 0}, {});                                            // scenery: not stood on
+  still("Gate", {60, 0, 0}, {.isTrigger = true, .wheelsStandOnIt = true});  // triggers never
+  box("Crate", {80, 1, 0}, glm::vec3(2.0f), floating());                    // a body: top at 2
+  GameObject& car = box("Car", {100, 1, 0}, glm::vec3(2.0f), floating());   // the ray's own car
   GameObject& moved = still("Moved", {120, 0, 0}, track);
   GameObject& off = still("Off", {160, 0, 0}, track);
   steps(2);
@@ -44,9 +44,15 @@ TEST_F(WheelRayTest, SeesTheGroundTheTrackAndBodiesOnly) {
     float height;
   };
   const Case cases[] = {
-      {"ground", 0, 0},         {"a track piece", 20, 2},  {"scenery beside the track", 40, 0},
-      {"a trigger", 60, 0},     {"another body", 80, 2},   {"its own chassis", 100, 0},
-      {"where a piece was", 120, 0}, {"where it was moved", 140, 2}, {"a piece switched off", 160, 0},
+      {"ground", 0, 0},
+      {"a track piece", 20, 2},
+      {"scenery beside the track", 40, 0},
+      {"a trigger", 60, 0},
+      {"another body", 80, 2},
+      {"its own chassis", 100, 0},
+      {"where a piece was", 120, 0},
+      {"where it was moved", 140, 2},
+      {"a piece switched off", 160, 0},
   };
   for (const Case& c : cases) EXPECT_NEAR(standsAt(c.x, self), c.height, 0.05f) << c.what;
   EXPECT_EQ(standsAt(500.0f, self), -100.0f) << "off the ground: nothing";

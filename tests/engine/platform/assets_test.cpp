@@ -1,7 +1,5 @@
 // The game loads these by resource name ("Flags/<code>_64", "NameCar"); a missing or misshapen
 // one only shows up at run time, so check the committed files here.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,15 +20,13 @@ namespace fs = std::filesystem;
 const fs::path kAssetsDir = VELMORA_ASSETS_DIR;
 
 std::uint32_t bigEndian32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         std::uint32_t{p[3]};
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
 TEST(Assets, EveryFlagIsA64WideRgbaPng) {
-  const char* codes[] = {"za", "sa", "us", "by", "bj", "es", "cn", "hk", "dk", "be",
-                         "ee", "fu", "fi", "fr", "de", "il", "hu", "is", "id", "it",
-                         "jp", "kr", "lv", "lt", "no", "pl", "pt", "ro", "ru", "sp",
-                         "sk", "si", "se", "th", "tr", "ua", "vn"};
+  const char* codes[] = {"za", "sa", "us", "by", "bj", "es", "cn", "hk", "dk", "be", "ee", "fu", "fi",
+                         "fr", "de", "il", "hu", "is", "id", "it", "jp", "kr", "lv", "lt", "no", "pl",
+                         "pt", "ro", "ru", "sp", "sk", "si", "se", "th", "tr", "ua", "vn"};
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   for (const char* code : codes) {
     const fs::path file = kAssetsDir / "Flags" / (std::string(code) + "_64.png");

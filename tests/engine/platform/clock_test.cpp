@@ -1,9 +1,9 @@
 #include "engine/platform/clock.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/platform.h"
 
@@ -15,9 +15,8 @@ TEST(ParseUtcDateTime, ReadsValidDates) {
     const char* text;
     std::int64_t epochSeconds;
   } cases[] = {
-      {"1970-01-01T00:00:00", 0},          {"1969-12-31T23:59:59", -1},
-      {"2000-02-29T12:00:00", 951825600},  {"2000-03-01T00:00:00", 951868800},
-      {"2024-02-29T23:59:59", 1709251199}, {"2038-01-19T03:14:08", 2147483648},
+      {"1970-01-01T00:00:00", 0},          {"1969-12-31T23:59:59", -1},         {"2000-02-29T12:00:00", 951825600},
+      {"2000-03-01T00:00:00", 951868800},  {"2024-02-29T23:59:59", 1709251199}, {"2038-01-19T03:14:08", 2147483648},
       {"2100-12-31T23:59:59", 4133980799},
   };
   for (const auto& c : cases) {
@@ -48,8 +47,7 @@ TEST(ParseUtcDateTime, RefusesAnythingElse) {
       "2025/01/01T12:00:00",
       "2025-01-01T1a:00:00",
   };
-  for (const char* text : cases)
-    EXPECT_EQ(parseUtcDateTime(text), std::nullopt) << '"' << text << '"';
+  for (const char* text : cases) EXPECT_EQ(parseUtcDateTime(text), std::nullopt) << '"' << text << '"';
 }
 
 // Compares the day arithmetic with the C library's UTC breakdown over four centuries.

@@ -1,12 +1,12 @@
 // The desktop's side of the platform: where assets are looked for, the one file layer every
 // shipped file is read through, the player's folders with HOME unset, and app events.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/asset_file.h"
 #include "engine/platform/app_lifecycle.h"
@@ -20,8 +20,9 @@ namespace platform = velmora::engine::platform;
 namespace core = velmora::engine::core;
 
 struct ScratchDir {
-  fs::path path = fs::temp_directory_path() / ("velmora-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path path = fs::temp_directory_path() /
+                  ("velmora-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   ScratchDir() { fs::create_directories(path); }
   ~ScratchDir() { fs::remove_all(path); }
 };
@@ -114,8 +115,10 @@ struct EnvGuard {
     if (const char* v = std::getenv(name.c_str())) was = v;
   }
   ~EnvGuard() {
-    if (was) ::setenv(name.c_str(), was->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (was)
+      ::setenv(name.c_str(), was->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
   }
 };
 
@@ -157,8 +160,8 @@ TEST(AppLifecycle, HiddenWhileAnyReasonHolds) {
   app.unlisten(id);
   app.deliver(platform::AppEvent::LowMemory);
   EXPECT_EQ(heard.size(), 6u);
-  for (const char* name : {"focus-lost", "focus-gained", "minimised", "restored", "background", "foreground", "low-memory",
-                           "terminating"})
+  for (const char* name :
+       {"focus-lost", "focus-gained", "minimised", "restored", "background", "foreground", "low-memory", "terminating"})
     EXPECT_EQ(platform::appEventName(*platform::appEventNamed(name)), name);
   EXPECT_EQ(platform::appEventNamed("sleep"), std::nullopt);
 }

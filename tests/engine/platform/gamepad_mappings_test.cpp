@@ -1,12 +1,11 @@
 // A player's gamecontrollerdb.txt teaches SDL a pad it does not know; a missing file is no error.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/platform/window/event_pump.h"
 

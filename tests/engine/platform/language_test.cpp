@@ -1,8 +1,8 @@
 #include "engine/platform/language.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace velmora::engine::platform {
 namespace {

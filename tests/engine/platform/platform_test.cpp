@@ -1,8 +1,5 @@
 #include "engine/platform/platform.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <tuple>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/language.h"
@@ -167,8 +167,7 @@ TEST_F(PlatformTest, NoticeShowsForTwoSecondsOfRealTime) {
   EXPECT_EQ(platform_.currentNotice(), "No connection");
   frames_ += 40;
   EXPECT_EQ(platform_.currentNotice(), "");
-  EXPECT_EQ(platform_.shownNotices(),
-            (std::vector<std::string>{"Saved", "Gift received", "No connection"}));
+  EXPECT_EQ(platform_.shownNotices(), (std::vector<std::string>{"Saved", "Gift received", "No connection"}));
 }
 
 TEST_F(PlatformTest, RealFactsAreSaneAndOverridesWin) {
@@ -250,8 +249,7 @@ TEST(DefaultDataDir, LivesUnderXdgDataHome) {
   ScopedEnv xdg("XDG_DATA_HOME", dataHome.path().string());
   const fs::path dir = Platform::defaultDataDir();
   EXPECT_EQ(dir.filename(), "velmora");
-  const auto [end, unused] =
-      std::mismatch(dataHome.path().begin(), dataHome.path().end(), dir.begin());
+  const auto [end, unused] = std::mismatch(dataHome.path().begin(), dataHome.path().end(), dir.begin());
   EXPECT_EQ(end, dataHome.path().end()) << dir << " is not inside " << dataHome.path();
 }
 

@@ -38,7 +38,8 @@ TEST(MeshFromData, DropsTrianglesThatPointPastTheCorners) {
 }
 
 TEST(WheelMeshes, FarHasFewerSidesAndTheRimIsOneOutwardDisc) {
-  const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far), farthestTyre = tyreMesh(WheelDetail::Farthest);
+  const SharedMesh tyre = tyreMesh(), farTyre = tyreMesh(WheelDetail::Far),
+                   farthestTyre = tyreMesh(WheelDetail::Farthest);
   const SharedMesh rim = rimMesh(), farRim = rimMesh(WheelDetail::Far), farthestRim = rimMesh(WheelDetail::Farthest);
   // A drum of n sides: n side quads and end fans of n - 2 triangles, two near and the outer one far.
   EXPECT_EQ(tyre->triangleCount(), 12u * 2u + 2u * 10u);

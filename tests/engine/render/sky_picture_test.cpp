@@ -44,7 +44,8 @@ TEST(SkyPicture, UnderHazeEverythingBelowTheHorizonIsOneColour) {
   s.groundShare = 0.0f;
   ASSERT_TRUE(s.plainBelowHorizon());
   const glm::vec3 down = skyColour(s, {0, -1, 0});
-  for (const glm::vec3 d : {glm::vec3(0, -1e-4f, 1), glm::vec3(0, -0.02f, 1), glm::vec3(1, -0.3f, 0.2f), glm::vec3(-1, -2, -1)})
+  for (const glm::vec3 d :
+       {glm::vec3(0, -1e-4f, 1), glm::vec3(0, -0.02f, 1), glm::vec3(1, -0.3f, 0.2f), glm::vec3(-1, -2, -1)})
     EXPECT_EQ(skyColour(s, glm::normalize(d)), down) << d.x << " " << d.y << " " << d.z;
   EXPECT_FALSE(clearDay().plainBelowHorizon());
 }

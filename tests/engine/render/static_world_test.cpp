@@ -29,9 +29,8 @@ TEST(StaticWorld, SplitsPiecesIntoCellsAndMergesPlainLooks) {
   const SharedMaterial glow = makeMaterial("glow", {0, 1, 0, 1}, ShaderKind::Unlit);
   const SharedMesh box = boxMesh();
   // Two looks in one cell, one of them again in the next cell along X.
-  const std::vector<StaticPiece> pieces{{box.get(), at({10, 0, 10}), red},
-                                        {box.get(), at({20, 0, 10}), glow},
-                                        {box.get(), at({150, 0, 10}), red}};
+  const std::vector<StaticPiece> pieces{
+      {box.get(), at({10, 0, 10}), red}, {box.get(), at({20, 0, 10}), glow}, {box.get(), at({150, 0, 10}), red}};
   const StaticWorld w = buildStaticWorld(pieces, kCells);
   ASSERT_EQ(w.batches.size(), 2u);
   EXPECT_EQ(triangles(w), 3 * box->triangleCount());
@@ -112,7 +111,9 @@ TEST(StaticWorld, APieceWithFarShapesChangesOverWholeAtItsMiddle) {
   turn.farShapes = {{300.0f, wedge.get()}, {500.0f, plane.get()}};
   const StaticWorld w = buildStaticWorld({{box.get(), at({10, 0, 10}), plain}, turn}, kCells);
   // Which shape a batch holds, by where its distances begin: 0 the near one, 1 and 2 the far ones.
-  const auto shapeOf = [](const StaticBatch& b) { return b.band.beyondMetres == 0.0f ? 0 : b.band.beyondMetres < 400.0f ? 1 : 2; };
+  const auto shapeOf = [](const StaticBatch& b) {
+    return b.band.beyondMetres == 0.0f ? 0 : b.band.beyondMetres < 400.0f ? 1 : 2;
+  };
   std::size_t shapeTriangles[3] = {0, 0, 0};
   for (const StaticBatch& b : w.batches) {
     if (b.band == ShapeBand{}) continue;
@@ -187,12 +188,12 @@ TEST(StaticWorld, FrustumSeesOnlyBoxesInView) {
     bool seen;
   };
   const Case cases[] = {
-      {{-5, -5, 50}, {5, 5, 60}, true},        // straight ahead
-      {{-5, -5, -60}, {5, 5, -50}, false},     // behind
-      {{-5, -5, 600}, {5, 5, 700}, false},     // beyond the far clip
-      {{400, -5, 50}, {410, 5, 60}, false},    // far off to the side
+      {{-5, -5, 50}, {5, 5, 60}, true},          // straight ahead
+      {{-5, -5, -60}, {5, 5, -50}, false},       // behind
+      {{-5, -5, 600}, {5, 5, 700}, false},       // beyond the far clip
+      {{400, -5, 50}, {410, 5, 60}, false},      // far off to the side
       {{-1000, -5, 100}, {1000, 5, 110}, true},  // across the whole view
-      {{-5, -5, -10}, {5, 5, 10}, true},       // around the eye
+      {{-5, -5, -10}, {5, 5, 10}, true},         // around the eye
   };
   for (const Case& c : cases) {
     Aabb box;

@@ -1,10 +1,4 @@
 // The store under process death and under a full disk: what it acknowledged is what comes back.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +9,12 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
@@ -178,9 +178,8 @@ TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
     const bool secondFailed = !store->setText("Name", std::string(4 * kBlobBytes, 'z'));
     const std::string name = store->getText("Name");
     std::ostringstream report;
-    report << "acked " << acked << "\nfailedKeyAbsent " << failedKeyAbsent << "\nsecondFailed "
-           << secondFailed << "\nname " << name << "\nnotices " << noticeCount << "\nnotice "
-           << lastNotice << "\n";
+    report << "acked " << acked << "\nfailedKeyAbsent " << failedKeyAbsent << "\nsecondFailed " << secondFailed
+           << "\nname " << name << "\nnotices " << noticeCount << "\nnotice " << lastNotice << "\n";
     store.reset();
     report << "closed\n";
     const std::string text = report.str();
@@ -198,8 +197,8 @@ TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
   std::string label;
   int acked = -1, failedKeyAbsent = 0, secondFailed = 0, noticeCount = 0;
   std::string name, notice;
-  report >> label >> acked >> label >> failedKeyAbsent >> label >> secondFailed >> label >> name >>
-      label >> noticeCount >> label >> std::ws;
+  report >> label >> acked >> label >> failedKeyAbsent >> label >> secondFailed >> label >> name >> label >>
+      noticeCount >> label >> std::ws;
   std::getline(report, notice);
   EXPECT_NE(output.find("closed\n"), std::string::npos) << output;
   ASSERT_GT(acked, 0) << output;
@@ -216,8 +215,7 @@ TEST_F(StoreCrashTest, FailedWriteKeepsTheGameAndTheStore) {
   EXPECT_TRUE(corruptFiles(dir.path()).empty());
   EXPECT_EQ(store->getText("Name"), "Ada");
   EXPECT_EQ(store->getInt("Level"), 7);
-  for (int i = 0; i < acked; ++i)
-    EXPECT_EQ(store->getText("Blob" + std::to_string(i)), blob(i)) << i;
+  for (int i = 0; i < acked; ++i) EXPECT_EQ(store->getText("Blob" + std::to_string(i)), blob(i)) << i;
   EXPECT_FALSE(store->hasKey("Blob" + std::to_string(acked)));
 }
 

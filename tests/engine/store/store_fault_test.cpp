@@ -1,6 +1,13 @@
 // Stores that are whole but cannot be used as they stand, and the ways of losing progress that
 // have nothing to do with damaged bytes: a second game on the folder, a clock set ahead,
 // backups a whole run old, a kill during a backup.
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,13 +15,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
@@ -350,8 +350,9 @@ TEST_F(StoreFaultTest, UnreadableStoreShowsTheLastBackup) {
     EXPECT_EQ(store->getInt("Coins"), 400);
   }
   ASSERT_EQ(notices.messages.size(), 1u);
-  EXPECT_TRUE(notices.messages[0].ends_with("cannot be read either: the last backup is shown, but progress will not be "
-                                            "saved."))
+  EXPECT_TRUE(
+      notices.messages[0].ends_with("cannot be read either: the last backup is shown, but progress will not be "
+                                    "saved."))
       << notices.messages[0];
   EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.db"));
 }
@@ -382,8 +383,9 @@ TEST_F(StoreFaultTest, ReadOnlyFolderWithAFullJournalShowsTheLastBackup) {
     return describe(*opened, notices.messages);
   });
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  EXPECT_TRUE(child.output.starts_with("access 1\ncoins 300\nnotice The data folder is read-only, and it cannot be "
-                                       "read either: the last backup is shown, but progress will not be saved."))
+  EXPECT_TRUE(
+      child.output.starts_with("access 1\ncoins 300\nnotice The data folder is read-only, and it cannot be "
+                               "read either: the last backup is shown, but progress will not be saved."))
       << child.output;
 }
 
@@ -421,11 +423,13 @@ TEST_F(StoreFaultTest, FullDiskAtRecoveryShowsTheBackup) {
   });
   ASSERT_TRUE(WIFEXITED(child.status)) << child.status;
   // The reason is the file system's own words.
-  EXPECT_TRUE(child.output.starts_with("access 1\ncoins 400\nnotice Saved progress was damaged and the backup "
-                                       "could not be put in place ("))
+  EXPECT_TRUE(
+      child.output.starts_with("access 1\ncoins 400\nnotice Saved progress was damaged and the backup "
+                               "could not be put in place ("))
       << child.output;
-  EXPECT_TRUE(child.output.ends_with("): the backup is shown, but progress will not be saved. The damaged file was "
-                                     "kept as prefs.db.corrupt-1.\n"))
+  EXPECT_TRUE(
+      child.output.ends_with("): the backup is shown, but progress will not be saved. The damaged file was "
+                             "kept as prefs.db.corrupt-1.\n"))
       << child.output;
   EXPECT_EQ(readBytes(dir.path() / "prefs.db.corrupt-1"), std::string(8192, 'x'));
 }

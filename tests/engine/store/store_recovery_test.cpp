@@ -1,11 +1,11 @@
 // Damaged or foreign store files: each is kept aside untouched and the game goes on with the
 // newest good backup, or with a fresh store.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
@@ -86,10 +86,8 @@ const fs::path kStoreName = "prefs.db";
 
 const DamageCase kDamageCases[] = {
     {"HeaderOverwritten",
-     [](const fs::path& dir, std::mt19937& rng) {
-       overwriteAt(dir / kStoreName, 0, randomBytes(rng, 100));
-     },
-     true, 3, "Ada", kRestored},
+     [](const fs::path& dir, std::mt19937& rng) { overwriteAt(dir / kStoreName, 0, randomBytes(rng, 100)); }, true, 3,
+     "Ada", kRestored},
     {"MiddlePageScribbled",
      [](const fs::path& dir, std::mt19937& rng) {
        const std::size_t pages = fs::file_size(dir / kStoreName) / kPageBytes;
@@ -97,12 +95,10 @@ const DamageCase kDamageCases[] = {
      },
      true, 3, "Ada", kRestored},
     {"TruncatedToHalf",
-     [](const fs::path& dir, std::mt19937&) {
-       fs::resize_file(dir / kStoreName, fs::file_size(dir / kStoreName) / 2);
-     },
+     [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, fs::file_size(dir / kStoreName) / 2); },
      true, 3, "Ada", kRestored},
-    {"ZeroBytes", [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, 0); },
-     true, 3, "Ada", kRestored},
+    {"ZeroBytes", [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, 0); }, true, 3, "Ada",
+     kRestored},
     {"RandomBytes",
      [](const fs::path& dir, std::mt19937& rng) {
        writeBytes(dir / kStoreName, randomBytes(rng, fs::file_size(dir / kStoreName)));
@@ -155,9 +151,8 @@ const DamageCase kDamageCases[] = {
     {"ViewInside",
      [](const fs::path& dir, std::mt19937&) { runSql(dir / kStoreName, "CREATE VIEW coins AS SELECT * FROM prefs;"); },
      true, 3, "Ada", kRestored},
-    {"ZeroBytesNoBackup",
-     [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, 0); }, false, 0, "",
-     kFresh},
+    {"ZeroBytesNoBackup", [](const fs::path& dir, std::mt19937&) { fs::resize_file(dir / kStoreName, 0); }, false, 0,
+     "", kFresh},
     {"ForeignSqliteFileNoBackup",
      [](const fs::path& dir, std::mt19937&) {
        fs::remove(dir / kStoreName);
@@ -183,8 +178,7 @@ class DamagedStoreTest : public ::testing::TestWithParam<DamageCase> {
       ASSERT_TRUE(store->setInt("Level", 3));
       ASSERT_TRUE(store->setText("Name", "Ada"));
       // Enough rows for the file to have a middle worth scribbling on.
-      for (int i = 0; i < kFillers; ++i)
-        ASSERT_TRUE(store->setText("Filler" + std::to_string(i), fillerText(i)));
+      for (int i = 0; i < kFillers; ++i) ASSERT_TRUE(store->setText("Filler" + std::to_string(i), fillerText(i)));
     }
     {
       auto store = Store::open(dir.path());

@@ -1,16 +1,16 @@
 #include "engine/store/store.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "store_test_support.h"
@@ -274,8 +274,8 @@ TEST_F(StoreTest, UnusableDataFolderKeepsTheGameRunning) {
   EXPECT_EQ(store->getInt("Coins", 5), 5);
   store->checkpoint();
   EXPECT_EQ(store->access(), Store::Access::kNone);
-  EXPECT_EQ(notices.messages,
-            std::vector<std::string>{"The data folder could not be made (Not a directory): progress will not be saved."});
+  EXPECT_EQ(notices.messages, std::vector<std::string>{
+                                  "The data folder could not be made (Not a directory): progress will not be saved."});
 }
 
 }  // namespace

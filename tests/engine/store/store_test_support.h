@@ -1,7 +1,5 @@
 #pragma once
 // Helpers shared by the store tests: a scratch data folder, a notice recorder, file bytes.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/store/store.h"
 
@@ -60,8 +60,8 @@ inline std::vector<fs::path> corruptFiles(const fs::path& dataDir) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dataDir)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
-        !name.ends_with("-shm") && !name.ends_with("-journal")) {
+    if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+        !name.ends_with("-journal")) {
       found.push_back(entry.path());
     }
   }
@@ -72,8 +72,7 @@ inline std::vector<fs::path> corruptFiles(const fs::path& dataDir) {
 inline std::vector<fs::path> backupFiles(const fs::path& dataDir) {
   std::vector<fs::path> found;
   if (!fs::exists(dataDir / "backups")) return found;
-  for (const auto& entry : fs::directory_iterator(dataDir / "backups"))
-    found.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(dataDir / "backups")) found.push_back(entry.path());
   std::sort(found.begin(), found.end());
   return found;
 }

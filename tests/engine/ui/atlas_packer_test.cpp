@@ -27,7 +27,8 @@ void expectSound(const std::vector<Placed>& placed, const AtlasPackerDefinition&
     EXPECT_GE(p.at.y, def.gutter);
     EXPECT_LE(p.at.x + p.size.x + def.gutter, def.width);
     EXPECT_LE(p.at.y + p.size.y + def.gutter, def.maxHeight);
-    for (std::size_t j = i + 1; j < placed.size(); ++j) EXPECT_TRUE(apart(p, placed[j], def.gutter)) << i << " and " << j;
+    for (std::size_t j = i + 1; j < placed.size(); ++j)
+      EXPECT_TRUE(apart(p, placed[j], def.gutter)) << i << " and " << j;
   }
 }
 
@@ -47,7 +48,8 @@ TEST(AtlasPacker, GarageScreenOfPicturesAndGlyphs) {
   for (int car = 0; car < 18; ++car) add({256, 160});
   expectSound(placed, packer.definition());
   std::size_t area = 0;
-  for (const Placed& p : placed) area += static_cast<std::size_t>(p.size.x + 2) * static_cast<std::size_t>(p.size.y + 2);
+  for (const Placed& p : placed)
+    area += static_cast<std::size_t>(p.size.x + 2) * static_cast<std::size_t>(p.size.y + 2);
   const glm::ivec2 page = packer.size();
   EXPECT_EQ(page.x, 1024);
   EXPECT_EQ(page.y % packer.definition().heightStep, 0);
@@ -64,8 +66,10 @@ TEST(AtlasPacker, RandomSizesNeverOverlapAndAFullPageSaysSo) {
   int refused = 0;
   for (int i = 0; i < 400; ++i) {
     const glm::ivec2 size(side(random), side(random));
-    if (const std::optional<glm::ivec2> at = packer.add(size)) placed.push_back({*at, size});
-    else ++refused;
+    if (const std::optional<glm::ivec2> at = packer.add(size))
+      placed.push_back({*at, size});
+    else
+      ++refused;
   }
   expectSound(placed, def);
   EXPECT_GT(refused, 0);  // 400 pictures of up to 60 x 60 cannot all fit 256 x 256

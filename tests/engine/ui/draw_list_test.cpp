@@ -50,7 +50,8 @@ TEST(UiDrawList, WhatCannotShowMakesNoQuad) {
   list.addQuad(kPage, corners({{10, 10}, {20, 20}}), {0, 0}, {1, 1}, {1, 1, 1, 0}, UiTexels::Translucent, false);
   // A popup scaled to nothing.
   list.addFill(kPage, {{640, 360}, {0, 0}}, kWhite, {1, 1, 1, 1});
-  const UiVertex clear[3] = {{{0, 0}, {0, 0}, glm::vec4(0)}, {{9, 0}, {0, 0}, glm::vec4(0)}, {{0, 9}, {0, 0}, glm::vec4(0)}};
+  const UiVertex clear[3] = {
+      {{0, 0}, {0, 0}, glm::vec4(0)}, {{9, 0}, {0, 0}, glm::vec4(0)}, {{0, 9}, {0, 0}, glm::vec4(0)}};
   list.addTriangles(kPage, clear);
   list.finish();
   EXPECT_TRUE(list.vertices().empty());
@@ -69,12 +70,42 @@ TEST(UiDrawList, AQuadUnderALaterOpaqueQuadIsNotDrawn) {
     bool underHidden;
   };
   const Case cases[] = {
-      {"inside an opaque fill", {{100, 100}, {50, 50}}, {{90, 90}, {100, 100}}, {0.2f, 0.3f, 0.4f, 1}, UiTexels::Plain, true, true},
-      {"the same rectangle", {{100, 100}, {50, 50}}, {{100, 100}, {50, 50}}, {1, 1, 1, 1}, UiTexels::Opaque, true, true},
+      {"inside an opaque fill",
+       {{100, 100}, {50, 50}},
+       {{90, 90}, {100, 100}},
+       {0.2f, 0.3f, 0.4f, 1},
+       UiTexels::Plain,
+       true,
+       true},
+      {"the same rectangle",
+       {{100, 100}, {50, 50}},
+       {{100, 100}, {50, 50}},
+       {1, 1, 1, 1},
+       UiTexels::Opaque,
+       true,
+       true},
       {"an opaque picture", {{100, 100}, {50, 50}}, {{0, 0}, {400, 400}}, {1, 1, 1, 1}, UiTexels::Opaque, true, true},
-      {"sticking out by a pixel", {{100, 100}, {50, 50}}, {{101, 90}, {100, 100}}, {1, 1, 1, 1}, UiTexels::Plain, true, false},
-      {"a translucent fill", {{100, 100}, {50, 50}}, {{0, 0}, {400, 400}}, {1, 1, 1, 0.99f}, UiTexels::Plain, true, false},
-      {"a picture with see-through texels", {{100, 100}, {50, 50}}, {{0, 0}, {400, 400}}, {1, 1, 1, 1}, UiTexels::Translucent, true, false},
+      {"sticking out by a pixel",
+       {{100, 100}, {50, 50}},
+       {{101, 90}, {100, 100}},
+       {1, 1, 1, 1},
+       UiTexels::Plain,
+       true,
+       false},
+      {"a translucent fill",
+       {{100, 100}, {50, 50}},
+       {{0, 0}, {400, 400}},
+       {1, 1, 1, 0.99f},
+       UiTexels::Plain,
+       true,
+       false},
+      {"a picture with see-through texels",
+       {{100, 100}, {50, 50}},
+       {{0, 0}, {400, 400}},
+       {1, 1, 1, 1},
+       UiTexels::Translucent,
+       true,
+       false},
       {"a turned quad", {{100, 100}, {50, 50}}, {{0, 0}, {400, 400}}, {1, 1, 1, 1}, UiTexels::Plain, false, false},
   };
   for (const Case& c : cases) {
@@ -91,7 +122,7 @@ TEST(UiDrawList, AQuadUnderALaterOpaqueQuadIsNotDrawn) {
 
 TEST(UiDrawList, OnlyWhatComesLaterHides) {
   UiDrawList list;
-  list.addFill(kPage, kScreen, kWhite, {0.1f, 0.1f, 0.1f, 1});   // an opaque backdrop...
+  list.addFill(kPage, kScreen, kWhite, {0.1f, 0.1f, 0.1f, 1});  // an opaque backdrop...
   picture(list, kOther, {{100, 100}, {50, 50}}, {1, 1, 1, 1});  // ...under the icon drawn on it
   list.finish();
   EXPECT_EQ(list.shapes(), 2);

@@ -1,3 +1,5 @@
+#include "engine/ui/focus_navigation.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "engine/platform/window/input.h"
 #include "engine/ui/button.h"
-#include "engine/ui/focus_navigation.h"
 #include "ui_scene.h"
 
 namespace velmora::engine::ui {
@@ -99,10 +100,10 @@ TEST(FocusNavigation, ArrowsAndWasdWalkTheGridAndStopAtItsEdges) {
   };
   const Step steps[] = {
       {"right", "Top0"},  // shows the highlight only
-      {"right", "Top1"},   {"right", "Top2"},     {"right", "Top3"},   {"right", "Top3"},
-      {"up", "Top3"},      {"down", "Bottom3"},   {"down", "Bottom3"}, {"left", "Bottom2"},
-      {"up", "Top2"},      {"a", "Top1"},         {"s", "Bottom1"},    {"d", "Bottom2"},
-      {"w", "Top2"},       {"left", "Top1"},      {"left", "Top0"},    {"left", "Top0"},
+      {"right", "Top1"}, {"right", "Top2"},   {"right", "Top3"},   {"right", "Top3"},
+      {"up", "Top3"},    {"down", "Bottom3"}, {"down", "Bottom3"}, {"left", "Bottom2"},
+      {"up", "Top2"},    {"a", "Top1"},       {"s", "Bottom1"},    {"d", "Bottom2"},
+      {"w", "Top2"},     {"left", "Top1"},    {"left", "Top0"},    {"left", "Top0"},
   };
   Menu m;
   for (const Step& s : steps) {
@@ -156,7 +157,10 @@ const SkipCase kSkipCases[] = {
     {"not interactable", [](Button& b) { b.interactable = false; }},
     {"button switched off", [](Button& b) { b.setEnabled(false); }},
     {"scaled to nothing", [](Button& b) { b.transform().setLocalScale(glm::vec3(0.0f)); }},
-    {"slid off the screen", [](Button& b) { b.gameObject().getComponent<RectTransform>()->anchoredPosition = {0, 2000}; }},
+    {"slid off the screen",
+     [](Button& b) {
+       b.gameObject().getComponent<RectTransform>()->anchoredPosition = {0, 2000};
+     }},
 };
 
 class UnpressableButton : public ::testing::TestWithParam<SkipCase> {};
@@ -257,8 +261,8 @@ const CancelCase kCancelCases[] = {
        m.popup.setActive(true);
      },
      nullptr},
-    {"only the grid's scope, with a cancel",
-     [](Menu& m) { m.grid.addComponent<FocusScope>().cancel = m.top[0]; }, "Top0"},
+    {"only the grid's scope, with a cancel", [](Menu& m) { m.grid.addComponent<FocusScope>().cancel = m.top[0]; },
+     "Top0"},
 };
 
 class CancelKey : public ::testing::TestWithParam<CancelCase> {};

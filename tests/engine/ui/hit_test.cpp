@@ -70,40 +70,47 @@ const HitCase kHitCases[] = {
     {"a disabled button still blocks by its image", [](Menu& m) { m.ok.getComponent<Button>()->interactable = false; },
      kOnOk, "OK"},
     {"later sibling is on top", [](Menu& m) { m.popup.setActive(true); }, kCentre, "Popup"},
-    {"moving the popup below the panel", [](Menu& m) {
+    {"moving the popup below the panel",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.transform().setSiblingIndex(1);
      },
      kCentre, "Panel"},
-    {"popup scaled to zero is not hit", [](Menu& m) {
+    {"popup scaled to zero is not hit",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.transform().setLocalScale(glm::vec3(0.0f));
      },
      kCentre, "Panel"},
-    {"half-size popup: inside its shrunk rectangle", [](Menu& m) {
+    {"half-size popup: inside its shrunk rectangle",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.transform().setLocalScale(glm::vec3(0.5f));
      },
      kCentre + glm::vec2(70, 0), "Popup"},
-    {"half-size popup: outside its shrunk rectangle", [](Menu& m) {
+    {"half-size popup: outside its shrunk rectangle",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.transform().setLocalScale(glm::vec3(0.5f));
      },
      kCentre + glm::vec2(80, 0), "Panel"},
-    {"a modal popup is over its later siblings", [](Menu& m) {
+    {"a modal popup is over its later siblings",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.addComponent<Modal>();
        m.popup.transform().setSiblingIndex(1);
      },
      kCentre, "Popup"},
-    {"a modal popup is over every canvas, whatever their order", [](Menu& m) {
+    {"a modal popup is over every canvas, whatever their order",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.addComponent<Modal>();
        m.popup.getComponent<RectTransform>()->setLayout(RectLayout::stretch());
        m.overlay.sortOrder = 9;
      },
      kOnToast, "Popup"},
-    {"a widget marked to fly over the popups is over a modal one", [](Menu& m) {
+    {"a widget marked to fly over the popups is over a modal one",
+     [](Menu& m) {
        m.popup.setActive(true);
        m.popup.addComponent<Modal>();
        m.popup.getComponent<RectTransform>()->setLayout(RectLayout::stretch());

@@ -28,8 +28,8 @@ class Recorder : public PointerHandler {
  private:
   void add(const char* what, const PointerEvent& e) {
     auto v = [](glm::vec2 p) { return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")"; };
-    events.push_back(std::string(what) + " " + std::to_string(e.pointerId) + " " + v(e.position) + " d" +
-                     v(e.delta) + " p" + v(e.pressPosition));
+    events.push_back(std::string(what) + " " + std::to_string(e.pointerId) + " " + v(e.position) + " d" + v(e.delta) +
+                     " p" + v(e.pressPosition));
   }
 };
 

@@ -317,7 +317,8 @@ TEST(RowLayout, AHiddenChildLeavesNoHole) {
   layout.spacing = 10.0f;
   layout.alignRight = true;
   std::vector<RectTransform*> rects;
-  for (const auto& [name, width] : {std::pair{"Missions", 150.0f}, {"Days", 90.0f}, {"Sky", 80.0f}, {"Settings", 150.0f}}) {
+  for (const auto& [name, width] :
+       {std::pair{"Missions", 150.0f}, {"Days", 90.0f}, {"Sky", 80.0f}, {"Settings", 150.0f}}) {
     RectLayout l;
     l.anchorMin = l.anchorMax = l.pivot = {1.0f, 1.0f};
     l.sizeDelta = {width, 56.0f};
@@ -336,11 +337,15 @@ TEST(RowLayout, AHiddenChildLeavesNoHole) {
   };
   const float right = canvas.screenSize().x - 20.0f;
   using Edges = std::vector<std::pair<float, float>>;
-  EXPECT_EQ(edges(), (Edges{{right - 500, right - 350}, {right - 340, right - 250}, {right - 240, right - 160}, {right - 150, right}}));
+  EXPECT_EQ(
+      edges(),
+      (Edges{
+          {right - 500, right - 350}, {right - 340, right - 250}, {right - 240, right - 160}, {right - 150, right}}));
   rects[1]->gameObject().setActive(false);
   EXPECT_EQ(edges(), (Edges{{right - 400, right - 250}, {right - 240, right - 160}, {right - 150, right}}));
   rects[3]->gameObject().setActive(false);
-  EXPECT_EQ(edges(), (Edges{{right - 240, right - 90}, {right - 80, right}})) << "the last one gone, the row keeps to the edge";
+  EXPECT_EQ(edges(), (Edges{{right - 240, right - 90}, {right - 80, right}}))
+      << "the last one gone, the row keeps to the edge";
   rects[1]->gameObject().setActive(true);
   rects[3]->gameObject().setActive(true);
   layout.alignRight = false;

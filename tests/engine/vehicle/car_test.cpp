@@ -16,7 +16,8 @@ TEST_F(CarTest, EveryWheelTouchesFlatGroundOfTrianglesOrModestBoxes) {
   };
   const Case cases[] = {
       {"triangles", [](core::World& w) { physics::addFlatGround(w.createObject("Ground"), 2000.0f, 10); }},
-      {"200 m box", [](core::World& w) {
+      {"200 m box",
+       [](core::World& w) {
          GameObject& g = w.createObject("Ground");
          g.transform().setPosition({0.0f, -0.5f, 0.0f});
          g.addComponent<physics::BoxCollider>(glm::vec3(200.0f, 1.0f, 200.0f),

@@ -92,7 +92,8 @@ TEST_F(DriverTest, RespectsABrakeZoneAndSpeedsUpAfterIt) {
   }
   GameObject& zone = world.createObject("Slow");
   zone.transform().setPosition({0.0f, 1.0f, 0.0f});
-  zone.addComponent<physics::BoxCollider>(glm::vec3(20.0f, 4.0f, 120.0f), physics::ColliderDefinition{.isTrigger = true});
+  zone.addComponent<physics::BoxCollider>(glm::vec3(20.0f, 4.0f, 120.0f),
+                                          physics::ColliderDefinition{.isTrigger = true});
   zone.addComponent<BrakeZone>(30.0f);
   CarController& c = car("Ai", {0.0f, 0.7f, -330.0f});
   AiCarController& ai = driver(c, &path, 100.0f);
@@ -130,9 +131,10 @@ TEST_F(DriverTest, ResetPoseIsTheLastPassedWaypointAndKeepsOrDropsVelocityAsAske
   physics::place(pit, c.transform().position() + c.transform().forward() * 4.0f, glm::quat(1, 0, 0, 0));
   const float speedBefore = c.speedKmh();
   ASSERT_GT(speedBefore, 20.0f);
-  ASSERT_GT(runUntil(2.0f, [&] {
-    return glm::length(c.transform().position() - path.transform().child(2)->position()) < 1.0f;
-  }), 0.0);
+  ASSERT_GT(
+      runUntil(2.0f,
+               [&] { return glm::length(c.transform().position() - path.transform().child(2)->position()) < 1.0f; }),
+      0.0);
   EXPECT_NEAR(c.body()->velocity().x * c.body()->velocity().x + c.body()->velocity().z * c.body()->velocity().z,
               speedBefore * speedBefore / 12.96f, speedBefore * speedBefore / 12.96f * 0.1f);
   EXPECT_EQ(ai.currentWaypoint(), 3) << "the index stays";
@@ -156,9 +158,8 @@ TEST_F(DriverTest, ChasesAndCatchesACarDrivingALoop) {
   ai.setMode(DriverMode::ChaseTarget);
   ai.setTarget(&prey.gameObject());
   ai.setDerbyMode(true);
-  const double caught = runUntil(40.0f, [&] {
-    return glm::length(hunter.transform().position() - prey.transform().position()) < 6.0f;
-  });
+  const double caught =
+      runUntil(40.0f, [&] { return glm::length(hunter.transform().position() - prey.transform().position()) < 6.0f; });
   EXPECT_GT(caught, 0.0);
 }
 

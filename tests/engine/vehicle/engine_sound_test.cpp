@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/vehicle/engine_sound.h"
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/vehicle/engine_sound.h"
 #include "vehicle_fixture.h"
 
 namespace velmora::engine::vehicle {
@@ -104,7 +105,8 @@ TEST_F(EngineSoundTest, CarsOfOneKindNeverSoundInPhase) {
   ASSERT_NEAR(a.engineRpm(), b.engineRpm(), 1.0f) << "both idle alike";
   EXPECT_NE(sa.currentPitch(), sb.currentPitch()) << "each its own slight detune";
   EXPECT_NEAR(sa.currentPitch() / sb.currentPitch(), 1.0f, 0.085f) << "only slight";
-  EXPECT_GT(std::abs(layer(a, "EngineLoad")->time() - layer(b, "EngineLoad")->time()), 0.01f) << "each from its own point of the loop";
+  EXPECT_GT(std::abs(layer(a, "EngineLoad")->time() - layer(b, "EngineLoad")->time()), 0.01f)
+      << "each from its own point of the loop";
 }
 
 TEST_F(EngineSoundTest, PitchFollowsTheRevolutionsWithinItsRange) {
@@ -112,8 +114,8 @@ TEST_F(EngineSoundTest, PitchFollowsTheRevolutionsWithinItsRange) {
   struct Case {
     float rpm, pitch;
   };
-  for (Case c : {Case{-500.0f, 0.1f}, Case{0.0f, 0.1f}, Case{900.0f, 0.3f}, Case{3000.0f, 1.0f}, Case{7000.0f, 7.0f / 3.0f},
-                 Case{20000.0f, 3.0f}})
+  for (Case c : {Case{-500.0f, 0.1f}, Case{0.0f, 0.1f}, Case{900.0f, 0.3f}, Case{3000.0f, 1.0f},
+                 Case{7000.0f, 7.0f / 3.0f}, Case{20000.0f, 3.0f}})
     EXPECT_NEAR(sound.pitchFor(c.rpm), c.pitch, 1e-4f) << c.rpm << " rpm";
   EXPECT_LT(EngineSound::loudnessFor(0.0f, 0.0f), EngineSound::loudnessFor(1.0f, 0.0f));
   EXPECT_LT(EngineSound::loudnessFor(1.0f, 0.2f), EngineSound::loudnessFor(1.0f, 0.9f));

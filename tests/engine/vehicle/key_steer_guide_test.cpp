@@ -1,11 +1,11 @@
 // The keys' guide reads the road's middle: it limits a key held the way the road bends to the
 // curve that follows it, and leaves the keys alone on a straight, off the road and at walking pace.
+#include "engine/vehicle/key_steer_guide.h"
+
 #include <cmath>
 #include <numbers>
 
 #include <gtest/gtest.h>
-
-#include "engine/vehicle/key_steer_guide.h"
 
 namespace velmora::engine::vehicle {
 namespace {
@@ -69,7 +69,9 @@ TEST(KeySteerGuide, AKeyHeldOnFromTheBendStaysGuidedOnTheStraight) {
   EXPECT_FALSE(held.bends);
   EXPECT_LT(held.curvaturePerMetre, 1.0f / 45.0f);
   // Already on that side and nosing towards the edge: no more turn that way at all.
-  EXPECT_EQ(keySteerBend(line, {2.0f, 0.0f, -80.0f}, glm::normalize(glm::vec3(0.1f, 0.0f, 1.0f)), 15.0f, 1).curvaturePerMetre, 0.0f);
+  EXPECT_EQ(
+      keySteerBend(line, {2.0f, 0.0f, -80.0f}, glm::normalize(glm::vec3(0.1f, 0.0f, 1.0f)), 15.0f, 1).curvaturePerMetre,
+      0.0f);
 }
 
 TEST(KeySteerGuide, LeavesTheKeysAloneOffABend) {

@@ -1,10 +1,11 @@
+#include "engine/vehicle/steering_wheel.h"
+
 #include <gtest/gtest.h>
 
 #include "../ui/ui_scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/control_settings.h"
 #include "engine/vehicle/player_input.h"
-#include "engine/vehicle/steering_wheel.h"
 
 namespace velmora::engine::vehicle {
 namespace {
@@ -64,8 +65,8 @@ TEST(SteeringWheel, TurnsWithTheFingerBothWaysAndStopsAtFullLock) {
   // Round and round to the right: the wheel stops at full lock and steers fully.
   WheelScreen s;
   s.events.pointerDown(0, kTop);
-  for (glm::vec2 p : {glm::vec2{280, 520}, glm::vec2{200, 600}, glm::vec2{120, 520}, glm::vec2{200, 440},
-                      glm::vec2{280, 520}})
+  for (glm::vec2 p :
+       {glm::vec2{280, 520}, glm::vec2{200, 600}, glm::vec2{120, 520}, glm::vec2{200, 440}, glm::vec2{280, 520}})
     s.events.pointerMove(0, p);
   EXPECT_FLOAT_EQ(s.steering.angleDegrees(), s.steering.maxAngleDegrees);
   EXPECT_FLOAT_EQ(s.player.car.steer, 1.0f);

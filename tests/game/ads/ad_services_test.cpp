@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "game/ads/ad_services.h"
 
 #include <filesystem>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/ads/ads_test_support.h"
 #include "engine/core/game_object.h"
-#include "engine/store/store.h"
 #include "engine/platform/frame_rate.h"
-#include "game/ads/ad_services.h"
+#include "engine/store/store.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
@@ -112,7 +113,8 @@ TEST_F(AdServicesTest, FirstCopiesRegisterAndEveryServiceSurvivesScenes) {
   frames(2);
   for (const char* name : {"FullAdsManager", "RewardedManager", "AdsManager", "AdsCopy"})
     EXPECT_NE(world->findObject(name), nullptr) << name;
-  for (const char* name : {"FullCopy", "RewardedCopy"}) EXPECT_EQ(world->findObjectIncludingInactive(name), nullptr) << name;
+  for (const char* name : {"FullCopy", "RewardedCopy"})
+    EXPECT_EQ(world->findObjectIncludingInactive(name), nullptr) << name;
 
   // The copies subscribed to the second network when their id-less loads failed; answers that
   // arrive after their scene is gone reach only the live service.
@@ -132,8 +134,18 @@ TEST_F(AdServicesTest, InterstitialComesFromTheBestLoadedNetwork) {
   };
   const Case cases[] = {
       {"first loaded", kAlways, kAlways, kAlways, NetworkId::First, {"====> Load Ardent ads completed"}},
-      {"second loaded", kNever, kAlways, kAlways, NetworkId::Second, {firstError, fallback, "====> Load Brightwave ads completed"}},
-      {"third ready", kNever, kNever, kAlways, NetworkId::Third, {firstError, fallback, secondError, "====> Load Cobalt ads Completed "}},
+      {"second loaded",
+       kNever,
+       kAlways,
+       kAlways,
+       NetworkId::Second,
+       {firstError, fallback, "====> Load Brightwave ads completed"}},
+      {"third ready",
+       kNever,
+       kNever,
+       kAlways,
+       NetworkId::Third,
+       {firstError, fallback, secondError, "====> Load Cobalt ads Completed "}},
       {"nothing anywhere", kNever, kNever, kNever, std::nullopt, {firstError, fallback, secondError}},
   };
   for (const Case& c : cases) {
@@ -217,8 +229,12 @@ TEST_F(AdServicesTest, RemovedServicesDisposeTheirFirstNetworkObjects) {
 // Counts how often each offer's reward ran.
 struct Grants {
   int a = 0, b = 0;
-  std::function<void()> offerA() { return [this] { ++a; }; }
-  std::function<void()> offerB() { return [this] { ++b; }; }
+  std::function<void()> offerA() {
+    return [this] { ++a; };
+  }
+  std::function<void()> offerB() {
+    return [this] { ++b; };
+  }
 };
 
 TEST_F(AdServicesTest, TwoRequestsBeforeACompletionGrantOnlyTheSecond) {
@@ -255,9 +271,10 @@ TEST_F(AdServicesTest, AVideoNotWatchedToTheEndGrantsNothingAndTheOfferWaits) {
     NetworkId network;
     VideoEnd end;
   };
-  const Case cases[] = {{kAlways, kAlways, NetworkId::First, VideoEnd::Skip}, {kAlways, kAlways, NetworkId::First, VideoEnd::Fail},
-                        {kNever, kAlways, NetworkId::Second, VideoEnd::Skip}, {kNever, kAlways, NetworkId::Second, VideoEnd::Fail},
-                        {kNever, kNever, NetworkId::Third, VideoEnd::Skip},   {kNever, kNever, NetworkId::Third, VideoEnd::Fail}};
+  const Case cases[] = {
+      {kAlways, kAlways, NetworkId::First, VideoEnd::Skip}, {kAlways, kAlways, NetworkId::First, VideoEnd::Fail},
+      {kNever, kAlways, NetworkId::Second, VideoEnd::Skip}, {kNever, kAlways, NetworkId::Second, VideoEnd::Fail},
+      {kNever, kNever, NetworkId::Third, VideoEnd::Skip},   {kNever, kNever, NetworkId::Third, VideoEnd::Fail}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.network) << "/" << static_cast<int>(c.end));
     freshWorld();

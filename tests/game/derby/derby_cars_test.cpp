@@ -1,11 +1,10 @@
 // The derby's car components with hand-made contacts: the ram and hit thresholds, the health
 // bar's colour bands and stages, pick-ups, the coin spots and the rocket's damage.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include "derby/derby_fixture.h"
 #include "engine/physics/physics_world.h"
@@ -157,7 +156,8 @@ TEST_F(DerbyCarsTest, ATippedCarIsRightedAfterThreeSeconds) {
     float rollDegrees;  // about the car's length: 180 on the roof, 90 on its side
     bool wrecked;
   };
-  for (const Case& c : {Case{"roof", 180.0f, false}, Case{"side", 90.0f, false}, Case{"wreck on its roof", 180.0f, true}}) {
+  for (const Case& c :
+       {Case{"roof", 180.0f, false}, Case{"side", 90.0f, false}, Case{"wreck on its roof", 180.0f, true}}) {
     SCOPED_TRACE(c.name);
     DerbyModeIGM& m = startDerby(1);
     frames(2);
@@ -165,7 +165,8 @@ TEST_F(DerbyCarsTest, ATippedCarIsRightedAfterThreeSeconds) {
     core::GameObject& car = *m.Player;
     auto& righting = car.addComponent<RightingTippedCar>();
     const float yaw = glm::radians(30.0f);
-    const glm::quat tipped = glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(c.rollDegrees), glm::vec3(0, 0, 1));
+    const glm::quat tipped =
+        glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(c.rollDegrees), glm::vec3(0, 0, 1));
     engine::physics::place(car, {0, 2.0f, 0}, tipped, false);
     if (c.wrecked) car.getComponent<engine::vehicle::CarController>()->setEnabled(false);
     run(2.5f);

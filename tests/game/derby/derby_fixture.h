@@ -40,10 +40,12 @@ class DerbyWorld : public level::testing::RunWorld {
          .levels = [&](Manager& run) { buildLevel(addLevel<LevelDataDerbyModeScript>(run, played), opponents); },
          .cars = {level::testing::smallCar()},
          .playerParts = [](core::GameObject& car) { car.addComponent<PlayerScript>(); },
-         .modeUi = [this](Manager& run, const scenes::LevelRunUi& ui, level::UIGamePlay& hud) {
-           scenes::buildDerbyUi(*world, ui, run, hud);
-           if constexpr (std::is_base_of_v<DerbyModeOnlineManager, Manager>) scenes::buildOnlineDerbyUi(*world, ui, run);
-         }});
+         .modeUi =
+             [this](Manager& run, const scenes::LevelRunUi& ui, level::UIGamePlay& hud) {
+               scenes::buildDerbyUi(*world, ui, run, hud);
+               if constexpr (std::is_base_of_v<DerbyModeOnlineManager, Manager>)
+                 scenes::buildOnlineDerbyUi(*world, ui, run);
+             }});
     // The time limit runs from the end of the countdown.
     m.useTimer = true;
     for (int i = 0; i < opponents; ++i) {
@@ -56,8 +58,8 @@ class DerbyWorld : public level::testing::RunWorld {
     }
     m.healthobject = {"HealthPickUp", [](core::GameObject& root) {
                         root.setTag("life");
-                        root.addComponent<engine::physics::BoxCollider>(glm::vec3(2.0f),
-                                                                        engine::physics::ColliderDefinition{.isTrigger = true});
+                        root.addComponent<engine::physics::BoxCollider>(
+                            glm::vec3(2.0f), engine::physics::ColliderDefinition{.isTrigger = true});
                       }};
     m.rocketPrefab = {"Rocket", [](core::GameObject& root) { root.addComponent<Rocket>(); }};
     manager = &m;
@@ -79,7 +81,9 @@ class DerbyWorld : public level::testing::RunWorld {
     data.LevelTimer = 100.0f;
     data.respawningTime = 5.0f;
   }
-  aiDerbyScript& opponent(int slot) { return *manager->AICar.at(static_cast<std::size_t>(slot))->getComponent<aiDerbyScript>(); }
+  aiDerbyScript& opponent(int slot) {
+    return *manager->AICar.at(static_cast<std::size_t>(slot))->getComponent<aiDerbyScript>();
+  }
   PlayerDerbyScript& player() { return *manager->Player->getComponent<PlayerDerbyScript>(); }
 
   DerbyModeIGM* manager = nullptr;

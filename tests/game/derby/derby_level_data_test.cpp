@@ -1,9 +1,10 @@
 // The derby arena files: the shipped ones load, and a broken one names the field and the rule.
-#include <gtest/gtest.h>
+#include "game/level/data/derby_level_data.h"
 
 #include <string>
 
-#include "game/level/data/derby_level_data.h"
+#include <gtest/gtest.h>
+
 #include "game/level/data/derby_review.h"
 
 namespace velmora::game::level {
@@ -13,13 +14,16 @@ namespace {
 std::string arena(const std::string& opponents, const std::string& coins = "2", const std::string& surface = "0",
                   const std::string& health = "[0, 1, 10]", const std::string& ammo = "[]") {
   return R"({"name": "Test", "totalAICars": )" + opponents + R"(, "Aispeed": 50, "respawningTime": 10,
-    "enviornmentno": )" + surface + R"(,
+    "enviornmentno": )" +
+         surface + R"(,
     "spawnPoint": [{"position": [0, 1, 0]}, {"position": [10, 1, 0]}, {"position": [-10, 1, 0]}],
-    "HealthSpawnPoint": [{"position": )" + health + R"(}], "rocketAmmo": )" + ammo + R"(,
+    "HealthSpawnPoint": [{"position": )" +
+         health + R"(}], "rocketAmmo": )" + ammo + R"(,
     "waypoints": [[[0, 0, 0], [10, 0, 10]], [[0, 0, 0], [-10, 0, 10]]],
     "pieces": [{"type": "road", "position": [0, 0, 0], "size": [30, 1, 30]}],
     "fallZones": [{"position": [0, -8, 0], "size": [200, 6, 200]}],
-    "coinFields": [{"spots": [[0, 0, -10], [5, 0, -10]], "coins": )" + coins + "}]}";
+    "coinFields": [{"spots": [[0, 0, -10], [5, 0, -10]], "coins": )" +
+         coins + "}]}";
 }
 
 TEST(DerbyLevelData, ShippedArenasLoadWithTheirOpponentCounts) {
@@ -43,10 +47,10 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
   struct Case {
     std::string text, error;
   };
-  for (const Case& c : {Case{arena("2"), ""},
-                        Case{arena("3"), "t.json: /totalAICars: expected a whole number from 1 to 2, found 3"},
-                        Case{arena("2", "3"), "t.json: /coinFields/0/coins: expected a whole number from 1 to 2, found 3"},
-                        Case{arena("2", "2", "1"), "t.json: /enviornmentno: expected a whole number from 0 to 0, found 1"}}) {
+  for (const Case& c :
+       {Case{arena("2"), ""}, Case{arena("3"), "t.json: /totalAICars: expected a whole number from 1 to 2, found 3"},
+        Case{arena("2", "3"), "t.json: /coinFields/0/coins: expected a whole number from 1 to 2, found 3"},
+        Case{arena("2", "2", "1"), "t.json: /enviornmentno: expected a whole number from 0 to 0, found 1"}}) {
     const auto level = parseDerbyLevel(c.text, "t.json");
     EXPECT_EQ(level.error, c.error);
   }
@@ -57,7 +61,8 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
 TEST(DerbyLevelData, TheOlderFieldNamesStillLoad) {
   auto withNames = [](const std::string& speed, const std::string& radius, const std::string& piece) {
     return R"({"name": "Test", "totalAICars": 1, ")" + speed + R"(": 50, ")" + radius + R"(": 7, "respawningTime": 10,
-      ")" + piece + R"(": 1,
+      ")" + piece +
+           R"(": 1,
       "spawnPoint": [{"position": [0, 1, 0]}, {"position": [10, 1, 0]}],
       "HealthSpawnPoint": [{"position": [0, 1, 10]}],
       "waypoints": [[[0, 0, 0], [10, 0, 10]]],
@@ -91,10 +96,10 @@ TEST(DerbyLevelData, PickUpsKeepClearOfTheStarts) {
   struct Case {
     std::string health, ammo, problem;
   };
-  for (const Case& c : {Case{"[0, 1, 10]", "[]", ""}, Case{"[0, 1, 6]", "[]", ""},
-                        Case{"[0, 1, 1]", "[]", "/HealthSpawnPoint/0"},
-                        Case{"[0, 1, 10]", "[[[0, 0, 12], [-8, 0, 3]]]", "/rocketAmmo/0/1"},
-                        Case{"[0, 1, 10]", "[[[5.9, 0, 0]]]", "/rocketAmmo/0/0"}}) {
+  for (const Case& c :
+       {Case{"[0, 1, 10]", "[]", ""}, Case{"[0, 1, 6]", "[]", ""}, Case{"[0, 1, 1]", "[]", "/HealthSpawnPoint/0"},
+        Case{"[0, 1, 10]", "[[[0, 0, 12], [-8, 0, 3]]]", "/rocketAmmo/0/1"},
+        Case{"[0, 1, 10]", "[[[5.9, 0, 0]]]", "/rocketAmmo/0/0"}}) {
     SCOPED_TRACE(c.health + " " + c.ammo);
     const auto level = parseDerbyLevel(arena("2", "2", "0", c.health, c.ammo), "t.json");
     ASSERT_TRUE(level) << level.error;

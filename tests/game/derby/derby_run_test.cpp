@@ -1,8 +1,8 @@
 // The derby run on a small scene of the derby's own builders: the start-up, the countdown,
 // chances, the rockets' target and popup, the win with its reward, the trial.
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "derby/derby_fixture.h"
 #include "engine/physics/layers.h"
@@ -36,7 +36,8 @@ TEST_F(DerbyRunTest, StartsHeldWithTheOpponentsPlacedAndNamed) {
   EXPECT_FALSE(m.btnRocket->interactable);
   run(2.1f);
   int chasing = 0;
-  for (auto& car : m.AICar) chasing += car->getComponent<vehicle::AiCarController>()->mode() == vehicle::DriverMode::ChaseTarget;
+  for (auto& car : m.AICar)
+    chasing += car->getComponent<vehicle::AiCarController>()->mode() == vehicle::DriverMode::ChaseTarget;
   EXPECT_EQ(chasing, 1) << "one chaser is drawn 2 s after start";
 }
 
@@ -123,7 +124,8 @@ TEST_F(DerbyRunTest, RocketGoesToTheLowestHealthEarliestOnTies) {
     opponent(0).Health = c.h0;
     opponent(1).Health = c.h1;
     opponent(2).Health = c.h2;
-    EXPECT_EQ(m.GetCarAITarget(), m.AICar[static_cast<std::size_t>(c.want)].get()) << c.h0 << " " << c.h1 << " " << c.h2;
+    EXPECT_EQ(m.GetCarAITarget(), m.AICar[static_cast<std::size_t>(c.want)].get())
+        << c.h0 << " " << c.h1 << " " << c.h2;
   }
 }
 

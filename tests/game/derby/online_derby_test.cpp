@@ -23,7 +23,8 @@ namespace vehicle = engine::vehicle;
 class OnlineDerbyTest : public testing::DerbyWorld {
  protected:
   DerbyModeOnlineManager& startOnline() {
-    auto& m = startRun<DerbyModeOnlineManager, AIDerbyOnlineScript, PlayerDerbyOnlineScript>(5, false, 5, state::Mode::DerbyOnline);
+    auto& m = startRun<DerbyModeOnlineManager, AIDerbyOnlineScript, PlayerDerbyOnlineScript>(5, false, 5,
+                                                                                             state::Mode::DerbyOnline);
     online = &m;
     core::GameObject& box = world->createObject("boxWarning");
     box.transform().setLocalScale({100, 8, 60});
@@ -141,7 +142,8 @@ TEST_F(OnlineDerbyTest, DefeatAfterTwoEndsOnTheResultPanelAndLaterWrecksLeaveThe
       run(1.0f);
       destroy(3);
       EXPECT_EQ(m.rankPlayer, 4);
-      EXPECT_EQ(board().substr(board().find("You")), "You* " + m.listCurrentName[1] + "* " + m.listCurrentName[0] + "*");
+      EXPECT_EQ(board().substr(board().find("You")),
+                "You* " + m.listCurrentName[1] + "* " + m.listCurrentName[0] + "*");
       EXPECT_EQ(m.StartRaceText->text, m.listCurrentName[2] + " Destroyed");
     }
     run(c.wreckAfter ? 2.05f : 3.05f);

@@ -7,13 +7,13 @@
 #include "engine/render/components.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/extras/extras_world.h"
 #include "game/extras/fire_loading.h"
 #include "game/extras/menu_controller.h"
 #include "game/extras/roate_3d.h"
 #include "game/extras/roate_object.h"
 #include "game/extras/tamsel_ui_anchor.h"
 #include "game/extras/ui_rotate.h"
-#include "game/extras/extras_world.h"
 
 namespace velmora::game::extras {
 namespace {
@@ -107,10 +107,12 @@ TEST_F(Effects, SteadyTurnsKeepTheirSpeedsAndOppositeSenses) {
 }
 
 TEST_F(Effects, TheLoadingFireScrollsPerFrameAndWrapsOnlyAtExactlyOne) {
-  core::GameObject& fire = scenes::ui_build::image(*world, "Fire", canvas(), {}, glm::vec4(1), "Icons/fire").gameObject();
+  core::GameObject& fire =
+      scenes::ui_build::image(*world, "Fire", canvas(), {}, glm::vec4(1), "Icons/fire").gameObject();
   auto& effect = fire.addComponent<FireLoading>();
   effect.speed = 0.25f;
-  core::GameObject& other = scenes::ui_build::image(*world, "Other", canvas(), {}, glm::vec4(1), "Icons/fire").gameObject();
+  core::GameObject& other =
+      scenes::ui_build::image(*world, "Other", canvas(), {}, glm::vec4(1), "Icons/fire").gameObject();
   auto& uneven = other.addComponent<FireLoading>();
   uneven.speed = 0.3f;
   frames(1);
@@ -137,12 +139,15 @@ TEST_F(Effects, TheFirstMenuControllerIsTheOneRegistered) {
 
 TEST_F(Effects, TheLayoutToolAnchorsEachActiveWidgetAtItsCornersAndSkipsTheRest) {
   namespace ui = engine::ui;
-  core::GameObject& parent = scenes::ui_build::image(*world, "Parent", canvas(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}).gameObject();
+  core::GameObject& parent =
+      scenes::ui_build::image(*world, "Parent", canvas(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}})
+          .gameObject();
   core::GameObject& child = world->createObject("Child", &parent);
   ui::RectLayout inset = ui::RectLayout::stretch();
   inset.sizeDelta = {-20, -40};  // offsets (10, 20) and (-10, -20)
   child.addComponent<ui::RectTransform>(inset);
-  core::GameObject& hidden = scenes::ui_build::image(*world, "Hidden", parent, {{0, 0}, {0, 0}, {50, 50}, {20, 20}}).gameObject();
+  core::GameObject& hidden =
+      scenes::ui_build::image(*world, "Hidden", parent, {{0, 0}, {0, 0}, {50, 50}, {20, 20}}).gameObject();
   hidden.setActive(false);
   const ui::RectLayout parentBefore = parent.getComponent<ui::RectTransform>()->layout();
   const ui::Rect childOnScreen = child.getComponent<ui::RectTransform>()->screenRect();

@@ -1,11 +1,11 @@
 #pragma once
 // A headless world for the splash, rate, privacy and promotion tests: a platform on the world's
 // real clock, a saved store in a fresh folder, the build's store settings, and a canvas.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -45,7 +45,8 @@ class ExtrasWorld : public ::testing::Test {
     canvas_ = nullptr;
     world.reset();
     world = std::make_unique<core::World>(dir / "assets", 5);
-    platform = std::make_unique<engine::platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
+    platform =
+        std::make_unique<engine::platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
     world->provide<engine::platform::Platform>(platform.get());
     world->provide<engine::store::Store>(store.get());
     world->provide<state::StoreSettings>(&settings);

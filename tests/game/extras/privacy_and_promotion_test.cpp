@@ -101,7 +101,8 @@ TEST_F(PromotionTest, TheThreeNextSceneOperationsHideEveryPanel) {
 
 // The first menu's panels are registered; a second set is not, and a new menu load registers afresh.
 TEST_F(PromotionTest, TheFirstPanelsRegisterAndTheRegistrationEndsWithTheirScene) {
-  world->scenes().add("Menu", 1, [](core::World& w) { scenes::buildPopMoreGame(w, scenes::ui_build::canvas(w, "Canvas")); });
+  world->scenes().add("Menu", 1,
+                      [](core::World& w) { scenes::buildPopMoreGame(w, scenes::ui_build::canvas(w, "Canvas")); });
   world->loadScene(1);
   frames(2);
   PopMoreGame* first = PopMoreGame::instance.get();

@@ -1,9 +1,10 @@
 // The start-up rate popup: stars, the real-time second before it closes, the store page on five
 // stars, and its life across scene changes.
+#include "game/extras/rate_game.h"
+
 #include <array>
 
 #include "extras_world.h"
-#include "game/extras/rate_game.h"
 #include "game/state/keys.h"
 
 namespace velmora::game::extras::testing {

@@ -1,7 +1,7 @@
 // The build's store pages from assets/settings/store.json, and what the game uses without them.
-#include <sys/stat.h>
-
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "extras_world.h"
 

@@ -1,29 +1,28 @@
 // The autopilot drives a level from the spawn to the finish, as the game's --autopilot does: a
 // kill zone respawns the car at the checkpoint of the last coin taken, as the player car does, and
 // so does a car standing still for long (on its roof), as the game's autopilot presses reset.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/physics/physics_world.h"
 #include "engine/vehicle/ai_car_controller.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/level/data/level_review.h"
-#include "game/level/run/autopilot_reset.h"
 #include "game/level/player/number_coin.h"
+#include "game/level/run/autopilot_reset.h"
 #include "level_build_fixture.h"
 
 namespace velmora::game::level::testing {
 namespace {
 
 struct RunResult {
-  double seconds = -1.0;   // game time to the finish, -1 when not reached
+  double seconds = -1.0;  // game time to the finish, -1 when not reached
   int coins = 0;
   int falls = 0;
   int lastCheckpoint = 0;  // respawn point at the end
   float limit = 0.0f;      // the level's time limit
 };
-
 
 // One level run in a world of its own (the fixture's world stays empty).
 class AutopilotRun : public LevelWorldTest {
@@ -42,7 +41,8 @@ class AutopilotRun : public LevelWorldTest {
     const LevelData data = levelData(levelNumber);
     const StuntTrack t = buildStuntLevel(s->world, data, s->world.createObject("Level"));
     const core::Transform& spawn = t.spawnPoint->transform();
-    core::GameObject& o = s->world.instantiate(carTemplate(carData(carNumber), carNumber), spawn.position(), spawn.rotation());
+    core::GameObject& o =
+        s->world.instantiate(carTemplate(carData(carNumber), carNumber), spawn.position(), spawn.rotation());
     o.setTag("Player");
     const ZoneProbe& probe = o.addComponent<ZoneProbe>();
     auto& pilot = o.addComponent<vehicle::Autopilot>();
@@ -80,7 +80,8 @@ class AutopilotRun : public LevelWorldTest {
         if (e.tag == "Coin") {
           ++r.coins;
           for (core::GameObject* c : t.coins)
-            if (c->name() == e.name) r.lastCheckpoint = std::max(r.lastCheckpoint, c->getComponent<NumberCoin>()->number);
+            if (c->name() == e.name)
+              r.lastCheckpoint = std::max(r.lastCheckpoint, c->getComponent<NumberCoin>()->number);
         }
         if (e.tag == "collider") {
           ++r.falls;
@@ -97,8 +98,8 @@ class AutopilotRun : public LevelWorldTest {
 TEST_F(AutopilotRun, CarSixFinishesEveryLevelInTime) {
   for (int level = 1; level <= stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++level) {
     const RunResult r = drive(level, 6);
-    EXPECT_GT(r.seconds, 0.0) << "level " << level << ": coins " << r.coins << ", falls " << r.falls << ", respawn point "
-                              << r.lastCheckpoint;
+    EXPECT_GT(r.seconds, 0.0) << "level " << level << ": coins " << r.coins << ", falls " << r.falls
+                              << ", respawn point " << r.lastCheckpoint;
     EXPECT_LT(r.seconds, r.limit) << "level " << level;
   }
 }

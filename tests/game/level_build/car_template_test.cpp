@@ -28,7 +28,8 @@ TEST_F(CarTemplates, EveryCarBuildsAndDrivesForwardUnderFullThrottle) {
   std::vector<vehicle::CarController*> cars;
   for (int n = 0; n < kCarCount; ++n) {
     // 5 m apart across the ground, facing +Z.
-    core::GameObject& o = world.instantiate(templates[static_cast<std::size_t>(n)], {5.0f * (n - kCarCount / 2), 0.8f, -60.0f});
+    core::GameObject& o =
+        world.instantiate(templates[static_cast<std::size_t>(n)], {5.0f * (n - kCarCount / 2), 0.8f, -60.0f});
     auto* c = o.getComponent<vehicle::CarController>();
     ASSERT_TRUE(c) << templates[static_cast<std::size_t>(n)].name;
     ASSERT_TRUE(paintOf(o)) << "car " << n << " has no paintable body";
@@ -59,7 +60,8 @@ TEST_F(CarTemplates, EachCarInstanceHasItsOwnPaint) {
   EXPECT_NE(paintOf(a), paintOf(b));
   // Every painted part of a car shares its one material.
   int painted = 0;
-  for (const auto* r : a.getComponentsInChildren<engine::render::MeshRenderer>()) painted += r->material == paintOf(a) ? 1 : 0;
+  for (const auto* r : a.getComponentsInChildren<engine::render::MeshRenderer>())
+    painted += r->material == paintOf(a) ? 1 : 0;
   EXPECT_GE(painted, 2);
 }
 
@@ -109,7 +111,8 @@ TEST_F(CarTemplates, ABadCarFileIsReplacedByCarZero) {
   const auto dir = std::filesystem::temp_directory_path() / ("velmora_bad_car_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "cars");
   for (int n = 0; n < kCarCount; ++n)
-    std::filesystem::copy_file(carPath(VELMORA_TEST_ASSETS_DIR, n), carPath(dir, n), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(carPath(VELMORA_TEST_ASSETS_DIR, n), carPath(dir, n),
+                               std::filesystem::copy_options::overwrite_existing);
   std::ofstream(carPath(dir, 5)) << "{ \"name\": 5 }";
   const std::vector<core::Template> templates = loadCarTemplates(dir);
   std::filesystem::remove_all(dir);

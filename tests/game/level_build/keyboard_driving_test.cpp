@@ -50,7 +50,8 @@ TEST_F(KeyboardDriving, ATapAtFiftyTurnsAndStopsTurningOnRelease) {
   const float after = headingDegrees(car.transform());
   EXPECT_GT(atRelease - before, 4.0f) << "the tap steers";
   // The nose settles within a third of the tap's turn: a correction, not a spin.
-  EXPECT_LE(std::abs(after - atRelease), (atRelease - before) / 3.0f) << "turned " << atRelease - before << " during the tap";
+  EXPECT_LE(std::abs(after - atRelease), (atRelease - before) / 3.0f)
+      << "turned " << atRelease - before << " during the tap";
   EXPECT_NEAR(car.speedKmh(), 50.0f, 6.0f);
 }
 

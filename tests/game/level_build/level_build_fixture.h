@@ -34,7 +34,9 @@ class ZoneProbe : public core::Component {
     double time;
   };
   std::vector<Entry> entered;
-  void onTriggerEnter(core::GameObject& other) override { entered.push_back({other.tag(), other.name(), world().time().time}); }
+  void onTriggerEnter(core::GameObject& other) override {
+    entered.push_back({other.tag(), other.name(), world().time().time});
+  }
   int count(const std::string& tag) const {
     int n = 0;
     for (const Entry& e : entered) n += e.tag == tag ? 1 : 0;

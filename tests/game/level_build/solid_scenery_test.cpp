@@ -27,7 +27,8 @@ void railAtFive(core::World& world) {
   core::GameObject& root = world.createObject("Dressing");
   TrackDressing dressing(world, root);
   std::vector<EdgeSample> edge;
-  for (float z = -100.0f; z <= 200.0f; z += 2.0f) edge.push_back({{5.0f, 0.0f, z}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}});
+  for (float z = -100.0f; z <= 200.0f; z += 2.0f)
+    edge.push_back({{5.0f, 0.0f, z}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}});
   dressing.guardRail(edge);
   dressing.finish();
 }

@@ -40,8 +40,9 @@ TEST_P(TrackBuild, ZonesCarryTheirTagsAndValues) {
     std::size_t expected;
   };
   const std::vector<core::GameObject*> finish{t.finish};
-  for (const Zones& z : {Zones{"Coin", t.coins, data.coins.size()}, Zones{"collider", t.killZones, data.killZones.size()},
-                         Zones{"finish", finish, 1}, Zones{"Untagged", t.cameraZones, data.cameraZones.size()}}) {
+  for (const Zones& z :
+       {Zones{"Coin", t.coins, data.coins.size()}, Zones{"collider", t.killZones, data.killZones.size()},
+        Zones{"finish", finish, 1}, Zones{"Untagged", t.cameraZones, data.cameraZones.size()}}) {
     ASSERT_EQ(z.objects.size(), z.expected) << z.tag;
     for (const core::GameObject* o : z.objects) {
       EXPECT_EQ(o->tag(), z.tag) << o->name();
@@ -72,7 +73,8 @@ TEST_P(TrackBuild, ZonesCarryTheirTagsAndValues) {
   const core::Transform& line = t.autopilotPath->transform();
   std::size_t next = 0;
   for (int i = 0; i < line.childCount(); ++i)
-    if (next < data.checkpoints.size() && glm::distance(line.child(i)->position(), data.checkpoints[next].position) < 1e-3f)
+    if (next < data.checkpoints.size() &&
+        glm::distance(line.child(i)->position(), data.checkpoints[next].position) < 1e-3f)
       ++next;
   EXPECT_EQ(next, data.checkpoints.size());
   ASSERT_GT(line.childCount(), 0);
@@ -99,7 +101,8 @@ TEST_P(TrackBuild, CarsRestOnTheTrackAtSpawnAndEveryCheckpoint) {
     seconds(2.0f);
     EXPECT_EQ(probe.count("collider"), killsBefore) << "checkpoint " << i << " drops the car into a kill zone";
     EXPECT_EQ(car.wheelsOnGround(), vehicle::kWheelCount) << "checkpoint " << i;
-    EXPECT_LT(glm::distance(o.transform().position(), cp.position()), 2.0f) << "checkpoint " << i << " lets the car slide away";
+    EXPECT_LT(glm::distance(o.transform().position(), cp.position()), 2.0f)
+        << "checkpoint " << i << " lets the car slide away";
   }
 }
 
@@ -142,7 +145,8 @@ TEST_P(TrackBuild, IsDressedInAHandfulOfDraws) {
   EXPECT_LE(materials.size(), 30u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, stuntLevelCount(VELMORA_TEST_ASSETS_DIR) + 1), levelName);
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, stuntLevelCount(VELMORA_TEST_ASSETS_DIR) + 1),
+                         levelName);
 
 // A level file that does not load builds nothing and hands back the loader's message.
 TEST_F(LevelWorldTest, ABadLevelFileIsRefusedWithTheLoadersMessage) {

@@ -1,10 +1,10 @@
 // The shipped levels and cars: every file loads and passes the review, and together they make
 // the game's difficulty and garage curves.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "game/level/data/car_data.h"
 #include "game/level/data/level_data.h"
@@ -50,7 +50,8 @@ class ShippedAssets : public testing::Test {
 
 TEST_F(ShippedAssets, EveryLevelPassesTheReview) {
   for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
-    for (const auto& p : lvl::reviewLevel(level(n))) ADD_FAILURE() << "level " << n << ": " << p.path << ": " << p.expected;
+    for (const auto& p : lvl::reviewLevel(level(n)))
+      ADD_FAILURE() << "level " << n << ": " << p.path << ": " << p.expected;
 }
 
 TEST_F(ShippedAssets, EveryLevelIsACompleteStuntRun) {
@@ -97,11 +98,13 @@ TEST_F(ShippedAssets, DifficultyRisesWithTheLevelNumber) {
 
 TEST_F(ShippedAssets, TimeLimitsLeaveRoomForAnyDecentDrive) {
   // An average of 30 km/h, stops at checkpoints included, finishes every level in time.
-  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_LE(averageNeededKmh(n), 30.0f) << "level " << n;
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
+    EXPECT_LE(averageNeededKmh(n), 30.0f) << "level " << n;
 }
 
 TEST_F(ShippedAssets, CarGatesAndOldCarsMatchTheJumps) {
-  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_EQ(level(n).gate.has_value(), n == 8 || n == 9) << "level " << n;
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
+    EXPECT_EQ(level(n).gate.has_value(), n == 8 || n == 9) << "level " << n;
   EXPECT_EQ(level(8).gate->anyOfCars, (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(level(8).gate->noticeCar, 2);
   EXPECT_EQ(level(9).gate->anyOfCars, (std::vector<int>{3, 4, 5, 6}));
@@ -112,7 +115,8 @@ TEST_F(ShippedAssets, CarGatesAndOldCarsMatchTheJumps) {
   // From level 8 the old cars run slowed (0: / 2.5, 1: / 3) and cannot make the jumps; car 2,
   // held to 100 km/h, makes level 8's.
   const float car0 = cars_[0].tuning.topSpeedKmh / 2.5f, car1 = cars_[1].tuning.topSpeedKmh / 3.0f;
-  for (int n = 8; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) EXPECT_GT(hardestJumpKmh(n), std::max(car0, car1)) << "level " << n;
+  for (int n = 8; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
+    EXPECT_GT(hardestJumpKmh(n), std::max(car0, car1)) << "level " << n;
   EXPECT_LE(hardestJumpKmh(8) + 10.0f, 100.0f);
 }
 
@@ -123,12 +127,24 @@ TEST_F(ShippedAssets, SomeLevelsFlyTheirIntro) {
 }
 
 // The garage's stat bars and video counts, by car number.
-constexpr std::array<std::array<float, 3>, lvl::kCarCount> kStats{{{0.3f, 0.5f, 0.6f},     {0.35f, 0.525f, 0.625f}, {0.4f, 0.55f, 0.65f},
-                                                                  {0.45f, 0.575f, 0.675f}, {0.55f, 0.6f, 0.7f},     {0.65f, 0.65f, 0.725f},
-                                                                  {0.8f, 0.75f, 0.75f},    {0.8f, 0.75f, 0.75f},    {0.7f, 0.675f, 0.75f},
-                                                                  {0.7f, 0.675f, 0.75f},   {0.6f, 0.625f, 0.85f},   {0.6f, 0.625f, 0.85f},
-                                                                  {0.6f, 0.625f, 0.85f},   {0.6f, 0.625f, 0.85f},   {0.6f, 0.625f, 0.85f},
-                                                                  {0.6f, 0.625f, 0.85f},   {0.6f, 0.625f, 0.85f},   {0.6f, 0.625f, 0.85f}}};
+constexpr std::array<std::array<float, 3>, lvl::kCarCount> kStats{{{0.3f, 0.5f, 0.6f},
+                                                                   {0.35f, 0.525f, 0.625f},
+                                                                   {0.4f, 0.55f, 0.65f},
+                                                                   {0.45f, 0.575f, 0.675f},
+                                                                   {0.55f, 0.6f, 0.7f},
+                                                                   {0.65f, 0.65f, 0.725f},
+                                                                   {0.8f, 0.75f, 0.75f},
+                                                                   {0.8f, 0.75f, 0.75f},
+                                                                   {0.7f, 0.675f, 0.75f},
+                                                                   {0.7f, 0.675f, 0.75f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f},
+                                                                   {0.6f, 0.625f, 0.85f}}};
 constexpr std::array<int, lvl::kCarCount> kVideos{0, 1, 3, 7, 9, 10, 11, 12, 12, 12, 15, 15, 15, 15, 15, 15, 15, 15};
 
 TEST_F(ShippedAssets, CarsCarryTheGarageTable) {
@@ -166,7 +182,8 @@ TEST_F(ShippedAssets, TuningFollowsTheStatBars) {
     float (*tuned)(const lvl::CarData&);
   };
   const Stat stats[] = {
-      {"speed", [](const lvl::CarData& c) { return c.valueSpeed; }, [](const lvl::CarData& c) { return c.tuning.topSpeedKmh; }},
+      {"speed", [](const lvl::CarData& c) { return c.valueSpeed; },
+       [](const lvl::CarData& c) { return c.tuning.topSpeedKmh; }},
       {"acceleration", [](const lvl::CarData& c) { return c.valueAcelerate; },
        [](const lvl::CarData& c) { return lvl::firstGearForceNewtons(c) / c.tuning.massKg; }},
       {"control", [](const lvl::CarData& c) { return c.valueControl; },
@@ -186,14 +203,16 @@ TEST_F(ShippedAssets, TuningFollowsTheStatBars) {
 TEST_F(ShippedAssets, PricesRiseFromAFirstHourBuyToALongTermGoal) {
   EXPECT_EQ(cars_[0].CarUnlockingPoints, 0);
   for (int n = 2; n < lvl::kCarCount; ++n)
-    EXPECT_GT(cars_[static_cast<std::size_t>(n)].CarUnlockingPoints, cars_[static_cast<std::size_t>(n - 1)].CarUnlockingPoints);
+    EXPECT_GT(cars_[static_cast<std::size_t>(n)].CarUnlockingPoints,
+              cars_[static_cast<std::size_t>(n - 1)].CarUnlockingPoints);
   // Levels 1-7 played once pay 250 or 500 plus 50 a coin: enough for car 2, which the gate before level 8 asks for.
   int firstHour = 0;
   for (int n = 1; n <= 7; ++n) firstHour += (n <= 3 ? 250 : 500) + 50 * static_cast<int>(level(n).coins.size());
   EXPECT_GE(firstHour, cars_[1].CarUnlockingPoints + cars_[2].CarUnlockingPoints);
   // The last car takes many evenings: more than every level's best reward added up, three times over.
   int allLevels = 0;
-  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) allLevels += (n <= 3 ? 250 : 500) + 50 * static_cast<int>(level(n).coins.size());
+  for (int n = 1; n <= lvl::stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
+    allLevels += (n <= 3 ? 250 : 500) + 50 * static_cast<int>(level(n).coins.size());
   EXPECT_GT(cars_[17].CarUnlockingPoints, 3 * allLevels);
 }
 
@@ -201,7 +220,8 @@ TEST_F(ShippedAssets, LooksAreDistinctAndColoursLoad) {
   std::set<std::string> names, colours;
   for (const auto& c : cars_) {
     names.insert(c.name);
-    colours.insert(std::to_string(c.look.bodyColor.r) + std::to_string(c.look.bodyColor.g) + std::to_string(c.look.bodyColor.b));
+    colours.insert(std::to_string(c.look.bodyColor.r) + std::to_string(c.look.bodyColor.g) +
+                   std::to_string(c.look.bodyColor.b));
   }
   EXPECT_EQ(names.size(), cars_.size());
   EXPECT_EQ(colours.size(), cars_.size());

@@ -1,11 +1,11 @@
-#include "game/ui/animation_popup.h"
-#include "game/ui/effect_coin.h"
-#include "game/ui/effect_up_score.h"
 #include "game/level/hud/heart_controll.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/time_finished.h"
 #include "game/state/prefs.h"
 #include "game/state/store_settings.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/effect_up_score.h"
 #include "level_play_fixture.h"
 
 namespace velmora::game::level::testing {
@@ -46,7 +46,8 @@ class HudTest : public LevelPlayWorld {
     h.posMidAnimCoin = &widget("posMidAnimCoin", {100, 100});
     h.posEndAnimCoin = &widget("posEndAnimCoin", {300, 100});
     h.posStartEffCoin = {&widget("posStartEffCoin0", {-200, -100}), &widget("posStartEffCoin1", {200, -100})};
-    for (int i = 0; i < 3; ++i) h.effcoin.emplace_back(&widget("effcoin" + std::to_string(i)).addComponent<EffectCoin>());
+    for (int i = 0; i < 3; ++i)
+      h.effcoin.emplace_back(&widget("effcoin" + std::to_string(i)).addComponent<EffectCoin>());
     core::GameObject& lives = widget("popLives");
     TimeFinished& countdown = lives.addComponent<TimeFinished>();
     countdown.txtCountDown = &widget("popLivesNumber", {}, &lives).addComponent<ui::Text>();
@@ -90,7 +91,8 @@ TEST_F(HudTest, StartShowsLivesOnlyInStuntAndRaceRuns) {
   const struct {
     Mode mode;
     const char* livesText;
-  } cases[] = {{Mode::Stunts, "5"}, {Mode::Racing, "5"}, {Mode::Derby, "x"}, {Mode::Free, "x"}, {Mode::DerbyOnline, "x"}};
+  } cases[] = {
+      {Mode::Stunts, "5"}, {Mode::Racing, "5"}, {Mode::Derby, "x"}, {Mode::Free, "x"}, {Mode::DerbyOnline, "x"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     freshWorld();
@@ -110,8 +112,11 @@ TEST_F(HudTest, LifeOperationsRouteByTheModePickedInTheMenu) {
   const struct {
     Mode mode;
     bool toStunt, toRace;
-  } cases[] = {{Mode::Stunts, true, false}, {Mode::Racing, false, true}, {Mode::Derby, false, false},
-               {Mode::Free, false, false},  {Mode::DerbyOnline, false, false}};
+  } cases[] = {{Mode::Stunts, true, false},
+               {Mode::Racing, false, true},
+               {Mode::Derby, false, false},
+               {Mode::Free, false, false},
+               {Mode::DerbyOnline, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     freshWorld();
@@ -214,9 +219,12 @@ TEST_F(HudTest, TwoCoinsWithinOneSecondEachEndWithTheRunTotal) {
 TEST_F(HudTest, RewardPayoutCountsTheTotalAndFliesEveryCoin) {
   const struct {
     int number, point, saved;
-  } cases[] = {{0, 300, 1300}, {1, 900, 900}, {0, 0, 40},
+  } cases[] = {{0, 300, 1300},
+               {1, 900, 900},
+               {0, 0, 40},
                // Totals a float cannot hold: shown to the last coin.
-               {1, 300, 16777217}, {0, 200, 2147483647}};
+               {1, 300, 16777217},
+               {0, 200, 2147483647}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);
     freshWorld();
@@ -260,9 +268,9 @@ TEST_F(HudTest, CountUpPulsesOverTwelveStepsAndEndsOnTheExactValue) {
   frames(1);
   e->StartEffect(100);
   // Shown number and font size after each physics step.
-  const std::vector<std::pair<std::string, int>> steps = {
-      {"10", 21}, {"20", 22}, {"30", 23}, {"40", 24}, {"50", 25}, {"60", 25},
-      {"70", 24}, {"80", 23}, {"90", 22}, {"100", 21}, {"110", 20}, {"100", 20}};
+  const std::vector<std::pair<std::string, int>> steps = {{"10", 21}, {"20", 22},  {"30", 23},  {"40", 24},
+                                                          {"50", 25}, {"60", 25},  {"70", 24},  {"80", 23},
+                                                          {"90", 22}, {"100", 21}, {"110", 20}, {"100", 20}};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     frames(1);
     EXPECT_EQ(t->text, steps[i].first) << "step " << i + 1;

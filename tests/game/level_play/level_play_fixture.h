@@ -2,11 +2,11 @@
 // A play scene's surroundings for the HUD, panel and player-car tests: a world on the headless
 // clock with a platform, a saved store, the simulated ad networks and services, physics, the
 // game state (with the mode picked in the menu) and a HUD canvas to hang widgets on.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/ads/ads_test_support.h"
 #include "engine/core/game_object.h"
@@ -21,8 +21,8 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/player/starting_message.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/state/game_manager.h"
+#include "game/stunt/ingame_manager.h"
 
 namespace velmora::game::level::testing {
 
@@ -34,9 +34,8 @@ class LevelPlayWorld : public engine::ads::testing::AdsWorld {
   void SetUp() override {
     AdsWorld::SetUp();
     resetStatics();
-    dir = std::filesystem::temp_directory_path() /
-          ("velmora_levelplay_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("velmora_levelplay_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     store = engine::store::Store::open(dir);
     world->provide<engine::store::Store>(store.get());

@@ -29,8 +29,8 @@ TEST_F(PanelsTest, TimeOutCountdownRunsOnRealTimeWhileTheGameIsFrozen) {
     double atSeconds;
     const char* text;
     bool cancelShown;
-  } cases[] = {{0.0, "5", false}, {0.9, "5", false}, {1.1, "4", false}, {3.1, "2", false},
-               {4.9, "1", false}, {5.1, "0", true}};
+  } cases[] = {{0.0, "5", false}, {0.9, "5", false}, {1.1, "4", false},
+               {3.1, "2", false}, {4.9, "1", false}, {5.1, "0", true}};
   double now = 0.0;
   for (const auto& c : cases) {
     seconds(c.atSeconds - now);

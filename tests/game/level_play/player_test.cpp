@@ -7,10 +7,10 @@
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
-#include "game/stunt/path_follow.h"
-#include "game/stunt/player_script.h"
 #include "game/level/player/starting_message.h"
 #include "game/stunt/ingame_manager.h"
+#include "game/stunt/path_follow.h"
+#include "game/stunt/player_script.h"
 #include "level_play_fixture.h"
 
 namespace velmora::game::level::testing {
@@ -133,7 +133,7 @@ TEST_F(PlayerTest, KillZonesAndCoins) {
     std::vector<Contact> contacts;
     int expectCheckpoint;  // -1: the car stays where it was
     int lives;
-    int moves;             // respawns that moved the car (old-car checks)
+    int moves;  // respawns that moved the car (old-car checks)
   } cases[] = {
       {"kill zone before any coin", Mode::Stunts, {{"collider"}}, 0, 4, 1},
       {"coin then kill zone", Mode::Stunts, {{"Coin", 2}, {"collider"}}, 2, 4, 1},
@@ -246,8 +246,10 @@ TEST_F(PlayerTest, CameraZonesChangeOnlyWhatTheyAreSetTo) {
     const char* tag;
     bool changeHeight, changeDistance;
     float height, distance;
-  } cases[] = {{"Player", true, true, 3.0f, 9.0f},   {"Player", true, false, 3.0f, 6.0f},
-               {"Player", false, true, 2.5f, 9.0f},  {"Player", false, false, 2.5f, 6.0f},
+  } cases[] = {{"Player", true, true, 3.0f, 9.0f},
+               {"Player", true, false, 3.0f, 6.0f},
+               {"Player", false, true, 2.5f, 9.0f},
+               {"Player", false, false, 2.5f, 6.0f},
                {"opponent", true, true, 2.5f, 6.0f}};
   for (const auto& c : cases) {
     freshWorld();

@@ -1,9 +1,9 @@
 // The stunt level run on a small scene built by the stunt scene's own builders: a flat ground,
 // the played level's record with a spawn, the next level's car gate, a small car, the manager
 // with the shared and the stunt's screens, and the HUD.
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -11,9 +11,9 @@
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/control_settings.h"
 #include "game/scenes/stunt_ui.h"
-#include "game/stunt/player_script.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/state/prefs.h"
+#include "game/stunt/ingame_manager.h"
+#include "game/stunt/player_script.h"
 #include "run_fixture/run_fixture.h"
 
 namespace velmora::game::level {
@@ -44,30 +44,31 @@ class LevelRunTest : public testing::RunWorld {
     vehicle::CarDefinition def;
     def.topSpeedKmh = kCarTopSpeedKmh;
     def.maxEngineRpm = kCarMaxRpm;
-    auto& m = buildRun<IngameManager>(
-        {.mode = mode,
-         .level = level,
-         .car = car,
-         .levelCount = kLevels,
-         .levels =
-             [&](IngameManager& run) {
-               auto& played = addLevel<LevelDataScript>(run, level);
-               core::GameObject& root = played.gameObject();
-               played.spawnPoint = &point("spawnPoint", root, {0, 1.0f, 0});
-               played.CameraPosition = &point("CameraPosition", root);
-               played.finishCameraTargetPosition = &point("finishCameraTargetPosition", root);
-               played.checkpoints = &point("checkpoints", root);
-               point("Checkpoint0", *played.checkpoints, {0, 1.0f, 0});
-               played.LevelTimer = 16.0f;
-               played.gate = shippedGate(level);
-               // Moving on is checked against the next level's gate, as the scene reads it.
-               if (auto gate = shippedGate(level + 1)) addLevel<LevelDataScript>(run, level + 1).gate = gate;
-             },
-         .cars = std::vector<core::Template>(4, testing::smallCar(def)),
-         .playerParts = [](core::GameObject& root) { root.addComponent<PlayerScript>(); },
-         .modeUi = [this](IngameManager& run, const scenes::LevelRunUi& ui, UIGamePlay&) {
-           scenes::buildStuntUi(*world, ui, run);
-         }});
+    auto& m = buildRun<IngameManager>({.mode = mode,
+                                       .level = level,
+                                       .car = car,
+                                       .levelCount = kLevels,
+                                       .levels =
+                                           [&](IngameManager& run) {
+                                             auto& played = addLevel<LevelDataScript>(run, level);
+                                             core::GameObject& root = played.gameObject();
+                                             played.spawnPoint = &point("spawnPoint", root, {0, 1.0f, 0});
+                                             played.CameraPosition = &point("CameraPosition", root);
+                                             played.finishCameraTargetPosition =
+                                                 &point("finishCameraTargetPosition", root);
+                                             played.checkpoints = &point("checkpoints", root);
+                                             point("Checkpoint0", *played.checkpoints, {0, 1.0f, 0});
+                                             played.LevelTimer = 16.0f;
+                                             played.gate = shippedGate(level);
+                                             // Moving on is checked against the next level's gate, as the scene reads
+                                             // it.
+                                             if (auto gate = shippedGate(level + 1))
+                                               addLevel<LevelDataScript>(run, level + 1).gate = gate;
+                                           },
+                                       .cars = std::vector<core::Template>(4, testing::smallCar(def)),
+                                       .playerParts = [](core::GameObject& root) { root.addComponent<PlayerScript>(); },
+                                       .modeUi = [this](IngameManager& run, const scenes::LevelRunUi& ui,
+                                                        UIGamePlay&) { scenes::buildStuntUi(*world, ui, run); }});
     manager = &m;
     return m;
   }
@@ -148,12 +149,9 @@ TEST_F(LevelRunTest, OlderCarsAreSlowedOnLaterLevels) {
     float speed, rpm;
   };
   const Case cases[] = {
-      {3, 0, kCarTopSpeedKmh, kCarMaxRpm},
-      {4, 0, kCarTopSpeedKmh / 2.5f, kCarMaxRpm / 2.5f},
-      {5, 1, kCarTopSpeedKmh, kCarMaxRpm},
-      {6, 1, kCarTopSpeedKmh / 3.0f, kCarMaxRpm / 3.0f},
-      {7, 2, kCarTopSpeedKmh, kCarMaxRpm},
-      {8, 2, 100.0f, 3200.0f},
+      {3, 0, kCarTopSpeedKmh, kCarMaxRpm},  {4, 0, kCarTopSpeedKmh / 2.5f, kCarMaxRpm / 2.5f},
+      {5, 1, kCarTopSpeedKmh, kCarMaxRpm},  {6, 1, kCarTopSpeedKmh / 3.0f, kCarMaxRpm / 3.0f},
+      {7, 2, kCarTopSpeedKmh, kCarMaxRpm},  {8, 2, 100.0f, 3200.0f},
       {12, 3, kCarTopSpeedKmh, kCarMaxRpm},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 // The skeleton's step order, pinned by a probe mode: a run on the skeleton whose operations record
 // each call with the time scale it found. A race or derby manager plugs in the same way: derive,
 // override the operations it plays differently, and this order stays for everything else.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/level/run/level_run_with_lives.h"
 #include "game/state/prefs.h"
@@ -25,23 +25,51 @@ class ProbeRun : public LevelRunWithLives {
  public:
   std::vector<std::string> calls;
 
-  void setEnviornment() override { record("setEnviornment", [this] { LevelRunWithLives::setEnviornment(); }); }
-  void SpawnPlayerVehicle() override { record("SpawnPlayerVehicle", [this] { LevelRunWithLives::SpawnPlayerVehicle(); }); }
-  void HideObjects() override { record("HideObjects", [this] { LevelRunWithLives::HideObjects(); }); }
-  void ShowObjects() override { record("ShowObjects", [this] { LevelRunWithLives::ShowObjects(); }); }
-  void CheckSound() override { record("CheckSound", [this] { LevelRunWithLives::CheckSound(); }); }
-  void PauseButton(core::GameObject* p) override { record("PauseButton", [this, p] { LevelRunWithLives::PauseButton(p); }); }
+  void setEnviornment() override {
+    record("setEnviornment", [this] { LevelRunWithLives::setEnviornment(); });
+  }
+  void SpawnPlayerVehicle() override {
+    record("SpawnPlayerVehicle", [this] { LevelRunWithLives::SpawnPlayerVehicle(); });
+  }
+  void HideObjects() override {
+    record("HideObjects", [this] { LevelRunWithLives::HideObjects(); });
+  }
+  void ShowObjects() override {
+    record("ShowObjects", [this] { LevelRunWithLives::ShowObjects(); });
+  }
+  void CheckSound() override {
+    record("CheckSound", [this] { LevelRunWithLives::CheckSound(); });
+  }
+  void PauseButton(core::GameObject* p) override {
+    record("PauseButton", [this, p] { LevelRunWithLives::PauseButton(p); });
+  }
   void ResumeButton(core::GameObject* p) override {
     record("ResumeButton", [this, p] { LevelRunWithLives::ResumeButton(p); });
   }
-  void TimeFinished() override { record("TimeFinished", [this] { LevelRunWithLives::TimeFinished(); }); }
-  void SkipBtn() override { record("SkipBtn", [this] { LevelRunWithLives::SkipBtn(); }); }
-  void LevelFinished() override { record("LevelFinished", [this] { LevelRunWithLives::LevelFinished(); }); }
-  void ShowLevelComplete() override { record("ShowLevelComplete", [this] { LevelRunWithLives::ShowLevelComplete(); }); }
-  void CalculatePoints() override { record("CalculatePoints", [this] { LevelRunWithLives::CalculatePoints(); }); }
-  void LevelFail() override { record("LevelFail", [this] { LevelRunWithLives::LevelFail(); }); }
-  void LifeLost() override { record("LifeLost", [this] { LevelRunWithLives::LifeLost(); }); }
-  void LevelFailLives() override { record("LevelFailLives", [this] { LevelRunWithLives::LevelFailLives(); }); }
+  void TimeFinished() override {
+    record("TimeFinished", [this] { LevelRunWithLives::TimeFinished(); });
+  }
+  void SkipBtn() override {
+    record("SkipBtn", [this] { LevelRunWithLives::SkipBtn(); });
+  }
+  void LevelFinished() override {
+    record("LevelFinished", [this] { LevelRunWithLives::LevelFinished(); });
+  }
+  void ShowLevelComplete() override {
+    record("ShowLevelComplete", [this] { LevelRunWithLives::ShowLevelComplete(); });
+  }
+  void CalculatePoints() override {
+    record("CalculatePoints", [this] { LevelRunWithLives::CalculatePoints(); });
+  }
+  void LevelFail() override {
+    record("LevelFail", [this] { LevelRunWithLives::LevelFail(); });
+  }
+  void LifeLost() override {
+    record("LifeLost", [this] { LevelRunWithLives::LifeLost(); });
+  }
+  void LevelFailLives() override {
+    record("LevelFailLives", [this] { LevelRunWithLives::LevelFailLives(); });
+  }
 
  protected:
   void respawnCar() override { calls.push_back("respawnCar"); }

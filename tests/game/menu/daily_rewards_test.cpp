@@ -2,11 +2,10 @@
 // unclaimed day, the same date, other dates with the same day of the month, a clock set back,
 // unreadable saved text), its reward table and claims; the daily missions' progress, collection
 // and badge, fed by the game state's win count that every mode calls.
-#include "game/menu/menu_fixture.h"
-
 #include "engine/platform/clock.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/daily_mission.h"
+#include "game/menu/menu_fixture.h"
 #include "game/menu/ui_login_7_day.h"
 
 namespace velmora::game::menu {
@@ -143,8 +142,10 @@ TEST_F(MenuScene, TheLoneClaimOfACarDayIsCentred) {
     const float cardCentre = claim->parent()->getComponent<engine::ui::RectTransform>()->screenRect().center().x;
     const bool carDay = day == 3 || day == 7;
     EXPECT_EQ(activeSelf("btnActiveClaimX2"), !carDay);
-    if (carDay) EXPECT_NEAR(centre, cardCentre, 1.0f);
-    else EXPECT_LT(centre, cardCentre - 50.0f);
+    if (carDay)
+      EXPECT_NEAR(centre, cardCentre, 1.0f);
+    else
+      EXPECT_LT(centre, cardCentre - 50.0f);
   }
 }
 
@@ -158,8 +159,8 @@ TEST_F(MenuScene, WinsCountedByTheGameStateCompleteTheWinMissionsCappedAtTheirTa
     const char *one, *three, *five;
     int notice;
   };
-  for (const Case& c : {Case{0, "0", "0", "0", 0}, Case{1, "1", "1", "1", 1}, Case{3, "1", "3", "3", 2},
-                        Case{7, "1", "3", "5", 3}}) {
+  for (const Case& c :
+       {Case{0, "0", "0", "0", 0}, Case{1, "1", "1", "1", 1}, Case{3, "1", "3", "3", 2}, Case{7, "1", "3", "5", 3}}) {
     SCOPED_TRACE(std::to_string(c.wins) + " wins");
     restart();
     Prefs::SetInt("FirstTime", 1);

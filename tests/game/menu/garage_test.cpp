@@ -1,13 +1,12 @@
 // The garage as the menu scene builds it: browsing, buying, unlocking by videos, the car list's
 // marks, the stat bars, the tint, the choice of car, and the orbit camera's drag.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/window/input.h"
@@ -15,13 +14,13 @@
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/builders/car_template.h"
+#include "game/level_play/level_play_fixture.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/rotate_camera.h"
 #include "game/scenes/menu_garage.h"
 #include "game/scenes/ui_builder.h"
 #include "game/state/car_number.h"
 #include "game/state/prefs.h"
-#include "game/level_play/level_play_fixture.h"
 
 namespace velmora::game::menu {
 namespace {
@@ -397,8 +396,9 @@ TEST(RotateCameraAngles, ClampAngleWrapsOnceThenClamps) {
   struct Case {
     float angle, min, max, want;
   };
-  for (const Case& c : {Case{-370, -400, 400, -10}, Case{370, -400, 400, 10}, Case{-800, -1000, 1000, -440},
-                        Case{100, -20, 80, 80}, Case{-30, -20, 80, -20}, Case{45, -20, 80, 45}, Case{380, -20, 80, 20}}) {
+  for (const Case& c :
+       {Case{-370, -400, 400, -10}, Case{370, -400, 400, 10}, Case{-800, -1000, 1000, -440}, Case{100, -20, 80, 80},
+        Case{-30, -20, 80, -20}, Case{45, -20, 80, 45}, Case{380, -20, 80, 20}}) {
     EXPECT_FLOAT_EQ(RotateCamera::ClampAngle(c.angle, c.min, c.max), c.want) << c.angle;
   }
 }

@@ -1,17 +1,16 @@
 #pragma once
 // The menu scene on a test world, shared by the menu's test files.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/window/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/ads/rewarded_manager.h"
-#include "game/ui/effect_coin.h"
-#include "game/ui/effect_up_score.h"
+#include "game/level_play/level_play_fixture.h"
 #include "game/menu/level_prefab.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/modes_locks_handler.h"
@@ -21,7 +20,8 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/state/prefs.h"
-#include "game/level_play/level_play_fixture.h"
+#include "game/ui/effect_coin.h"
+#include "game/ui/effect_up_score.h"
 
 namespace velmora::game::menu::testing {
 

@@ -25,8 +25,8 @@ TEST_F(MenuScene, SavedSoundSettingDecidesIconsAndVolumesOnlyWhenItIsOnOrOff) {
     float music, clicks;
   };
   // 5 is neither: the icons, volumes and CheckSound stay as the scene made them.
-  for (const Case& c : {Case{1, true, true, 0.8f, 1.0f}, Case{0, false, false, 0.0f, 0.0f},
-                        Case{5, false, true, 1.0f, 1.0f}}) {
+  for (const Case& c :
+       {Case{1, true, true, 0.8f, 1.0f}, Case{0, false, false, 0.0f, 0.0f}, Case{5, false, true, 1.0f, 1.0f}}) {
     SCOPED_TRACE("SoundControl " + std::to_string(c.saved));
     restart();
     Prefs::SetInt("FirstTime", 1);
@@ -108,8 +108,8 @@ TEST_F(MenuScene, ATrialStartedTwiceIsLaunchedTwiceAndOtherModesStartNone) {
     int mode, level;
     const char* notice;
   };
-  for (const Case& c : {Case{1, 1, "The racing trial is not available yet"},
-                        Case{2, 4, "The derby trial is not available yet"}}) {
+  for (const Case& c :
+       {Case{1, 1, "The racing trial is not available yet"}, Case{2, 4, "The derby trial is not available yet"}}) {
     SCOPED_TRACE(c.notice);
     for (int attempt = 1; attempt <= 2; ++attempt) {
       Prefs::SetInt("CurrentLevel", 9);
@@ -196,8 +196,7 @@ TEST_F(MenuScene, UnlockNextLevelPastTheLastLevelOrForAnUnknownModeRefreshesNoth
   m.UnlockNextLevel(static_cast<ModeLevel>(3), 1);
   m.UnlockNextLevel(static_cast<ModeLevel>(-1), 1);
   for (int level = 2; level <= 15; ++level) {
-    EXPECT_EQ(levelButton(ModeLevel::StuntMode, level).stateLevel,
-              level == 2 ? StateLevel::WatchAds : StateLevel::Lock)
+    EXPECT_EQ(levelButton(ModeLevel::StuntMode, level).stateLevel, level == 2 ? StateLevel::WatchAds : StateLevel::Lock)
         << level;
   }
   m.UnlockNextLevel(ModeLevel::StuntMode, 14);
@@ -225,7 +224,7 @@ TEST_F(MenuScene, CheckLockLevelsOpensGridLevelsTwoToProgressAndMarksTheHighest)
   fillGrid("Race", m.RaceLevelBTNs, m.RaceLocks);
   fillGrid("Derby", m.DerbyLevelBTNs, m.DerbyLocks);
   Prefs::SetInt("UnlockedLevels", 4);
-  Prefs::DeleteKey("UnlockedRaceLevels");  // absent reads 0 here: nothing opens
+  Prefs::DeleteKey("UnlockedRaceLevels");   // absent reads 0 here: nothing opens
   Prefs::SetInt("UnlockedDerbyLevels", 9);  // beyond the grid: the places there open, none is marked
   m.CheckLockLevels();
 
@@ -288,8 +287,8 @@ TEST_F(MenuScene, StuntLevels8And9StartOnlyWithTheirCars) {
     int noticeCar;  // 0: the level starts
   };
   const std::vector<Case> cases{
-      {9, {}, 3},  {9, {2}, 3}, {9, {1, 2, 7}, 3}, {9, {3}, 0}, {9, {4}, 0},    {9, {5}, 0},    {9, {6}, 0},
-      {8, {}, 2},  {8, {1}, 2}, {8, {7, 17}, 2},   {8, {2}, 0}, {8, {3}, 0},    {8, {6}, 0},    {8, {2, 5}, 0},
+      {9, {}, 3}, {9, {2}, 3}, {9, {1, 2, 7}, 3}, {9, {3}, 0}, {9, {4}, 0}, {9, {5}, 0}, {9, {6}, 0},
+      {8, {}, 2}, {8, {1}, 2}, {8, {7, 17}, 2},   {8, {2}, 0}, {8, {3}, 0}, {8, {6}, 0}, {8, {2, 5}, 0},
   };
   for (const Case& c : cases) {
     std::string owned;
@@ -328,8 +327,8 @@ TEST_F(MenuScene, TrialButtonsShowExactlyWhileTheirModeIsLocked) {
     bool derbyTrial, raceTrial;
   };
   // Up and back down again: each refresh sets both ways.
-  for (const Case& c : {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}, Case{0, true, true},
-                        Case{5, false, false}}) {
+  for (const Case& c :
+       {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}, Case{0, true, true}, Case{5, false, false}}) {
     SCOPED_TRACE("modelocks " + std::to_string(c.modelocks));
     Prefs::SetInt("modelocks", c.modelocks);
     locks->checkModesLocks();
@@ -349,9 +348,9 @@ TEST_F(MenuScene, BigBonusCountdownReadsMinutesAndPaddedSecondsThenWatchNow) {
     int remaining;
     const char* shown;
   };
-  for (const Case& c : {Case{120, "2:00"}, Case{69, "1:09"}, Case{60, "1:00"}, Case{59, "0:59"}, Case{45, "0:45"},
-                        Case{10, "0:10"}, Case{9, "0:09"}, Case{5, "0:05"}, Case{1, "0:01"}, Case{0, "Watch Now"},
-                        Case{-30, "Watch Now"}}) {
+  for (const Case& c :
+       {Case{120, "2:00"}, Case{69, "1:09"}, Case{60, "1:00"}, Case{59, "0:59"}, Case{45, "0:45"}, Case{10, "0:10"},
+        Case{9, "0:09"}, Case{5, "0:05"}, Case{1, "0:01"}, Case{0, "Watch Now"}, Case{-30, "Watch Now"}}) {
     SCOPED_TRACE("remaining " + std::to_string(c.remaining));
     uim->fillBigBonusFull = false;
     uim->btnBigBonus->interactable = false;
@@ -480,10 +479,10 @@ TEST_F(MenuScene, ChangeModeMapsOneToFiveAndIgnoresTheRest) {
     int arg;
     Mode before, after;
   };
-  for (const Case& c : {Case{1, Mode::Free, Mode::Derby}, Case{2, Mode::Free, Mode::Stunts},
-                        Case{3, Mode::Free, Mode::Racing}, Case{4, Mode::Derby, Mode::Free},
-                        Case{5, Mode::Free, Mode::DerbyOnline}, Case{0, Mode::Racing, Mode::Racing},
-                        Case{6, Mode::Stunts, Mode::Stunts}, Case{-1, Mode::Free, Mode::Free}}) {
+  for (const Case& c :
+       {Case{1, Mode::Free, Mode::Derby}, Case{2, Mode::Free, Mode::Stunts}, Case{3, Mode::Free, Mode::Racing},
+        Case{4, Mode::Derby, Mode::Free}, Case{5, Mode::Free, Mode::DerbyOnline}, Case{0, Mode::Racing, Mode::Racing},
+        Case{6, Mode::Stunts, Mode::Stunts}, Case{-1, Mode::Free, Mode::Free}}) {
     SCOPED_TRACE("ChangeMode(" + std::to_string(c.arg) + ")");
     gm->currentMode = c.before;
     const int onlineNotices = noticesSaying("Online derby is not available yet");

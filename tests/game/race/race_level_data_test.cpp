@@ -1,9 +1,9 @@
 // The race level files: the shipped ten load and rise in opponents; a bad file names its field.
-#include <gtest/gtest.h>
+#include "game/level/data/race_level_data.h"
 
 #include <string>
 
-#include "game/level/data/race_level_data.h"
+#include <gtest/gtest.h>
 
 namespace velmora::game::level {
 namespace {
@@ -18,7 +18,8 @@ TEST(RaceLevelData, ShippedLevelsLoadWithOneToFiveOpponents) {
     EXPECT_GE(level->totalAICars, before) << "level " << n;
     before = level->totalAICars;
     EXPECT_EQ(static_cast<int>(level->waypoints.size()), level->totalAICars);
-    for (const Pose& p : level->spawnPoint) EXPECT_EQ(p.rotation.y, 0.0f) << "the grid faces +Z, the axis it is held on";
+    for (const Pose& p : level->spawnPoint)
+      EXPECT_EQ(p.rotation.y, 0.0f) << "the grid faces +Z, the axis it is held on";
   }
   EXPECT_EQ(loadRaceLevel(raceLevelPath(VELMORA_TEST_ASSETS_DIR, 1))->totalAICars, 1);
   EXPECT_EQ(before, kMaxRaceOpponents);
@@ -38,13 +39,17 @@ TEST(RaceLevelData, TheGridPathsAndTemplatesAreCountedAgainstTheOpponents) {
     const char* error;  // "" when the level is good
   };
   const Case cases[] = {
-      {R"("totalAICars": 1, "opponents": [{"car": 3, "maxSpeedKmh": 80}], "waypoints": [[[3, 1, 10], [3, 1, 90]]])", ""},
+      {R"("totalAICars": 1, "opponents": [{"car": 3, "maxSpeedKmh": 80}], "waypoints": [[[3, 1, 10], [3, 1, 90]]])",
+       ""},
       {R"("totalAICars": 0, "opponents": [], "waypoints": [])", ""},
-      {R"("totalAICars": 1, "opponents": [], "waypoints": [[[3, 1, 10], [3, 1, 90]]])", "/opponents: expected a template for each of the 1 opponents"},
-      {R"("totalAICars": 1, "opponents": [{"car": 3, "maxSpeedKmh": 80}], "waypoints": [])", "/waypoints: expected a waypoint path for each of the 1 opponents"},
+      {R"("totalAICars": 1, "opponents": [], "waypoints": [[[3, 1, 10], [3, 1, 90]]])",
+       "/opponents: expected a template for each of the 1 opponents"},
+      {R"("totalAICars": 1, "opponents": [{"car": 3, "maxSpeedKmh": 80}], "waypoints": [])",
+       "/waypoints: expected a waypoint path for each of the 1 opponents"},
       {R"("totalAICars": 2, "opponents": [{"car": 3, "maxSpeedKmh": 80}, {"car": 4, "maxSpeedKmh": 80}], "waypoints": [[[3, 1, 10], [3, 1, 90]], [[3, 1, 10], [3, 1, 90]]])",
        "/spawnPoint: expected a start pose for the player and each of the 2 opponents"},
-      {R"("totalAICars": 1, "opponents": [{"car": 18, "maxSpeedKmh": 80}], "waypoints": [[[3, 1, 10], [3, 1, 90]]])", "/opponents/0/car: expected"},
+      {R"("totalAICars": 1, "opponents": [{"car": 18, "maxSpeedKmh": 80}], "waypoints": [[[3, 1, 10], [3, 1, 90]]])",
+       "/opponents/0/car: expected"},
       {R"("totalAICars": 6, "opponents": [], "waypoints": [])", "/totalAICars: expected"},
   };
   for (const Case& c : cases) {

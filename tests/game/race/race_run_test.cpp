@@ -44,9 +44,8 @@ class RaceRunTest : public level::testing::RunWorld {
                car.setLayer(RaceModeIGM::kPlayerLayer);
                car.addComponent<PlayerRaceScript>();
              },
-         .modeUi = [this](RaceModeIGM& run, const scenes::LevelRunUi& ui, level::UIGamePlay&) {
-           scenes::buildRaceUi(*world, ui, run);
-         }});
+         .modeUi = [this](RaceModeIGM& run, const scenes::LevelRunUi& ui,
+                          level::UIGamePlay&) { scenes::buildRaceUi(*world, ui, run); }});
     // The race clock runs from the scene's start, the lights included.
     m.useTimer = true;
     for (int k = 0; k < opponents; ++k) {
@@ -67,14 +66,16 @@ class RaceRunTest : public level::testing::RunWorld {
   void buildLevel(LevelDataRaceModeScript& data, int opponents) {
     core::GameObject& rec = data.gameObject();
     for (int k = 0; k <= opponents; ++k)
-      data.spawnPoint.emplace_back(&point("spawnPoint" + std::to_string(k), rec, {4.0f * static_cast<float>(k), 0.8f, 0.0f}));
+      data.spawnPoint.emplace_back(
+          &point("spawnPoint" + std::to_string(k), rec, {4.0f * static_cast<float>(k), 0.8f, 0.0f}));
     data.checkpoints = &point("checkpoints", rec);
     point("Checkpoint0", *data.checkpoints, {0, 0.8f, 0});
     point("Checkpoint1", *data.checkpoints, {0, 0.8f, 60}).transform().setEulerAngles({0, 90, 0});
     for (int k = 0; k < opponents; ++k) {
       core::GameObject& path = point("Path" + std::to_string(k), rec);
       for (int i = 1; i <= 3; ++i)
-        point("Waypoint" + std::to_string(i), path, {4.0f * static_cast<float>(k + 1), 0.8f, 40.0f * static_cast<float>(i)});
+        point("Waypoint" + std::to_string(i), path,
+              {4.0f * static_cast<float>(k + 1), 0.8f, 40.0f * static_cast<float>(i)});
       data.waypoints.emplace_back(&path);
     }
     data.totalAICars = opponents;
@@ -85,7 +86,8 @@ class RaceRunTest : public level::testing::RunWorld {
   static bool heldOnZ(core::GameObject& car) { return car.getComponent<physics::RigidBody>()->locks().positionZ; }
   std::string lightsShown() {
     std::string out;
-    for (auto& l : manager->Lights) out += l->sprite.path == "Icons/light_red" ? 'R' : (l->sprite.path == "Icons/light_green" ? 'G' : '-');
+    for (auto& l : manager->Lights)
+      out += l->sprite.path == "Icons/light_red" ? 'R' : (l->sprite.path == "Icons/light_green" ? 'G' : '-');
     return out;
   }
 
@@ -131,7 +133,10 @@ TEST_F(RaceRunTest, ArrivalsDecideTheRace) {
     bool won;
     int reward;
   };
-  const Case cases[] = {{0, 1, {0}, true, 50}, {2, 3, {0}, true, 50}, {2, 4, {0}, true, 100}, {1, 2, {1}, false, 0},
+  const Case cases[] = {{0, 1, {0}, true, 50},
+                        {2, 3, {0}, true, 50},
+                        {2, 4, {0}, true, 100},
+                        {1, 2, {1}, false, 0},
                         {3, 2, {2}, false, 0}};
   for (const Case& c : cases) {
     Prefs::SetInt("UnlockedRaceLevels", 0);

@@ -1,8 +1,9 @@
 // Air time and flips from the car's own motion: a car dropped from a height is called out with
 // its air time; dropped turning over, with a flip; a car on the ground says nothing.
+#include "game/level/records/air_time.h"
+
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_fixture.h"
-#include "game/level/records/air_time.h"
 
 namespace velmora::engine::vehicle::testing {
 namespace {

@@ -1,11 +1,12 @@
 // A hit's flash and shake: as strong as the hit, gone within a third of a second, and the camera
 // left where it was put once the shake is over.
+#include "game/level/hud/hit_feedback.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
-#include "game/level/hud/hit_feedback.h"
 
 namespace velmora::game::level {
 namespace {

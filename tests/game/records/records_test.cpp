@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+#include "game/state/records.h"
 
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/level/records/ghost_file.h"
 #include "game/state/prefs.h"
-#include "game/state/records.h"
 
 namespace velmora::game {
 namespace {
@@ -98,10 +99,12 @@ level::Ghost sampleGhost() {
   g.seed = 0xdeadbeef;
   g.driveStartStep = 3;
   g.finishStep = 23;
-  for (int i = 0; i < g.finishStep; ++i) g.steps.push_back({i < 10 ? 1.0f : 0.5f, 0.0f, i % 7 == 0 ? -0.25f : 0.0f, 0.0f, i > 15});
+  for (int i = 0; i < g.finishStep; ++i)
+    g.steps.push_back({i < 10 ? 1.0f : 0.5f, 0.0f, i % 7 == 0 ? -0.25f : 0.0f, 0.0f, i > 15});
   g.splits = {{0, 5}, {2, 12}};
   g.events = {{7, level::GhostEventKind::ResetCar}, {9, level::GhostEventKind::ExtraTime}};
-  for (int i = 0; i <= g.finishStep / level::kGhostPoseEverySteps; ++i) g.poses.push_back({{float(i), 20.5f, 2.0f * i}, {1, 0, 0, 0}});
+  for (int i = 0; i <= g.finishStep / level::kGhostPoseEverySteps; ++i)
+    g.poses.push_back({{float(i), 20.5f, 2.0f * i}, {1, 0, 0, 0}});
   return g;
 }
 
@@ -147,7 +150,7 @@ TEST(GhostFile, DamagedShortForeignAndOtherVersionFilesAreRefused) {
   version[8] = 9;
   auto wild = good;
   const std::size_t firstSteer = 8 + 11 * 4 + 4 + 8;  // the first run's steer
-  wild[firstSteer + 3] = 0x7f;                         // a huge float
+  wild[firstSteer + 3] = 0x7f;                        // a huge float
   const Case cases[] = {
       {"empty", {}, "too short"},
       {"a flipped byte", flipped(60), "checksum"},

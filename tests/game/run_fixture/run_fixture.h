@@ -36,14 +36,14 @@ inline core::Template smallCar(engine::vehicle::CarDefinition def = {}) {
 // What a test's run is made of; a test sets what its mode needs.
 template <typename Manager>
 struct RunParts {
-  state::Mode mode = state::Mode::Stunts;  // the mode picked in the menu
-  int level = 1;                           // the saved level ("CurrentLevel")
-  int car = 0;                             // the saved car ("SelectedVehicle")
-  int levelCount = 1;                      // the mode's levels: entries 1..levelCount, empty unless built
-  bool trial = false;                      // a trial run of a locked mode
-  float groundMetres = 200.0f;             // the side of the flat ground
-  std::function<void(Manager&)> levels;    // builds the records the test plays (addLevel)
-  std::vector<core::Template> cars;        // the player's cars, by car index
+  state::Mode mode = state::Mode::Stunts;              // the mode picked in the menu
+  int level = 1;                                       // the saved level ("CurrentLevel")
+  int car = 0;                                         // the saved car ("SelectedVehicle")
+  int levelCount = 1;                                  // the mode's levels: entries 1..levelCount, empty unless built
+  bool trial = false;                                  // a trial run of a locked mode
+  float groundMetres = 200.0f;                         // the side of the flat ground
+  std::function<void(Manager&)> levels;                // builds the records the test plays (addLevel)
+  std::vector<core::Template> cars;                    // the player's cars, by car index
   std::function<void(core::GameObject&)> playerParts;  // the mode's own components on the player's car
   // The mode's own screens over the shared ones: its scene's builder.
   std::function<void(Manager&, const scenes::LevelRunUi&, UIGamePlay&)> modeUi;

@@ -1,7 +1,5 @@
 // The stunt scene as built from its files: a damaged level is refused whole, and the car gate a
 // level file declares is the one enforced.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,15 +7,17 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "game/level/hud/ui_game_play.h"
-#include "game/stunt/player_script.h"
-#include "game/stunt/ingame_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/stunt/ingame_manager.h"
+#include "game/stunt/player_script.h"
 
 namespace velmora::game::scenes {
 namespace {

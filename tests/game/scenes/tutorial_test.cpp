@@ -1,9 +1,9 @@
 // The tutorial teaches the controls of the device in use: on a touch screen the saved scheme's
 // on-screen controls, with arrows at them; on a desktop, where those controls are not drawn, the
 // keys, with no arrow pointing at a pedal or a wheel that is not there. Each caption has its step.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -32,9 +32,8 @@ TEST(Tutorial, StepsTeachTheControlsOfTheDeviceInUse) {
     bool android;
     const char* steering;  // words of the steering step
   };
-  const Case cases[] = {{0, false, "A AND D"}, {1, false, "A AND D"}, {2, false, "A AND D"},
-                        {0, true, "< OR >"},    {1, true, "WHEEL"},    {2, true, "TILT THE PHONE"},
-                        {7, true, "< OR >"}};
+  const Case cases[] = {{0, false, "A AND D"}, {1, false, "A AND D"},       {2, false, "A AND D"}, {0, true, "< OR >"},
+                        {1, true, "WHEEL"},    {2, true, "TILT THE PHONE"}, {7, true, "< OR >"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("Controls " + std::to_string(c.controls) + (c.android ? " on a phone" : " on a desktop"));
     auto store = engine::store::Store::open(dir / "data");

@@ -1,13 +1,14 @@
 // The game's actions by key place: a layout's letters do not move what drives, a rebound key is
 // the action's alone, and the bindings come back from the store, refusing what does not read.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "engine/platform/window/actions.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/window/actions.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "engine/platform/window/input.h"
 #include "engine/store/store.h"
 #include "game/state/actions.h"
@@ -68,7 +69,8 @@ TEST(GameActions, DefaultsMeanOneThingEach) {
       for (platform::Scancode k : defs[i].defaultKeys)
         EXPECT_EQ(std::count(defs[j].defaultKeys.begin(), defs[j].defaultKeys.end(), k), 0)
             << defs[i].name << " and " << defs[j].name << " share " << platform::scancodeName(k);
-      if (!defs[i].padButton.empty()) EXPECT_NE(defs[i].padButton, defs[j].padButton) << defs[i].name << " and " << defs[j].name;
+      if (!defs[i].padButton.empty())
+        EXPECT_NE(defs[i].padButton, defs[j].padButton) << defs[i].name << " and " << defs[j].name;
     }
   }
   // The retry and the rocket are rows of the table, so SETTINGS, KEYS rebinds them.
@@ -107,9 +109,9 @@ TEST(GameActions, SavedBindingsComeBack) {
 }
 
 TEST(Scancodes, NamesBothWays) {
-  const std::pair<const char*, const char*> cases[] = {{"w", "W"},         {"up", "UP"},   {"space", "SPACE"},
-                                                      {"0", "0"},         {"9", "9"},     {"f12", "F12"},
-                                                      {"lshift", "LEFT SHIFT"}, {"return", "ENTER"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"w", "W"}, {"up", "UP"},   {"space", "SPACE"},       {"0", "0"},
+      {"9", "9"}, {"f12", "F12"}, {"lshift", "LEFT SHIFT"}, {"return", "ENTER"}};
   for (const auto& [name, caption] : cases) {
     const auto code = platform::scancodeNamed(name);
     ASSERT_TRUE(code) << name;

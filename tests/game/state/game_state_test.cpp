@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
@@ -15,9 +15,9 @@
 #include "game/state/audio_control.h"
 #include "game/state/buttong_sound_control.h"
 #include "game/state/game_manager.h"
-#include "game/state/sound_manager.h"
 #include "game/state/prefs.h"
 #include "game/state/singleton.h"
+#include "game/state/sound_manager.h"
 
 namespace velmora::game::state {
 namespace {
@@ -39,7 +39,8 @@ class GameStateTest : public ::testing::Test {
     std::ofstream(dir / "assets" / "NameCar.txt") << "Ana,Bo,";
     store = engine::store::Store::open(dir / "data");
     world = std::make_unique<core::World>(dir / "assets", 3);
-    platform = std::make_unique<engine::platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
+    platform =
+        std::make_unique<engine::platform::Platform>([w = world.get()] { return w->time().realtimeSinceStartup; });
     platform->setClock(1767225600);  // 2026-01-01T00:00:00
     world->provide<engine::store::Store>(store.get());
     world->provide<engine::platform::Platform>(platform.get());
@@ -79,7 +80,7 @@ TEST_F(GameStateTest, SecondManagerFromASceneRemovesItselfBeforeItsStart) {
 
 TEST_F(GameStateTest, CountryCodes) {
   GameManager& gm = addManager();
-  const std::pair<int, const char*> cases[] = {{0, "za"}, {2, "us"},  {4, "bj"},  {7, "hk"},  {12, "fu"}, {16, "us"},
+  const std::pair<int, const char*> cases[] = {{0, "za"},  {2, "us"},  {4, "bj"},  {7, "hk"},  {12, "fu"}, {16, "us"},
                                                {31, "sp"}, {41, "cn"}, {42, "us"}, {43, "us"}, {-1, "us"}, {999, "us"}};
   for (auto [language, code] : cases) EXPECT_EQ(gm.ToCountryCode(language), code) << language;
 }
@@ -138,7 +139,7 @@ TEST_F(GameStateTest, SavedCountsHoldAtTheEndsOfTheRange) {
   const struct {
     int value, amount, sum;
   } cases[] = {{2147483000, 1000, kMax}, {kMax, 1, kMax}, {kMax - 5, 5, kMax}, {10, -3, 7},
-               {kMin, -1, kMin}, {0, kMax, kMax}};
+               {kMin, -1, kMin},         {0, kMax, kMax}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(saturatingAdd(c.value, c.amount), c.sum);
@@ -233,8 +234,8 @@ TEST_F(GameStateTest, ImpactsSoundByTheirSpeedAndAClusterOfContactsOnce) {
   struct Case {
     float speed, volume;
   };
-  for (Case c : {Case{-3.0f, 0.0f}, Case{0.5f, 0.0f}, Case{1.4f, 0.0f}, Case{1.5f, 0.2f}, Case{18.0f, 1.0f}, Case{60.0f, 1.0f},
-                 Case{std::nanf(""), 0.0f}})
+  for (Case c : {Case{-3.0f, 0.0f}, Case{0.5f, 0.0f}, Case{1.4f, 0.0f}, Case{1.5f, 0.2f}, Case{18.0f, 1.0f},
+                 Case{60.0f, 1.0f}, Case{std::nanf(""), 0.0f}})
     EXPECT_NEAR(SoundManager::impactVolume(c.speed), c.volume, 1e-5f) << c.speed << " m/s";
   EXPECT_LT(SoundManager::impactVolume(4.0f), SoundManager::impactVolume(10.0f)) << "harder is louder";
 
@@ -246,7 +247,8 @@ TEST_F(GameStateTest, ImpactsSoundByTheirSpeedAndAClusterOfContactsOnce) {
   auto& sm = o.addComponent<SoundManager>();
   sm.clips[static_cast<std::size_t>(Sfx::ImpactSoft)] = clips.define("Knock", 0.3f);
   sm.clips[static_cast<std::size_t>(Sfx::ImpactHard)] = clips.define("Crash", 0.6f);
-  for (int i = 0; i < 2; ++i) sm.voices.emplace_back(&world->createObject("Cue", &o).addComponent<engine::audio::AudioSource>());
+  for (int i = 0; i < 2; ++i)
+    sm.voices.emplace_back(&world->createObject("Cue", &o).addComponent<engine::audio::AudioSource>());
   world->runFrame();
   SoundManager::Impact(3.0f);
   SoundManager::Impact(3.5f);  // the same knock's next contact

@@ -15,7 +15,9 @@ class SdlAudioOutput final : public AudioOutput {
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop) override { mix_.play(voice, clip, volume, loop); }
+  void play(VoiceId voice, const AudioClip& clip, float volume, bool loop) override {
+    mix_.play(voice, clip, volume, loop);
+  }
   void stop(VoiceId voice) override { mix_.stop(voice); }
   void pause(VoiceId voice) override { mix_.pause(voice); }
   void resume(VoiceId voice) override { mix_.resume(voice); }

@@ -14,10 +14,10 @@
 namespace velmora::engine::platform {
 
 struct ActionDefinition {
-  std::string name;                  // saved with the bindings: never rename one
-  std::string caption;               // the KEYS popup's row ("THROTTLE")
+  std::string name;                   // saved with the bindings: never rename one
+  std::string caption;                // the KEYS popup's row ("THROTTLE")
   std::vector<Scancode> defaultKeys;  // first one shown; all of them work
-  std::string padButton;             // SDL game-controller button name ("x", "start"); empty: none
+  std::string padButton;              // SDL game-controller button name ("x", "start"); empty: none
 };
 
 class ActionMap {

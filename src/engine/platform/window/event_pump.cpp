@@ -21,20 +21,33 @@ constexpr float kStickDeadZone = 0.15f;
 std::string keyName(SDL_Keycode key, SDL_Scancode scan) {
   if (scan == SDL_SCANCODE_AC_BACK) return "back";
   switch (key) {
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_SPACE: return "space";
-    case SDLK_RETURN: return "return";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return "shift";
-    case SDLK_F3: return "f3";
-    case SDLK_F11: return "f11";
-    case SDLK_F12: return "f12";
-    default: break;
+    case SDLK_RSHIFT:
+      return "shift";
+    case SDLK_F3:
+      return "f3";
+    case SDLK_F11:
+      return "f11";
+    case SDLK_F12:
+      return "f12";
+    default:
+      break;
   }
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
     return std::string(1, static_cast<char>(key));

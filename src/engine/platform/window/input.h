@@ -17,8 +17,8 @@ namespace velmora::engine::platform {
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
-  int fingerId = 0;           // 0 is the mouse on the desktop
-  glm::vec2 position{0.0f};   // window pixels, origin top-left, y down
+  int fingerId = 0;               // 0 is the mouse on the desktop
+  glm::vec2 position{0.0f};       // window pixels, origin top-left, y down
   glm::vec2 deltaPosition{0.0f};  // since last frame, pixels
   TouchPhase phase = TouchPhase::Began;
 };
@@ -31,8 +31,8 @@ class Input {
   bool getKeyDown(std::string_view name) const;  // went down this frame
   bool getKeyUp(std::string_view name) const;    // went up this frame
   // Keys by their place on the keyboard (scancodes.h), what remappable actions read.
-  bool getPhysicalKey(Scancode code) const;       // held now
-  bool getPhysicalKeyDown(Scancode code) const;   // went down this frame
+  bool getPhysicalKey(Scancode code) const;      // held now
+  bool getPhysicalKeyDown(Scancode code) const;  // went down this frame
   // The first place that went down this frame (the KEYS popup waits for one), if any did.
   std::optional<Scancode> firstPhysicalKeyDown() const;
 
@@ -47,7 +47,10 @@ class Input {
   // The device's tilt as an accelerometer reports it in g (x right, y up the screen, z out of it);
   // on the desktop the left stick or the arrow keys lean it, up to about 0.5 g.
   glm::vec3 acceleration() const;
-  void setAccelerometer(glm::vec3 g) { accelerometer_ = g; hasAccelerometer_ = true; }
+  void setAccelerometer(glm::vec3 g) {
+    accelerometer_ = g;
+    hasAccelerometer_ = true;
+  }
 
   int gamepadCount() const { return gamepads_; }
   // Gamepad buttons by SDL's game-controller names ("a", "b", "start", "dpleft"...), any pad.

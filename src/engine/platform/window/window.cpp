@@ -44,13 +44,15 @@ std::unique_ptr<Window> Window::open(const WindowDefinition& def) {
   w->windowedSize_ = {width, height};
 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  w->window_ =
+      SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_ && def.msaaSamples > 0) {
     // Some drivers have no multisampled visuals; a plain window beats none.
     core::logWarn("no {}x anti-aliased window ({}), opening without", def.msaaSamples, SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window_ =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   }
   if (!w->window_) {
     core::logError("no window: {}", SDL_GetError());
@@ -75,11 +77,13 @@ Window::~Window() {
 }
 
 void Window::setIcon(const std::vector<std::uint8_t>& rgba, glm::ivec2 sizePixels) {
-  if (sizePixels.x <= 0 || sizePixels.y <= 0 || rgba.size() != static_cast<std::size_t>(sizePixels.x) * sizePixels.y * 4)
+  if (sizePixels.x <= 0 || sizePixels.y <= 0 ||
+      rgba.size() != static_cast<std::size_t>(sizePixels.x) * sizePixels.y * 4)
     return;
   // SDL copies the pixels; the surface only lends them for the call.
-  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), sizePixels.x,
-                                                             sizePixels.y, 32, sizePixels.x * 4, SDL_PIXELFORMAT_RGBA32)) {
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), sizePixels.x, sizePixels.y, 32,
+                                             sizePixels.x * 4, SDL_PIXELFORMAT_RGBA32)) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
@@ -135,8 +139,10 @@ bool Window::setVsync(bool on) {
   vsync_ = on;
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
   // Drivers without a swap interval (software ones) never wait anyway: only a refused "on" is news.
-  if (on) core::logWarn("vsync not switched on: {}", SDL_GetError());
-  else core::logDebug("vsync not switched off: {}", SDL_GetError());
+  if (on)
+    core::logWarn("vsync not switched on: {}", SDL_GetError());
+  else
+    core::logDebug("vsync not switched off: {}", SDL_GetError());
   return false;
 }
 

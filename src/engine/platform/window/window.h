@@ -38,7 +38,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void swap();                       // presents the frame drawn since the last swap
+  void swap();  // presents the frame drawn since the last swap
   // The context is current again (false: it was lost, as Android may lose it in the background).
   bool makeCurrent();
   // A new context in place of the old (lost) one, current; everything drawn with the old one is
@@ -46,8 +46,8 @@ class Window {
   bool recreateContext();
   // The icon the desktop shows for the window: RGBA pixels, 4 bytes each, rows top down.
   void setIcon(const std::vector<std::uint8_t>& rgba, glm::ivec2 sizePixels);
-  glm::ivec2 drawableSize() const;   // pixels of the back buffer (high-DPI aware)
-  glm::ivec2 windowSize() const;     // window units, as mouse positions arrive
+  glm::ivec2 drawableSize() const;    // pixels of the back buffer (high-DPI aware)
+  glm::ivec2 windowSize() const;      // window units, as mouse positions arrive
   float pixelsPerWindowUnit() const;  // 2 on a Retina-style display, 1 elsewhere
   void setFullscreen(bool fullscreen);
   bool fullscreen() const { return fullscreen_; }

@@ -46,8 +46,10 @@ std::optional<glm::ivec2> AtlasPacker::add(glm::ivec2 size) {
   // Neighbours at one height become one segment, so the list stays short.
   skyline_.clear();
   for (const Segment& s : next) {
-    if (!skyline_.empty() && skyline_.back().y == s.y) skyline_.back().width += s.width;
-    else skyline_.push_back(s);
+    if (!skyline_.empty() && skyline_.back().y == s.y)
+      skyline_.back().width += s.width;
+    else
+      skyline_.push_back(s);
   }
   usedHeight_ = std::max(usedHeight_, bestBottom);
   return glm::ivec2(x + def_.gutter, bestY + def_.gutter);

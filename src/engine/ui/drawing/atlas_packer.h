@@ -11,11 +11,11 @@
 namespace velmora::engine::ui {
 
 struct AtlasPackerDefinition {
-  int width = 1024;       // texels; every page is this wide
-  int maxHeight = 2048;   // texels; a page never grows beyond (2048 is what every GLES 3 device takes)
-  int heightStep = 128;   // texels; the page grows in steps of this (half a MB at 1024 wide), seldom
-                          // enough that drawing it afresh at each step costs little
-  int gutter = 1;         // texels kept free around each picture, so filtering never reads a neighbour
+  int width = 1024;      // texels; every page is this wide
+  int maxHeight = 2048;  // texels; a page never grows beyond (2048 is what every GLES 3 device takes)
+  int heightStep = 128;  // texels; the page grows in steps of this (half a MB at 1024 wide), seldom
+                         // enough that drawing it afresh at each step costs little
+  int gutter = 1;        // texels kept free around each picture, so filtering never reads a neighbour
 };
 
 class AtlasPacker {

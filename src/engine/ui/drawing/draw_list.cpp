@@ -42,7 +42,8 @@ void UiDrawList::addQuad(int texture, const std::array<glm::vec2, 4>& c, glm::ve
   const Rect bounds = boundsOf(c);
   if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) return;
   Shape s{texture, bounds, color, texels, axisAligned, static_cast<int>(staged_.size()), 6, uvA};
-  const UiVertex v0{c[0], uvA, color}, v1{c[1], {uvB.x, uvA.y}, color}, v2{c[2], uvB, color}, v3{c[3], {uvA.x, uvB.y}, color};
+  const UiVertex v0{c[0], uvA, color}, v1{c[1], {uvB.x, uvA.y}, color}, v2{c[2], uvB, color},
+      v3{c[3], {uvA.x, uvB.y}, color};
   staged_.insert(staged_.end(), {v0, v1, v2, v0, v2, v3});
   shapesIn_.push_back(s);
 }
@@ -62,8 +63,14 @@ void UiDrawList::addTriangles(int texture, std::span<const UiVertex> vertices) {
     visible = visible || v.color.a > 0.0f;
   }
   if (!visible) return;
-  Shape s{texture, boundsOf(points), vertices.front().color, UiTexels::Translucent, false,
-          static_cast<int>(staged_.size()), static_cast<int>(vertices.size()), {}};
+  Shape s{texture,
+          boundsOf(points),
+          vertices.front().color,
+          UiTexels::Translucent,
+          false,
+          static_cast<int>(staged_.size()),
+          static_cast<int>(vertices.size()),
+          {}};
   staged_.insert(staged_.end(), vertices.begin(), vertices.end());
   shapesIn_.push_back(s);
 }
@@ -111,9 +118,12 @@ void UiDrawList::finish() {
   occluders_.clear();
   for (std::size_t i = shapesIn_.size(); i-- > 0;) {
     const Shape& s = shapesIn_[i];
-    const bool covered = std::any_of(occluders_.begin(), occluders_.end(), [&](const Rect& o) { return inside(s.bounds, o); });
-    if (covered) hidden_[i] = 1;
-    else if (opaque(s)) occluders_.push_back(s.bounds);
+    const bool covered =
+        std::any_of(occluders_.begin(), occluders_.end(), [&](const Rect& o) { return inside(s.bounds, o); });
+    if (covered)
+      hidden_[i] = 1;
+    else if (opaque(s))
+      occluders_.push_back(s.bounds);
   }
 
   // A plain fill over a plain fill it lies inside (a panel's backdrop on a dimmed screen, a
@@ -129,8 +139,10 @@ void UiDrawList::finish() {
       const Rect& q = s.bounds;
       emitFill(pending->texture, between(p.min(), {p.max().x, q.min().y}), pending->plainUv, pending->color);
       emitFill(pending->texture, between({p.min().x, q.max().y}, p.max()), pending->plainUv, pending->color);
-      emitFill(pending->texture, between({p.min().x, q.min().y}, {q.min().x, q.max().y}), pending->plainUv, pending->color);
-      emitFill(pending->texture, between({q.max().x, q.min().y}, {p.max().x, q.max().y}), pending->plainUv, pending->color);
+      emitFill(pending->texture, between({p.min().x, q.min().y}, {q.min().x, q.max().y}), pending->plainUv,
+               pending->color);
+      emitFill(pending->texture, between({q.max().x, q.min().y}, {p.max().x, q.max().y}), pending->plainUv,
+               pending->color);
       Shape merged = s;
       merged.color = composeOver(pending->color, s.color);
       pending = merged;
@@ -138,8 +150,10 @@ void UiDrawList::finish() {
     }
     if (pending) emit(*pending);
     pending.reset();
-    if (plainFill(s)) pending = s;
-    else emit(s);
+    if (plainFill(s))
+      pending = s;
+    else
+      emit(s);
   }
   if (pending) emit(*pending);
 }

@@ -5,8 +5,8 @@
 // rasterise its glyph), so what arrives during a frame is drawn onto its page just before the
 // frame is, and a page that must grow is drawn afresh at its new size rather than copied,
 // which would hold the old and the new page at once. Needs the window's OpenGL context.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 

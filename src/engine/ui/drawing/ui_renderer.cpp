@@ -12,7 +12,6 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
-
 #include <stb/stb_truetype.h>
 
 #include "engine/core/asset_file.h"
@@ -23,10 +22,10 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
-#include "engine/ui/drawing/draw_list.h"
-#include "engine/ui/drawing/ui_atlas.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
+#include "engine/ui/drawing/draw_list.h"
+#include "engine/ui/drawing/ui_atlas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/image.h"
@@ -89,8 +88,8 @@ struct Glyph {
   glm::vec2 offset{0.0f};  // pixels, of the bitmap's top-left from the pen on the baseline
   glm::ivec2 size{0};      // bitmap pixels
   bool placed = false;
-  int page = -1;           // atlas page; -1 when it has no bitmap (or it did not fit)
-  glm::vec2 texel{0.0f};   // top-left on that page
+  int page = -1;          // atlas page; -1 when it has no bitmap (or it did not fit)
+  glm::vec2 texel{0.0f};  // top-left on that page
 };
 
 struct FontSize {
@@ -102,9 +101,9 @@ std::uint32_t drawable(std::uint32_t cp) { return cp < kFirstGlyph || cp >= kFir
 
 // A picture as the UI draws it: where its texels are and whether any lets the scene through.
 struct UiPicture {
-  int texture = 0;       // a key of Impl::textureOf
+  int texture = 0;  // a key of Impl::textureOf
   glm::vec2 uvA{0.0f}, uvB{0.0f};
-  glm::ivec2 size{0};    // pixels
+  glm::ivec2 size{0};  // pixels
   UiTexels texels = UiTexels::Plain;
 };
 
@@ -147,7 +146,8 @@ struct UiRenderer::Impl {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     if (const std::optional<AtlasRegion> r =
             atlas.add({3, 3}, AtlasEdge::Clamp, [] { return std::vector<std::uint8_t>(3 * 3 * 4, 255); })) {
@@ -158,7 +158,8 @@ struct UiRenderer::Impl {
     std::string error;
     const std::string bytes = core::readAssetFile(fontFile, kMaxFontFileBytes, error).value_or("");
     fontData.assign(bytes.begin(), bytes.end());
-    fontOk = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
+    fontOk =
+        !fontData.empty() && stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0));
     if (!fontOk) core::logError("font not loaded: {}", fontFile.string());
   }
 
@@ -264,7 +265,8 @@ struct UiRenderer::Impl {
     auto it = repeatingPictures.find(sprite.path);
     if (it != repeatingPictures.end()) return it->second;
     UiPicture pic = white;
-    if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path)) pic = ownTexture(*t, GL_REPEAT);
+    if (std::optional<render::Texture> t = render::readPicture(world.resources(), sprite.path))
+      pic = ownTexture(*t, GL_REPEAT);
     return repeatingPictures[sprite.path] = pic;
   }
 
@@ -292,7 +294,10 @@ struct UiRenderer::Impl {
     if (img.preserveAspect && !img.sprite.empty() && pic.size.y > 0 && pic.texels != UiTexels::Plain) {
       const float aspect = static_cast<float>(pic.size.x) / static_cast<float>(pic.size.y);
       glm::vec2 size = r.size;
-      if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+      if (size.x / size.y > aspect)
+        size.x = size.y * aspect;
+      else
+        size.y = size.x / aspect;
       r.position += (r.size - size) * 0.5f;
       r.size = size;
     }
@@ -358,7 +363,8 @@ struct UiRenderer::Impl {
   }
 
   // Width in pixels of a run of codepoints at this size, scaled.
-  float advance(const FontSize& f, const std::vector<std::uint32_t>& cps, std::size_t from, std::size_t to, float scale) {
+  float advance(const FontSize& f, const std::vector<std::uint32_t>& cps, std::size_t from, std::size_t to,
+                float scale) {
     float w = 0.0f;
     for (std::size_t i = from; i < to; ++i) w += glyph(f, cps[i]).xadvance * scale;
     return w;
@@ -387,7 +393,7 @@ struct UiRenderer::Impl {
     float baseline = r.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f + ascent;
     for (auto [from, to] : lines) {
       const float width = advance(*f, cps, from, to, scale);
-      float x = align == TextAlignment::Left ? r.min().x
+      float x = align == TextAlignment::Left    ? r.min().x
                 : align == TextAlignment::Right ? r.max().x - width
                                                 : r.center().x - width * 0.5f;
       for (std::size_t i = from; i < to; ++i) {
@@ -450,8 +456,10 @@ struct UiRenderer::Impl {
       if (focused && n.object == &focused->gameObject()) focusRect = n.screenRect;
       glm::vec4 buttonTint(1.0f);
       if (const Button* b = n.object->getComponent<Button>(); b && b->isActiveAndEnabled()) {
-        if (!b->interactable) buttonTint = kDisabledTint;
-        else if (pressed(*n.object)) buttonTint = kPressedTint;
+        if (!b->interactable)
+          buttonTint = kDisabledTint;
+        else if (pressed(*n.object))
+          buttonTint = kPressedTint;
       }
       const float scaleFactor = n.canvas->scaleFactor();
       // UI turns are about the screen's axis; counter-clockwise positive, as layouts give them.
@@ -554,7 +562,8 @@ struct UiRenderer::Impl {
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     const Rect box{{px * 0.5f, px * 0.5f}, {px * 17.0f, px * 1.25f * static_cast<float>(lines) + px * 0.5f}};
     fill(box, {0.0f, 0.0f, 0.0f, 0.6f});
-    drawText(text, Rect{box.position + glm::vec2(px * 0.4f, 0.0f), box.size}, px, TextAlignment::Left, {1, 1, 0.85f, 1});
+    drawText(text, Rect{box.position + glm::vec2(px * 0.4f, 0.0f), box.size}, px, TextAlignment::Left,
+             {1, 1, 0.85f, 1});
   }
 
   // The phone's toast: a dark rounded-looking strip near the bottom, over every canvas.

@@ -61,7 +61,9 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
   for (const Piece& p : level.pieces) lowest = std::min(lowest, p.position.y);
   core::GameObject& ground = at(world, "Ground", levelRoot, {0.0f, lowest - kGroundBelowMetres, 0.0f});
   ground.transform().setLocalScale({kGroundSizeMetres, 1.0f, kGroundSizeMetres});
-  ground.addComponent<render::MeshRenderer>(render::planeMesh(), render::makeMaterial("DerbyGround", {0.42f, 0.37f, 0.3f, 1.0f}))
+  ground
+      .addComponent<render::MeshRenderer>(render::planeMesh(),
+                                          render::makeMaterial("DerbyGround", {0.42f, 0.37f, 0.3f, 1.0f}))
       .isStatic = true;
 
   core::GameObject& falls = world.createObject("FallZones", &levelRoot);
@@ -88,11 +90,12 @@ DerbyArena buildDerbyArena(core::World& world, const DerbyLevelData& level, core
 
   core::GameObject& spawns = world.createObject("spawnPoint", &levelRoot);
   for (std::size_t i = 0; i < level.spawnPoint.size(); ++i)
-    out.spawnPoints.push_back(&at(world, "Spawn" + std::to_string(i), spawns, level.spawnPoint[i].position, level.spawnPoint[i].rotation));
+    out.spawnPoints.push_back(
+        &at(world, "Spawn" + std::to_string(i), spawns, level.spawnPoint[i].position, level.spawnPoint[i].rotation));
   core::GameObject& health = world.createObject("HealthSpawnPoint", &levelRoot);
   for (std::size_t i = 0; i < level.HealthSpawnPoint.size(); ++i)
-    out.healthPoints.push_back(
-        &at(world, "Health" + std::to_string(i), health, level.HealthSpawnPoint[i].position, level.HealthSpawnPoint[i].rotation));
+    out.healthPoints.push_back(&at(world, "Health" + std::to_string(i), health, level.HealthSpawnPoint[i].position,
+                                   level.HealthSpawnPoint[i].rotation));
   core::GameObject& paths = world.createObject("waypoints", &levelRoot);
   for (std::size_t i = 0; i < level.waypoints.size(); ++i)
     out.waypoints.push_back(&pointList(world, "Path" + std::to_string(i), paths, level.waypoints[i]));

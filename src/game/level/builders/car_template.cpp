@@ -46,9 +46,12 @@ constexpr float kCarDetailFarMetres = 30.0f;
 
 vehicle::DriveWheels driveOf(DriveWheels d) {
   switch (d) {
-    case DriveWheels::Front: return vehicle::DriveWheels::Front;
-    case DriveWheels::Rear: return vehicle::DriveWheels::Rear;
-    case DriveWheels::All: break;
+    case DriveWheels::Front:
+      return vehicle::DriveWheels::Front;
+    case DriveWheels::Rear:
+      return vehicle::DriveWheels::Rear;
+    case DriveWheels::All:
+      break;
   }
   return vehicle::DriveWheels::All;
 }
@@ -77,12 +80,13 @@ render::SharedMesh bodyMesh(const CarLook& k) {
   const float squeeze = 1.0f - 0.35f * k.bodyRoundness;
   auto ring = [&](float x, bool outer) {
     std::vector<glm::vec3> r;
-    for (glm::vec2 p : profile) r.push_back(outer ? glm::vec3(x, p.y * squeeze, p.x * (1.0f - 0.03f * k.bodyRoundness))
-                                                  : glm::vec3(x, p.y, p.x));
+    for (glm::vec2 p : profile)
+      r.push_back(outer ? glm::vec3(x, p.y * squeeze, p.x * (1.0f - 0.03f * k.bodyRoundness)) : glm::vec3(x, p.y, p.x));
     return r;
   };
   MeshBuilder mb;
-  const auto a = ring(-w / 2, true), b = ring(-w / 2 + bevel, false), c = ring(w / 2 - bevel, false), d = ring(w / 2, true);
+  const auto a = ring(-w / 2, true), b = ring(-w / 2 + bevel, false), c = ring(w / 2 - bevel, false),
+             d = ring(w / 2, true);
   mb.loft(a, b, true, false);
   mb.loft(b, c, false, false);
   mb.loft(c, d, false, true);
@@ -137,7 +141,8 @@ CarMeshes buildMeshes(const CarLook& k) {
   m.cabin = cabinMesh(cab);
   {
     MeshBuilder mb;  // a painted roof panel keeps the glass house from reading as one dark block
-    mb.box({0.0f, cab.top + 0.02f, (cab.frontTop + cab.rearTop) / 2}, {2 * cab.halfTop + 0.04f, 0.05f, cab.frontTop - cab.rearTop + 0.04f});
+    mb.box({0.0f, cab.top + 0.02f, (cab.frontTop + cab.rearTop) / 2},
+           {2 * cab.halfTop + 0.04f, 0.05f, cab.frontTop - cab.rearTop + 0.04f});
     m.roof = mb.mesh("CarRoof");
     MeshBuilder far;
     const float x = cab.halfTop + 0.02f, y = cab.top + 0.045f, z0 = cab.rearTop - 0.02f, z1 = cab.frontTop + 0.02f;
@@ -161,12 +166,14 @@ CarMeshes buildMeshes(const CarLook& k) {
   // Lamps are panels a centimetre proud of the nose and tail: their faces only.
   {
     MeshBuilder mb;
-    for (float side : {-1.0f, 1.0f}) lamp(mb, {side * w * 0.33f, noseTop - 0.08f, l / 2 + 0.01f}, {w * 0.2f, 0.09f}, 1.0f);
+    for (float side : {-1.0f, 1.0f})
+      lamp(mb, {side * w * 0.33f, noseTop - 0.08f, l / 2 + 0.01f}, {w * 0.2f, 0.09f}, 1.0f);
     m.lights = mb.mesh("CarHeadlights");
   }
   {
     MeshBuilder mb;
-    for (float side : {-1.0f, 1.0f}) lamp(mb, {side * w * 0.35f, tailTop - 0.08f, -l / 2 - 0.01f}, {w * 0.18f, 0.08f}, -1.0f);
+    for (float side : {-1.0f, 1.0f})
+      lamp(mb, {side * w * 0.35f, tailTop - 0.08f, -l / 2 - 0.01f}, {w * 0.18f, 0.08f}, -1.0f);
     m.tail = mb.mesh("CarTaillights");
   }
   if (k.spoiler) {
@@ -176,7 +183,8 @@ CarMeshes buildMeshes(const CarLook& k) {
     m.farSpoiler = mb.mesh("CarSpoilerFar");
     // Struts between the deck and the wing: their ends are in both.
     for (float side : {-1.0f, 1.0f})
-      mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f}, glm::mat3(1.0f), MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
+      mb.box({side * w * 0.3f, deckY + 0.15f, z}, {0.06f, 0.3f, 0.12f}, glm::mat3(1.0f),
+             MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
     m.spoiler = mb.mesh("CarSpoiler");
   }
   m.tyre = render::tyreMesh();
@@ -184,8 +192,8 @@ CarMeshes buildMeshes(const CarLook& k) {
   return m;
 }
 
-render::MeshRenderer& part(core::World& world, const char* name, core::GameObject& parent, const render::SharedMesh& mesh,
-                           const render::SharedMaterial& material) {
+render::MeshRenderer& part(core::World& world, const char* name, core::GameObject& parent,
+                           const render::SharedMesh& mesh, const render::SharedMaterial& material) {
   core::GameObject& o = world.createObject(name, &parent);
   return o.addComponent<render::MeshRenderer>(mesh, material);
 }
@@ -195,8 +203,10 @@ struct SharedLooks {
   render::SharedMaterial glass = render::makeMaterial("CarGlass", {0.08f, 0.12f, 0.18f, 1.0f});
   render::SharedMaterial tyre = render::makeMaterial("CarTyre", {0.07f, 0.07f, 0.08f, 1.0f});
   render::SharedMaterial rim = render::makeMaterial("CarRim", {0.72f, 0.74f, 0.78f, 1.0f});
-  render::SharedMaterial headlight = render::makeMaterial("CarHeadlight", {1.0f, 0.97f, 0.82f, 1.0f}, render::ShaderKind::Unlit);
-  render::SharedMaterial taillight = render::makeMaterial("CarTaillight", {0.85f, 0.05f, 0.05f, 1.0f}, render::ShaderKind::Unlit);
+  render::SharedMaterial headlight =
+      render::makeMaterial("CarHeadlight", {1.0f, 0.97f, 0.82f, 1.0f}, render::ShaderKind::Unlit);
+  render::SharedMaterial taillight =
+      render::makeMaterial("CarTaillight", {0.85f, 0.05f, 0.05f, 1.0f}, render::ShaderKind::Unlit);
 };
 
 std::string templateName(int carNumber) {
@@ -245,57 +255,59 @@ core::Template carTemplate(const CarData& car, int carNumber) {
   static const auto looks = std::make_shared<const SharedLooks>();
   const vehicle::CarDefinition def = definitionFrom(car);
   const CarLook look = car.look;
-  return {templateName(carNumber), [meshes, looks = looks, def, look](core::GameObject& root) {
-            core::World& world = root.world();
-            core::World::BuildScope scope(world);
-            // Made per instance: painting this car in the garage must not repaint the others.
-            const render::SharedMaterial paint = render::makeMaterial("Body", glm::vec4(look.bodyColor, 1.0f));
-            const render::SharedMaterial trim = render::makeMaterial("Trim", glm::vec4(look.trimColor, 1.0f));
+  return {
+      templateName(carNumber), [meshes, looks = looks, def, look](core::GameObject& root) {
+        core::World& world = root.world();
+        core::World::BuildScope scope(world);
+        // Made per instance: painting this car in the garage must not repaint the others.
+        const render::SharedMaterial paint = render::makeMaterial("Body", glm::vec4(look.bodyColor, 1.0f));
+        const render::SharedMaterial trim = render::makeMaterial("Trim", glm::vec4(look.trimColor, 1.0f));
 
-            core::GameObject& body = world.createObject(std::string(kCarBodyObjectName), &root);
-            body.addComponent<render::MeshRenderer>(meshes->body, paint);
-            // The body and its fixed parts are drawn as one mesh, every car of this look at once.
-            body.addComponent<render::BakedModel>();
-            part(world, "Cabin", body, meshes->cabin, looks->glass);
-            part(world, "Roof", body, meshes->roof, paint).farShapes = {{kCarDetailFarMetres, meshes->farRoof}};
-            part(world, "Trim", body, meshes->trim, trim).farShapes = {{kCarDetailFarMetres, meshes->farTrim}};
-            part(world, "Headlights", body, meshes->lights, looks->headlight);
-            part(world, "Taillights", body, meshes->tail, looks->taillight);
-            if (meshes->spoiler)
-              part(world, "Spoiler", body, meshes->spoiler, paint).farShapes = {{kCarDetailFarMetres, meshes->farSpoiler}};
+        core::GameObject& body = world.createObject(std::string(kCarBodyObjectName), &root);
+        body.addComponent<render::MeshRenderer>(meshes->body, paint);
+        // The body and its fixed parts are drawn as one mesh, every car of this look at once.
+        body.addComponent<render::BakedModel>();
+        part(world, "Cabin", body, meshes->cabin, looks->glass);
+        part(world, "Roof", body, meshes->roof, paint).farShapes = {{kCarDetailFarMetres, meshes->farRoof}};
+        part(world, "Trim", body, meshes->trim, trim).farShapes = {{kCarDetailFarMetres, meshes->farTrim}};
+        part(world, "Headlights", body, meshes->lights, looks->headlight);
+        part(world, "Taillights", body, meshes->tail, looks->taillight);
+        if (meshes->spoiler)
+          part(world, "Spoiler", body, meshes->spoiler, paint).farShapes = {{kCarDetailFarMetres, meshes->farSpoiler}};
 
-            vehicle::CarController& controller = vehicle::addCar(root, def);
-            const float x[vehicle::kWheelCount] = {-def.halfTrackMetres, def.halfTrackMetres, -def.halfTrackMetres,
-                                                   def.halfTrackMetres};
-            const float z[vehicle::kWheelCount] = {def.frontAxleMetres, def.frontAxleMetres, def.rearAxleMetres, def.rearAxleMetres};
-            const float r = look.wheelRadiusMetres;
-            for (int i = 0; i < vehicle::kWheelCount; ++i) {
-              // The tyre cylinder stands along Y; turned onto the axle (the wheel's own X) with its
-              // +Y end, where the rim's disc is, facing out of the car.
-              const float outwards = x[i] < 0.0f ? 1.0f : -1.0f;
-              const glm::quat onAxle = glm::angleAxis(glm::radians(90.0f * outwards), glm::vec3(0, 0, 1));
-              const glm::vec3 mount(x[i], def.wheelMountHeightMetres, z[i]);
-              core::GameObject& collider = world.createObject(std::string("WheelCollider") + kWheelSuffix[i], &root);
-              collider.transform().setLocalPosition(mount);
-              core::GameObject& model = world.createObject(std::string("Wheel") + kWheelSuffix[i], &root);
-              model.transform().setLocalPosition(mount - glm::vec3(0.0f, def.suspensionRestLengthMetres, 0.0f));
-              auto& tyre = part(world, "Tyre", model, meshes->tyre, looks->tyre);
-              tyre.farShapes = {{kWheelFarMetres, render::tyreMesh(render::WheelDetail::Far)},
-                                {kWheelFarthestMetres, render::tyreMesh(render::WheelDetail::Farthest)}};
-              tyre.transform().setLocalRotation(onAxle);
-              tyre.transform().setLocalScale({2 * r, look.wheelWidthMetres, 2 * r});
-              auto& rim = part(world, "Rim", model, meshes->rim, looks->rim);
-              rim.farShapes = {{kWheelFarMetres, render::rimMesh(render::WheelDetail::Far)},
-                               {kWheelFarthestMetres, render::rimMesh(render::WheelDetail::Farthest)}};
-              rim.transform().setLocalRotation(onAxle);
-              rim.transform().setLocalScale({1.2f * r, look.wheelWidthMetres + 0.02f, 1.2f * r});
-              controller.setWheelObjects(i, &collider, &model);
-            }
+        vehicle::CarController& controller = vehicle::addCar(root, def);
+        const float x[vehicle::kWheelCount] = {-def.halfTrackMetres, def.halfTrackMetres, -def.halfTrackMetres,
+                                               def.halfTrackMetres};
+        const float z[vehicle::kWheelCount] = {def.frontAxleMetres, def.frontAxleMetres, def.rearAxleMetres,
+                                               def.rearAxleMetres};
+        const float r = look.wheelRadiusMetres;
+        for (int i = 0; i < vehicle::kWheelCount; ++i) {
+          // The tyre cylinder stands along Y; turned onto the axle (the wheel's own X) with its
+          // +Y end, where the rim's disc is, facing out of the car.
+          const float outwards = x[i] < 0.0f ? 1.0f : -1.0f;
+          const glm::quat onAxle = glm::angleAxis(glm::radians(90.0f * outwards), glm::vec3(0, 0, 1));
+          const glm::vec3 mount(x[i], def.wheelMountHeightMetres, z[i]);
+          core::GameObject& collider = world.createObject(std::string("WheelCollider") + kWheelSuffix[i], &root);
+          collider.transform().setLocalPosition(mount);
+          core::GameObject& model = world.createObject(std::string("Wheel") + kWheelSuffix[i], &root);
+          model.transform().setLocalPosition(mount - glm::vec3(0.0f, def.suspensionRestLengthMetres, 0.0f));
+          auto& tyre = part(world, "Tyre", model, meshes->tyre, looks->tyre);
+          tyre.farShapes = {{kWheelFarMetres, render::tyreMesh(render::WheelDetail::Far)},
+                            {kWheelFarthestMetres, render::tyreMesh(render::WheelDetail::Farthest)}};
+          tyre.transform().setLocalRotation(onAxle);
+          tyre.transform().setLocalScale({2 * r, look.wheelWidthMetres, 2 * r});
+          auto& rim = part(world, "Rim", model, meshes->rim, looks->rim);
+          rim.farShapes = {{kWheelFarMetres, render::rimMesh(render::WheelDetail::Far)},
+                           {kWheelFarthestMetres, render::rimMesh(render::WheelDetail::Farthest)}};
+          rim.transform().setLocalRotation(onAxle);
+          rim.transform().setLocalScale({1.2f * r, look.wheelWidthMetres + 0.02f, 1.2f * r});
+          controller.setWheelObjects(i, &collider, &model);
+        }
 
-            auto& shadow = root.addComponent<render::BlobShadow>();
-            shadow.sizeMetres = {look.bodySize.x + 0.8f, look.bodySize.z + 0.8f};
-            shadow.heightAboveGroundMetres = -def.wheelMountHeightMetres + def.suspensionRestLengthMetres + r;
-          }};
+        auto& shadow = root.addComponent<render::BlobShadow>();
+        shadow.sizeMetres = {look.bodySize.x + 0.8f, look.bodySize.z + 0.8f};
+        shadow.heightAboveGroundMetres = -def.wheelMountHeightMetres + def.suspensionRestLengthMetres + r;
+      }};
 }
 
 std::vector<LoadResult<CarData>> loadCarFiles(const std::filesystem::path& assetsDir) {

@@ -45,8 +45,8 @@ constexpr float kSolidReachMetres = 80.0f;
 // Chevron boards: yellow with a black arrow, on posts behind the bend's outer edge, a board
 // every kChevronSpacingMetres, facing the driver coming in.
 constexpr float kChevronSpacingMetres = 6.0f;
-constexpr float kChevronBackMetres = 1.1f;   // behind the edge, past the rail
-constexpr float kChevronBottomMetres = 0.9f; // over the rail
+constexpr float kChevronBackMetres = 1.1f;    // behind the edge, past the rail
+constexpr float kChevronBottomMetres = 0.9f;  // over the rail
 constexpr glm::vec2 kChevronBoardMetres{1.3f, 0.9f};
 constexpr int kChevronsPerBend = 6;
 // Scenery: about one thing per this many square metres next to the track, thinning out to a
@@ -63,8 +63,20 @@ constexpr float kHoleTuckMetres = 2.0f;
 constexpr int kHorizonSolidCells = 32;
 
 enum Kind : int {
-  kKerbRed, kKerbWhite, kRail, kTrunk, kLeaves, kLeavesDark, kRock, kWallA, kWallB, kWallC, kRoof,
-  kChevronBoard, kChevronArrow, kKindCount
+  kKerbRed,
+  kKerbWhite,
+  kRail,
+  kTrunk,
+  kLeaves,
+  kLeavesDark,
+  kRock,
+  kWallA,
+  kWallB,
+  kWallC,
+  kRoof,
+  kChevronBoard,
+  kChevronArrow,
+  kKindCount
 };
 
 struct KindLook {
@@ -219,7 +231,8 @@ void TrackDressing::railSolid(const EdgeSample& a, const EdgeSample& b) {
   if (length < 1e-3f) return;
   glm::vec3 along = (qb - qa) / length;
   const glm::vec3 up = glm::normalize(a.up + b.up);
-  const glm::vec3 out = glm::normalize(glm::cross(up, along)) * (glm::dot(glm::cross(up, along), a.inward) > 0 ? -1.0f : 1.0f);
+  const glm::vec3 out =
+      glm::normalize(glm::cross(up, along)) * (glm::dot(glm::cross(up, along), a.inward) > 0 ? -1.0f : 1.0f);
   // (out, up, along) must be a right-handed frame to be a rotation: a box does not mind which
   // way its length runs, so that is the axis to turn round.
   glm::vec3 trueUp = glm::cross(along, out);
@@ -229,9 +242,12 @@ void TrackDressing::railSolid(const EdgeSample& a, const EdgeSample& b) {
   }
   const glm::mat3 basis(out, trueUp, along);
   const float height = kRailSolidTopMetres + kRailSolidBelowMetres;
-  const glm::vec3 centre = (qa + qb) * 0.5f + trueUp * (height / 2 - kRailSolidBelowMetres) + out * (kRailSolidThicknessMetres / 2);
-  parts_->solids.push_back({centre, {kRailSolidThicknessMetres, height, length + kRailSolidOverlapMetres},
-                            glm::quat_cast(basis), kRailFriction});
+  const glm::vec3 centre =
+      (qa + qb) * 0.5f + trueUp * (height / 2 - kRailSolidBelowMetres) + out * (kRailSolidThicknessMetres / 2);
+  parts_->solids.push_back({centre,
+                            {kRailSolidThicknessMetres, height, length + kRailSolidOverlapMetres},
+                            glm::quat_cast(basis),
+                            kRailFriction});
 }
 
 void TrackDressing::chevrons(const std::vector<EdgeSample>& outerEdge, bool turnsRight, glm::vec3 seenFrom) {
@@ -260,8 +276,8 @@ void TrackDressing::chevrons(const std::vector<EdgeSample>& outerEdge, bool turn
                                        behind);
     // The post, a thin box under the board.
     const glm::mat3 turn(across, up, facing);
-    parts_->meshes[kTrunk].box(foot + up * (kChevronBottomMetres / 2) - facing * 0.06f, {0.1f, kChevronBottomMetres, 0.08f},
-                               turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
+    parts_->meshes[kTrunk].box(foot + up * (kChevronBottomMetres / 2) - facing * 0.06f,
+                               {0.1f, kChevronBottomMetres, 0.08f}, turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
     // A ">" pointing the way the road turns: two slanted bars meeting at the tip.
     const float dir = turnsRight ? 1.0f : -1.0f;
     const glm::vec3 front = centre + facing * 0.02f;
@@ -276,8 +292,8 @@ void TrackDressing::chevrons(const std::vector<EdgeSample>& outerEdge, bool turn
   }
 }
 
-void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY, const std::vector<KeepClear>& keepClear,
-                            std::uint32_t seed) {
+void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
+                            const std::vector<KeepClear>& keepClear, std::uint32_t seed) {
   Lcg rnd(seed);
   const glm::vec2 size = areaMax - areaMin;
   const int tries = static_cast<int>(size.x * size.y / kAreaPerThingNearMetres2);
@@ -308,17 +324,19 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       // every camera.
       const auto tip = ring(at + glm::vec3(0, h, 0), 0.0f, kCrownSides, c * 3.0f, even);
       parts_->meshes[c < 0.5f ? kLeaves : kLeavesDark].loft(base, tip, false, false);
-      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, h * 0.2f, 0), {0.64f, h * 0.4f, 0.64f}});
+      if (nearest < kSolidReachMetres)
+        parts_->solids.push_back({at + glm::vec3(0, h * 0.2f, 0), {0.64f, h * 0.4f, 0.64f}});
     } else if (pick < 0.9f) {
       // A rock: two irregular rings, wide at the ground.
       const std::array<float, 8> wobble{1.0f, 0.8f + 0.3f * a, 1.1f, 0.75f + 0.3f * b, 0.95f, 1.15f, 0.85f, 1.0f};
       const float r = 0.8f + 2.2f * a;
-      parts_->meshes[kRock].loft(ring(at - glm::vec3(0, 0.2f, 0), r, 6, b * 6.0f, wobble),
-                                 ring(at + glm::vec3(0, r * (0.6f + 0.5f * c), 0), r * 0.45f, 6, b * 6.0f + 0.4f, wobble),
-                                 true, true);
+      parts_->meshes[kRock].loft(
+          ring(at - glm::vec3(0, 0.2f, 0), r, 6, b * 6.0f, wobble),
+          ring(at + glm::vec3(0, r * (0.6f + 0.5f * c), 0), r * 0.45f, 6, b * 6.0f + 0.4f, wobble), true, true);
       // A box inside the rock's widest ring, up to its top.
       const float top = r * (0.6f + 0.5f * c);
-      if (nearest < kSolidReachMetres) parts_->solids.push_back({at + glm::vec3(0, top / 2, 0), {1.2f * r, top, 1.2f * r}});
+      if (nearest < kSolidReachMetres)
+        parts_->solids.push_back({at + glm::vec3(0, top / 2, 0), {1.2f * r, top, 1.2f * r}});
     } else {
       // A house or a shed with a flat dark roof, kept well off the track.
       if (nearest < 30.0f) continue;
@@ -330,7 +348,8 @@ void TrackDressing::scatter(glm::vec2 areaMin, glm::vec2 areaMax, float groundY,
       parts_->meshes[wall].box(at + glm::vec3(0, s.y / 2, 0), s, turn, MeshBuilder::kNoFloor | MeshBuilder::kNoTop);
       parts_->meshes[kRoof].box(at + glm::vec3(0, s.y + 0.25f, 0), {s.x + 0.6f, 0.5f, s.z + 0.6f}, turn);
       if (nearest < kSolidReachMetres)
-        parts_->solids.push_back({at + glm::vec3(0, s.y / 2 + 0.25f, 0), s + glm::vec3(0, 0.5f, 0), glm::quat_cast(turn)});
+        parts_->solids.push_back(
+            {at + glm::vec3(0, s.y / 2 + 0.25f, 0), s + glm::vec3(0, 0.5f, 0), glm::quat_cast(turn)});
     }
   }
 }
@@ -354,7 +373,8 @@ void TrackDressing::horizonGround(glm::vec3 centre, float y, glm::vec3 colour, g
     rect(x0, z0, x1, z1);
   }
   core::GameObject& o = world_.createObject("Horizon ground", &root_);
-  auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"), render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
+  auto& r = o.addComponent<render::MeshRenderer>(quad.mesh("Horizon ground"),
+                                                 render::makeMaterial("Horizon ground", glm::vec4(colour, 1.0f)));
   r.isStatic = true;
   // Ground that is drawn is solid: a car that leaves the land under the track stops on this
   // rather than falling for ever (the kill zones, above it, stay the levels' own).
@@ -381,7 +401,8 @@ void TrackDressing::finish() {
     if (m.empty()) continue;
     const KindLook& look = kLooks[static_cast<std::size_t>(k)];
     core::GameObject& o = world_.createObject(look.name, &root_);
-    auto& r = o.addComponent<render::MeshRenderer>(m.mesh(look.name), render::makeMaterial(look.name, glm::vec4(look.colour, 1.0f)));
+    auto& r = o.addComponent<render::MeshRenderer>(m.mesh(look.name),
+                                                   render::makeMaterial(look.name, glm::vec4(look.colour, 1.0f)));
     r.isStatic = true;
     r.detailReach = look.detailReach;
     m = MeshBuilder{};

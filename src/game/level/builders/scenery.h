@@ -33,7 +33,8 @@ struct EdgeSample {
 struct StraightEdges {
   std::vector<EdgeSample> left, right;
 };
-StraightEdges straightEdges(glm::vec3 position, glm::quat rotation, float halfWidth, float z0, float z1, float y = 0.0f);
+StraightEdges straightEdges(glm::vec3 position, glm::quat rotation, float halfWidth, float z0, float z1,
+                            float y = 0.0f);
 
 // Where nothing may stand: the land under a stretch of track from a to b (x, z), this far to
 // either side of its centre line.

@@ -1,20 +1,15 @@
 #include "game/level/builders/track_builder.h"
 
 #include <algorithm>
-
-#include <glm/gtc/constants.hpp>
-
-#include "game/level/data/level_review.h"
-
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
 #include <string_view>
-#include <functional>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
@@ -26,6 +21,7 @@
 #include "game/level/builders/mesh_builder.h"
 #include "game/level/builders/scenery.h"
 #include "game/level/builders/shadows_on_track.h"
+#include "game/level/data/level_review.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 #include "game/state/layers.h"
@@ -182,8 +178,10 @@ void buildRoad(Context& cx, const Piece& p, core::GameObject& o) {
   // Roads get kerbs; a bridge, too narrow for them, gets rails.
   const StraightEdges e = straightEdges(p.position, rotationOf(p.rotation), p.size.x / 2, -p.size.z / 2, p.size.z / 2);
   for (const auto* edge : {&e.left, &e.right}) {
-    if (p.type == PieceType::Bridge) cx.dressing->guardRail(*edge);
-    else cx.dressing->kerb(*edge);
+    if (p.type == PieceType::Bridge)
+      cx.dressing->guardRail(*edge);
+    else
+      cx.dressing->kerb(*edge);
   }
 }
 
@@ -230,8 +228,11 @@ void buildSteps(Context& cx, const Piece& p, core::GameObject& o) {
     const float below = p.size.y * static_cast<float>(i) / static_cast<float>(n);
     const float top = p.size.y * static_cast<float>(i + 1) / static_cast<float>(n);
     const float z0 = -p.size.z / 2 + tread * static_cast<float>(i), z1 = z0 + tread;
-    std::vector<glm::vec3> left{{-hw, -kWedgeFootMetres, z0}, {-hw, -kWedgeFootMetres, z1}, {-hw, top, z1},
-                                {-hw, top, z0 + kRiserShareOfTread * tread}, {-hw, below, z0}};
+    std::vector<glm::vec3> left{{-hw, -kWedgeFootMetres, z0},
+                                {-hw, -kWedgeFootMetres, z1},
+                                {-hw, top, z1},
+                                {-hw, top, z0 + kRiserShareOfTread * tread},
+                                {-hw, below, z0}};
     std::vector<glm::vec3> right = left;
     for (glm::vec3& v : right) v.x = hw;
     mb.loft(left, right, true, true);
@@ -313,9 +314,11 @@ void buildBankedTurn(Context& cx, const Piece& p, core::GameObject& o) {
   }
   // Smooth across the chords: the two halves of a twisting quad shaded apart drew a line along
   // every quad's diagonal.
-  render::MeshRenderer& shown = draw(o, pictures[0].mesh.smoothMesh(o.name(), kBankedSmoothDegrees), cx.palette.lit(p.color));
-  shown.farShapes = {{kBankedFarMetres, pictures[1].mesh.smoothMesh(o.name() + " far", kBankedSmoothDegrees)},
-                     {kBankedFarthestMetres, pictures[2].mesh.smoothMesh(o.name() + " farthest", kBankedSmoothDegrees)}};
+  render::MeshRenderer& shown =
+      draw(o, pictures[0].mesh.smoothMesh(o.name(), kBankedSmoothDegrees), cx.palette.lit(p.color));
+  shown.farShapes = {
+      {kBankedFarMetres, pictures[1].mesh.smoothMesh(o.name() + " far", kBankedSmoothDegrees)},
+      {kBankedFarthestMetres, pictures[2].mesh.smoothMesh(o.name() + " farthest", kBankedSmoothDegrees)}};
   o.addComponent<physics::MeshCollider>(mb.positions(), mb.indices(), trackSurface());
   if (cx.dressing) {
     cx.dressing->kerb(inner);
@@ -344,9 +347,9 @@ struct PieceKind {
   PieceFactory build;
 };
 constexpr std::array kPieceFactories{
-    PieceKind{"road", buildRoad},   PieceKind{"bridge", buildRoad},          PieceKind{"ramp", buildRamp},
-    PieceKind{"jump", buildJump},   PieceKind{"bankedTurn", buildBankedTurn}, PieceKind{"steps", buildSteps},
-    PieceKind{"wall", buildBlock},  PieceKind{"obstacle", buildBlock},
+    PieceKind{"road", buildRoad},  PieceKind{"bridge", buildRoad},           PieceKind{"ramp", buildRamp},
+    PieceKind{"jump", buildJump},  PieceKind{"bankedTurn", buildBankedTurn}, PieceKind{"steps", buildSteps},
+    PieceKind{"wall", buildBlock}, PieceKind{"obstacle", buildBlock},
 };
 
 PieceFactory factoryFor(PieceType type) {
@@ -364,7 +367,8 @@ class CoinSpin : public core::Component {
   void update() override { transform().rotate({0.0f, kCoinSpinDegreesPerSecond * world().time().deltaTime, 0.0f}); }
 };
 
-core::GameObject& trigger(core::World& world, std::string name, core::GameObject& parent, const Box& box, std::string tag) {
+core::GameObject& trigger(core::World& world, std::string name, core::GameObject& parent, const Box& box,
+                          std::string tag) {
   core::GameObject& o = child(world, std::move(name), parent, box.position, rotationOf(box.rotation));
   o.setTag(std::move(tag));
   o.addComponent<physics::BoxCollider>(box.size, physics::ColliderDefinition{.isTrigger = true});
@@ -426,7 +430,8 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
   // Land a few storeys under the lowest piece: near enough to read as the place the track
   // stands in (trees, houses, the car's height over them), far enough to make a fall a fall.
   float groundY = lowest - kGroundUnderTrackMetres;
-  for (const Box& k : level.killZones) groundY = std::min(groundY, k.position.y - k.size.y / 2 - kGroundBelowKillZoneMetres);
+  for (const Box& k : level.killZones)
+    groundY = std::min(groundY, k.position.y - k.size.y / 2 - kGroundBelowKillZoneMetres);
   lo -= glm::vec3(kGroundMarginMetres);
   hi += glm::vec3(kGroundMarginMetres);
   const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kGroundTileMetres));
@@ -463,10 +468,12 @@ void buildGround(Context& cx, const LevelData& level, core::GameObject& root) {
       }
       clear.push_back({{a.x, a.z}, {b.x, b.z}, half});
     }
-    cx.dressing->scatter({lo.x, lo.z}, {hi.x, hi.z}, groundY, clear, static_cast<std::uint32_t>(std::hash<std::string>{}(level.name)));
+    cx.dressing->scatter({lo.x, lo.z}, {hi.x, hi.z}, groundY, clear,
+                         static_cast<std::uint32_t>(std::hash<std::string>{}(level.name)));
     // A little under the tiles, so the two never fight over a pixel.
-    cx.dressing->horizonGround((lo + hi) * 0.5f, groundY - 0.3f, kGrassColour, {lo.x, lo.z},
-                               {lo.x + kGroundTileMetres * static_cast<float>(nx), lo.z + kGroundTileMetres * static_cast<float>(nz)});
+    cx.dressing->horizonGround(
+        (lo + hi) * 0.5f, groundY - 0.3f, kGrassColour, {lo.x, lo.z},
+        {lo.x + kGroundTileMetres * static_cast<float>(nx), lo.z + kGroundTileMetres * static_cast<float>(nz)});
   }
   // Pillars from each straight piece down to the ground: the track looks held up, not floating.
   core::GameObject& pillars = child(cx.world, "Pillars", root, {});
@@ -506,7 +513,8 @@ void buildFinish(Context& cx, const LevelData& level, core::GameObject& root, St
   runOff.type = PieceType::Road;
   runOff.rotation = level.finish.rotation;
   runOff.size = {s.x, 1.0f, kRunOffMetres};
-  runOff.position = level.finish.position + rotationOf(level.finish.rotation) * glm::vec3(0.0f, -s.y / 2, kRunOffMetres / 2);
+  runOff.position =
+      level.finish.position + rotationOf(level.finish.rotation) * glm::vec3(0.0f, -s.y / 2, kRunOffMetres / 2);
   for (const Piece& p : level.pieces) {
     if (isRoutePiece(p.type)) runOff.color = p.color;
   }
@@ -538,7 +546,9 @@ core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level,
   std::vector<Pose> ends = level.checkpoints;
   ends.push_back({level.finish.position, level.finish.rotation});
   std::vector<Pose> points;
-  const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)) < kArcJoinMetres; };
+  const auto near = [](glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z)) < kArcJoinMetres;
+  };
   for (std::size_t i = 0; i < ends.size(); ++i) {
     points.push_back(ends[i]);
     if (i + 1 == ends.size()) break;
@@ -565,10 +575,12 @@ std::vector<core::GameObject*> buildPieces(Context& cx, const std::vector<Piece>
     const auto at = std::find(route.begin(), route.end(), &p);
     cx.entryBankDegrees = at != route.end() && at != route.begin() ? sharedBankDegrees(p, *(at - 1)) : 0.0f;
     cx.exitBankDegrees = at != route.end() && at + 1 != route.end() ? sharedBankDegrees(p, *(at + 1)) : 0.0f;
-    core::GameObject& o = child(cx.world, "Piece" + std::to_string(i) + " " + std::string(pieceTypeName(p.type)), parent,
-                                p.position, rotationOf(p.rotation));
-    if (PieceFactory build = factoryFor(p.type)) build(cx, p, o);
-    else core::logWarn("level {}: piece {} has a type without a builder", levelName, i);
+    core::GameObject& o = child(cx.world, "Piece" + std::to_string(i) + " " + std::string(pieceTypeName(p.type)),
+                                parent, p.position, rotationOf(p.rotation));
+    if (PieceFactory build = factoryFor(p.type))
+      build(cx, p, o);
+    else
+      core::logWarn("level {}: piece {} has a type without a builder", levelName, i);
     out.push_back(&o);
   }
   return out;
@@ -613,7 +625,8 @@ StuntTrack buildStuntLevel(core::World& world, const LevelData& level, core::Gam
   buildCoins(cx, level, levelRoot, out);
   core::GameObject& kills = child(world, "KillZones", levelRoot, {});
   for (std::size_t i = 0; i < level.killZones.size(); ++i)
-    out.killZones.push_back(&trigger(world, "KillZone" + std::to_string(i), kills, level.killZones[i], state::tags::kCollider));
+    out.killZones.push_back(
+        &trigger(world, "KillZone" + std::to_string(i), kills, level.killZones[i], state::tags::kCollider));
   core::GameObject& cams = child(world, "CameraZones", levelRoot, {});
   for (std::size_t i = 0; i < level.cameraZones.size(); ++i) {
     const CameraZone& z = level.cameraZones[i];

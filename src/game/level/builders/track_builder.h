@@ -29,10 +29,10 @@ struct StuntTrack {
   // Children: every checkpoint pose and then the finish. The computer driver follows this line;
   // on `checkpoints` alone it would turn back to the first one after the last.
   engine::core::GameObject* autopilotPath = nullptr;
-  engine::core::GameObject* finish = nullptr;          // trigger tagged "finish"
-  engine::core::GameObject* track = nullptr;           // parent of the pieces
-  std::vector<engine::core::GameObject*> pieces;       // one per piece, in file order
-  std::vector<engine::core::GameObject*> coins;        // in file order
+  engine::core::GameObject* finish = nullptr;     // trigger tagged "finish"
+  engine::core::GameObject* track = nullptr;      // parent of the pieces
+  std::vector<engine::core::GameObject*> pieces;  // one per piece, in file order
+  std::vector<engine::core::GameObject*> coins;   // in file order
   std::vector<engine::core::GameObject*> killZones;
   std::vector<engine::core::GameObject*> cameraZones;
 };
@@ -51,7 +51,7 @@ std::vector<engine::core::GameObject*> buildTrackPieces(engine::core::World& wor
 
 // Loads assets/levels/stunt_NN.json and builds it; a file that does not load builds nothing and
 // the result carries the loader's one-line message.
-LoadResult<StuntTrack> loadStuntLevel(engine::core::World& world, const std::filesystem::path& assetsDir, int levelNumber,
-                                      engine::core::GameObject& levelRoot);
+LoadResult<StuntTrack> loadStuntLevel(engine::core::World& world, const std::filesystem::path& assetsDir,
+                                      int levelNumber, engine::core::GameObject& levelRoot);
 
 }  // namespace velmora::game::level

@@ -37,8 +37,8 @@ float num(const Node& parent, std::string_view key, double lo, double hi) {
 }
 
 CarLook readLook(const Node& n) {
-  n.only({"bodySize", "noseSlope", "tailSlope", "bodyRoundness", "cabinSize", "cabinOffsetMetres", "cabinRake", "bodyColor",
-          "trimColor", "wheelRadiusMetres", "wheelWidthMetres", "spoiler"});
+  n.only({"bodySize", "noseSlope", "tailSlope", "bodyRoundness", "cabinSize", "cabinOffsetMetres", "cabinRake",
+          "bodyColor", "trimColor", "wheelRadiusMetres", "wheelWidthMetres", "spoiler"});
   CarLook look;
   // Sizes around the 2 m by 4.2 m car the tracks are laid out for.
   const Node body = n.at("bodySize");
@@ -50,7 +50,8 @@ CarLook readLook(const Node& n) {
   look.bodyRoundness = num(n, "bodyRoundness", 0, 1);
   const Node cabin = n.at("cabinSize");
   cabin.items(3, 3);
-  look.cabinSize = {static_cast<float>(cabin[0].numberIn(0.8, look.bodySize.x)), static_cast<float>(cabin[1].numberIn(0.2, 1.0)),
+  look.cabinSize = {static_cast<float>(cabin[0].numberIn(0.8, look.bodySize.x)),
+                    static_cast<float>(cabin[1].numberIn(0.2, 1.0)),
                     static_cast<float>(cabin[2].numberIn(0.8, look.bodySize.z))};
   const float room = (look.bodySize.z - look.cabinSize.z) / 2;
   look.cabinOffsetMetres = num(n, "cabinOffsetMetres", -room, room);
@@ -64,10 +65,26 @@ CarLook readLook(const Node& n) {
 }
 
 CarTuning readTuning(const Node& n) {
-  n.only({"massKg", "engineTorqueNm", "gearRatios", "finalDriveRatio", "topSpeedKmh", "maxEngineRpm", "idleRpm", "driveWheels",
-          "brakeForceNewtons", "grip", "rearGripFactor", "maxSteerAngleDegrees", "steerDegreesPerSecond", "highSpeedSteerFraction",
-          "suspensionStiffness", "suspensionDamping", "suspensionCompression", "suspensionRestLengthMetres",
-          "suspensionTravelMetres", "rollInfluence"});
+  n.only({"massKg",
+          "engineTorqueNm",
+          "gearRatios",
+          "finalDriveRatio",
+          "topSpeedKmh",
+          "maxEngineRpm",
+          "idleRpm",
+          "driveWheels",
+          "brakeForceNewtons",
+          "grip",
+          "rearGripFactor",
+          "maxSteerAngleDegrees",
+          "steerDegreesPerSecond",
+          "highSpeedSteerFraction",
+          "suspensionStiffness",
+          "suspensionDamping",
+          "suspensionCompression",
+          "suspensionRestLengthMetres",
+          "suspensionTravelMetres",
+          "rollInfluence"});
   CarTuning t;
   t.massKg = num(n, "massKg", 600, 3000);
   t.engineTorqueNm = num(n, "engineTorqueNm", 50, 1500);
@@ -77,7 +94,8 @@ CarTuning readTuning(const Node& n) {
   for (std::size_t i = 0; i < count; ++i) {
     const float r = static_cast<float>(gears[i].numberIn(0.4, 6));
     // The gearbox counts on each gear being longer than the one before.
-    if (i > 0 && r >= t.gearRatios.back()) gears[i].fail("expected a ratio below the previous gear's " + numberText(t.gearRatios.back()));
+    if (i > 0 && r >= t.gearRatios.back())
+      gears[i].fail("expected a ratio below the previous gear's " + numberText(t.gearRatios.back()));
     t.gearRatios.push_back(r);
   }
   t.finalDriveRatio = num(n, "finalDriveRatio", 2, 8);
@@ -102,7 +120,8 @@ CarTuning readTuning(const Node& n) {
 }
 
 CarData readCar(const Node& root) {
-  root.only({"name", "look", "tuning", "CarUnlockingPoints", "maxCountWatchAds", "valueSpeed", "valueAcelerate", "valueControl", "derbyHealth"});
+  root.only({"name", "look", "tuning", "CarUnlockingPoints", "maxCountWatchAds", "valueSpeed", "valueAcelerate",
+             "valueControl", "derbyHealth"});
   CarData car;
   car.name = root.at("name").text(40);
   car.look = readLook(root.at("look"));
@@ -115,8 +134,10 @@ CarData readCar(const Node& root) {
   if (auto h = root.find("derbyHealth")) car.derbyHealth = h->integerIn(10, 1000);
   const float geared = gearedTopSpeedKmh(car);
   if (geared < car.tuning.topSpeedKmh * 0.98f || geared > car.tuning.topSpeedKmh * kGearingSlack)
-    root.at("tuning").at("gearRatios").fail("expected a top gear that reaches topSpeedKmh at maxEngineRpm without going past " +
-                                            numberText(kGearingSlack) + " times it, found " + numberText(std::round(geared)) + " km/h");
+    root.at("tuning")
+        .at("gearRatios")
+        .fail("expected a top gear that reaches topSpeedKmh at maxEngineRpm without going past " +
+              numberText(kGearingSlack) + " times it, found " + numberText(std::round(geared)) + " km/h");
   return car;
 }
 
@@ -148,7 +169,8 @@ float peakPowerKw(const CarData& car) {
 float gearedTopSpeedKmh(const CarData& car) {
   const CarTuning& t = car.tuning;
   const float wheelRevsPerSecond = t.maxEngineRpm / 60.0f / (t.gearRatios.back() * t.finalDriveRatio);
-  return wheelRevsPerSecond * 2.0f * glm::pi<float>() * car.look.wheelRadiusMetres * engine::core::kKmhPerMetrePerSecond;
+  return wheelRevsPerSecond * 2.0f * glm::pi<float>() * car.look.wheelRadiusMetres *
+         engine::core::kKmhPerMetrePerSecond;
 }
 
 std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNumber) {
@@ -157,7 +179,9 @@ std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNum
   return assetsDir / "cars" / name;
 }
 
-std::filesystem::path carColorsPath(const std::filesystem::path& assetsDir) { return assetsDir / "cars" / "colors.json"; }
+std::filesystem::path carColorsPath(const std::filesystem::path& assetsDir) {
+  return assetsDir / "cars" / "colors.json";
+}
 
 LoadResult<CarData> parseCar(std::string_view jsonText, const std::string& fileName) {
   return detail::parseWith<CarData>(jsonText, fileName, readCar);

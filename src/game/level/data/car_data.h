@@ -21,15 +21,15 @@ enum class DriveWheels { Front, Rear, All };
 
 // What the car looks like. Sizes in metres, colours 0..1 per channel.
 struct CarLook {
-  glm::vec3 bodySize{1.8f, 0.6f, 4.2f};  // width, height, length of the lower body
-  float noseSlope = 0.3f;                // 0 square front .. 1 fully wedged bonnet
-  float tailSlope = 0.2f;                // the same at the back
-  float bodyRoundness = 0.2f;            // 0 hard edges .. 1 soft, rounded corners
-  glm::vec3 cabinSize{1.5f, 0.5f, 2.0f}; // width, height, length of the glass house
-  float cabinOffsetMetres = -0.2f;       // along the car, + towards the nose
-  float cabinRake = 0.4f;                // 0 upright pillars .. 1 fastback
+  glm::vec3 bodySize{1.8f, 0.6f, 4.2f};   // width, height, length of the lower body
+  float noseSlope = 0.3f;                 // 0 square front .. 1 fully wedged bonnet
+  float tailSlope = 0.2f;                 // the same at the back
+  float bodyRoundness = 0.2f;             // 0 hard edges .. 1 soft, rounded corners
+  glm::vec3 cabinSize{1.5f, 0.5f, 2.0f};  // width, height, length of the glass house
+  float cabinOffsetMetres = -0.2f;        // along the car, + towards the nose
+  float cabinRake = 0.4f;                 // 0 upright pillars .. 1 fastback
   glm::vec3 bodyColor{0.8f, 0.1f, 0.1f};
-  glm::vec3 trimColor{0.1f};             // bumpers, sills, mirrors
+  glm::vec3 trimColor{0.1f};  // bumpers, sills, mirrors
   float wheelRadiusMetres = 0.34f;
   float wheelWidthMetres = 0.24f;
   bool spoiler = false;
@@ -38,15 +38,15 @@ struct CarLook {
 // How it drives. The controller's automatic gearbox uses `gearRatios` (first gear first).
 struct CarTuning {
   float massKg = 1200.0f;
-  float engineTorqueNm = 250.0f;         // peak, at the crank
+  float engineTorqueNm = 250.0f;  // peak, at the crank
   std::vector<float> gearRatios{3.5f, 2.1f, 1.45f, 1.1f, 0.9f};
   float finalDriveRatio = 3.9f;
   float topSpeedKmh = 160.0f;
   float maxEngineRpm = 7000.0f;
   float idleRpm = 900.0f;
   DriveWheels driveWheels = DriveWheels::All;
-  float brakeForceNewtons = 12000.0f;    // all four wheels together
-  float grip = 1.5f;                     // tyre friction coefficient
+  float brakeForceNewtons = 12000.0f;  // all four wheels together
+  float grip = 1.5f;                   // tyre friction coefficient
   float rearGripFactor = 1.1f;
   float maxSteerAngleDegrees = 32.0f;
   float steerDegreesPerSecond = 120.0f;
@@ -86,8 +86,8 @@ float peakPowerKw(const CarData& car);
 // Road speed in top gear at the rev limit, km/h: the gearing's own ceiling.
 float gearedTopSpeedKmh(const CarData& car);
 
-std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNumber);   // assets/cars/car_05.json
-std::filesystem::path carColorsPath(const std::filesystem::path& assetsDir);            // assets/cars/colors.json
+std::filesystem::path carPath(const std::filesystem::path& assetsDir, int carNumber);  // assets/cars/car_05.json
+std::filesystem::path carColorsPath(const std::filesystem::path& assetsDir);           // assets/cars/colors.json
 
 // Parse and check; `fileName` only labels the error. Never throw.
 LoadResult<CarData> parseCar(std::string_view jsonText, const std::string& fileName);

@@ -82,8 +82,8 @@ Node atNamed(const Node& root, FieldName f) {
 DerbyLevelData readDerbyLevel(const Node& root) {
   root.only({"name", "notes", "LevelTimer", "totalAICars", kMaxSpeedField.clear, kMaxSpeedField.older,
              kPassRadiusField.clear, kPassRadiusField.older, "respawningTime", kMaterialPieceField.clear,
-             kMaterialPieceField.older, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones",
-             "hazards", "coinFields", "rocketAmmo"});
+             kMaterialPieceField.older, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones", "hazards",
+             "coinFields", "rocketAmmo"});
   DerbyLevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
@@ -105,8 +105,8 @@ DerbyLevelData readDerbyLevel(const Node& root) {
 
   // Every opponent needs a template, a path and a start of its own beside the player's.
   const Node opponents = root.at("totalAICars");
-  const int most = std::min({kDerbyOpponentTemplates, static_cast<int>(pathCount),
-                             static_cast<int>(level.spawnPoint.size()) - 1});
+  const int most =
+      std::min({kDerbyOpponentTemplates, static_cast<int>(pathCount), static_cast<int>(level.spawnPoint.size()) - 1});
   level.totalAICars = opponents.integerIn(1, most);
 
   level.fallZones = readZones(root.at("fallZones"), 1);

@@ -24,19 +24,19 @@ struct CoinField {
 };
 
 struct DerbyLevelData {
-  std::string name;                       // shown in the level list
-  float LevelTimer = kDefaultLevelTimer;  // time limit, seconds
-  int totalAICars = 2;                    // opponents
-  int maxSpeedKmh = 60;                   // the opponents' top speed at start
-  int passRadiusMetres = 5;               // an opponent counts a path point passed this near
-  float respawningTime = 10.0f;           // seconds before each health pick-up appears
-  int arenaMaterialPiece = 0;             // the piece whose surface takes the drawn arena material
-  std::vector<Pose> spawnPoint;           // [0] the player, [i + 1] opponent slot i
-  std::vector<Pose> HealthSpawnPoint;     // where health pick-ups may appear
+  std::string name;                               // shown in the level list
+  float LevelTimer = kDefaultLevelTimer;          // time limit, seconds
+  int totalAICars = 2;                            // opponents
+  int maxSpeedKmh = 60;                           // the opponents' top speed at start
+  int passRadiusMetres = 5;                       // an opponent counts a path point passed this near
+  float respawningTime = 10.0f;                   // seconds before each health pick-up appears
+  int arenaMaterialPiece = 0;                     // the piece whose surface takes the drawn arena material
+  std::vector<Pose> spawnPoint;                   // [0] the player, [i + 1] opponent slot i
+  std::vector<Pose> HealthSpawnPoint;             // where health pick-ups may appear
   std::vector<std::vector<glm::vec3>> waypoints;  // opponent slot i's roaming path
-  std::vector<Piece> pieces;              // the arena: floors, ramps, walls, pillars
-  std::vector<Box> fallZones;             // tagged "collider": a car entering one has fallen out
-  std::vector<Box> hazards;               // solid blocks tagged "destructor": hitting one hurts
+  std::vector<Piece> pieces;                      // the arena: floors, ramps, walls, pillars
+  std::vector<Box> fallZones;                     // tagged "collider": a car entering one has fallen out
+  std::vector<Box> hazards;                       // solid blocks tagged "destructor": hitting one hurts
   std::vector<CoinField> coinFields;
   std::vector<std::vector<glm::vec3>> rocketAmmo;  // each: the places one rocket pick-up moves between
 };

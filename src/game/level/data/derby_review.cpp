@@ -27,7 +27,8 @@ std::vector<LevelProblem> reviewDerbyLevel(const DerbyLevelData& level) {
     checkPlace(level, level.HealthSpawnPoint[i].position, "/HealthSpawnPoint/" + std::to_string(i), out);
   for (std::size_t f = 0; f < level.coinFields.size(); ++f) {
     for (std::size_t i = 0; i < level.coinFields[f].spots.size(); ++i)
-      checkPlace(level, level.coinFields[f].spots[i], "/coinFields/" + std::to_string(f) + "/spots/" + std::to_string(i), out);
+      checkPlace(level, level.coinFields[f].spots[i],
+                 "/coinFields/" + std::to_string(f) + "/spots/" + std::to_string(i), out);
   }
   for (std::size_t r = 0; r < level.rocketAmmo.size(); ++r) {
     for (std::size_t i = 0; i < level.rocketAmmo[r].size(); ++i)

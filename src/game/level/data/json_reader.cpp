@@ -1,12 +1,12 @@
 #include "game/level/data/json_reader.h"
 
-#include "engine/core/asset_file.h"
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/asset_file.h"
 
 namespace velmora::game::level::detail {
 
@@ -24,23 +24,34 @@ namespace {
 std::string escapeKey(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
 
 const char* kindName(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::binary: return "binary data";
-    case json::value_t::discarded: return "nothing";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::binary:
+      return "binary data";
+    case json::value_t::discarded:
+      return "nothing";
+    default:
+      return "a number";
   }
 }
 
@@ -91,7 +102,8 @@ std::size_t Node::items(std::size_t minItems, std::size_t maxItems) const {
   if (!v_->is_array()) fail(std::string("expected an array, found ") + kindName(*v_));
   const std::size_t n = v_->size();
   if (n < minItems || n > maxItems) {
-    if (minItems == maxItems) fail("expected exactly " + std::to_string(minItems) + " items, found " + std::to_string(n));
+    if (minItems == maxItems)
+      fail("expected exactly " + std::to_string(minItems) + " items, found " + std::to_string(n));
     fail("expected " + std::to_string(minItems) + " to " + std::to_string(maxItems) + " items, found " +
          std::to_string(n));
   }
@@ -110,7 +122,8 @@ double Node::number() const {
 double Node::numberIn(double lo, double hi) const {
   if (!v_->is_number()) fail("expected a number from " + numberText(lo) + " to " + numberText(hi));
   const double x = v_->get<double>();
-  if (!(x >= lo && x <= hi)) fail("expected a number from " + numberText(lo) + " to " + numberText(hi) + ", found " + numberText(x));
+  if (!(x >= lo && x <= hi))
+    fail("expected a number from " + numberText(lo) + " to " + numberText(hi) + ", found " + numberText(x));
   return x;
 }
 

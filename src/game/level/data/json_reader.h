@@ -54,8 +54,8 @@ class Node {
   int integerIn(int lo, int hi) const;
   bool boolean() const;
   std::string text(std::size_t maxLength) const;
-  glm::vec3 vec3(double limit) const;           // [x, y, z], each |v| <= limit
-  glm::vec3 color() const;                      // "#RRGGBB", as 0..1 per channel
+  glm::vec3 vec3(double limit) const;  // [x, y, z], each |v| <= limit
+  glm::vec3 color() const;             // "#RRGGBB", as 0..1 per channel
 
  private:
   const nlohmann::json* v_;

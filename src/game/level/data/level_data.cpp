@@ -83,7 +83,8 @@ Box readBox(const Node& n) {
   if (auto r = n.find("rotation")) b.rotation = r->vec3(kAngleLimitDegrees);
   const Node size = n.at("size");
   size.items(3, 3);
-  for (std::size_t i = 0; i < 3; ++i) b.size[static_cast<int>(i)] = static_cast<float>(size[i].positiveAtMost(2 * kWorldLimitMetres));
+  for (std::size_t i = 0; i < 3; ++i)
+    b.size[static_cast<int>(i)] = static_cast<float>(size[i].positiveAtMost(2 * kWorldLimitMetres));
   return b;
 }
 
@@ -131,7 +132,8 @@ Piece readPiece(const Node& n) {
       // Steeper than 25 degrees the car's nose digs in at the foot; flatter than 5 is just a slope.
       const double slope = degrees(std::atan2(p.size.y, p.size.z));
       if (slope < 5.0 || slope > 25.0)
-        size.fail("expected a slope (atan of rise / length) from 5 to 25 degrees, found " + numberText(std::round(slope * 10) / 10));
+        size.fail("expected a slope (atan of rise / length) from 5 to 25 degrees, found " +
+                  numberText(std::round(slope * 10) / 10));
       if (p.type == PieceType::Jump) p.gapMetres = static_cast<float>(n.at("gapMetres").numberIn(4, 12));
       break;
     }
@@ -141,7 +143,9 @@ Piece readPiece(const Node& n) {
       if (std::abs(p.turnDegrees) < 5.0f) turn.fail("expected a turn of at least 5 degrees either way");
       // A tighter turn than this cannot be taken with the car's full steering lock at speed.
       const double radius = p.size.z / glm::radians(std::abs(static_cast<double>(p.turnDegrees)));
-      if (radius < 8.0) size[2].fail("expected an arc length giving a radius of at least 8 m, found " + numberText(std::round(radius * 10) / 10) + " m");
+      if (radius < 8.0)
+        size[2].fail("expected an arc length giving a radius of at least 8 m, found " +
+                     numberText(std::round(radius * 10) / 10) + " m");
       if (auto bank = n.find("bankDegrees")) p.bankDegrees = static_cast<float>(bank->numberIn(0, 35));
       break;
     }
@@ -149,10 +153,12 @@ Piece readPiece(const Node& n) {
       p.stepCount = n.at("stepCount").integerIn(2, 40);
       // The wheels ride up a 0.3 m edge; a taller one stops the car dead.
       if (p.size.y / static_cast<float>(p.stepCount) > 0.3f)
-        size[1].fail("expected a rise of at most 0.3 m per step, found " + numberText(p.size.y / static_cast<float>(p.stepCount)) + " m");
+        size[1].fail("expected a rise of at most 0.3 m per step, found " +
+                     numberText(p.size.y / static_cast<float>(p.stepCount)) + " m");
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return p;
 }
@@ -163,7 +169,8 @@ state::MedalTimes readMedals(const Node& n) {
   auto centis = [&](const char* key, double fastest) {
     const Node v = n.at(key);
     const double seconds = v.numberIn(1.0, 3600.0);
-    if (seconds < fastest) v.fail("expected no faster than the medal above it (" + numberText(static_cast<float>(fastest)) + " s)");
+    if (seconds < fastest)
+      v.fail("expected no faster than the medal above it (" + numberText(static_cast<float>(fastest)) + " s)");
     return static_cast<int>(std::lround(seconds * 100.0));
   };
   state::MedalTimes t;
@@ -235,7 +242,7 @@ CarGate readGate(const Node& n) {
 
 LevelData readLevel(const Node& root) {
   root.only({"name", "notes", "LevelTimer", "spawnPoint", "CameraPosition", "introPath", "finishCameraTargetPosition",
-                  "checkpoints", "coins", "pieces", "killZones", "cameraZones", "finish", "gate", "medals"});
+             "checkpoints", "coins", "pieces", "killZones", "cameraZones", "finish", "gate", "medals"});
   LevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
@@ -310,6 +317,8 @@ LoadResult<LevelData> parseLevel(std::string_view jsonText, const std::string& f
   return detail::parseWith<LevelData>(jsonText, fileName, readLevel);
 }
 
-LoadResult<LevelData> loadLevel(const std::filesystem::path& file) { return detail::loadWith<LevelData>(file, readLevel); }
+LoadResult<LevelData> loadLevel(const std::filesystem::path& file) {
+  return detail::loadWith<LevelData>(file, readLevel);
+}
 
 }  // namespace velmora::game::level

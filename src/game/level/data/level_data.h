@@ -73,9 +73,9 @@ struct IntroPath {
   std::vector<glm::vec3> points;
   int currentPathObject = 0;
   int RestartingPoint = 0;
-  float movingSpeed = 12.0f;        // metres per second
-  float damping = 2.0f;             // turn rate factor
-  float DistanceFrompoint = 3.0f;   // arrival radius, metres
+  float movingSpeed = 12.0f;       // metres per second
+  float damping = 2.0f;            // turn rate factor
+  float DistanceFrompoint = 3.0f;  // arrival radius, metres
 };
 
 // The car gate checked when the player moves on to this level (levels 8 and 9): the next level
@@ -86,18 +86,18 @@ struct CarGate {
 };
 
 struct LevelData {
-  std::string name;                   // shown in the level list
+  std::string name;                       // shown in the level list
   float LevelTimer = kDefaultLevelTimer;  // time limit, seconds (levels 1-3 run unlimited anyway)
   Pose spawnPoint;
-  Pose CameraPosition;                // intro camera mount
-  std::optional<IntroPath> introPath; // some levels fly the intro camera along a path
+  Pose CameraPosition;                 // intro camera mount
+  std::optional<IntroPath> introPath;  // some levels fly the intro camera along a path
   Pose finishCameraTargetPosition;
-  std::vector<Pose> checkpoints;      // the respawn path, in driving order; [0] is the start
+  std::vector<Pose> checkpoints;  // the respawn path, in driving order; [0] is the start
   std::vector<Coin> coins;
   std::vector<Piece> pieces;
-  std::vector<Box> killZones;         // tagged "collider"
+  std::vector<Box> killZones;  // tagged "collider"
   std::vector<CameraZone> cameraZones;
-  Box finish;                         // tagged "finish"
+  Box finish;  // tagged "finish"
   std::optional<CarGate> gate;
   state::MedalTimes medals;  // the times of the level's medals, if the file has them
 };

@@ -82,7 +82,7 @@ struct Leg {
   glm::vec3 entry{0}, exit{0};
   glm::vec3 entryDir{0, 0, 1}, exitDir{0, 0, 1};
   float length = 0;
-  float start = 0;        // route distance at the entry
+  float start = 0;  // route distance at the entry
 };
 
 struct Ends {
@@ -99,14 +99,14 @@ Ends endsOf(const Piece& p) {
     return {p.position, p.position + q * exitLocal, q * glm::vec3(s * std::sin(th), 0, std::cos(th))};
   }
   const float half = p.size.z / 2;
-  return {p.position + q * glm::vec3(0, localSurface(p, -half), -half), p.position + q * glm::vec3(0, localSurface(p, half), half),
-          q * glm::vec3(0, 0, 1)};
+  return {p.position + q * glm::vec3(0, localSurface(p, -half), -half),
+          p.position + q * glm::vec3(0, localSurface(p, half), half), q * glm::vec3(0, 0, 1)};
 }
 
 struct SurfacePoint {
-  float heightAbove = 0;  // of the queried point over the driving surface
-  float along = 0;        // distance from the leg's entry
-  glm::vec3 dir{0, 0, 1}; // travel direction there
+  float heightAbove = 0;   // of the queried point over the driving surface
+  float along = 0;         // distance from the leg's entry
+  glm::vec3 dir{0, 0, 1};  // travel direction there
 };
 
 // Whether `world` lies over the leg's footprint (shrunk by `inset` at the sides) and where.
@@ -203,7 +203,9 @@ bool overTrack(const LevelData& level, const Course& c, glm::vec3 p, float inset
       glm::vec3 d = p - from;
       d.y = 0;
       const float along = glm::dot(d, axis);
-      if (along >= 0 && along <= horizontalDistance(from, to) && std::abs(glm::dot(d, side)) <= piece.size.x / 2 - inset) return true;
+      if (along >= 0 && along <= horizontalDistance(from, to) &&
+          std::abs(glm::dot(d, side)) <= piece.size.x / 2 - inset)
+        return true;
     }
   }
   return false;
@@ -211,7 +213,9 @@ bool overTrack(const LevelData& level, const Course& c, glm::vec3 p, float inset
 
 Course build(const LevelData& level) {
   Course c;
-  auto problem = [&](std::string path, std::string expected) { c.problems.push_back({std::move(path), std::move(expected)}); };
+  auto problem = [&](std::string path, std::string expected) {
+    c.problems.push_back({std::move(path), std::move(expected)});
+  };
 
   // The route: route pieces in file order, each driven from the end nearer the previous exit.
   float distance = 0;
@@ -225,10 +229,12 @@ Course build(const LevelData& level) {
     leg.reversed = p.type != PieceType::BankedTurn && glm::distance(from, e.b) < glm::distance(from, e.a);
     leg.entry = leg.reversed ? e.b : e.a;
     leg.exit = leg.reversed ? e.a : e.b;
-    leg.entryDir = leg.reversed ? -(rotationOf(p.rotation) * glm::vec3(0, 0, 1)) : rotationOf(p.rotation) * glm::vec3(0, 0, 1);
+    leg.entryDir =
+        leg.reversed ? -(rotationOf(p.rotation) * glm::vec3(0, 0, 1)) : rotationOf(p.rotation) * glm::vec3(0, 0, 1);
     leg.exitDir = leg.reversed ? -e.dir : e.dir;
     leg.length = p.type == PieceType::BankedTurn ? p.size.z : glm::distance(e.a, e.b);
-    if (p.type == PieceType::Jump && leg.reversed) problem(piecePath(leg.piece), "expected the route to climb the jump towards its lip");
+    if (p.type == PieceType::Jump && leg.reversed)
+      problem(piecePath(leg.piece), "expected the route to climb the jump towards its lip");
 
     if (!c.legs.empty()) {
       const Leg& prev = c.legs.back();
@@ -237,12 +243,13 @@ Course build(const LevelData& level) {
         const float gap = horizontalDistance(prev.exit, leg.entry);
         distance += gap;
         if (std::abs(gap - pp.gapMetres) > 1.0f)
-          problem(piecePath(leg.piece), "expected to start " + fmt(pp.gapMetres) + " m past the lip of " + piecePath(prev.piece) +
-                                            " (its gapMetres), found " + fmt(gap) + " m");
+          problem(piecePath(leg.piece), "expected to start " + fmt(pp.gapMetres) + " m past the lip of " +
+                                            piecePath(prev.piece) + " (its gapMetres), found " + fmt(gap) + " m");
       } else {
         const float d = glm::distance(prev.exit, leg.entry);
         if (d > kJoinToleranceMetres)
-          problem(piecePath(leg.piece), "expected to start where " + piecePath(prev.piece) + " ends, found " + fmt(d) + " m away");
+          problem(piecePath(leg.piece),
+                  "expected to start where " + piecePath(prev.piece) + " ends, found " + fmt(d) + " m away");
       }
       const float kink = angleBetweenDegrees(prev.exitDir, leg.entryDir);
       if (kink > kMaxKinkDegrees)
@@ -279,14 +286,14 @@ Course build(const LevelData& level) {
       if (next.type == PieceType::Jump) break;
     }
     if (j.minSpeedKmh > kMaxClearingSpeedKmh)
-      problem(piecePath(lip.piece), "expected a jump that a car clears at " + fmt(kMaxClearingSpeedKmh) + " km/h or less, needs " +
-                                        fmt(std::min(j.minSpeedKmh, 999.0f)) + " km/h");
+      problem(piecePath(lip.piece), "expected a jump that a car clears at " + fmt(kMaxClearingSpeedKmh) +
+                                        " km/h or less, needs " + fmt(std::min(j.minSpeedKmh, 999.0f)) + " km/h");
     else {
       const float overshoot = flightDistance(slope, j.minSpeedKmh + kJumpWindowKmh, drop) - j.gapMetres;
       if (overshoot > j.landingRoomMetres)
         problem(piecePath(landing.piece), "expected room to land from " + piecePath(lip.piece) + " at " +
-                                              fmt(j.minSpeedKmh + kJumpWindowKmh) + " km/h: " + fmt(overshoot) + " m, found " +
-                                              fmt(j.landingRoomMetres) + " m");
+                                              fmt(j.minSpeedKmh + kJumpWindowKmh) + " km/h: " + fmt(overshoot) +
+                                              " m, found " + fmt(j.landingRoomMetres) + " m");
     }
     c.facts.jumps.push_back(j);
   }
@@ -316,7 +323,9 @@ CourseFacts describeCourse(const LevelData& level) {
 
 std::vector<LevelProblem> reviewLevel(const LevelData& level) {
   Course c = build(level);
-  auto problem = [&](std::string path, std::string expected) { c.problems.push_back({std::move(path), std::move(expected)}); };
+  auto problem = [&](std::string path, std::string expected) {
+    c.problems.push_back({std::move(path), std::move(expected)});
+  };
   if (c.legs.empty()) return c.problems;
 
   // A respawned or freshly spawned car stands on the track, facing along it.
@@ -328,7 +337,9 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
     }
     const glm::vec3 facing = rotationOf(pose.rotation) * glm::vec3(0, 0, 1);
     const float off = angleBetweenDegrees(facing, at.at.dir);
-    if (off > 30.0f) problem(path + "/rotation", "expected to face along the track within 30 degrees, faces " + fmt(off) + " degrees off");
+    if (off > 30.0f)
+      problem(path + "/rotation",
+              "expected to face along the track within 30 degrees, faces " + fmt(off) + " degrees off");
     for (std::size_t k = 0; k < level.killZones.size(); ++k)
       if (inside(level.killZones[k], pose.position, kRespawnClearanceMetres))
         problem(path, "expected a point clear of kill zone /killZones/" + std::to_string(k));
@@ -336,22 +347,23 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
   };
 
   const Located spawn = standing(level.spawnPoint, "/spawnPoint");
-  float lastDistance = spawn.leg < 0 ? 0.0f : spawn.routeDistance - 15.0f;  // the first checkpoint may sit just behind the car
+  float lastDistance =
+      spawn.leg < 0 ? 0.0f : spawn.routeDistance - 15.0f;  // the first checkpoint may sit just behind the car
   for (std::size_t i = 0; i < level.checkpoints.size(); ++i) {
     const std::string path = "/checkpoints/" + std::to_string(i);
     const Located at = standing(level.checkpoints[i], path);
     if (at.leg < 0) continue;
     if (at.routeDistance <= lastDistance)
-      problem(path, "expected a checkpoint further along the route than the one before (" + fmt(at.routeDistance) + " m along, not past " +
-                        fmt(lastDistance) + " m)");
+      problem(path, "expected a checkpoint further along the route than the one before (" + fmt(at.routeDistance) +
+                        " m along, not past " + fmt(lastDistance) + " m)");
     lastDistance = std::max(lastDistance, at.routeDistance);
     for (const auto& [lip, speedKmh] : lips(level, c)) {
       if (lip < at.routeDistance) continue;
       const float v = speedKmh / kKmhPerMetrePerSecond;
       const float need = v * v / (2 * kRunUpAccelerationMetresPerSecond2);
       if (lip - at.routeDistance < need)
-        problem(path, "expected a run-up of " + fmt(need) + " m to the next jump (it needs " + fmt(speedKmh) + " km/h), found " +
-                          fmt(lip - at.routeDistance) + " m");
+        problem(path, "expected a run-up of " + fmt(need) + " m to the next jump (it needs " + fmt(speedKmh) +
+                          " km/h), found " + fmt(lip - at.routeDistance) + " m");
       break;
     }
   }
@@ -362,7 +374,8 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
   else if (fin.routeDistance <= lastDistance)
     problem("/finish/position", "expected the finish past the last checkpoint");
   for (std::size_t k = 0; k < level.killZones.size(); ++k)
-    if (inside(level.killZones[k], level.finish.position, 0)) problem("/finish/position", "expected the finish outside /killZones/" + std::to_string(k));
+    if (inside(level.killZones[k], level.finish.position, 0))
+      problem("/finish/position", "expected the finish outside /killZones/" + std::to_string(k));
 
   // The computer driver steers straight from checkpoint to checkpoint: that line must stay on the track.
   std::vector<glm::vec3> line;
@@ -383,8 +396,9 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
         if (inside(box, probe, 1.1f)) blocker = static_cast<int>(k);
       }
       if (blocker >= 0) {
-        problem("/checkpoints/" + std::to_string(i), "expected the straight line to the next checkpoint to pass clear of " +
-                                                         piecePath(blocker) + ", runs into it " + fmt(s) + " m along");
+        problem("/checkpoints/" + std::to_string(i),
+                "expected the straight line to the next checkpoint to pass clear of " + piecePath(blocker) +
+                    ", runs into it " + fmt(s) + " m along");
         break;
       }
       if (!overTrack(level, c, p, 0.5f)) {
@@ -401,13 +415,14 @@ std::vector<LevelProblem> reviewLevel(const LevelData& level) {
     const std::string path = "/coins/" + std::to_string(i);
     const glm::vec3 cp = level.checkpoints[static_cast<std::size_t>(coin.number)].position;
     if (glm::distance(coin.position, cp) > kMaxCoinToCheckpointMetres)
-      problem(path + "/number", "expected a checkpoint within " + fmt(kMaxCoinToCheckpointMetres) + " m of the coin, found " +
-                                    fmt(glm::distance(coin.position, cp)) + " m");
+      problem(path + "/number", "expected a checkpoint within " + fmt(kMaxCoinToCheckpointMetres) +
+                                    " m of the coin, found " + fmt(glm::distance(coin.position, cp)) + " m");
     const Located at = locate(level, c, coin.position, -0.5f, kMaxCoinHeightMetres);
     if (at.leg < 0 && !overTrack(level, c, coin.position, 0.0f))
       problem(path + "/position", "expected a coin over the track, at most 6 m above it");
     for (std::size_t k = 0; k < level.killZones.size(); ++k)
-      if (inside(level.killZones[k], coin.position, 0.5f)) problem(path + "/position", "expected a coin clear of /killZones/" + std::to_string(k));
+      if (inside(level.killZones[k], coin.position, 0.5f))
+        problem(path + "/position", "expected a coin clear of /killZones/" + std::to_string(k));
   }
 
   // Every fall ends in a kill zone: under each piece and under each gap.

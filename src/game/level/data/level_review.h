@@ -17,17 +17,17 @@ struct LevelProblem {
 };
 
 struct JumpFacts {
-  int piece = 0;               // index in `pieces`
-  float gapMetres = 0.0f;      // measured lip to landing, horizontally
-  float minSpeedKmh = 0.0f;    // slowest take-off that lands the car's rear wheels past the gap
+  int piece = 0;                   // index in `pieces`
+  float gapMetres = 0.0f;          // measured lip to landing, horizontally
+  float minSpeedKmh = 0.0f;        // slowest take-off that lands the car's rear wheels past the gap
   float landingRoomMetres = 0.0f;  // route after the gap before the next jump or the end
 };
 
 // What the route looks like when driven from the spawn point.
 struct CourseFacts {
-  float routeLengthMetres = 0.0f;      // along the route pieces, gaps included
-  std::vector<int> checkpointPiece;    // route piece each checkpoint stands on, -1 if none
-  int finishPiece = -1;                // route piece under the finish trigger, -1 if none
+  float routeLengthMetres = 0.0f;    // along the route pieces, gaps included
+  std::vector<int> checkpointPiece;  // route piece each checkpoint stands on, -1 if none
+  int finishPiece = -1;              // route piece under the finish trigger, -1 if none
   std::vector<JumpFacts> jumps;
 };
 

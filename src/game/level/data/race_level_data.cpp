@@ -55,7 +55,8 @@ RaceLevelData readRaceLevel(const Node& root) {
 
   const Node grid = root.at("spawnPoint");
   const std::size_t gridCount = grid.items(1, kMaxRaceOpponents + 1);
-  if (gridCount < n + 1) grid.fail("expected a start pose for the player and each of the " + std::to_string(n) + " opponents");
+  if (gridCount < n + 1)
+    grid.fail("expected a start pose for the player and each of the " + std::to_string(n) + " opponents");
   for (std::size_t i = 0; i < gridCount; ++i) level.spawnPoint.push_back(detail::readPose(grid[i]));
 
   const Node paths = root.at("waypoints");
@@ -90,8 +91,10 @@ RaceLevelData readRaceLevel(const Node& root) {
   }
   level.finish = detail::readZone(root.at("finish"));
   level.finishCameraTargetPosition = detail::readPose(root.at("finishCameraTargetPosition"));
-  if (auto c = root.find("CameraPosition")) level.CameraPosition = detail::readPose(*c);
-  else level.CameraPosition = level.finishCameraTargetPosition;
+  if (auto c = root.find("CameraPosition"))
+    level.CameraPosition = detail::readPose(*c);
+  else
+    level.CameraPosition = level.finishCameraTargetPosition;
   return level;
 }
 

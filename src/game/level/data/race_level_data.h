@@ -16,9 +16,9 @@ inline constexpr int kMaxRaceOpponents = 5;
 
 // The computer driver of one opponent: which of the 18 cars it drives and how.
 struct RaceOpponent {
-  int car = 0;                 // car template number, 0-17
-  float maxSpeedKmh = 90.0f;   // the driver's top speed on the straights
-  int passRadiusMetres = 6;    // a waypoint counts as passed this close
+  int car = 0;                // car template number, 0-17
+  float maxSpeedKmh = 90.0f;  // the driver's top speed on the straights
+  int passRadiusMetres = 6;   // a waypoint counts as passed this close
 };
 
 // A trigger that holds computer drivers to targetSpeedKmh while they are inside (before sharp turns).
@@ -29,19 +29,19 @@ struct RaceBrakeZone {
 
 struct RaceLevelData {
   std::string name;
-  float LevelTimer = kDefaultLevelTimer;      // seconds
-  state::MedalTimes medals;                   // the times of the level's medals, if the file has them
-  std::vector<Pose> spawnPoint;               // [0] the player; [k] opponent k-1
-  int totalAICars = 0;                        // opponents in this race
-  std::vector<RaceOpponent> opponents;        // [k] opponent k's template
+  float LevelTimer = kDefaultLevelTimer;          // seconds
+  state::MedalTimes medals;                       // the times of the level's medals, if the file has them
+  std::vector<Pose> spawnPoint;                   // [0] the player; [k] opponent k-1
+  int totalAICars = 0;                            // opponents in this race
+  std::vector<RaceOpponent> opponents;            // [k] opponent k's template
   std::vector<std::vector<glm::vec3>> waypoints;  // [k] opponent k's path, in driving order
-  std::vector<Pose> checkpoints;              // the player's respawn points, in driving order
-  std::vector<Coin> coins;                    // each captures its checkpoint
+  std::vector<Pose> checkpoints;                  // the player's respawn points, in driving order
+  std::vector<Coin> coins;                        // each captures its checkpoint
   std::vector<Piece> pieces;
-  std::vector<Box> hazards;                   // tagged "collider": a fall for the player (and any car)
-  std::vector<Box> aiHazards;                 // tagged "aicollider": an opponent is put back on its path
+  std::vector<Box> hazards;    // tagged "collider": a fall for the player (and any car)
+  std::vector<Box> aiHazards;  // tagged "aicollider": an opponent is put back on its path
   std::vector<RaceBrakeZone> brakeZones;
-  Box finish;                                 // the finish line's zone
+  Box finish;  // the finish line's zone
   Pose finishCameraTargetPosition;
   Pose CameraPosition;
 };

@@ -9,8 +9,12 @@ void DriveControl::apply(float value) {
   auto* input = world().service<engine::vehicle::PlayerInput>();
   if (!input) return;
   switch (axis_) {
-    case Axis::Throttle: input->car.throttle = value; break;
-    case Axis::Brake: input->car.brake = value; break;
+    case Axis::Throttle:
+      input->car.throttle = value;
+      break;
+    case Axis::Brake:
+      input->car.brake = value;
+      break;
     case Axis::SteerLeft:
       input->car.steer = -value;
       input->steerFromKeys = true;

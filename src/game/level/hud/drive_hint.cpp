@@ -21,9 +21,10 @@ namespace {
 // line's order. Nothing rebound: the default line itself.
 std::string keysLine(const engine::platform::ActionMap* actions) {
   namespace action = state::action;
-  const std::string_view shown[] = {action::THROTTLE, action::STEER_LEFT, action::BRAKE, action::STEER_RIGHT,
-                                    action::HANDBRAKE, action::PAUSE};
-  if (!actions || std::all_of(std::begin(shown), std::end(shown), [&](std::string_view a) { return actions->isDefault(a); }))
+  const std::string_view shown[] = {action::THROTTLE,    action::STEER_LEFT, action::BRAKE,
+                                    action::STEER_RIGHT, action::HANDBRAKE,  action::PAUSE};
+  if (!actions ||
+      std::all_of(std::begin(shown), std::end(shown), [&](std::string_view a) { return actions->isDefault(a); }))
     return DriveHint::kKeysText;
   auto first = [&](std::string_view a) {
     const auto& k = actions->keys(a);

@@ -15,11 +15,11 @@ class FollowTarget : public engine::core::Component {
   VELMORA_COMPONENT(FollowTarget)
 
  public:
-  engine::core::Ref<engine::core::GameObject> target;    // the car followed
-  engine::core::Ref<engine::core::GameObject> lookat;    // faced; the derby modes set the chase camera
-  glm::vec3 distance{0.0f, -2.2f, 0.0f};                  // subtracted from the target's position, metres
-  engine::core::Ref<engine::ui::Image> HealthImage;      // health bar fill, read by the derby modes
-  engine::core::Ref<engine::ui::Text> nameCar;           // name label, written by the derby modes
+  engine::core::Ref<engine::core::GameObject> target;  // the car followed
+  engine::core::Ref<engine::core::GameObject> lookat;  // faced; the derby modes set the chase camera
+  glm::vec3 distance{0.0f, -2.2f, 0.0f};               // subtracted from the target's position, metres
+  engine::core::Ref<engine::ui::Image> HealthImage;    // health bar fill, read by the derby modes
+  engine::core::Ref<engine::ui::Text> nameCar;         // name label, written by the derby modes
 
   VELMORA_FIELDS(target, lookat, HealthImage, nameCar)
 

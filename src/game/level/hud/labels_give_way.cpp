@@ -12,7 +12,6 @@ namespace velmora::game::level {
 namespace core = engine::core;
 namespace ui = engine::ui;
 
-
 void LabelsGiveWay::lateUpdate() {
   struct Shown {
     core::GameObject* label;

@@ -7,13 +7,13 @@
 #include "engine/platform/platform.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
-#include "game/ui/animation_popup.h"
-#include "game/ui/canvas_position.h"
-#include "game/ui/effect_up_score.h"
 #include "game/level/panels/time_finished.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/prefs.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/canvas_position.h"
+#include "game/ui/effect_up_score.h"
 
 namespace velmora::game::level {
 

@@ -9,16 +9,16 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_statics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/state/enums.h"
 #include "game/ui/effect_coin.h"
 #include "game/ui/rate_popup_host.h"
-#include "game/state/enums.h"
 
 namespace velmora::game::level {
 
@@ -41,26 +41,25 @@ class UIGamePlay : public RatePopupHost {
   VELMORA_COMPONENT(UIGamePlay)
 
  public:
-  int currentLives = 0;                           // lives left; MaxLives at start
-  engine::core::Ref<engine::ui::Text> text_Lives;  // life display
-  int pointsGamePlay = 0;                         // coins collected in this run
-  int pointPlus = 50;                             // value of one coin
-  engine::core::Ref<engine::ui::Text> textPointsGamePlay;  // run coin display (has an EffectUpScore)
-  ObjectRef coinAnimUI;                           // the coin picture that flies on a pick-up
+  int currentLives = 0;                                        // lives left; MaxLives at start
+  engine::core::Ref<engine::ui::Text> text_Lives;              // life display
+  int pointsGamePlay = 0;                                      // coins collected in this run
+  int pointPlus = 50;                                          // value of one coin
+  engine::core::Ref<engine::ui::Text> textPointsGamePlay;      // run coin display (has an EffectUpScore)
+  ObjectRef coinAnimUI;                                        // the coin picture that flies on a pick-up
   ObjectRef posStartAnimCoin, posMidAnimCoin, posEndAnimCoin;  // markers of its flight on the canvas
-  std::vector<engine::core::Ref<EffectCoin>> effcoin;  // the coins of a reward payout
-  std::vector<ObjectRef> posStartEffCoin;         // payout start markers: 0 plain reward, 1 video reward
-  engine::core::Ref<engine::ui::Text> TotalCoins;  // the saved coin total (has an EffectUpScore)
-  ObjectRef popLives;                             // out-of-lives panel, with a TimeFinished countdown
-  ObjectRef popLiveButton;                        // offer of a life by video on a reset with no lives
-  ObjectRef popNotiUnlockCar;                     // unlock-car notice
-  int levelCarNoticeUnlock = 0;                   // the car the notice names
-  ObjectRef effCrack;                             // screen-crack overlay, optional
+  std::vector<engine::core::Ref<EffectCoin>> effcoin;          // the coins of a reward payout
+  std::vector<ObjectRef> posStartEffCoin;                      // payout start markers: 0 plain reward, 1 video reward
+  engine::core::Ref<engine::ui::Text> TotalCoins;              // the saved coin total (has an EffectUpScore)
+  ObjectRef popLives;                                          // out-of-lives panel, with a TimeFinished countdown
+  ObjectRef popLiveButton;                                     // offer of a life by video on a reset with no lives
+  ObjectRef popNotiUnlockCar;                                  // unlock-car notice
+  int levelCarNoticeUnlock = 0;                                // the car the notice names
+  ObjectRef effCrack;                                          // screen-crack overlay, optional
 
-  VELMORA_FIELDS(currentLives, text_Lives, pointsGamePlay, pointPlus, textPointsGamePlay, coinAnimUI,
-                 posStartAnimCoin, posMidAnimCoin, posEndAnimCoin, effcoin, posStartEffCoin, TotalCoins, popLives,
-                 popLiveButton, popRate, Rate, Rate_success, textRate, textEpRate, _Star, popNotiUnlockCar,
-                 levelCarNoticeUnlock, effCrack)
+  VELMORA_FIELDS(currentLives, text_Lives, pointsGamePlay, pointPlus, textPointsGamePlay, coinAnimUI, posStartAnimCoin,
+                 posMidAnimCoin, posEndAnimCoin, effcoin, posStartEffCoin, TotalCoins, popLives, popLiveButton, popRate,
+                 Rate, Rate_success, textRate, textEpRate, _Star, popNotiUnlockCar, levelCarNoticeUnlock, effCrack)
 
   // The scene's HUD; the first one created wins, and it reads empty once its scene is gone.
   static inline engine::core::Ref<UIGamePlay> instance;
@@ -78,12 +77,12 @@ class UIGamePlay : public RatePopupHost {
   void HintPopupGetLive();        // closes the life offer, time scale 1
 
   // --- coins
-  void EarnCoinGameplay();                     // a coin was picked up: +pointPlus and its flight
+  void EarnCoinGameplay();                       // a coin was picked up: +pointPlus and its flight
   void EffectCoinReward(int number, int point);  // point coins were just saved: count-up and payout from start `number`
-  void StartEffCoinReward(int number);         // the payout flight from posStartEffCoin[number]
+  void StartEffCoinReward(int number);           // the payout flight from posStartEffCoin[number]
 
   // --- popups
-  void CallEffCrack();                     // crack overlay for 2 s of game time
+  void CallEffCrack();                      // crack overlay for 2 s of game time
   void ShowPopNotiUnlockCar(int levelCar);  // unlock-car notice naming levelCar
   void HintPopNotiUnlockCar();              // the notice's button: to the garage on that car
   void ShowAdsGamePlay();                   // an interstitial

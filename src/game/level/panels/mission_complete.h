@@ -1,10 +1,10 @@
 #pragma once
 // The countdown of the level-complete panel: the level is not frozen, so the number pulses on
 // game time, one second per number; at 0 the badge and the hand go and the cancel button shows.
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 #include "engine/core/sequence.h"
 #include "engine/ui/text.h"
 

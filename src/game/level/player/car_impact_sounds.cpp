@@ -37,7 +37,8 @@ void CarImpactSounds::onCollisionEnter(const engine::core::Collision& collision)
   }
   const engine::core::GameObject* other = collision.other.get();
   if (other && other->getComponent<CarImpactSounds>() && !other->getComponent<CarImpactSounds>()->placed) return;
-  state::SoundManager::Impact(speed, collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
+  state::SoundManager::Impact(speed,
+                              collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
 }
 
 }  // namespace velmora::game::level

@@ -14,7 +14,7 @@ class CarImpactSounds : public engine::core::Component {
   VELMORA_COMPONENT(CarImpactSounds)
  public:
   static constexpr float kAirborneSeconds = 0.3f;  // shorter hops over a kerb are no landing
-  bool placed = false;  // another car than the player's
+  bool placed = false;                             // another car than the player's
 
  protected:
   void fixedUpdate() override;

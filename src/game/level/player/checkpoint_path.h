@@ -17,7 +17,8 @@ CheckpointPath checkpointPath(engine::core::GameObject* group);
 
 // A coin was driven through: its sound, the checkpoint it stands for becomes `reset` (a number
 // outside the path is logged and changes nothing), the coin goes and the HUD counts it.
-void pickUpCoin(engine::core::GameObject& coin, const CheckpointPath& path, engine::core::Ref<engine::core::GameObject>& reset);
+void pickUpCoin(engine::core::GameObject& coin, const CheckpointPath& path,
+                engine::core::Ref<engine::core::GameObject>& reset);
 
 // The car stands still on `point` with the point's own heading, the camera beside it; a computer
 // driver at the wheel (the autopilot) picks its line up again at the nearest point ahead (its

@@ -1,9 +1,9 @@
 #pragma once
 // The small hint panel shown at a level's start.
-#include "engine/core/run_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/run_statics.h"
 
 namespace velmora::game::level {
 

@@ -23,9 +23,9 @@ constexpr std::uint32_t kMaxSplits = 1024;
 constexpr std::size_t kEventBytes = 4 + 4;
 constexpr std::uint32_t kMaxEvents = 4096;
 constexpr std::size_t kChecksumBytes = 8;
-constexpr std::size_t kMaxFileBytes =
-    kHeaderBytes + kGhostMaxSteps * kRunBytes + (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes + kMaxSplits * kSplitBytes +
-                                  kMaxEvents * kEventBytes + kChecksumBytes;
+constexpr std::size_t kMaxFileBytes = kHeaderBytes + kGhostMaxSteps * kRunBytes +
+                                      (kGhostMaxSteps / kGhostPoseEverySteps + 1) * kPoseBytes +
+                                      kMaxSplits * kSplitBytes + kMaxEvents * kEventBytes + kChecksumBytes;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -137,7 +137,8 @@ std::vector<std::uint8_t> encodeGhost(const Ghost& g) {
 }
 
 GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kHeaderBytes + kChecksumBytes) return refuse(fmt::format("{} bytes is too short for a ghost", bytes.size()));
+  if (bytes.size() < kHeaderBytes + kChecksumBytes)
+    return refuse(fmt::format("{} bytes is too short for a ghost", bytes.size()));
   if (bytes.size() > kMaxFileBytes) return refuse(fmt::format("{} bytes is larger than any ghost", bytes.size()));
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return refuse("not a ghost file");
   const auto body = bytes.first(bytes.size() - kChecksumBytes);
@@ -149,7 +150,8 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
     return refuse(fmt::format("format version {}, this game reads version {}", version, kGhostFormatVersion));
   Ghost g;
   const std::uint32_t mode = r.u32();
-  if (mode != static_cast<std::uint32_t>(state::Mode::Stunts) && mode != static_cast<std::uint32_t>(state::Mode::Racing))
+  if (mode != static_cast<std::uint32_t>(state::Mode::Stunts) &&
+      mode != static_cast<std::uint32_t>(state::Mode::Racing))
     return refuse(fmt::format("mode {} keeps no ghosts", mode));
   g.mode = static_cast<state::Mode>(mode);
   const std::uint32_t level = r.u32(), car = r.u32();
@@ -165,7 +167,8 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
                                std::size_t{splitCount} * kSplitBytes + std::size_t{eventCount} * kEventBytes;
   if (runCount > finish || poseCount != finish / kGhostPoseEverySteps + 1 || splitCount > kMaxSplits ||
       eventCount > kMaxEvents || expected != body.size())
-    return refuse(fmt::format("{} runs and {} poses do not fit {} bytes for {} steps", runCount, poseCount, bytes.size(), finish));
+    return refuse(fmt::format("{} runs and {} poses do not fit {} bytes for {} steps", runCount, poseCount,
+                              bytes.size(), finish));
   g.driveStartStep = static_cast<int>(start);
   g.finishStep = static_cast<int>(finish);
   g.steps.reserve(finish);
@@ -205,7 +208,8 @@ GhostRead decodeGhost(std::span<const std::uint8_t> bytes) {
   int lastStep = 0;
   for (GhostEvent& event : g.events) {
     const std::uint32_t step = r.u32(), kind = r.u32();
-    if (step > finish || static_cast<int>(step) < lastStep || kind < 1 || kind > 3) return refuse("an event is out of range");
+    if (step > finish || static_cast<int>(step) < lastStep || kind < 1 || kind > 3)
+      return refuse("an event is out of range");
     lastStep = static_cast<int>(step);
     event = {static_cast<int>(step), static_cast<GhostEventKind>(kind)};
   }

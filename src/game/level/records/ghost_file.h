@@ -59,11 +59,11 @@ struct Ghost {
   state::Mode mode = state::Mode::Stunts;  // Stunts or Racing
   int level = 0;
   int car = 0;
-  std::uint32_t seed = 0;    // the random generator's seed when the car was placed
-  int driveStartStep = 0;    // steps after the car was placed when driving began
-  int finishStep = 0;        // steps after the car was placed when the level was won
-  std::vector<GhostStep> steps;  // one per step from the car's placing to the win
-  std::vector<GhostPose> poses;  // the car's pose at every kGhostPoseEverySteps-th step
+  std::uint32_t seed = 0;          // the random generator's seed when the car was placed
+  int driveStartStep = 0;          // steps after the car was placed when driving began
+  int finishStep = 0;              // steps after the car was placed when the level was won
+  std::vector<GhostStep> steps;    // one per step from the car's placing to the win
+  std::vector<GhostPose> poses;    // the car's pose at every kGhostPoseEverySteps-th step
   std::vector<GhostSplit> splits;  // the checkpoints in the order they were passed
   std::vector<GhostEvent> events;  // in the order they came
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/state/records.h"
 #include "game/state/palette.h"
+#include "game/state/records.h"
 
 namespace velmora::game::level {
 
@@ -25,7 +25,8 @@ void SplitTimes::reached(int checkpoint) {
   const int step = static_cast<int>(world().time().fixedStepCount - start_);
   splits_.push_back({checkpoint, step});
   // The best run's first pass of the same checkpoint.
-  const auto it = std::find_if(best_.begin(), best_.end(), [&](const GhostSplit& s) { return s.checkpoint == checkpoint; });
+  const auto it =
+      std::find_if(best_.begin(), best_.end(), [&](const GhostSplit& s) { return s.checkpoint == checkpoint; });
   auto* t = text.get();
   if (it == best_.end() || !t) return;
   const int centis = 2 * (step - it->step);

@@ -17,12 +17,10 @@
 #include "engine/vehicle/control_settings.h"
 #include "game/ads/full_ads_manager.h"
 #include "game/ads/rewarded_manager.h"
-#include "game/ui/effect_up_score.h"
 #include "game/level/hud/ui_game_play.h"
 #include "game/level/panels/mission_complete.h"
 #include "game/level/panels/time_finished.h"
 #include "game/level/records/ghost_run.h"
-#include "game/ui/scene_mood.h"
 #include "game/state/audio_control.h"
 #include "game/state/car_number.h"
 #include "game/state/game_manager.h"
@@ -31,6 +29,8 @@
 #include "game/state/prefs.h"
 #include "game/state/settings_panel.h"
 #include "game/state/sound_manager.h"
+#include "game/ui/effect_up_score.h"
+#include "game/ui/scene_mood.h"
 
 namespace velmora::game::level {
 
@@ -111,7 +111,8 @@ void LevelRunManager::applyGraphicsQuality() {
   using engine::render::QualitySettings;
   int level = QualitySettings::chosenLevel();
   if (level < 0) level = Prefs::GetInt(keys::GRAPHICS_QUALITY, -1);
-  if (level < 0 || level >= QualitySettings::kLevelCount) level = roomy ? rules.roomyQualityLevel : rules.tightQualityLevel;
+  if (level < 0 || level >= QualitySettings::kLevelCount)
+    level = roomy ? rules.roomyQualityLevel : rules.tightQualityLevel;
   QualitySettings::setQualityLevel(level);
   if (!rules.setsFarClip) return;
   if (auto* cam = chaseCamera.get()) {
@@ -214,8 +215,8 @@ void LevelRunManager::SpawnPlayerVehicle() {
     return;
   }
   core::logInfo("player car: car {}", car);
-  core::GameObject& p = world().instantiate(PlayerVehicles[static_cast<std::size_t>(car)], spawnPoint.position,
-                                            spawnPoint.rotation);
+  core::GameObject& p =
+      world().instantiate(PlayerVehicles[static_cast<std::size_t>(car)], spawnPoint.position, spawnPoint.rotation);
   Player = &p;
   if (auto* cam = chaseCamera.get()) cam->setTarget(&p);
   // The retry flag belongs to the run the retry started, whichever mode it is.
@@ -284,17 +285,11 @@ void LevelRunManager::SetValues() {
 
 // ------------------------------------------------------------------ settings on the pause panel
 
-void LevelRunManager::SetSteeringControls() {
-  state::chooseControlScheme(1, schemePictures());
-}
+void LevelRunManager::SetSteeringControls() { state::chooseControlScheme(1, schemePictures()); }
 
-void LevelRunManager::SettiltControls() {
-  state::chooseControlScheme(2, schemePictures());
-}
+void LevelRunManager::SettiltControls() { state::chooseControlScheme(2, schemePictures()); }
 
-void LevelRunManager::SetButtonControls() {
-  state::chooseControlScheme(0, schemePictures());
-}
+void LevelRunManager::SetButtonControls() { state::chooseControlScheme(0, schemePictures()); }
 
 void LevelRunManager::ControlSound() {
   const int was = Prefs::GetInt(keys::SOUND_CONTROL, 0);
@@ -488,7 +483,9 @@ void LevelRunManager::CalculatePoints() {
   showRewardTexts();
 }
 
-int LevelRunManager::tripledPoints() const { return state::saturatingAdd(state::saturatingAdd(points, points), points); }
+int LevelRunManager::tripledPoints() const {
+  return state::saturatingAdd(state::saturatingAdd(points, points), points);
+}
 
 void LevelRunManager::showRewardTexts() {
   if (auto* t = TotalPoints.get()) t->text = std::to_string(Prefs::GetInt(keys::TOTAL_POINTS, 0));
@@ -538,7 +535,8 @@ void LevelRunManager::WatchAdsUnlockMode() {
 
 void LevelRunManager::WatchAdsUnlockModeSuccess() {
   // Never locks a mode already open (the race's unlock also opens the derby).
-  if (Prefs::GetInt(keys::MODE_LOCKS, 0) < rules.trialUnlocksModeLocks) Prefs::SetInt(keys::MODE_LOCKS, rules.trialUnlocksModeLocks);
+  if (Prefs::GetInt(keys::MODE_LOCKS, 0) < rules.trialUnlocksModeLocks)
+    Prefs::SetInt(keys::MODE_LOCKS, rules.trialUnlocksModeLocks);
   modeSelectionClick();
 }
 

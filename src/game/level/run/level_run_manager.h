@@ -42,17 +42,17 @@ struct SpawnPose {
 
 // The values in which the modes' runs differ only by number or key; the defaults are the stunt's.
 struct RunRules {
-  state::Mode mode = state::Mode::Stunts;         // the menu's currentMode of this run
+  state::Mode mode = state::Mode::Stunts;  // the menu's currentMode of this run
   std::string_view unlockedLevelsKey = "UnlockedLevels";
-  int rewardFirstLevels = 250;                    // base reward of levels 1-3
-  int rewardLaterLevels = 500;                    // base reward from level 4 on
-  int roomyQualityLevel = 4;                      // device memory above 1024 MB
+  int rewardFirstLevels = 250;  // base reward of levels 1-3
+  int rewardLaterLevels = 500;  // base reward from level 4 on
+  int roomyQualityLevel = 4;    // device memory above 1024 MB
   int tightQualityLevel = 2;
-  bool setsFarClip = true;                        // far clip 500 m / 300 m with the quality
-  bool countUpRewardTexts = false;                // reward amounts count up instead of plain text
-  bool pausesBeforeControls = false;              // a start (the race's lights) may be paused
-  int trialUnlocksModeLocks = 0;                  // the "modelocks" a trial's unlock video writes (0: no trial)
-  bool offersNextLevel = true;                    // a win unlocks and offers the next level (a match: no list)
+  bool setsFarClip = true;            // far clip 500 m / 300 m with the quality
+  bool countUpRewardTexts = false;    // reward amounts count up instead of plain text
+  bool pausesBeforeControls = false;  // a start (the race's lights) may be paused
+  int trialUnlocksModeLocks = 0;      // the "modelocks" a trial's unlock video writes (0: no trial)
+  bool offersNextLevel = true;        // a win unlocks and offers the next level (a match: no list)
 };
 
 class LevelRunManager : public core::Component {
@@ -96,10 +96,10 @@ class LevelRunManager : public core::Component {
   glm::vec4 colorSelect{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 colorUnSelect{1.0f, 1.0f, 1.0f, 0.3f};
   core::Ref<core::GameObject> ImgSoundOn, ImgSoundOff;
-  core::Ref<engine::ui::Text> txtRecord;  // the complete panel's record line
-  core::Ref<engine::ui::Text> airCallout; // the HUD's air-time callout (stunt levels)
-  core::Ref<core::GameObject> timeWarning; // a mark beside the timer while it shows red
-  state::RecordOutcome lastRecord;        // what the win did to the level's record
+  core::Ref<engine::ui::Text> txtRecord;    // the complete panel's record line
+  core::Ref<engine::ui::Text> airCallout;   // the HUD's air-time callout (stunt levels)
+  core::Ref<core::GameObject> timeWarning;  // a mark beside the timer while it shows red
+  state::RecordOutcome lastRecord;          // what the win did to the level's record
 
   // --- bound to the scene's buttons
   virtual void NextLevel();
@@ -177,7 +177,9 @@ class LevelRunManager : public core::Component {
   int stepsSincePlaced() const;
   int driveStartStep() const { return driveStartStep_; }
   int wonStep() const { return wonStep_; }
-  int runCentis() const { return driveStartStep_ >= 0 && wonStep_ > driveStartStep_ ? 2 * (wonStep_ - driveStartStep_) : 0; }
+  int runCentis() const {
+    return driveStartStep_ >= 0 && wonStep_ > driveStartStep_ ? 2 * (wonStep_ - driveStartStep_) : 0;
+  }
   // Runs of stunt and race levels keep ghosts (trials keep nothing).
   bool keepsGhosts() const;
 
@@ -203,28 +205,28 @@ class LevelRunManager : public core::Component {
   void onDisable() override;
 
   // --- start-up steps that scripts never press by name
-  void applyGraphicsQuality();   // quality level (and far clip) by device memory
-  void resumeTimeAndSound();     // time scale 1, master volume 1
-  void playBackgroundMusic();    // a clip of listSoundBG, drawn uniformly
-  void pickSky();                // a free or unlocked sky, drawn uniformly
+  void applyGraphicsQuality();  // quality level (and far clip) by device memory
+  void resumeTimeAndSound();    // time scale 1, master volume 1
+  void playBackgroundMusic();   // a clip of listSoundBG, drawn uniformly
+  void pickSky();               // a free or unlocked sky, drawn uniformly
   // setEnviornment's common part: the record of `number` (level 1 when there is none) is shown,
   // its time limit taken. Returns it.
   LevelRecord* activateLevel(int number);
 
   // --- pieces of operations that modes recombine
-  bool ratePopupStops();         // NextLevel step 1: the rate popup on level 3
-  void goToNextLevel();          // NextLevel step 3
-  void setTimerDisplay();        // CalculateTime steps 3 and 4: count down, show mm:ss
+  bool ratePopupStops();   // NextLevel step 1: the rate popup on level 3
+  void goToNextLevel();    // NextLevel step 3
+  void setTimerDisplay();  // CalculateTime steps 3 and 4: count down, show mm:ss
   // The complete panel over the finished run, its reward and what it offers next, then the
   // interstitial: a won level's (ShowLevelComplete) and a match's result alike.
   void openCompletePanel();
   // Before the clock runs (the intro, the lights): it shows what it will count, the limit.
   virtual void showClockBeforeStart();
-  void colourTimerDisplay();     // the red and green switches
+  void colourTimerDisplay();  // the red and green switches
   void freezePlayerCar(bool frozen);
   void showInterstitial();
-  int hudCoins() const;          // coins of this run, from the HUD
-  int tripledPoints() const;     // the video's three times `points`, saturating like every coin sum
+  int hudCoins() const;       // coins of this run, from the HUD
+  int tripledPoints() const;  // the video's three times `points`, saturating like every coin sum
   // The car number SpawnPlayerVehicle played: "SelectedVehicle", checked against the list once.
   int playedCar() const { return playedCar_; }
   // What the player did besides driving, kept in the run's ghost and done again when it is proven.
@@ -255,7 +257,7 @@ class LevelRunManager : public core::Component {
   void placeRunRecorder();  // once the car is placed: the run's seed, its recorder, a replay
   void markDriveStart();
   void markWon();
-  void keepRecord();        // at the win: the record, the panel's line, the ghost
+  void keepRecord();  // at the win: the record, the panel's line, the ghost
   void showGhost();
   bool retried_ = false;
   std::int64_t placedFixedStep_ = -1;
