@@ -13,13 +13,10 @@ fi
 
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-  bad=()
-  for f in "${files[@]}"; do
-    "$format" --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-  done
-  if [ ${#bad[@]} -gt 0 ]; then
-    printf 'format: not in the house format (run scripts/format.sh):\n' >&2
-    printf '  %s\n' "${bad[@]}" >&2
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if ! out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 "$format" --dry-run -Werror 2>&1); then
+    echo "format: not in the house format (run scripts/format.sh):" >&2
+    printf '%s\n' "$out" | grep -E '^[^ ].*: error:' | cut -d: -f1 | sort -u | sed 's/^/  /' >&2
     exit 1
   fi
   echo "format: ${#files[@]} files in the house format"

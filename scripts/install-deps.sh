@@ -10,7 +10,7 @@ packages=(
   libstb-dev fonts-dejavu-core libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libgles-dev libegl-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   dpkg-dev appstream
 )
 

@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The sources are in the house format (scripts/format.sh rewrites them into it).
+bash scripts/format.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)
 run_suite() {
