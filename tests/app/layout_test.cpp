@@ -131,15 +131,12 @@ const View kOnlineDerbyViews[] = {
 std::vector<std::string> labelFaults(const engine::core::World& world) {
   std::vector<std::string> faults;
   std::vector<std::pair<std::string, engine::ui::Rect>> taken;
-  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
-    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
-  };
   for (const char* name : {"LeaderboardTitle", "profileCarParentGamePlay", "CarPlayerCard", "HealthBack"}) {
     const auto* o = world.findObject(name);
     const auto* r = o && o->activeInHierarchy() ? o->getComponent<engine::ui::RectTransform>() : nullptr;
     if (!r) continue;
     for (const auto& [other, at] : taken)
-      if (overlap(r->screenRect(), at)) faults.push_back(fmt::format("{} covers {}", name, other));
+      if (r->screenRect().overlaps(at)) faults.push_back(fmt::format("{} covers {}", name, other));
     taken.emplace_back(name, r->screenRect());
   }
   for (const engine::ui::UiNode& n : engine::ui::drawOrder(world)) {
@@ -147,7 +144,7 @@ std::vector<std::string> labelFaults(const engine::core::World& world) {
     while (label && label->name().rfind("PositionPanel", 0) != 0) label = label->parent();
     if (!label || n.screenRect.size.x <= 0.0f || n.screenRect.size.y <= 0.0f) continue;
     for (const auto& [owner, r] : taken)
-      if (owner != label->name() && overlap(n.screenRect, r))
+      if (owner != label->name() && n.screenRect.overlaps(r))
         faults.push_back(fmt::format("{} of {} covers {}", n.object->name(), label->name(), owner));
     taken.emplace_back(label->name(), n.screenRect);
   }
@@ -189,9 +186,6 @@ std::vector<std::string> payoutTotalFaults(const engine::core::World& world) {
       if (o->getComponent<engine::ui::OverModal>()) return true;
     return false;
   };
-  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
-    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
-  };
   // Groups draw nothing; an image or a text does.
   auto drawn = [](const engine::core::GameObject* o) {
     return o->getComponent<engine::ui::Image>() || o->getComponent<engine::ui::Text>();
@@ -201,7 +195,7 @@ std::vector<std::string> payoutTotalFaults(const engine::core::World& world) {
                                   [](const engine::ui::UiNode& n) { return n.object->name() == "TotalCoins"; });
   if (total == order.end()) return {"no coin total on screen"};
   for (auto it = total + 1; it != order.end(); ++it)
-    if (drawn(it->object) && !overModal(it->object) && overlap(it->screenRect, total->screenRect))
+    if (drawn(it->object) && !overModal(it->object) && it->screenRect.overlaps(total->screenRect))
       faults.push_back(fmt::format("{} is drawn over the coin total", it->object->name()));
   return faults;
 }
@@ -223,12 +217,9 @@ std::vector<std::string> greetingFaults(const engine::core::World& world) {
   const auto* hello = world.findObject("HintTextHello");
   const auto* at = hello && hello->activeInHierarchy() ? hello->getComponent<engine::ui::RectTransform>() : nullptr;
   if (!at) return {"no greeting on screen"};
-  auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
-    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
-  };
   std::vector<std::string> faults;
   for (const engine::ui::UiNode& n : engine::ui::drawOrder(world))
-    if (n.object->getComponent<engine::ui::Button>() && overlap(n.screenRect, at->screenRect()))
+    if (n.object->getComponent<engine::ui::Button>() && n.screenRect.overlaps(at->screenRect()))
       faults.push_back(fmt::format("the greeting covers {}", n.object->name()));
   return faults;
 }
