@@ -72,7 +72,12 @@ void LevelRunManager::markWon() {
 
 void LevelRunManager::keepRecord() {
   lastRecord = {};
-  if (Trial || !keepsRecords(rules.mode)) return;
+  if (!keepsRecords(rules.mode)) return;
+  // A trial keeps nothing, but the panel still says what the run took.
+  if (Trial) {
+    if (auto* t = txtRecord.get(); t && runCentis() > 0) t->text = "YOUR TIME " + state::formatRaceTime(runCentis());
+    return;
+  }
   lastRecord = state::submitRunTime(rules.mode, currentLevel, runCentis(), recordHealthLeft());
   if (auto* t = txtRecord.get()) t->text = state::recordLine(lastRecord);
   core::logInfo("record: level {} in {}{}", currentLevel, state::formatRaceTime(lastRecord.centis),
