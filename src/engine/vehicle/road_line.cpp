@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/game_object.h"
 
@@ -9,8 +10,9 @@ namespace velmora::engine::vehicle {
 
 namespace {
 
-// Segments per run: a race's road of a few hundred points makes a few dozen runs.
-constexpr std::size_t kSegmentsPerRun = 16;
+// Segments per run: a race's road of about a hundred points makes a dozen runs, and the car is
+// near one or two of them.
+constexpr std::size_t kSegmentsPerRun = 8;
 // A run is passed over only when even its ball is this much further than the best segment so
 // far: far more than the rounding of a float distance on a level a few kilometres across, so a
 // segment that could be the nearest is always measured.
@@ -59,27 +61,25 @@ float RoadLine::distanceTo(std::size_t segment, glm::vec3 from, float& t) const 
 }
 
 RoadLine::Spot RoadLine::nearest(glm::vec3 from) const {
-  // First a bound: the best segment of the run whose ball is nearest. Then every run in order
-  // that could hold a segment as near, each segment in order, the first of equals kept: the
-  // same segment as measuring them all.
+  // First a bound: the best segment of the run whose ball's centre is nearest. Then every run
+  // in order that could hold a segment as near, each segment in order, the first of equals
+  // kept: the same segment as measuring them all.
+  const auto squared = [&](const Run& r) { return glm::dot(from - r.centre, from - r.centre); };
   std::size_t closestRun = 0;
-  float closestBall = std::numeric_limits<float>::max();
-  for (std::size_t r = 0; r < runs_.size(); ++r) {
-    const float ball = glm::length(from - runs_[r].centre) - runs_[r].radius;
-    if (ball < closestBall) {
-      closestBall = ball;
-      closestRun = r;
-    }
-  }
+  for (std::size_t r = 1; r < runs_.size(); ++r)
+    if (squared(runs_[r]) < squared(runs_[closestRun])) closestRun = r;
+  const auto segmentsOf = [&](std::size_t r) {
+    return std::pair(r * kSegmentsPerRun, std::min((r + 1) * kSegmentsPerRun, segments_.size()));
+  };
   float bound = std::numeric_limits<float>::max();
   float t = 0.0f;
-  for (std::size_t i = closestRun * kSegmentsPerRun; i < std::min((closestRun + 1) * kSegmentsPerRun, segments_.size()); ++i)
-    bound = std::min(bound, distanceTo(i, from, t));
+  for (auto [i, end] = segmentsOf(closestRun); i < end; ++i) bound = std::min(bound, distanceTo(i, from, t));
   Spot best;
   float bestDistance = std::numeric_limits<float>::max();
   for (std::size_t r = 0; r < runs_.size(); ++r) {
-    if (glm::length(from - runs_[r].centre) - runs_[r].radius > bound + kRunSlackMetres) continue;
-    for (std::size_t i = r * kSegmentsPerRun; i < std::min((r + 1) * kSegmentsPerRun, segments_.size()); ++i) {
+    const float reach = bound + kRunSlackMetres + runs_[r].radius;
+    if (squared(runs_[r]) > reach * reach) continue;
+    for (auto [i, end] = segmentsOf(r); i < end; ++i) {
       const float distance = distanceTo(i, from, t);
       if (distance < bestDistance) {
         bestDistance = distance;
