@@ -33,8 +33,13 @@ bool Frustum::sees(const Aabb& box) const {
 
 BakedVertex BakedVertex::make(glm::vec3 position, glm::vec3 unitNormal, glm::vec2 uv, glm::vec4 tint, float unlit) {
   const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return {position, glm::packSnorm3x10_1x2(glm::vec4(unitNormal, 0.0f)), uv,
-          glm::u8vec4(byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)), byte(unlit), {}};
+  BakedVertex v{};
+  v.position = position;
+  v.normal = glm::packSnorm3x10_1x2(glm::vec4(unitNormal, 0.0f));
+  v.uv = uv;
+  v.tint = glm::u8vec4(byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a));
+  v.unlit = byte(unlit);
+  return v;
 }
 
 glm::vec3 BakedVertex::unitNormal() const { return glm::vec3(glm::unpackSnorm3x10_1x2(normal)); }

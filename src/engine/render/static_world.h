@@ -27,8 +27,8 @@ struct BakedVertex {
   glm::vec3 position;
   std::uint32_t normal;  // signed normalised x, y, z of 10 bits each (GL_INT_2_10_10_10_REV)
   glm::vec2 uv;
-  glm::u8vec4 tint;      // unsigned normalised
-  std::uint8_t unlit;    // 0 or 255
+  glm::u8vec4 tint;    // unsigned normalised
+  std::uint8_t unlit;  // 0 or 255
   std::uint8_t unused[3];
 
   static BakedVertex make(glm::vec3 position, glm::vec3 unitNormal, glm::vec2 uv, glm::vec4 tint, float unlit);

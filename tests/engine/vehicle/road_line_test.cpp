@@ -2,13 +2,13 @@
 // novice bot's aim rest on these.
 #include "engine/vehicle/road_line.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace velmora::engine::vehicle {
 namespace {
@@ -50,7 +50,8 @@ TEST(RoadLine, NearestIsTheSegmentAWalkOverAllFinds) {
   std::vector<glm::vec3> points;
   for (int i = 0; i < 400; ++i) {
     const float a = static_cast<float>(i) * 0.05f;
-    points.push_back({300.0f * std::sin(a) + 20.0f * std::sin(a * 7.0f), (i > 250 ? 8.0f : 0.0f), 200.0f * std::sin(a * 2.0f)});
+    const float height = i > 250 ? 8.0f : 0.0f;
+    points.push_back({300.0f * std::sin(a) + 20.0f * std::sin(a * 7.0f), height, 200.0f * std::sin(a * 2.0f)});
   }
   for (int i = 40; i < 70; ++i) points.push_back(points[i]);
   const RoadLine line(points);
