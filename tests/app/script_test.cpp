@@ -193,7 +193,9 @@ TEST_F(ScriptTest, FailedPurchaseShowsWhatTheStoreKept) {
                        "expect text TotalCoins 12345\n");
     // No file of this process may grow past its first byte: the frame's commit fails.
     const rlimit full{1, saved.rlim_max};
-    if (c.diskFills) ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    if (c.diskFills) {
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    }
     runOn(session, "press BuyVehicle\nframes 1\n");
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
     runOn(session,

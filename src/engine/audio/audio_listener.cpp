@@ -39,20 +39,15 @@ void AudioListener::lateUpdate() {
   const core::Transform& ears = transform();
   const glm::vec3 at = ears.position();
   const glm::vec3 right = ears.right();
-  struct Placed {
-    AudioSource* source;
-    float metres;
-    float pan;
-  };
-  std::map<const AudioClip*, std::vector<Placed>> byClip;
+  for (auto& entry : byClip_) entry.second.clear();
   for (AudioSource* s : world().findAll<AudioSource>()) {
     if (!(s->maxDistanceMetres > 0.0f)) continue;
     const glm::vec3 offset = s->transform().position() - at;
     const float metres = glm::length(offset);
     const float pan = panOf(offset, metres, right, panWidth);
-    byClip[s->clip.get()].push_back({s, metres, pan});
+    byClip_[s->clip.get()].push_back({s, metres, pan});
   }
-  for (auto& [clip, placed] : byClip) {
+  for (auto& [clip, placed] : byClip_) {
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.metres < b.metres; });
     for (std::size_t i = 0; i < placed.size(); ++i) {
       const Placed& p = placed[i];

@@ -3,6 +3,9 @@
 // above 0) gets its gain and stereo side from where it stands, and of the placed sources
 // playing one clip only the nearest few stay audible, so a field of cars is a few engines,
 // not a wall of them.
+#include <map>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
@@ -10,6 +13,7 @@
 namespace velmora::engine::audio {
 
 class AudioSource;
+struct AudioClip;
 
 class AudioListener : public core::Component {
   VELMORA_COMPONENT(AudioListener)
@@ -26,6 +30,16 @@ class AudioListener : public core::Component {
 
  protected:
   void lateUpdate() override;
+
+ private:
+  struct Placed {
+    AudioSource* source;
+    float metres;
+    float pan;
+  };
+  // The frame's sources by clip, kept from frame to frame so that placing them allocates
+  // nothing once every clip has been met.
+  std::map<const AudioClip*, std::vector<Placed>> byClip_;
 };
 
 }  // namespace velmora::engine::audio

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -12,11 +13,18 @@ GameObject::GameObject(World& world, std::string name) : world_(world), transfor
 
 GameObject::~GameObject() = default;
 
+namespace {
+std::atomic<std::uint64_t> layerChangeCount{0};
+}  // namespace
+
+std::uint64_t GameObject::layerChanges() { return layerChangeCount.load(std::memory_order_relaxed); }
+
 void GameObject::setLayer(int layer) {
   if (layer < 0 || layer > 31) {
     logWarn("layer {} of {} is outside 0-31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer != layer_) layerChangeCount.fetch_add(1, std::memory_order_relaxed);
   layer_ = layer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components. Made only through
 // World (createObject, instantiate), removed only through World (destroy).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);  // 0-31
+  // How many times any object's layer has changed in this process: the physics looks for the
+  // objects whose layer moved only when this has moved.
+  static std::uint64_t layerChanges();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/guard.h"
@@ -376,6 +377,11 @@ void World::processDestroyQueues() {
   }
 }
 
+std::size_t World::newTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 void World::compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
@@ -383,9 +389,10 @@ void World::compact() {
   std::vector<std::size_t> aliveBefore(components_.size() + 1, 0);
   for (std::size_t i = 0; i < components_.size(); ++i)
     aliveBefore[i + 1] = aliveBefore[i] + (components_[i]->destroyed_ ? 0 : 1);
-  for (auto& [type, index] : typeIndexes_) {
-    std::erase_if(index.matches, [](const TypedComponent& m) { return m.component->destroyed_; });
-    index.scanned = aliveBefore[index.scanned];
+  for (const std::unique_ptr<TypeIndex>& index : typeIndexes_) {
+    if (!index) continue;
+    std::erase_if(index->matches, [](const TypedComponent& m) { return m.component->destroyed_; });
+    index->scanned = aliveBefore[index->scanned];
   }
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                     components_.end());

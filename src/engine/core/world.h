@@ -23,8 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -153,12 +151,14 @@ class World {
   // Engine services (store, platform, audio) reachable from components without globals.
   template <typename T>
   void provide(T* service) {
-    services_[std::type_index(typeid(T))] = service;
+    const std::size_t slot = typeSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    services_[slot] = service;
   }
   template <typename T>
   T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = typeSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
 
   // Whether anything draws this world's frames (a window). Headless, work that only serves the
@@ -174,6 +174,16 @@ class World {
   friend class GameObject;
   friend class Component;
 
+  // A small number per type asked for, the same in every world: services and the type indexes
+  // are found by it at a position in a list, not by hashing the type's name on every question
+  // (the game asks for the same few types many times a frame).
+  static std::size_t newTypeSlot();
+  template <typename T>
+  static std::size_t typeSlot() {
+    static const std::size_t slot = newTypeSlot();
+    return slot;
+  }
+
   // The index behind findFirst and findAll: per type asked for, its components in creation
   // order, each cast once when first seen (the game asks the same few types every frame).
   struct TypedComponent {
@@ -186,7 +196,10 @@ class World {
   };
   template <typename T>
   const std::vector<TypedComponent>& componentsOfType() const {
-    TypeIndex& index = typeIndexes_[std::type_index(typeid(T))];
+    const std::size_t slot = typeSlot<T>();
+    if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+    if (!typeIndexes_[slot]) typeIndexes_[slot] = std::make_unique<TypeIndex>();
+    TypeIndex& index = *typeIndexes_[slot];
     for (; index.scanned < components_.size(); ++index.scanned) {
       Component* c = components_[index.scanned];
       if (auto* t = dynamic_cast<T*>(c)) index.matches.push_back({c, static_cast<void*>(t)});
@@ -227,7 +240,8 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
-  mutable std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
+  // By type slot; each index stays where it is while the list grows, so a caller may hold it.
+  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;
   // The per-frame passes: creation order, without the components that lack that call.
   std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<Component*> pendingStart_;
@@ -242,7 +256,7 @@ class World {
   bool quitRequested_ = false;
   bool drawn_ = false;
   std::vector<System*> systems_;
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> services_;  // by type slot
 };
 
 }  // namespace velmora::engine::core

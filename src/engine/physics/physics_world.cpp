@@ -255,6 +255,7 @@ struct PhysicsWorld::Impl {
   btAlignedObjectArray<const btDbvtNode*> rayStack;
   std::unordered_map<const core::GameObject*, int> objectsPerOwner;
   std::uint64_t seenRevision = 0;
+  std::uint64_t seenLayerChanges = 0;  // core::GameObject::layerChanges() when last looked
   bool unloading = false;
 
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
@@ -408,6 +409,10 @@ struct PhysicsWorld::Impl {
   // manifolds and pairs that may meet again are found at this step.
   void applyLayerChanges() {
     const std::uint64_t rev = layerMatrixRevision();
+    const std::uint64_t changes = core::GameObject::layerChanges();
+    // Nothing to look for while no layer and no switch moved (the scenery never does).
+    if (rev == seenRevision && changes == seenLayerChanges) return;
+    seenLayerChanges = changes;
     bool refreshAll = rev != seenRevision;
     seenRevision = rev;
     auto& objects = world.getCollisionObjectArray();

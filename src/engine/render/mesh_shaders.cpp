@@ -25,9 +25,16 @@ constexpr unsigned kFullest = kMeshInstanced | kMeshLit | kMeshTextured | kMeshF
 
 }  // namespace
 
-MeshShaders::MeshShaders() { use(kFullest); }
+// The fullest variant is compiled once to prove the driver takes every part of the shader, then
+// let go: no scene draws with it, and a program the driver keeps holds a megabyte or two.
+MeshShaders::MeshShaders() {
+  ok_ = use(kFullest) != nullptr;
+  glUseProgram(0);
+  programs_[kFullest] = GlProgram();
+  tried_[kFullest] = false;
+}
 
-bool MeshShaders::ok() const { return programs_[kFullest].ok(); }
+bool MeshShaders::ok() const { return ok_; }
 
 void MeshShaders::beginFrame(const MeshFrame& frame) {
   values_ = frame;

@@ -53,6 +53,7 @@ class MeshShaders {
   std::array<std::uint64_t, kVariants> frameOf_{};
   std::uint64_t frame_ = 0;
   MeshFrame values_;
+  bool ok_ = false;
 };
 
 }  // namespace velmora::engine::render

@@ -136,13 +136,15 @@ void setBakedLayout() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, normal)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(BakedVertex), at(offsetof(BakedVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, uv)));
   glEnableVertexAttribArray(kTintAttrib);
-  glVertexAttribPointer(kTintAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, tint)));
+  glVertexAttribPointer(kTintAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedVertex),
+                        at(offsetof(BakedVertex, tint)));
   glEnableVertexAttribArray(kUnlitAttrib);
-  glVertexAttribPointer(kUnlitAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), at(offsetof(BakedVertex, unlit)));
+  glVertexAttribPointer(kUnlitAttrib, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedVertex),
+                        at(offsetof(BakedVertex, unlit)));
 }
 
 // Merged geometry uploaded into a mesh of its own.
@@ -384,7 +386,17 @@ struct Renderer::Impl {
       for (const FarShape& f : r->farShapes) piece.farShapes.push_back({f.metres, f.mesh.get()});
     }
     StaticWorld built = buildStaticWorld(pieces, kCells);
+    // The plain cells go into one buffer; each cell's own lists go as soon as they are in it, so
+    // the level's geometry is held twice at most (here and in the driver), never three times.
+    std::size_t plainVertexCount = 0, plainIndexCount = 0;
+    for (const StaticBatch& b : built.batches) {
+      if (!b.merged || b.large) continue;
+      plainVertexCount += b.vertices.size();
+      plainIndexCount += b.indices.size();
+    }
     std::vector<BakedVertex> plainVertices;
+    plainVertices.reserve(plainVertexCount);
+    plainIndices.reserve(plainIndexCount);
     for (StaticBatch& b : built.batches) {
       if (b.merged && !b.large) {
         const auto base = static_cast<std::uint32_t>(plainVertices.size());
@@ -392,6 +404,8 @@ struct Renderer::Impl {
                               static_cast<std::uint32_t>(b.indices.size()), b.detailReach, b.band});
         plainVertices.insert(plainVertices.end(), b.vertices.begin(), b.vertices.end());
         for (std::uint32_t i : b.indices) plainIndices.push_back(base + i);
+        std::vector<BakedVertex>().swap(b.vertices);
+        std::vector<std::uint32_t>().swap(b.indices);
         continue;
       }
       GpuBatch g;
@@ -425,10 +439,13 @@ struct Renderer::Impl {
   // are hazed per vertex, large ones per pixel.
   unsigned haze(bool smallTriangles) const { return !fogOn ? 0u : smallTriangles ? kMeshVertexFog : kMeshFog; }
 
-  // The program for a material's look, in use, with the material's texture bound.
+  // The program for a material's look, in use, with the material's texture bound. Unlit looks
+  // take the lit program with the unlit mark set (as a baked model's glowing parts do), so no
+  // program is compiled and kept for them alone; merged geometry carries the mark per vertex.
   const GlProgram* useMaterial(const Material& m, unsigned variant, bool smallTriangles) {
     const GLuint tex = gpuTexture(m.mainTexture);
-    if (m.shader != ShaderKind::Unlit) variant |= kMeshLit;
+    variant |= kMeshLit;
+    glVertexAttrib1f(kUnlitAttrib, m.shader == ShaderKind::Unlit ? 1.0f : 0.0f);
     if (tex != whiteTexture) variant |= kMeshTextured;
     variant |= haze(smallTriangles);
     const GlProgram* p = meshShaders.use(variant);
@@ -750,8 +767,8 @@ struct Renderer::Impl {
       const float unlit = mat.shader == ShaderKind::Unlit ? 1.0f : 0.0f;
       const auto base = static_cast<std::uint32_t>(vertices.size());
       for (const Vertex& v : shape->vertices)
-        vertices.push_back(
-            {glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.uv, tint, unlit});
+        vertices.push_back(BakedVertex::make(glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal),
+                                             v.uv, tint, unlit));
       for (std::uint32_t i : shape->indices) indices.push_back(base + i);
     }
     return uploadBaked(vertices, indices);

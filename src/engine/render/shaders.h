@@ -10,7 +10,8 @@ namespace velmora::engine::render::shaders {
 // triangles much smaller than the haze's ramp (static cells), where the difference never shows
 // and the pixels are left with nothing but the colour to write. Merged geometry adds a tint per vertex:
 // rgb is the part's own colour, a says how much of the draw's colour (a car's paint) it takes,
-// and aUnlit marks glowing parts; plain meshes get the constants (1, 1, 1, 1) and 0.
+// and aUnlit marks glowing parts; plain meshes get the constants (1, 1, 1, 1) and their look's
+// mark (1 for an unlit look, which takes the LIT program with the light mixed out).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

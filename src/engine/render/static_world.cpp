@@ -5,6 +5,9 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/packing.hpp>
 
 #include "engine/render/components.h"
 
@@ -28,6 +31,21 @@ bool Frustum::sees(const Aabb& box) const {
   return true;
 }
 
+BakedVertex BakedVertex::make(glm::vec3 position, glm::vec3 unitNormal, glm::vec2 uv, glm::vec4 tint, float unlit) {
+  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  BakedVertex v{};
+  v.position = position;
+  v.normal = glm::packSnorm3x10_1x2(glm::vec4(unitNormal, 0.0f));
+  v.uv = uv;
+  v.tint = glm::u8vec4(byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a));
+  v.unlit = byte(unlit);
+  return v;
+}
+
+glm::vec3 BakedVertex::unitNormal() const { return glm::vec3(glm::unpackSnorm3x10_1x2(normal)); }
+
+glm::vec4 BakedVertex::tintColour() const { return glm::vec4(tint) / 255.0f; }
+
 bool mergeableLook(const Material& m) { return !m.transparent && !m.mainTexture && m.shader != ShaderKind::Sky; }
 
 StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes cells) {
@@ -39,7 +57,13 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
   std::vector<StaticBatch> batches;
   constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
   std::vector<glm::vec3> positions, normals;
-  std::map<std::size_t, std::vector<std::uint32_t>> remaps;  // batch -> this shape's vertex -> batch vertex
+  // This shape's vertex -> its index in a batch. A vertex lies in one batch but for the few on
+  // a cell's edge, so each keeps the first batch it went into beside it and the others in a map:
+  // a ground of many thousand vertices over a hundred cells needs no table per cell.
+  std::vector<std::size_t> firstBatch;
+  std::vector<std::uint32_t> firstIndex;
+  std::unordered_map<std::uint64_t, std::uint32_t> otherIndex;  // (batch, vertex) -> index
+  constexpr std::size_t kNoBatch = std::numeric_limits<std::size_t>::max();
 
   for (const StaticPiece& piece : pieces) {
     if (!piece.mesh || !piece.material) continue;
@@ -69,7 +93,9 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
         const glm::vec3 n = toNormal * src[i].normal;
         normals[i] = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
       }
-      remaps.clear();
+      firstBatch.assign(src.size(), kNoBatch);
+      firstIndex.resize(src.size());
+      otherIndex.clear();
       const auto& idx = mesh.indices;
       for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         const std::uint32_t tri[3] = {idx[t], idx[t + 1], idx[t + 2]};
@@ -93,16 +119,25 @@ StaticWorld buildStaticWorld(const std::vector<StaticPiece>& pieces, CellSizes c
           fresh.detailReach = reach;
           fresh.band = band;
         }
-        StaticBatch& batch = batches[it->second];
-        std::vector<std::uint32_t>& remap = remaps[it->second];
-        if (remap.empty()) remap.assign(src.size(), kUnset);
+        const std::size_t slot = it->second;
+        StaticBatch& batch = batches[slot];
         for (std::uint32_t v : tri) {
-          if (remap[v] == kUnset) {
-            remap[v] = static_cast<std::uint32_t>(batch.vertices.size());
-            batch.vertices.push_back({positions[v], normals[v], src[v].uv, tint, unlit});
+          std::uint32_t* index = nullptr;
+          if (firstBatch[v] == kNoBatch) {
+            firstBatch[v] = slot;
+            firstIndex[v] = kUnset;
+          }
+          if (firstBatch[v] == slot) {
+            index = &firstIndex[v];
+          } else {
+            index = &otherIndex.try_emplace((static_cast<std::uint64_t>(slot) << 32) | v, kUnset).first->second;
+          }
+          if (*index == kUnset) {
+            *index = static_cast<std::uint32_t>(batch.vertices.size());
+            batch.vertices.push_back(BakedVertex::make(positions[v], normals[v], src[v].uv, tint, unlit));
             batch.bounds.add(positions[v]);
           }
-          batch.indices.push_back(remap[v]);
+          batch.indices.push_back(*index);
         }
       }
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -17,15 +18,25 @@
 namespace velmora::engine::render {
 
 // The vertex of merged geometry (static cells and baked car models): the part's colour rides on
-// it. tint.rgb is the part's own colour, tint.a how much of the draw's colour (a car's paint, a
-// textured look's colour) it takes; unlit is 1 on glowing parts.
+// it. Tint rgb is the part's own colour, tint a how much of the draw's colour (a car's paint, a
+// textured look's colour) it takes; unlit is 1 on glowing parts. Packed to 32 bytes (from 52):
+// the normal in 10 bits a component (the shader normalises it again, and the faces are lit per
+// vertex), the tint and the unlit mark in 8 bits each as the framebuffer holds colours; the
+// position and the texture coordinates stay whole floats, since they are in world metres.
 struct BakedVertex {
   glm::vec3 position;
-  glm::vec3 normal;
+  std::uint32_t normal;  // signed normalised x, y, z of 10 bits each (GL_INT_2_10_10_10_REV)
   glm::vec2 uv;
-  glm::vec4 tint;
-  float unlit;
+  glm::u8vec4 tint;    // unsigned normalised
+  std::uint8_t unlit;  // 0 or 255
+  std::uint8_t unused[3];
+
+  static BakedVertex make(glm::vec3 position, glm::vec3 unitNormal, glm::vec2 uv, glm::vec4 tint, float unlit);
+  glm::vec3 unitNormal() const;
+  glm::vec4 tintColour() const;
+  float unlitShare() const { return unlit / 255.0f; }
 };
+static_assert(sizeof(BakedVertex) == 32);
 
 struct Aabb {
   glm::vec3 min{1e30f};

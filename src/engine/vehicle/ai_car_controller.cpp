@@ -174,14 +174,16 @@ glm::vec3 AiCarController::aimPoint(float& cornerSpeedKmh) const {
     const glm::vec3 pk = wk->transform().position();
     ahead += horizontalDistance(from, pk);
     float turn = 0.0f, span = 0.0f;
-    glm::vec3 in = pk - from, corner = pk;
+    glm::vec3 before = from, corner = pk;
     for (int j = k + 1, more = 0; more < n && span < kCornerSpanMetres; ++j, ++more) {
       const core::GameObject* wj = at(j);
       if (!wj) break;
       const glm::vec3 pj = wj->transform().position();
-      turn += angleBetweenDegrees(in, pj - corner);
+      // The car's own first corner is new every step; the line's corners come from the cache.
+      turn += j == k + 1 && k == currentWaypoint_ ? angleBetweenDegrees(corner - before, pj - corner)
+                                                  : cornerDegrees((j - 1) % n, before, corner, pj);
       span += horizontalDistance(corner, pj);
-      in = pj - corner;
+      before = corner;
       corner = pj;
     }
     const float share = 1.0f - (1.0f - kRightAngleCornerShare) * std::clamp(turn / 90.0f, 0.0f, 1.0f);
@@ -193,6 +195,14 @@ glm::vec3 AiCarController::aimPoint(float& cornerSpeedKmh) const {
     from = pk;
   }
   return wp;
+}
+
+float AiCarController::cornerDegrees(int index, glm::vec3 before, glm::vec3 at, glm::vec3 after) const {
+  if (static_cast<std::size_t>(index) >= corners_.size()) corners_.resize(waypoints_.size());
+  Corner& c = corners_[index];
+  if (!c.known || c.before != before || c.at != at || c.after != after)
+    c = {before, at, after, angleBetweenDegrees(at - before, after - at), true};
+  return c.degrees;
 }
 
 void AiCarController::fixedUpdate() {

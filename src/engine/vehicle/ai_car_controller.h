@@ -121,10 +121,19 @@ class AiCarController : public core::Component {
  private:
   CarController* car() const;
   glm::vec3 aimPoint(float& cornerSpeedKmh) const;
+  // How far the line turns at waypoint `index`, in degrees, between the points before, at and
+  // after it; worked out again only when one of them moved.
+  float cornerDegrees(int index, glm::vec3 before, glm::vec3 at, glm::vec3 after) const;
   void drive(CarController& car, const CarInput& input);
 
   core::Ref<core::GameObject> container_;
   std::vector<core::Ref<core::GameObject>> waypoints_;
+  struct Corner {
+    glm::vec3 before, at, after;
+    float degrees;
+    bool known;
+  };
+  mutable std::vector<Corner> corners_;  // by waypoint, the turns the driver plans with
   int currentWaypoint_ = 0;
   int laps_ = 0;
   bool loops_ = true;

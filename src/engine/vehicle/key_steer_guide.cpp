@@ -51,16 +51,17 @@ glm::vec2 rightOf(glm::vec2 d) { return {d.y, -d.x}; }
 
 }  // namespace
 
-KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed,
-                          int heldFromBend) {
+KeySteerBend keySteerBend(const RoadLine& line, glm::vec3 position, glm::vec3 nose, float speed, int heldFromBend) {
   if (line.size() < 2 || speed < kMinSpeedMetresPerSecond) return {};
   const glm::vec2 heading = unitFlat(nose);
-  const glm::vec3 here = pointAheadOnLine(line, position, 0.0f);
-  const glm::vec2 roadHere = unitFlat(pointAheadOnLine(line, position, kDirectionMetres) - here);
+  // Every point below is read from the same nearest point of the road.
+  const RoadLine::Spot spot = line.nearest(position);
+  const glm::vec3 here = line.pointAhead(spot, 0.0f);
+  const glm::vec2 roadHere = unitFlat(line.pointAhead(spot, kDirectionMetres) - here);
   if (glm::length(flat(position - here)) > kMaxOffRoadMetres || glm::dot(heading, roadHere) < kMinCosOnRoad) return {};
   const float ahead = std::clamp(speed * kAheadSeconds, kMinAheadMetres, kMaxAheadMetres);
-  const glm::vec3 there = pointAheadOnLine(line, position, ahead);
-  const glm::vec2 roadThere = unitFlat(pointAheadOnLine(line, position, ahead + kDirectionMetres) - there);
+  const glm::vec3 there = line.pointAhead(spot, ahead);
+  const glm::vec2 roadThere = unitFlat(line.pointAhead(spot, ahead + kDirectionMetres) - there);
   if (glm::length(roadThere) < 0.5f) return {};  // the line ends: the finish is straight ahead
   const float turn = std::atan2(glm::dot(roadThere, rightOf(roadHere)), glm::dot(roadThere, roadHere));
   const float bend = turn / ahead;
@@ -76,7 +77,7 @@ KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position
 }
 
 void KeySteerGuide::setPath(core::GameObject* pointsParent) {
-  line_ = pointsParent ? linePoints(*pointsParent) : std::vector<glm::vec3>{};
+  line_ = pointsParent ? RoadLine(linePoints(*pointsParent)) : RoadLine();
 }
 
 void KeySteerGuide::fixedUpdate() {

@@ -14,14 +14,14 @@
 
 #include "engine/core/component.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/road_line.h"
 
 namespace velmora::engine::vehicle {
 
 // What the guide asks of a car at `position` facing `nose` at `speed` on a road whose middle is
 // `line`, with a key held towards `heldFromBend` (+1 right, -1 left, 0 none) since a bend that
 // way: no limit (side 0) off the road, at walking pace, or on a straight with no such key.
-KeySteerBend keySteerBend(const std::vector<glm::vec3>& line, glm::vec3 position, glm::vec3 nose, float speed,
-                          int heldFromBend = 0);
+KeySteerBend keySteerBend(const RoadLine& line, glm::vec3 position, glm::vec3 nose, float speed, int heldFromBend = 0);
 
 class KeySteerGuide : public core::Component {
   VELMORA_COMPONENT(KeySteerGuide)
@@ -34,7 +34,7 @@ class KeySteerGuide : public core::Component {
   void fixedUpdate() override;
 
  private:
-  std::vector<glm::vec3> line_;
+  RoadLine line_;
   int heldFromBend_ = 0;  // the side of a key held since a bend that way, until it is let go
   int heldSteps_ = 0;     // steps left of that hold on the straight after the bend
 };

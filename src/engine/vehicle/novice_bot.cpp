@@ -25,7 +25,7 @@ constexpr float kStraightDegrees = 2.0f;
 }  // namespace
 
 void NoviceBot::setPath(core::GameObject* pointsParent) {
-  line_ = pointsParent ? linePoints(*pointsParent) : std::vector<glm::vec3>{};
+  line_ = pointsParent ? RoadLine(linePoints(*pointsParent)) : RoadLine();
 }
 
 void NoviceBot::onEnable() {
@@ -45,7 +45,7 @@ int NoviceBot::decide() const {
   const glm::vec3 nose = t.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
   const auto* body = gameObject().getComponent<physics::RigidBody>();
   const float speed = body ? glm::length(body->velocity()) : 0.0f;
-  const glm::vec3 aim = pointAheadOnLine(line_, t.position(), std::max(kMinAheadMetres, speed * kAheadSeconds));
+  const glm::vec3 aim = line_.pointAhead(t.position(), std::max(kMinAheadMetres, speed * kAheadSeconds));
   const glm::vec2 toAim(aim.x - t.position().x, aim.z - t.position().z);
   const glm::vec2 heading(nose.x, nose.z);
   if (glm::length(toAim) < 1e-3f || glm::length(heading) < 1e-3f) return 0;

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/vehicle/road_line.h"
 
 namespace velmora::engine::vehicle {
 
@@ -34,7 +35,7 @@ class NoviceBot : public core::Component {
  private:
   int decide() const;
 
-  std::vector<glm::vec3> line_;
+  RoadLine line_;
   std::deque<int> seen_;  // steer decisions not yet acted on, oldest first
   int steerHeld_ = 0;
 };

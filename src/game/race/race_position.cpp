@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "engine/vehicle/road_line.h"
 #include "game/race/race_mode_igm.h"
 
 namespace velmora::game::race {
@@ -16,15 +15,16 @@ void RacePosition::update() {
   if (!m || !player || !text || m->GameFinished) return;
   if (road_.empty()) {
     if (LevelDataRaceModeScript* data = m->playedLevel())
-      if (core::GameObject* path = data->autopilotPath.get()) road_ = engine::vehicle::linePoints(*path);
+      if (core::GameObject* path = data->autopilotPath.get())
+        road_ = engine::vehicle::RoadLine(engine::vehicle::linePoints(*path));
     if (road_.empty()) return;
   }
-  const float mine = engine::vehicle::distanceAlongLine(road_, player->transform().position());
+  const float mine = road_.distanceAlong(player->transform().position());
   int ahead = 0, cars = 1;
   for (const core::Ref<core::GameObject>& car : m->AICar) {
     if (!car) continue;
     ++cars;
-    if (engine::vehicle::distanceAlongLine(road_, car->transform().position()) > mine) ++ahead;
+    if (road_.distanceAlong(car->transform().position()) > mine) ++ahead;
   }
   place_ = ahead + 1;
   text->text = reading(place_, cars);

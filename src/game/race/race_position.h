@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/vehicle/road_line.h"
 
 namespace velmora::game::race {
 
@@ -27,7 +28,7 @@ class RacePosition : public engine::core::Component {
   void update() override;
 
  private:
-  std::vector<glm::vec3> road_;
+  engine::vehicle::RoadLine road_;
   int place_ = 0;
 };
 

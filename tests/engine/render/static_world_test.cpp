@@ -42,9 +42,9 @@ TEST(StaticWorld, SplitsPiecesIntoCellsAndMergesPlainLooks) {
   // Each vertex carries its look: red lit, green unlit, and none takes the draw's colour.
   bool sawRed = false, sawGlow = false;
   for (const BakedVertex& v : first.vertices) {
-    EXPECT_EQ(v.tint.a, 0.0f);
-    if (v.tint == glm::vec4(1, 0, 0, 0) && v.unlit == 0.0f) sawRed = true;
-    if (v.tint == glm::vec4(0, 1, 0, 0) && v.unlit == 1.0f) sawGlow = true;
+    EXPECT_EQ(v.tintColour().a, 0.0f);
+    if (v.tintColour() == glm::vec4(1, 0, 0, 0) && v.unlitShare() == 0.0f) sawRed = true;
+    if (v.tintColour() == glm::vec4(0, 1, 0, 0) && v.unlitShare() == 1.0f) sawGlow = true;
   }
   EXPECT_TRUE(sawRed && sawGlow);
   // A recolour is seen by comparing what was baked with the material now.
@@ -75,7 +75,7 @@ TEST(StaticWorld, TexturedSeeThroughAndLargePiecesKeepBatchesOfTheirOwn) {
     seeThrough += b.look->transparent;
     textured += b.look->mainTexture != nullptr;
     // Only merged batches carry their own colour; the others take their look's at draw time.
-    for (const BakedVertex& v : b.vertices) EXPECT_EQ(v.tint.a, b.merged ? 0.0f : 1.0f);
+    for (const BakedVertex& v : b.vertices) EXPECT_EQ(v.tintColour().a, b.merged ? 0.0f : 1.0f);
   }
   EXPECT_EQ(merged, 2);      // the box's cell, and the ground apart from it
   EXPECT_EQ(large, 1);       // the ground, wider than a cell

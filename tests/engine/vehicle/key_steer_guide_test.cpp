@@ -11,13 +11,14 @@ namespace velmora::engine::vehicle {
 namespace {
 
 // A straight along +Z to the origin, then a circle of `radius` turning right (towards +X).
-std::vector<glm::vec3> straightThenRightBend(float radius) {
+std::vector<glm::vec3> straightThenRightBendPoints(float radius) {
   std::vector<glm::vec3> line;
   for (float z = -100.0f; z < 0.0f; z += 2.0f) line.push_back({0.0f, 0.0f, z});
   for (float phi = 0.0f; phi <= std::numbers::pi_v<float> * 0.9f; phi += 1.0f / radius)
     line.push_back({radius * (1.0f - std::cos(phi)), 0.0f, radius * std::sin(phi)});
   return line;
 }
+RoadLine straightThenRightBend(float radius) { return RoadLine(straightThenRightBendPoints(radius)); }
 
 // On the arc at angle phi, facing along it, `inside` metres towards the centre.
 struct OnArc {
@@ -51,8 +52,9 @@ TEST(KeySteerGuide, InABendTheHeldKeyFollowsItAndMayReachTheInside) {
 }
 
 TEST(KeySteerGuide, ALeftBendGuidesTheLeftKey) {
-  auto line = straightThenRightBend(45.0f);
-  for (glm::vec3& p : line) p.x = -p.x;
+  auto points = straightThenRightBendPoints(45.0f);
+  for (glm::vec3& p : points) p.x = -p.x;
+  const RoadLine line(points);
   const OnArc a = onArc(45.0f, 0.5f);
   const KeySteerBend b = keySteerBend(line, {-a.position.x, 0.0f, a.position.z}, {-a.nose.x, 0.0f, a.nose.z}, 15.0f);
   EXPECT_EQ(b.side, -1);
@@ -84,7 +86,7 @@ TEST(KeySteerGuide, LeavesTheKeysAloneOffABend) {
   EXPECT_EQ(keySteerBend(line, {20.0f, 0.0f, -5.0f}, ahead, 15.0f).side, 0);
   EXPECT_EQ(keySteerBend(line, {0.0f, 0.0f, -5.0f}, -ahead, 15.0f).side, 0);
   EXPECT_EQ(keySteerBend(line, {0.0f, 0.0f, -5.0f}, ahead, 1.0f).side, 0);
-  EXPECT_EQ(keySteerBend({}, {0.0f, 0.0f, -5.0f}, ahead, 15.0f).side, 0);
+  EXPECT_EQ(keySteerBend(RoadLine(), {0.0f, 0.0f, -5.0f}, ahead, 15.0f).side, 0);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ class HeldKeyThroughTheBend : public LevelWorldTest, public ::testing::WithParam
     vehicle::CarController& car = carAt(0, *t.spawnPoint);
     car.setPlayerControlled(true);
     vehicle::guideKeySteering(car.gameObject(), t.autopilotPath);
-    const std::vector<glm::vec3> middle = vehicle::linePoints(*t.autopilotPath);
+    const vehicle::RoadLine middle(vehicle::linePoints(*t.autopilotPath));
     const float entryZ = t.checkpoints->transform().child(4)->position().z;
     seconds(0.5f);
     BendRun r;
@@ -153,7 +153,7 @@ class HeldKeyThroughTheBend : public LevelWorldTest, public ::testing::WithParam
         r.entryKmh = now;
       }
       if (r.reached) {
-        const glm::vec3 nearest = vehicle::pointAheadOnLine(middle, p, 0.0f);
+        const glm::vec3 nearest = middle.pointAhead(p, 0.0f);
         r.worstOffMiddle = std::max(r.worstOffMiddle, glm::length(glm::vec2(p.x - nearest.x, p.z - nearest.z)));
         r.lowest = std::min(r.lowest, p.y);
         r.faced = r.faced || headingDegrees(car.transform()) >= 88.0f;
@@ -188,7 +188,7 @@ TEST_F(HeldKeyThroughTheBend, AStickIsNotGuided) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryKmh, HeldKeyThroughTheBend, ::testing::Values(40.0f, 60.0f, 80.0f, 95.0f),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+                         [](const auto& caseInfo) { return std::to_string(static_cast<int>(caseInfo.param)); });
 
 }  // namespace
 }  // namespace velmora::game::level::testing
