@@ -100,5 +100,4 @@ DerbyFight fightDerby(Session& session, int level, int car, std::uint64_t seed) 
   return r;
 }
 
-
 }  // namespace velmora::app

@@ -78,7 +78,7 @@ TEST(DerbyLevelData, MedalsAreOptionalAndInOrder) {
                         Case{withMedals(R"({"gold": 30, "silver": 20, "bronze": 150})"),
                              {},
                              "t.json: /medals/silver: expected no faster than the medal above it (30 s)"},
-                        Case{withMedals(R"({"gold": 15, "silver": 20})"), {}, "t.json: /medals: missing \"bronze\""}}) {
+                        Case{withMedals(R"({"gold": 15, "silver": 20})"), {}, "t.json: /medals/bronze: missing"}}) {
     SCOPED_TRACE(c.text.substr(0, 80));
     const auto level = parseDerbyLevel(c.text, "t.json");
     EXPECT_EQ(level.error, c.error);
