@@ -128,6 +128,7 @@ bool makeTimedMedals(Session& session, const AppOptions& o, Mode mode, std::ostr
 // Derby arenas: gold from the derby autopilot's fastest win over the cars and the seeds (a car
 // that wins no fight of an arena has no say in it), bronze a win inside the arena's time limit.
 bool makeDerbyMedals(Session& session, const AppOptions& o, std::ostream& out) {
+  out << "mode   level  gold (car)        cars that won       medals written\n";
   bool ok = true;
   for (int level = 1; level <= game::level::derbyLevelCount(o.assetsDir); ++level) {
     const std::filesystem::path file = game::level::derbyLevelPath(o.assetsDir, level);
@@ -164,7 +165,8 @@ bool makeDerbyMedals(Session& session, const AppOptions& o, std::ostream& out) {
     const bool written = writeMedals(file, gold, silver, bronze, error);
     ok = ok && written;
     out << fmt::format(
-        "derby  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", level, gold, bestCar, fmt::format("{} cars won", winners),
+        "derby  {:5}  {:6.1f} s (car {:2})  {:>18}  {}\n", level, gold, bestCar,
+        fmt::format("{} of {}", winners, game::state::keys::kCarCount),
         written ? fmt::format("{:.1f} / {:.1f} / {:.1f}", gold, silver, bronze) : "not written: " + error);
     out.flush();
   }
@@ -196,11 +198,11 @@ std::optional<std::vector<Mode>> parseMedalModes(std::string_view text) {
 }
 
 bool makeMedals(const AppOptions& options, const std::vector<Mode>& modes, std::ostream& out) {
-  out << "mode   level  gold (car)        bronze driver       medals written\n";
   bool ok = true;
   const bool timed = std::ranges::any_of(modes, [](Mode m) { return m != Mode::Derby; });
   if (timed) {
     ok = inScratchSession(options, out, [&](Session& session, const AppOptions& o) {
+      out << "mode   level  gold (car)        bronze driver       medals written\n";
       bool all = true;
       for (Mode mode : {Mode::Stunts, Mode::Racing})
         if (std::ranges::find(modes, mode) != modes.end()) all = makeTimedMedals(session, o, mode, out) && all;
