@@ -7,6 +7,7 @@
 #include <ostream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -125,8 +126,10 @@ bool makeTimedMedals(Session& session, const AppOptions& o, Mode mode, std::ostr
   return ok;
 }
 
-// Derby arenas: gold from the derby autopilot's fastest win over the cars and the seeds (a car
-// that wins no fight of an arena has no say in it), bronze a win inside the arena's time limit.
+// Derby arenas: gold from the derby autopilot's typical win in the car that wins fastest: each
+// car's median over the seeds (a fight it loses counts as the arena's limit), so one lucky fight
+// does not set a time no person reaches; a car that wins no fight has no say. Bronze is a win
+// inside the arena's time limit.
 bool makeDerbyMedals(Session& session, const AppOptions& o, std::ostream& out) {
   out << "mode   level  gold (car)        cars that won       medals written\n";
   bool ok = true;
@@ -142,16 +145,20 @@ bool makeDerbyMedals(Session& session, const AppOptions& o, std::ostream& out) {
     int bestCar = -1, winners = 0;
     for (int car = 0; car < game::state::keys::kCarCount; ++car) {
       bool won = false;
+      std::vector<double> seconds;
       for (std::uint64_t seed : kDerbySeeds) {
         const DerbyFight r = fightDerby(session, level, car, seed);
-        if (!r.wonInTime()) continue;
-        won = true;
-        if (bestCar < 0 || r.seconds < best) {
-          best = r.seconds;
-          bestCar = car;
-        }
+        won = won || r.wonInTime();
+        seconds.push_back(r.wonInTime() ? r.seconds : data->LevelTimer);
       }
       winners += won ? 1 : 0;
+      if (!won) continue;
+      std::sort(seconds.begin(), seconds.end());
+      const double typical = seconds[seconds.size() / 2];
+      if (bestCar < 0 || typical < best) {
+        best = typical;
+        bestCar = car;
+      }
     }
     if (bestCar < 0) {
       out << fmt::format("derby  {:5}  no car won: no medals\n", level);
