@@ -150,7 +150,8 @@ struct CommandLine {
   std::string noviceBot;
   std::string verifyGhostFile;
   std::vector<std::string> makeGhost;
-  bool makeMedalTimes = false;
+  std::string makeMedalsModes;
+  bool makeMedals = false;  // --make-medals was given (with or without modes)
   double monkeySeconds = -1.0;
   bool windowed = false;
   bool gles = false;
@@ -168,9 +169,14 @@ struct CommandLine {
   bool derbyTable = false;  // --derby-table was given (with or without seeds)
 };
 
-// Declares every option, bound to the fields of c; returns the --derby-table option, whose
-// presence counts.
-CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
+// The options whose presence counts, with or without their value.
+struct PresenceOptions {
+  CLI::Option* derbyTable;
+  CLI::Option* makeMedals;
+};
+
+// Declares every option, bound to the fields of c.
+PresenceOptions addOptions(CLI::App& cli, CommandLine& c) {
   cli.add_flag("--headless", c.headless, "Run without a window, on the virtual clock (1/50 s per frame)");
   cli.add_option("--script", c.scriptFile, "Run an automation script (implies --headless)")->check(CLI::ExistingFile);
   cli.add_flag(
@@ -206,8 +212,17 @@ CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
   cli.add_option("--make-ghost", c.makeGhost,
                  "MODE:LEVEL:CAR FILE: the autopilot drives the level; its ghost goes to FILE")
       ->expected(2);
-  cli.add_flag("--make-medals", c.makeMedalTimes,
-               "Drive every stunt and race level with the bots and write their medal times into the level files");
+  CLI::Option* makeMedals =
+      cli.add_option("--make-medals", c.makeMedalsModes,
+                     "Drive every level of the modes given (stunt, race, derby or a list such as stunt,race; default "
+                     "all three) with the bots and write their medal times into the level files")
+          ->expected(0, 1)
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                return app::parseMedalModes(text) ? std::string{}
+                                                  : "expected stunt, race, derby or a list of them, found " + text;
+              },
+              "MODES"));
   cli.add_option("--monkey", c.monkeySeconds,
                  "Headless randomized soak for SECONDS of game time (a scratch store unless --data-dir)")
       ->check(secondsUpTo(86400.0 * 7));
@@ -247,7 +262,7 @@ CLI::Option* addOptions(CLI::App& cli, CommandLine& c) {
       ->check(windowSize());
   auto* verboseFlag = cli.add_flag("--verbose", c.verbose, "Also print the debug lines of the log");
   cli.add_flag("--quiet", c.quiet, "Print only warnings and errors")->excludes(verboseFlag);
-  return derbyTable;
+  return {derbyTable, makeMedals};
 }
 
 // The platform values the command line overrides (empty: the real one), by their script names.
@@ -269,7 +284,7 @@ std::string readWholeFile(const std::string& file) {
 // The one-shot commands that drive levels and print or write their results (tables, ghosts,
 // medals, the novice bot); nothing when the command line asks for none of them.
 std::optional<int> runLevelTool(const CommandLine& c, const app::AppOptions& options) {
-  if (c.makeMedalTimes) return app::makeMedals(options, std::cout) ? 0 : 1;
+  if (c.makeMedals) return app::makeMedals(options, *app::parseMedalModes(c.makeMedalsModes), std::cout) ? 0 : 1;
   if (!c.verifyGhostFile.empty()) return app::verifyGhost(options, c.verifyGhostFile, std::cout);
   if (c.makeGhost.size() == 2) return app::makeAutopilotGhost(options, c.makeGhost[0], c.makeGhost[1], std::cout);
   if (c.stuntTable || c.stuntTableShort) return app::runStuntTable(options, std::cout, c.stuntTableShort) ? 0 : 1;
@@ -345,7 +360,7 @@ int run(int argc, char** argv) {
   CLI::App cli{"Velmora: stunt tracks, races and demolition derbies."};
   cli.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
   CommandLine c;
-  CLI::Option* derbyTable = addOptions(cli, c);
+  const PresenceOptions presence = addOptions(cli, c);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -355,7 +370,8 @@ int run(int argc, char** argv) {
     std::cerr << "velmora: " << e.what() << " (velmora --help lists the options)\n";
     return 2;
   }
-  c.derbyTable = derbyTable->count() > 0;
+  c.derbyTable = presence.derbyTable->count() > 0;
+  c.makeMedals = presence.makeMedals->count() > 0;
   engine::core::setConsoleVerbosity(c.verbose ? engine::core::Verbosity::Verbose
                                     : c.quiet ? engine::core::Verbosity::Quiet
                                               : engine::core::Verbosity::Normal);

@@ -32,6 +32,7 @@ expect_refused 2 "The following argument was not expected: --bogus" --bogus
 expect_refused 2 "--window: expected WIDTHxHEIGHT from 320x200 to 16384x16384, found 10x10" --window 10x10
 expect_refused 2 "found 1280" --window 1280
 expect_refused 2 "excludes --quiet" --verbose --quiet --headless
+expect_refused 2 "expected stunt, race, derby or a list of them, found online" --make-medals online
 out=$("$velmora" --bogus 2>&1)
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || { echo "FAILED: a usage error took more than one line: $out"; failures=$((failures + 1)); }
 "$velmora" --help >/dev/null 2>&1 || { echo "FAILED: --help did not exit 0"; failures=$((failures + 1)); }

@@ -30,7 +30,7 @@ struct Case {
 // A stretch of play in each scene: the autopilot drives where there is a car to drive.
 const Case kCases[] = {
     {"menu", "scene MainMenu\nadvance 3\npress DeactivatePanel@thanksGiving\npress PlayButton\nadvance 1\n",
-     0x0c60471d2cce2b7c},
+     0xfea55e1a0305f3bd},
     {"stunt",
      "mode stunts\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 6\nscene Game\npress SkipBtn\n"
      "autopilot on\nadvance 25\n",

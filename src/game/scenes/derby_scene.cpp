@@ -233,6 +233,7 @@ void buildLevels(core::World& world, DerbyModeIGM& m, const DerbyRunData& data) 
     record.waypoints = refs(arena.waypoints);
     record.totalAICars = d.totalAICars;
     record.LevelTimer = d.LevelTimer;
+    record.medals = d.medals;
     record.enviornmentno = d.arenaMaterialPiece;
     record.respawningTime = d.respawningTime;
     record.Aispeed = d.maxSpeedKmh;

@@ -67,6 +67,7 @@ void buildLevels(core::World& world, IngameManager& m, const StuntRunData& data)
     record.CameraPosition = track.cameraPosition;
     record.finishCameraTargetPosition = track.finishCamera;
     record.LevelTimer = data.level.LevelTimer;
+    record.medals = data.level.medals;
     record.autopilotPath = track.autopilotPath;
     record.autopilotSpeedKmh = level::autopilotSpeedKmh(data.level);
     record.gate = data.level.gate;

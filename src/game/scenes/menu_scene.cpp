@@ -18,6 +18,7 @@
 #include "engine/ui/modal.h"
 #include "engine/ui/row_layout.h"
 #include "game/extras/menu_controller.h"
+#include "game/level/data/derby_level_data.h"
 #include "game/level/data/level_data.h"
 #include "game/level/data/race_level_data.h"
 #include "game/menu/level_prefab.h"
@@ -332,6 +333,7 @@ void buildModeSelection(core::World& world, core::GameObject& canvasObj, MainMen
   locks.modeLocks.emplace_back(modeButton("RaceModeButton", "RACING", 130, 2, 3, m.RaceLevelSelectionPanel, racePage));
   // Medals won of medals possible, under the caption of the modes whose levels have them.
   for (auto [tile, mode] : {std::pair{&stunt.gameObject(), ModeLevel::StuntMode},
+                            std::pair{card.findChild("DerbyModeButton"), ModeLevel::DerbyMode},
                             std::pair{card.findChild("RaceModeButton"), ModeLevel::RaceMode}}) {
     const menu::MedalCount c = menu::countMedals(mode, m.levelMedalTimes[static_cast<std::size_t>(mode)]);
     if (!tile || c.possible == 0) continue;
@@ -416,7 +418,7 @@ core::GameObject& levelList(core::World& world, core::GameObject& canvasObj, Mai
 }
 
 // The medal times of a mode's level files, read once per run of the game (the files do not
-// change while it runs). The derby's arenas have none yet.
+// change while it runs).
 const std::vector<state::MedalTimes>& levelMedalTimes(const std::filesystem::path& assets, ModeLevel mode, int count) {
   static std::map<std::pair<std::string, int>, std::vector<state::MedalTimes>> cache;
   auto [it, fresh] = cache.try_emplace({assets.string(), static_cast<int>(mode)});
@@ -429,6 +431,8 @@ const std::vector<state::MedalTimes>& levelMedalTimes(const std::filesystem::pat
       if (auto data = level::loadLevel(level::stuntLevelPath(assets, n))) t = data->medals;
     } else if (mode == ModeLevel::RaceMode) {
       if (auto data = level::loadRaceLevel(level::raceLevelPath(assets, n))) t = data->medals;
+    } else if (auto data = level::loadDerbyLevel(level::derbyLevelPath(assets, n))) {
+      t = data->medals;
     }
   }
   return times;

@@ -131,6 +131,7 @@ void buildLevels(core::World& world, RaceModeIGM& m, const RaceRunData& data) {
     record.finishCameraTargetPosition = track.finishCamera;
     record.autopilotPath = track.autopilotPath;
     record.LevelTimer = data.level.LevelTimer;
+    record.medals = data.level.medals;
     record.totalAICars = data.level.totalAICars;
     record.opponents = data.level.opponents;
     buildRaceParts(world, m, record, data.level, track, root);

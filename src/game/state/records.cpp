@@ -122,6 +122,7 @@ std::string recordLine(const RecordOutcome& o) {
                        formatTimeDelta(o.centis - o.previousCentis));
   }
   if (o.healthLeft >= 0) line += fmt::format(", {} HEALTH", o.healthLeft);
+  if (o.medal != Medal::None) line += fmt::format(", {} MEDAL", medalName(o.medal));
   return line;
 }
 

@@ -26,12 +26,17 @@ std::string bestTimeKey(Mode mode, int level);
 // The best time of a level in centiseconds, 0 when there is none.
 int bestTimeCentis(Mode mode, int level);
 
+enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
+// The medal a time earns: at or under a medal's time. Medals pay nothing: they are for the player.
+Medal medalFor(int centis, const MedalTimes& times);
+
 // What a finished run did to the level's record.
 struct RecordOutcome {
-  int centis = 0;          // this run's time
-  int previousCentis = 0;  // the record before it, 0 when there was none
-  bool newBest = false;    // this run is the record now (written)
-  int healthLeft = -1;     // derby only: the health this run kept
+  int centis = 0;             // this run's time
+  int previousCentis = 0;     // the record before it, 0 when there was none
+  bool newBest = false;       // this run is the record now (written)
+  int healthLeft = -1;        // derby only: the health this run kept
+  Medal medal = Medal::None;  // the medal this run's time earned
 };
 
 // Keeps the run as the level's record when it beats it: a shorter time; in the derby an equal
@@ -40,9 +45,6 @@ RecordOutcome submitRunTime(Mode mode, int level, int centis, int healthLeft = -
 // Keeps the longest air time of a stunt level; true when it was a new record.
 bool submitAirTime(int level, int centis);
 
-enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
-// The medal a time earns: at or under a medal's time. Medals pay nothing: they are for the player.
-Medal medalFor(int centis, const MedalTimes& times);
 // "GOLD", "SILVER", "BRONZE", "" and their one-letter marks "G", "S", "B", "".
 const char* medalName(Medal medal);
 const char* medalLetter(Medal medal);
@@ -52,7 +54,8 @@ std::string formatRaceTime(int centis);
 // "-0.84" or "+2.75": a difference of times, signed.
 std::string formatTimeDelta(int centis);
 // The complete panel's line: "NEW BEST 1:02.35, -0.84", "NEW BEST 1:02.35" or
-// "TIME 1:05.10 BEST 1:02.35 (+2.75)"; in the derby the health left follows.
+// "TIME 1:05.10 BEST 1:02.35 (+2.75)"; in the derby the health left follows, then the medal
+// the run earned ("GOLD MEDAL").
 std::string recordLine(const RecordOutcome& outcome);
 
 }  // namespace velmora::game::state

@@ -33,6 +33,9 @@ TEST(DerbyLevelData, ShippedArenasLoadWithTheirOpponentCounts) {
     const auto level = loadDerbyLevel(derbyLevelPath(assets, n));
     ASSERT_TRUE(level) << level.error;
     EXPECT_TRUE(reviewDerbyLevel(*level).empty()) << n << ": " << reviewDerbyLevel(*level).front().path;
+    // `velmora --make-medals` wrote every arena's medals, bronze the arena's time limit.
+    EXPECT_TRUE(level->medals.known()) << n;
+    EXPECT_EQ(level->medals.bronzeCentis, static_cast<int>(level->LevelTimer * 100.0f)) << n;
     if (n == 1) EXPECT_EQ(level->totalAICars, 2);
     if (n == 5) {
       // The online derby plays this one with five opponents.
@@ -53,6 +56,36 @@ TEST(DerbyLevelData, BrokenArenasNameTheFieldAndTheRule) {
         Case{arena("2", "2", "1"), "t.json: /enviornmentno: expected a whole number from 0 to 0, found 1"}}) {
     const auto level = parseDerbyLevel(c.text, "t.json");
     EXPECT_EQ(level.error, c.error);
+  }
+}
+
+// The medals are optional (an arena file from before them loads without), and each is no faster
+// than the one above it.
+TEST(DerbyLevelData, MedalsAreOptionalAndInOrder) {
+  auto withMedals = [](const std::string& medals) {
+    std::string text = arena("2");
+    text.insert(1, R"("medals": )" + medals + ", ");
+    return text;
+  };
+  struct Case {
+    std::string text;
+    state::MedalTimes medals;
+    std::string error;
+  };
+  for (const Case& c : {Case{arena("2"), {}, ""},
+                        Case{withMedals(R"({"gold": 15.2, "silver": 82.6, "bronze": 150})"), {1520, 8260, 15000}, ""},
+                        Case{withMedals(R"({"gold": 15.2, "silver": 15.2, "bronze": 15.2})"), {1520, 1520, 1520}, ""},
+                        Case{withMedals(R"({"gold": 30, "silver": 20, "bronze": 150})"),
+                             {},
+                             "t.json: /medals/silver: expected no faster than the medal above it (30 s)"},
+                        Case{withMedals(R"({"gold": 15, "silver": 20})"), {}, "t.json: /medals/bronze: missing"}}) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const auto level = parseDerbyLevel(c.text, "t.json");
+    EXPECT_EQ(level.error, c.error);
+    if (!level) continue;
+    EXPECT_EQ(level->medals.goldCentis, c.medals.goldCentis);
+    EXPECT_EQ(level->medals.silverCentis, c.medals.silverCentis);
+    EXPECT_EQ(level->medals.bronzeCentis, c.medals.bronzeCentis);
   }
 }
 

@@ -51,7 +51,28 @@ TEST(RecordTexts, TimesAndLines) {
   EXPECT_EQ(state::recordLine({6235, 0, true}), "NEW BEST 1:02.35");
   EXPECT_EQ(state::recordLine({6510, 6235, false}), "TIME 1:05.10 BEST 1:02.35 (+2.75)");
   EXPECT_EQ(state::recordLine({4820, 0, true, 63}), "NEW BEST 0:48.20, 63 HEALTH");
+  EXPECT_EQ(state::recordLine({4820, 5100, true, 63, state::Medal::Gold}),
+            "NEW BEST 0:48.20, -2.80, 63 HEALTH, GOLD MEDAL");
+  EXPECT_EQ(state::recordLine({6510, 6235, false, -1, state::Medal::Bronze}),
+            "TIME 1:05.10 BEST 1:02.35 (+2.75), BRONZE MEDAL");
   EXPECT_EQ(state::recordLine({0, 0, false}), "");
+}
+
+// A medal is earned at or under its time; a level without medal times, or no run, earns none.
+TEST(Medals, ATimeEarnsTheBestMedalItIsAtOrUnder) {
+  const state::MedalTimes arena{3070, 9040, 15000};
+  struct Case {
+    int centis;
+    state::MedalTimes times;
+    state::Medal medal;
+  };
+  for (const Case& c : {Case{3000, arena, state::Medal::Gold}, Case{3070, arena, state::Medal::Gold},
+                        Case{3071, arena, state::Medal::Silver}, Case{9040, arena, state::Medal::Silver},
+                        Case{9041, arena, state::Medal::Bronze}, Case{15000, arena, state::Medal::Bronze},
+                        Case{15001, arena, state::Medal::None}, Case{0, arena, state::Medal::None},
+                        Case{3000, {}, state::Medal::None}}) {
+    EXPECT_EQ(state::medalFor(c.centis, c.times), c.medal) << c.centis;
+  }
 }
 
 TEST_F(RecordsTest, ABestTimeIsKeptBeatenAndReplacedNeverWorsened) {

@@ -80,14 +80,31 @@ Node atNamed(const Node& root, FieldName f) {
 }
 
 DerbyLevelData readDerbyLevel(const Node& root) {
-  root.only({"name", "notes", "LevelTimer", "totalAICars", kMaxSpeedField.clear, kMaxSpeedField.older,
-             kPassRadiusField.clear, kPassRadiusField.older, "respawningTime", kMaterialPieceField.clear,
-             kMaterialPieceField.older, "spawnPoint", "HealthSpawnPoint", "waypoints", "pieces", "fallZones", "hazards",
-             "coinFields", "rocketAmmo"});
+  root.only({"name",
+             "notes",
+             "LevelTimer",
+             "totalAICars",
+             kMaxSpeedField.clear,
+             kMaxSpeedField.older,
+             kPassRadiusField.clear,
+             kPassRadiusField.older,
+             "respawningTime",
+             kMaterialPieceField.clear,
+             kMaterialPieceField.older,
+             "spawnPoint",
+             "HealthSpawnPoint",
+             "waypoints",
+             "pieces",
+             "fallZones",
+             "hazards",
+             "coinFields",
+             "rocketAmmo",
+             "medals"});
   DerbyLevelData level;
   level.name = root.at("name").text(60);
   if (auto notes = root.find("notes")) notes->text(4000);
   if (auto t = root.find("LevelTimer")) level.LevelTimer = static_cast<float>(t->numberIn(10, kMaxLevelTimerSeconds));
+  if (auto m = root.find("medals")) level.medals = detail::readMedals(*m);
   level.maxSpeedKmh = atNamed(root, kMaxSpeedField).integerIn(kMinOpponentSpeedKmh, kMaxOpponentSpeedKmh);
   if (auto r = findNamed(root, kPassRadiusField)) level.passRadiusMetres = r->integerIn(1, 30);
   level.respawningTime = static_cast<float>(root.at("respawningTime").numberIn(1, 120));

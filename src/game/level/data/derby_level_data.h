@@ -39,6 +39,7 @@ struct DerbyLevelData {
   std::vector<Box> hazards;                       // solid blocks tagged "destructor": hitting one hurts
   std::vector<CoinField> coinFields;
   std::vector<std::vector<glm::vec3>> rocketAmmo;  // each: the places one rocket pick-up moves between
+  state::MedalTimes medals;                        // the times of the arena's medals, if the file has them
 };
 
 std::filesystem::path derbyLevelPath(const std::filesystem::path& assetsDir, int levelNumber);

@@ -79,6 +79,8 @@ void LevelRunManager::keepRecord() {
     return;
   }
   lastRecord = state::submitRunTime(rules.mode, currentLevel, runCentis(), recordHealthLeft());
+  if (const LevelRecord* played = levelRecord<LevelRecord>(currentLevel))
+    lastRecord.medal = state::medalFor(lastRecord.centis, played->medals);
   if (auto* t = txtRecord.get()) t->text = state::recordLine(lastRecord);
   core::logInfo("record: level {} in {}{}", currentLevel, state::formatRaceTime(lastRecord.centis),
                 lastRecord.newBest ? ", a new best" : "");
