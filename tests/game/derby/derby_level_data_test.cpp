@@ -36,7 +36,9 @@ TEST(DerbyLevelData, ShippedArenasLoadWithTheirOpponentCounts) {
     // `velmora --make-medals` wrote every arena's medals, bronze the arena's time limit.
     EXPECT_TRUE(level->medals.known()) << n;
     EXPECT_EQ(level->medals.bronzeCentis, static_cast<int>(level->LevelTimer * 100.0f)) << n;
-    if (n == 1) EXPECT_EQ(level->totalAICars, 2);
+    if (n == 1) {
+      EXPECT_EQ(level->totalAICars, 2);
+    }
     if (n == 5) {
       // The online derby plays this one with five opponents.
       EXPECT_EQ(level->totalAICars, 5);
