@@ -46,7 +46,7 @@ const Case kCases[] = {
     {"race",
      "mode racing\nprefs set CurrentLevel 4\nprefs set SelectedVehicle 10\nscene SecondMode\nautopilot on\n"
      "advance 30\n",
-     0xbf0231e543de98c1},
+     0x5fd09b35748e97c9},
     // Through the menu's online entry: the joining, the countdown, the fight and the closing arena.
     {"derby_online",
      "network on\nprefs set SelectedVehicle 10\nscene MainMenu\nadvance 3\n"

@@ -9,7 +9,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
+#include "engine/vehicle/road_line.h"
 #include "game/level/builders/shadows_on_track.h"
+#include "game/level/data/race_level_data.h"
 #include "game/level/player/camera_angle_change.h"
 #include "game/level/player/number_coin.h"
 #include "level_build_fixture.h"
@@ -147,6 +149,39 @@ TEST_P(TrackBuild, IsDressedInAHandfulOfDraws) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TrackBuild, ::testing::Range(1, stuntLevelCount(VELMORA_TEST_ASSETS_DIR) + 1),
                          levelName);
+
+// The road's middle line (the autopilot's, the key steering guide's, the race places') goes round
+// each turn once, through every checkpoint in order: a race lays a checkpoint every few metres
+// round its bends, and the line once went round such a bend on its arc and then again on its
+// checkpoints, so a car in the bend read as far along as the turn's second lap.
+TEST_F(LevelWorldTest, TheRoadLineGoesRoundEveryTurnOnce) {
+  std::vector<std::pair<std::string, LevelData>> levels;
+  for (int n = 1; n <= stuntLevelCount(VELMORA_TEST_ASSETS_DIR); ++n)
+    levels.emplace_back("stunt " + std::to_string(n), levelData(n));
+  for (int n = 1; n <= raceLevelCount(VELMORA_TEST_ASSETS_DIR); ++n) {
+    auto race = loadRaceLevel(raceLevelPath(VELMORA_TEST_ASSETS_DIR, n));
+    ASSERT_TRUE(race) << race.error;
+    levels.emplace_back("race " + std::to_string(n), trackLayout(*race));
+  }
+  for (const auto& [name, data] : levels) {
+    SCOPED_TRACE(name);
+    const StuntTrack t = build(data);
+    const std::vector<glm::vec3> line = vehicle::linePoints(*t.autopilotPath);
+    ASSERT_GE(line.size(), 2u);
+    std::size_t next = 0;
+    for (const glm::vec3& p : line)
+      if (next < data.checkpoints.size() && glm::distance(p, data.checkpoints[next].position) < 1e-3f) ++next;
+    EXPECT_EQ(next, data.checkpoints.size()) << "the checkpoints in order";
+    // On the ground, no step of the line turns back on the one before it.
+    auto ground = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    for (std::size_t i = 2; i < line.size(); ++i) {
+      const glm::vec2 before = ground(line[i - 1] - line[i - 2]), step = ground(line[i] - line[i - 1]);
+      if (glm::length(before) < 1e-3f || glm::length(step) < 1e-3f) continue;
+      EXPECT_GT(glm::dot(glm::normalize(before), glm::normalize(step)), 0.0f)
+          << "the line turns back at point " << i - 1 << " (" << line[i - 1].x << ", " << line[i - 1].z << ")";
+    }
+  }
+}
 
 // A level file that does not load builds nothing and hands back the loader's message.
 TEST_F(LevelWorldTest, ABadLevelFileIsRefusedWithTheLoadersMessage) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,8 +81,8 @@ constexpr float kDashMetres = 3.0f;
 constexpr float kDashGapMetres = 3.0f;
 constexpr float kMarkingReach = 0.35f;  // share of the detail distance (MeshRenderer::detailReach)
 
-// The autopilot's line through a banked turn: a point this often, for a turn whose entry lies
-// this close to a checkpoint.
+// The autopilot's line through a banked turn: a point this often, for a turn whose centre line
+// passes this close to a checkpoint (a checkpoint at its entry, or one laid along it).
 constexpr float kArcPointMetres = 5.0f;
 constexpr float kArcJoinMetres = 1.0f;
 
@@ -538,24 +539,73 @@ std::vector<Pose> bankedTurnLine(const Piece& p, float spacingMetres) {
   return out;
 }
 
-// The checkpoints and then the finish; through a banked turn that runs from one checkpoint to
-// the next it follows the arc, for the straight line between the two cuts inside, where the
-// tilted surface falls away under the car.
+// Where a checkpoint lies along a banked turn's centre line (its entry, the points of
+// bankedTurnLine, its exit), in metres from the entry, measured on the ground; none when it is not
+// on the line.
+std::optional<float> metresAlongTurn(const std::vector<glm::vec2>& line, glm::vec3 at) {
+  const glm::vec2 p{at.x, at.z};
+  float walked = 0.0f;
+  std::optional<float> best;
+  float bestGap = kArcJoinMetres;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const glm::vec2 d = line[i + 1] - line[i];
+    const float length = glm::length(d);
+    const float t = length > 0.0f ? std::clamp(glm::dot(p - line[i], d) / (length * length), 0.0f, 1.0f) : 0.0f;
+    const float gap = glm::length(p - (line[i] + t * d));
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = walked + t * length;
+    }
+    walked += length;
+  }
+  return best;
+}
+
+// The checkpoints and then the finish; between two of them on a banked turn it follows the
+// turn's arc, for the straight line between the two cuts inside, where the tilted surface falls
+// away under the car. A checkpoint may stand at the turn's entry or along it (a race lays one
+// every few metres round its bends): the arc's points go in only between the checkpoints they
+// lie between, so the line never runs round a turn twice.
 core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level, core::GameObject& root) {
   core::GameObject& path = child(world, "autopilotPath", root, {});
   std::vector<Pose> ends = level.checkpoints;
   ends.push_back({level.finish.position, level.finish.rotation});
-  std::vector<Pose> points;
-  const auto near = [](glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z)) < kArcJoinMetres;
+  struct Turn {
+    std::vector<Pose> arc;         // bankedTurnLine's points
+    std::vector<glm::vec2> line;   // entry, the arc, exit, on the ground
+    std::vector<float> arcMetres;  // each arc point's metres from the entry
   };
+  std::vector<Turn> turns;
+  for (const Piece& p : level.pieces) {
+    if (p.type != PieceType::BankedTurn) continue;
+    Turn t;
+    t.arc = bankedTurnLine(p, kArcPointMetres);
+    const float side = p.turnDegrees > 0 ? 1.0f : -1.0f;
+    const float sweep = glm::radians(std::abs(p.turnDegrees));
+    const float radius = p.size.z / std::max(sweep, 1e-3f);
+    const glm::vec3 exit = p.position + rotationOf(p.rotation) * glm::vec3(side * radius * (1 - std::cos(sweep)), 0.0f,
+                                                                           radius * std::sin(sweep));
+    t.line.push_back({p.position.x, p.position.z});
+    for (const Pose& a : t.arc) {
+      const glm::vec2 g{a.position.x, a.position.z};
+      t.arcMetres.push_back((t.arcMetres.empty() ? 0.0f : t.arcMetres.back()) + glm::length(g - t.line.back()));
+      t.line.push_back(g);
+    }
+    t.line.push_back({exit.x, exit.z});
+    turns.push_back(std::move(t));
+  }
+  std::vector<Pose> points;
   for (std::size_t i = 0; i < ends.size(); ++i) {
     points.push_back(ends[i]);
     if (i + 1 == ends.size()) break;
-    for (const Piece& p : level.pieces) {
-      if (p.type != PieceType::BankedTurn || !near(p.position, ends[i].position)) continue;
-      const std::vector<Pose> arc = bankedTurnLine(p, kArcPointMetres);
-      points.insert(points.end(), arc.begin(), arc.end());
+    for (const Turn& t : turns) {
+      const std::optional<float> from = metresAlongTurn(t.line, ends[i].position);
+      if (!from || t.arcMetres.empty() || *from >= t.arcMetres.back()) continue;
+      // Up to the next checkpoint when it is on this turn too, else to the turn's exit.
+      const float to = metresAlongTurn(t.line, ends[i + 1].position).value_or(std::numeric_limits<float>::max());
+      if (to <= *from) continue;
+      for (std::size_t k = 0; k < t.arc.size(); ++k)
+        if (t.arcMetres[k] > *from + 0.5f && t.arcMetres[k] < to - 0.5f) points.push_back(t.arc[k]);
       break;
     }
   }
