@@ -1,6 +1,7 @@
 #pragma once
-// When the autopilot drives and the car has not moved for a while (hung on a step, on its
-// roof), it presses the reset button as a player would; that costs a life like any reset.
+// When a computer drives the player's car (the autopilot, the novice bot) and the car has not
+// moved for a while (hung on a step, on its roof, nose against a rail), it presses the reset
+// button as a player would; that costs a life like any reset.
 #include "engine/core/component.h"
 #include "engine/core/interface_ref.h"
 
