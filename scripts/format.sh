@@ -11,7 +11,7 @@ if ! command -v "$format" >/dev/null 2>&1; then
   exit 1
 fi
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   jobs=$(nproc 2>/dev/null || echo 2)
   if ! out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 "$format" --dry-run -Werror 2>&1); then

@@ -2,13 +2,14 @@
 // as a player would: the autopilot and the novice bot alike (a novice holding the throttle with
 // its nose against a rail stays there for ever otherwise); a person's own car is never reset
 // for them.
+#include "game/level/run/autopilot_reset.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/novice_bot.h"
 #include "engine/vehicle/player_input.h"
-#include "game/level/run/autopilot_reset.h"
 #include "level_play/level_play_fixture.h"
 
 namespace velmora::game::level {
@@ -62,11 +63,12 @@ TEST_P(AutopilotResetTest, AComputerAtTheWheelResetsACarThatStandsStill) {
   EXPECT_EQ(run->resets, c.resets);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, AutopilotResetTest,
-    ::testing::Values(Case{"Autopilot", true, false, true, 1}, Case{"NoviceBot", false, true, true, 1},
-                      Case{"APerson", false, false, true, 0}, Case{"NoviceBotOutsideTheRun", false, true, false, 0}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, AutopilotResetTest,
+                         ::testing::Values(Case{"Autopilot", true, false, true, 1},
+                                           Case{"NoviceBot", false, true, true, 1},
+                                           Case{"APerson", false, false, true, 0},
+                                           Case{"NoviceBotOutsideTheRun", false, true, false, 0}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace velmora::game::level
