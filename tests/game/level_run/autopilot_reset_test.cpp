@@ -35,12 +35,15 @@ struct Case {
   int resets;  // in 7 s with the car's nose against a wall
 };
 
-class AutopilotResetTest : public testing::LevelPlayWorld, public ::testing::WithParamInterface<Case> {};
+class AutopilotResetTest : public testing::LevelPlayWorld, public ::testing::WithParamInterface<Case> {
+ protected:
+  // The world's input service outlives the world, whose teardown lets the bot's keys go.
+  vehicle::PlayerInput input;
+};
 
 TEST_P(AutopilotResetTest, AComputerAtTheWheelResetsACarThatStandsStill) {
   const Case& c = GetParam();
   freshWorld();
-  vehicle::PlayerInput input;
   input.autopilot = c.autopilot;
   world->provide<vehicle::PlayerInput>(&input);
   CountingRun* run = nullptr;
