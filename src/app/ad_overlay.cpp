@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ads/ad_networks.h"
+#include "engine/platform/platform.h"
 
 namespace velmora::app {
 
@@ -36,7 +37,12 @@ std::optional<ui::OverlayCard> AdOverlayView::card() const {
   card.closeButtonShown = ad->closeButtonShown;
   const double left = ad->lengthSeconds - ad->elapsedSeconds;
   if (ad->kind == eads::AdKind::Interstitial) {
-    card.message = ad->closeButtonShown ? "Advertisement" : "Advertisement\nClose in " + wholeSeconds(left) + " s";
+    // Once it can close, the card says how on the keys too: without a pointer, only Escape (the
+    // back key on a phone) presses the X.
+    const auto* platform = world_.service<engine::platform::Platform>();
+    const char* closeKey = platform && platform->isAndroid() ? "BACK" : "ESC";
+    card.message = ad->closeButtonShown ? "Advertisement\nX or " + std::string(closeKey) + " to close"
+                                        : "Advertisement\nClose in " + wholeSeconds(left) + " s";
   } else {
     card.message = "Rewarded video: watch to the end for your reward\n" + wholeSeconds(left) + " s";
     card.progress = ad->lengthSeconds > 0.0 ? static_cast<float>(ad->elapsedSeconds / ad->lengthSeconds) : 1.0f;
