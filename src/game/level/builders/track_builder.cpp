@@ -36,9 +36,9 @@ using detail::MeshBuilder;
 
 namespace {
 
-// Bullet's wheel rays lose precision on boxes or triangles much larger than this.
 // Enough road after the finish for the fastest car to brake to a stop (about 70 m from 120 km/h).
 constexpr float kRunOffMetres = 120.0f;
+// Bullet's wheel rays lose precision on boxes or triangles much larger than this.
 constexpr float kGroundTileMetres = 200.0f;
 // Ground reaches this far past the track on every side, so the horizon is land, not void.
 constexpr float kGroundMarginMetres = 400.0f;
@@ -85,6 +85,8 @@ constexpr float kMarkingReach = 0.35f;  // share of the detail distance (MeshRen
 // passes this close to a checkpoint (a checkpoint at its entry, or one laid along it).
 constexpr float kArcPointMetres = 5.0f;
 constexpr float kArcJoinMetres = 1.0f;
+// An arc point this close (along the turn) to a checkpoint is left out: the checkpoint stands there.
+constexpr float kArcBesideCheckpointMetres = 0.5f;
 
 glm::quat rotationOf(glm::vec3 degrees) { return core::Transform::fromEuler(degrees); }
 
@@ -605,7 +607,8 @@ core::GameObject& buildAutopilotPath(core::World& world, const LevelData& level,
       const float to = metresAlongTurn(t.line, ends[i + 1].position).value_or(std::numeric_limits<float>::max());
       if (to <= *from) continue;
       for (std::size_t k = 0; k < t.arc.size(); ++k)
-        if (t.arcMetres[k] > *from + 0.5f && t.arcMetres[k] < to - 0.5f) points.push_back(t.arc[k]);
+        if (t.arcMetres[k] > *from + kArcBesideCheckpointMetres && t.arcMetres[k] < to - kArcBesideCheckpointMetres)
+          points.push_back(t.arc[k]);
       break;
     }
   }
